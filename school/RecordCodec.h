@@ -1,0 +1,54 @@
+#pragma once
+// Byte images of the fixed-size records (every field at its offset, padding
+// as zeros) and the field-by-field forms of the variable records.
+// Decoders throw DamagedData on a short buffer or a field the record cannot hold.
+
+#include "school/ByteStream.h"
+#include "school/ProjectData.h"
+
+namespace quib {
+
+void Encode(ByteWriter& w, const Tnauczyciel& r);
+void Encode(ByteWriter& w, const Tprzedmiot& r);
+void Encode(ByteWriter& w, const Tklasa& r);
+void EncodeLegacy(ByteWriter& w, const Tklasa& r); // 1184 bytes, without School
+void Encode(ByteWriter& w, const Tsala& r);
+void Encode(ByteWriter& w, const Tgodzina& r);
+void Encode(ByteWriter& w, const SchoolInfoBlock& r);
+void Encode(ByteWriter& w, const Tlekcja& r);
+void Encode(ByteWriter& w, const Tkomorka& r);
+void Encode(ByteWriter& w, const Tskala& r);
+void Encode(ByteWriter& w, const Tocena& r);
+void Encode(ByteWriter& w, const Tczcionka& r);
+void Encode(ByteWriter& w, const Tpole& r);
+void Encode(ByteWriter& w, const Todcinek& r);
+
+void Decode(ByteReader& rd, Tnauczyciel& r);
+void Decode(ByteReader& rd, Tprzedmiot& r);
+void Decode(ByteReader& rd, Tklasa& r);
+void DecodeLegacy(ByteReader& rd, Tklasa& r);
+void Decode(ByteReader& rd, Tsala& r);
+void Decode(ByteReader& rd, Tgodzina& r);
+void Decode(ByteReader& rd, SchoolInfoBlock& r);
+void Decode(ByteReader& rd, Tlekcja& r);
+void Decode(ByteReader& rd, Tkomorka& r);
+void Decode(ByteReader& rd, Tskala& r);
+void Decode(ByteReader& rd, Tocena& r);
+void Decode(ByteReader& rd, Tczcionka& r);
+void Decode(ByteReader& rd, Tpole& r);
+void Decode(ByteReader& rd, Todcinek& r);
+
+// One student, field by field as the project file stores it. Encoding throws
+// DamagedData when a list or a grade is too long for its 16-bit count.
+void EncodeStudent(ByteWriter& w, const Tuczen& s);
+void DecodeStudent(ByteReader& rd, Tuczen& s);
+
+// The stored form of one building plan (project file and map file).
+void EncodePlanImage(ByteWriter& w, const Tmapa& m);
+void DecodePlanImage(ByteReader& rd, Tmapa& m);
+
+// The stored template image (project file and template file).
+void EncodeTemplateBlock(ByteWriter& w, const Tswiadestwo& t);
+void DecodeTemplateBlock(ByteReader& rd, Tswiadestwo& t);
+
+} // namespace quib

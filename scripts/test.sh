@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the test build (AddressSanitizer and
+# UndefinedBehaviorSanitizer, warnings as errors) and runs every test, then
+# the project-file fuzzer for 60 seconds on the committed seeds.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup-deps.sh
+jobs=$(nproc)
+
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUIB_SANITIZE=ON -DQUIB_WERROR=ON
+cmake --build build-test -j "$jobs"
+(cd build-test && ctest --output-on-failure -j "$jobs")
+
+if command -v clang++ >/dev/null 2>&1 && [ -d fuzz ]; then
+  cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+    -DQUIB_FUZZ=ON -DQUIB_TESTS=OFF -DQUIB_APP=OFF
+  cmake --build build-fuzz -j "$jobs"
+  bash fuzz/run.sh build-fuzz 60
+fi
