@@ -1,5 +1,0 @@
-# Sources of app/: QUIB_CORE_SOURCES never include Qt Widgets.
-list(APPEND QUIB_CORE_SOURCES
-)
-list(APPEND QUIB_UI_SOURCES
-)

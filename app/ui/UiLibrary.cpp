@@ -1,0 +1,2 @@
+// Anchors the window library so it builds before any window exists.
+namespace quib { void QuibUiLibraryAnchor() {} }

@@ -1,5 +1,0 @@
-# Sources of editors/: QUIB_CORE_SOURCES never include Qt Widgets.
-list(APPEND QUIB_CORE_SOURCES
-)
-list(APPEND QUIB_UI_SOURCES
-)
