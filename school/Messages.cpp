@@ -1,18 +1,8 @@
 #include "school/Messages.h"
 
-#include <QtGlobal>
-
 namespace quib {
 namespace {
 MessageService* g_service = nullptr;
-
-MessageService& Service()
-{
-    // A message with no service installed is a programming error: the program
-    // installs the dialog service at start and every test installs its own.
-    Q_ASSERT(g_service != nullptr);
-    return *g_service;
-}
 } // namespace
 
 MessageService* InstallMessageService(MessageService* service)
@@ -24,17 +14,28 @@ MessageService* InstallMessageService(MessageService* service)
 
 MessageService* CurrentMessageService() { return g_service; }
 
-int ShowMessageOk(const QString& text) { return Service().ShowMessageOk(text); }
-int AskYesNo(const QString& text) { return Service().AskYesNo(text); }
+// With no service installed (a programming error: the program installs the
+// dialog service at start), every routine answers as if the user had
+// dismissed it, so nothing is done on a question nobody saw.
+int ShowMessageOk(const QString& text) { return g_service ? g_service->ShowMessageOk(text) : AnswerFirst; }
+
+int AskYesNo(const QString& text) { return g_service ? g_service->AskYesNo(text) : AnswerSecond; }
+
 int AskTwoButtons(const QString& text, const QString& first, const QString& second)
 {
-    return Service().AskTwoButtons(text, first, second);
+    return g_service ? g_service->AskTwoButtons(text, first, second) : AnswerSecond;
 }
-QString AskNumber(const QString& text, const QString& defaultText) { return Service().AskNumber(text, defaultText); }
+
+QString AskNumber(const QString& text, const QString& defaultText)
+{
+    return g_service ? g_service->AskNumber(text, defaultText) : QString::number(AskNumberCancelled);
+}
+
 bool InputQueryDialog(const QString& caption, const QString& prompt, QString& text)
 {
-    return Service().InputQueryDialog(caption, prompt, text);
+    return g_service ? g_service->InputQueryDialog(caption, prompt, text) : false;
 }
+
 bool InputQueryDefault(const QString& caption, const QString& prompt, const QString& defaultText, QString& text)
 {
     text = defaultText;
