@@ -1,0 +1,474 @@
+#include "timetable/PlanRules.h"
+
+#include "school/Messages.h"
+#include "school/SchoolData.h"
+#include "school/TimeOfDay.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace quib {
+namespace {
+
+constexpr int WeekSlots = 4;
+
+const Tkomorka* CellAt(const ProjectData& d, int planRow, int column)
+{
+    if (planRow < 0 || planRow >= d.Plan.size())
+        return nullptr;
+    const PlanRow& row = d.Plan[planRow];
+    if (column < 0 || column >= row.size())
+        return nullptr;
+    return &row[column];
+}
+
+// An elective rule's test: week slot 1 of the cell holds a lesson.
+bool HasLessonAt(const ProjectData& d, int planRow, int column)
+{
+    const Tkomorka* cell = CellAt(d, planRow, column);
+    return cell && cell->Weeks[1].HasLesson();
+}
+
+const Tklasa* ClassAt(const ProjectData& d, int cohort, int classIndex)
+{
+    if (cohort < 1 || cohort > d.Cohorts.size())
+        return nullptr;
+    const auto& entries = d.Cohorts[cohort - 1];
+    if (classIndex < 1 || classIndex > entries.size())
+        return nullptr;
+    return &entries[classIndex - 1];
+}
+
+const Tklasa* ColumnClass(const ProjectData& d, int column)
+{
+    if (column < 0 || column >= d.PlanColumns.size())
+        return nullptr;
+    const Tkolumna& c = d.PlanColumns[column];
+    return ClassAt(d, c.Cohort, c.ClassIndex);
+}
+
+int ClassColumnLimit(const ProjectData& d)
+{
+    return int(std::clamp<qsizetype>(d.ClassColumnCount, 0, d.PlanColumns.size()));
+}
+
+bool IsElectiveColumn(const ProjectData& d, int column)
+{
+    return column >= ClassColumnLimit(d) && column < d.PlanColumns.size();
+}
+
+// The class column of a class, -1 when it has none.
+int ClassColumnOf(const ProjectData& d, int cohort, int classIndex)
+{
+    const int limit = ClassColumnLimit(d);
+    for (int i = 0; i < limit; ++i) {
+        const Tkolumna& c = d.PlanColumns[i];
+        if (c.Cohort == cohort && c.ClassIndex == classIndex)
+            return i;
+    }
+    return -1;
+}
+
+bool NamesClass(const ProjectData& d, qint32 code)
+{
+    if (code < 1)
+        return false;
+    const MemberClass m = DecodeMemberCode(code);
+    return ClassAt(d, m.Cohort, m.ClassIndex) != nullptr;
+}
+
+// Calls visit(code) for the member codes of an elective group that name an
+// entry of the class structure, in order, until it returns true; the other
+// codes are no members. True when a visit returned true.
+template <typename Visit>
+bool ForEachMember(const ProjectData& d, const Tklasa& group, Visit visit)
+{
+    const int count = std::clamp(group.CurriculumCount, 0, MaxCurriculum);
+    for (int i = 0; i < count; ++i) {
+        const qint32 code = group.Curriculum[i];
+        if (NamesClass(d, code) && visit(code))
+            return true;
+    }
+    return false;
+}
+
+bool HasMember(const ProjectData& d, const Tklasa& group, qint32 code)
+{
+    if (!NamesClass(d, code))
+        return false;
+    const int count = std::clamp(group.CurriculumCount, 0, MaxCurriculum);
+    for (int i = 0; i < count; ++i)
+        if (group.Curriculum[i] == code)
+            return true;
+    return false;
+}
+
+QString ClassName(const ProjectData& d, int cohort, int classIndex)
+{
+    const Tklasa* k = ClassAt(d, cohort, classIndex);
+    return QString::number(cohort) + (k ? k->Symbol.str() : QString());
+}
+
+// The subject of an elective group; null when it has none or the subject
+// names nothing.
+const Tprzedmiot* ElectiveSubject(const ProjectData& d, const Tklasa& group)
+{
+    const qint32 subject = group.Profiles[0];
+    if (subject < 1 || subject > d.Subjects.size())
+        return nullptr;
+    return &d.Subjects[subject - 1];
+}
+
+// The last elective column (in column order) with a lesson at planRow whose
+// members include code; -1 when none.
+int LastElectiveTaking(const ProjectData& d, int planRow, qint32 code)
+{
+    int found = -1;
+    for (int i = ClassColumnLimit(d); i < d.PlanColumns.size(); ++i) {
+        if (!HasLessonAt(d, planRow, i))
+            continue;
+        const Tklasa* group = ColumnClass(d, i);
+        if (group && HasMember(d, *group, code))
+            found = i;
+    }
+    return found;
+}
+
+qint32 ValidRoom(const ProjectData& d, qint64 room) { return room >= 1 && room <= d.Rooms.size() ? qint32(room) : 0; }
+
+qint32 ValidTeacher(const ProjectData& d, qint64 teacher)
+{
+    return teacher >= 1 && teacher <= d.Teachers.size() ? qint32(teacher) : 0;
+}
+
+int ShownSlot(const ProjectData& d) { return d.ShownWeek >= 1 && d.ShownWeek <= WeekSlots ? d.ShownWeek : 1; }
+
+} // namespace
+
+bool IsTeacherWorkingAt(const ProjectData& d, int teacher, int row)
+{
+    const int perDay = d.LessonHourCount;
+    if (perDay <= 0 || row < 1 || teacher < 0 || teacher >= d.Teachers.size())
+        return false;
+    const int day = (row - 1) / perDay;
+    const int lesson = (row - 1) % perDay;
+    if (day >= PlanDayCount || lesson >= d.LessonHours.size())
+        return false;
+
+    const Tnauczyciel& t = d.Teachers[teacher];
+    const int teacherStart = TimeOfDaySeconds(t.StartTime[day + 2]);
+    const int teacherEnd = TimeOfDaySeconds(t.EndTime[day + 2]);
+    const int lessonStart = TimeOfDaySeconds(d.LessonHours[lesson].Start);
+    const int lessonEnd = TimeOfDaySeconds(d.LessonHours[lesson].End);
+    return teacherStart <= lessonStart && teacherStart <= lessonEnd && teacherEnd >= lessonStart
+        && teacherEnd >= lessonEnd;
+}
+
+CellErrors CollectCellErrors(const ProjectData& d, int row, int column)
+{
+    CellErrors e;
+    const Tkomorka* cell = CellAt(d, row - 1, column);
+    if (!cell)
+        return e;
+    const Tklasa* owner = ColumnClass(d, column);
+
+    for (int w = 1; w <= WeekSlots; ++w) {
+        const Tlekcja& slot = cell->Weeks[w];
+        if (!slot.HasLesson())
+            continue;
+        const qint32 room = ValidRoom(d, slot.Room);
+        const qint32 teacher = ValidTeacher(d, slot.Teacher);
+        auto add = [&e](qint32& counter, const char* line) {
+            ++counter;
+            e.Text += QLatin1Char('\r') + QString::fromUtf8(line);
+        };
+
+        if (room == 0)
+            add(e.UnassignedCount, " - Nie przypisano numeru sali.");
+        if (teacher == 0)
+            add(e.UnassignedCount, " - Nie przypisano nauczyciela prowadzącego.");
+        if (teacher > 0 && !IsTeacherWorkingAt(d, teacher - 1, row))
+            add(e.MismatchCount, " - Przypisany nauczyciel nie pracuje o tej godzinie.");
+        if (room > 0) {
+            const Tsala& r = d.Rooms[room - 1];
+            if (r.PreparedFor > 0 && r.PreparedFor != slot.Subject)
+                add(e.MismatchCount, " - Sala nie została przygotowana do prowadzenia przedmiotu.");
+            if (r.Available == 0)
+                add(e.MismatchCount, " - Sala jest niedostępna.");
+            if (owner && r.Capacity < owner->StudentCount)
+                add(e.MismatchCount, " - Liczba uczniów w klasie jest zbyt duża dla wybranej sali.");
+        }
+        if (teacher > 0 && !TeacherHasQualification(d, teacher - 1, slot.Subject - 1))
+            add(e.MismatchCount, " - Kwalifikacje nauczyciela nie pozwalają prowadzić wybranego przedmiotu.");
+    }
+    return e;
+}
+
+ElectiveClash CheckElectiveClash(const ProjectData& d, int column, int planRow, bool moving)
+{
+    ElectiveClash result;
+    const Tklasa* k = ColumnClass(d, column);
+    if (!k)
+        return result;
+
+    if (k->IsElectiveGroup != 0) {
+        std::vector<bool> isOwn(size_t(MemberCode(int(d.Cohorts.size()), MaxClassesPerCohort)) + 1, false);
+        bool hasMembers = false;
+        ForEachMember(d, *k, [&](qint32 code) {
+            isOwn[size_t(code)] = true;
+            hasMembers = true;
+            return false;
+        });
+        if (!hasMembers)
+            return result;
+
+        for (int i = ClassColumnLimit(d); i < d.PlanColumns.size(); ++i) {
+            if (i == column || !HasLessonAt(d, planRow, i))
+                continue;
+            const Tklasa* other = ColumnClass(d, i);
+            if (!other)
+                continue;
+            qint32 common = 0;
+            if (!ForEachMember(d, *other, [&](qint32 code) {
+                    common = code;
+                    return bool(isOwn[size_t(code)]);
+                }))
+                continue;
+            const MemberClass m = DecodeMemberCode(common);
+            result.Clear = false;
+            result.ClashColumn = i;
+            result.ClashRow = planRow;
+            result.Message = QStringLiteral("Nie można wstawić fakultetu, ponieważ o tej godzinie już istnieje "
+                                            "fakultet do którego jest przyporządkowana ta sama klasa o nazwie: ")
+                + ClassName(d, m.Cohort, m.ClassIndex);
+            return result;
+        }
+        return result;
+    }
+
+    if (moving)
+        return result;
+
+    const Tkolumna& c = d.PlanColumns[column];
+    const int elective = LastElectiveTaking(d, planRow, MemberCode(c.Cohort, c.ClassIndex));
+    if (elective < 0)
+        return result;
+    const Tklasa& group = *ColumnClass(d, elective);
+    const Tprzedmiot* subject = ElectiveSubject(d, group);
+    result.Clear = false;
+    result.ClashColumn = elective;
+    result.ClashRow = planRow;
+    result.Message = QStringLiteral("Nie można przyporządkować przedmiotu dla wybranej klasy o tej godzinie, ponieważ "
+                                    "niektórzy uczniowie uczęszczają na fakultet o nazwie: ")
+        + group.Symbol.str() + QStringLiteral(" kl.") + QString::number(d.PlanColumns[elective].Cohort)
+        + QLatin1Char('\r') + QStringLiteral("nazwa prowadzonego przedmiotu: ")
+        + (subject ? subject->ShortName.str() : QStringLiteral("nie ustalono."));
+    return result;
+}
+
+MembersBusy CheckElectiveMembersBusy(const ProjectData& d, int column, int row, QString& message)
+{
+    MembersBusy result;
+    if (column < ClassColumnLimit(d) || !message.isEmpty())
+        return result;
+    const Tklasa* group = ColumnClass(d, column);
+    if (!group)
+        return result;
+    if (!ElectiveSubject(d, *group)) {
+        message = QStringLiteral("Uwaga profil fakultetu nie został zdefiniowany.");
+        return result;
+    }
+    bool busy = false;
+    const bool unplaced = ForEachMember(d, *group, [&](qint32 code) {
+        const MemberClass m = DecodeMemberCode(code);
+        const int classColumn = ClassColumnOf(d, m.Cohort, m.ClassIndex);
+        if (classColumn < 0)
+            return true;
+        if (HasLessonAt(d, row - 1, classColumn)) {
+            busy = true;
+            result.BusyCohort = m.Cohort;
+            result.BusyClassIndex = m.ClassIndex;
+        }
+        return false;
+    });
+    if (unplaced)
+        return result;
+    if (busy) {
+        message = QStringLiteral("Jedna z klas ma zajęcia.");
+        result.Busy = true;
+    }
+    return result;
+}
+
+void CheckMoveConflicts(const ProjectData& d, PlanEditState& state, int sourceRow, int sourceColumn, int targetRow,
+                        int targetColumn, MoveCheckResult& result)
+{
+    int sr = sourceRow, sc = sourceColumn;
+    const int tr = targetRow, tc = targetColumn;
+    result.TeacherClash = 0;
+    result.RoomClash = 0;
+    state.ClashMarkKind = ClashMarkNone;
+
+    const bool direct = sr < 0 || sc < 0;
+    if (!direct && !(sc == tc && sr != tr))
+        return;
+
+    const int week = ShownSlot(d);
+    qint32 sourceRoom = 0, sourceTeacher = 0, targetRoom = 0, targetTeacher = 0;
+    if (direct) {
+        sourceRoom = ValidRoom(d, std::abs(qint64(sc)));
+        sourceTeacher = ValidTeacher(d, std::abs(qint64(sr)));
+        sc = tc;
+        sr = tr;
+    } else if (const Tkomorka* source = CellAt(d, sr, sc); source && source->Weeks[week].HasLesson()) {
+        sourceRoom = ValidRoom(d, source->Weeks[week].Room);
+        sourceTeacher = ValidTeacher(d, source->Weeks[week].Teacher);
+    }
+    if (!direct) {
+        if (const Tkomorka* target = CellAt(d, tr, tc); target && target->Weeks[week].HasLesson()) {
+            targetRoom = ValidRoom(d, target->Weeks[week].Room);
+            targetTeacher = ValidTeacher(d, target->Weeks[week].Teacher);
+        }
+    }
+
+    static const Tkomorka emptyCell{};
+    const Tkomorka* sourceCell = CellAt(d, sr, sc);
+    const Tkomorka* targetCell = CellAt(d, tr, tc);
+    const Tkomorka& source = sourceCell ? *sourceCell : emptyCell;
+    const Tkomorka& target = targetCell ? *targetCell : emptyCell;
+
+    auto mark = [&state](qint32 kind, int column, int planRow) {
+        state.ClashMarkKind = kind;
+        state.ClashMarkColumn = column;
+        state.ClashMarkRow = planRow + 1;
+    };
+
+    // A room clashes only in the weeks the moved lesson takes place; a
+    // teacher in every week the other column has a lesson.
+    auto roomPass = [&](qint32 room, int row, int skipColumn, const Tkomorka& moved) {
+        if (room <= 0 || row < 0 || row >= d.Plan.size())
+            return;
+        const PlanRow& cells = d.Plan[row];
+        for (int i = 0; i < cells.size(); ++i) {
+            if (i == skipColumn)
+                continue;
+            for (int j = 1; j <= WeekSlots; ++j) {
+                const Tlekcja& other = cells[i].Weeks[j];
+                if (other.HasLesson() && other.Room == room && moved.Weeks[j].HasLesson()) {
+                    result.RoomClash = room;
+                    mark(ClashMarkRoomTeacher, i, row);
+                }
+            }
+        }
+    };
+    auto teacherPass = [&](qint32 teacher, int row, int skipColumn) {
+        if (teacher <= 0 || row < 0 || row >= d.Plan.size())
+            return;
+        const PlanRow& cells = d.Plan[row];
+        for (int i = 0; i < cells.size(); ++i) {
+            if (i == skipColumn)
+                continue;
+            for (int j = 1; j <= WeekSlots; ++j) {
+                const Tlekcja& other = cells[i].Weeks[j];
+                if (other.HasLesson() && other.Teacher == teacher) {
+                    result.TeacherClash = teacher;
+                    mark(ClashMarkRoomTeacher, i, row);
+                }
+            }
+        }
+    };
+    roomPass(sourceRoom, tr, tc, source);
+    roomPass(targetRoom, sr, sc, target);
+    teacherPass(sourceTeacher, tr, tc);
+    teacherPass(targetTeacher, sr, sc);
+
+    result.Message.clear();
+
+    // The target column's class taken by an elective group at that hour.
+    if (tc >= 0 && tc < d.PlanColumns.size()) {
+        const Tkolumna& c = d.PlanColumns[tc];
+        const int elective = LastElectiveTaking(d, tr, MemberCode(c.Cohort, c.ClassIndex));
+        if (elective >= 0) {
+            const Tklasa& group = *ColumnClass(d, elective);
+            const Tprzedmiot* subject = ElectiveSubject(d, group);
+            mark(ClashMarkElective, elective, tr);
+            result.Message = group.Symbol.str() + QStringLiteral(" kl.")
+                + QString::number(d.PlanColumns[elective].Cohort) + QStringLiteral(" profil:")
+                + (subject ? subject->ShortName.str() : QStringLiteral(" nie ustalono."));
+        }
+    }
+
+    if (result.Message.isEmpty()) {
+        const ElectiveClash clash = CheckElectiveClash(d, tc, tr, true);
+        if (!clash.Clear) {
+            result.Message = QLatin1Char('!') + clash.Message;
+            mark(ClashMarkElective, clash.ClashColumn, tr);
+        }
+    }
+
+    if (result.Message.isEmpty() && IsElectiveColumn(d, tc)) {
+        if (const Tklasa* group = ColumnClass(d, tc)) {
+            bool unplaced = false;
+            ForEachMember(d, *group, [&](qint32 code) {
+                const MemberClass m = DecodeMemberCode(code);
+                const int classColumn = ClassColumnOf(d, m.Cohort, m.ClassIndex);
+                if (classColumn < 0) {
+                    unplaced = true;
+                    return true;
+                }
+                if (!HasLessonAt(d, tr, classColumn))
+                    return false;
+                mark(ClashMarkElective, classColumn, tr);
+                result.Message = QStringLiteral("?Nie można przenieść fakultetu, ponieważ jedna z klas ma w tym "
+                                                "czasie zajęcia. Jest to klasa: ")
+                    + ClassName(d, m.Cohort, m.ClassIndex);
+                return true;
+            });
+            if (unplaced) {
+                ShowMessageOk(QStringLiteral("Plan nie został przygotowany dla przeniesienia fakultetu."));
+                return;
+            }
+        }
+    }
+
+    if (!result.Message.isEmpty()) {
+        result.TeacherClash = 0;
+        result.RoomClash = 0;
+    }
+}
+
+MoveCheckResult CheckMoveConflicts(const ProjectData& d, PlanEditState& state, int sourceRow, int sourceColumn,
+                                   int targetRow, int targetColumn)
+{
+    MoveCheckResult result;
+    CheckMoveConflicts(d, state, sourceRow, sourceColumn, targetRow, targetColumn, result);
+    return result;
+}
+
+MoveOutcome ClassifyMoveOutcome(const MoveCheckResult& result)
+{
+    MoveOutcome outcome;
+    if (!result.Message.isEmpty()) {
+        const QChar first = result.Message.front();
+        if (first == QLatin1Char('!') || first == QLatin1Char('?')) {
+            outcome.Verdict = MoveVerdict::RefuseWithText;
+            outcome.Text = result.Message.mid(1);
+            outcome.PreviewText = outcome.Text;
+        } else {
+            outcome.Verdict = MoveVerdict::RefuseElective;
+            outcome.Text = QStringLiteral("Nie można przenieść w to miejsce przedmiotu, ponieważ dla tej klasy o tej "
+                                          "godzinie jest prowadzony fakultet o nazwie: ")
+                + result.Message;
+            outcome.PreviewText =
+                QStringLiteral("Nie można przenieść, ponieważ o tej godzinie jest prowadzony fakultet: ")
+                + result.Message;
+        }
+    } else if (result.RoomClash != 0 || result.TeacherClash != 0) {
+        outcome.Verdict = MoveVerdict::Ask;
+        outcome.Text = QStringLiteral("Przeniesienie bez numeru sali lub nauczyciela. Czy chcesz kontynuować?");
+    }
+    return outcome;
+}
+
+} // namespace quib

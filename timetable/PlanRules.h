@@ -1,0 +1,104 @@
+#pragma once
+// The rules of the class timetable: whether a teacher works at a plan hour,
+// the errors of a cell, elective clashes, busy member classes and the
+// conflicts of moving a lesson within its column. None of them changes Plan;
+// the move check sets the clash marker of the editing state.
+//
+// Every reference read from the data (room, teacher, subject, member code,
+// column) is checked before it is followed; one that names nothing counts as
+// none, so a damaged or half-edited data set never reads out of range.
+
+#include "school/ProjectData.h"
+#include "timetable/PlanEditState.h"
+
+#include <QString>
+
+namespace quib {
+
+// True when teacher `teacher` (Teachers index, from 0) works during the whole
+// lesson of grid row `row` (plan row + 1): the teacher's day begins no later
+// than the lesson and ends no earlier, compared to the second. Rows are
+// turned into day and lesson by LessonHourCount; with no lesson hour defined
+// nobody works.
+bool IsTeacherWorkingAt(const ProjectData& d, int teacher, int row);
+
+struct CellErrors {
+    qint32 UnassignedCount = 0; // no room, no teacher
+    qint32 MismatchCount = 0;   // teacher not working or not qualified, room unfit
+    QString Text;               // one line per error, each after a carriage return
+};
+// The errors of the cell at grid row `row` (plan row + 1), plan column
+// `column`, over all four week slots that hold a lesson.
+CellErrors CollectCellErrors(const ProjectData& d, int row, int column);
+
+struct ElectiveClash {
+    bool Clear = true;     // no clash
+    QString Message;
+    qint32 ClashColumn = -1; // the elective column in the way
+    qint32 ClashRow = -1;    // the plan row as given
+};
+// Whether column `column` may have a lesson at plan row `planRow` (from 0)
+// as far as elective groups go: an elective group must share no member with
+// another elective group having a lesson then; a class must not be a member
+// of an elective group having a lesson then (not tested while moving).
+ElectiveClash CheckElectiveClash(const ProjectData& d, int column, int planRow, bool moving);
+
+struct MembersBusy {
+    bool Busy = false;
+    qint32 BusyCohort = -1;     // the last busy member, from 1
+    qint32 BusyClassIndex = -1;
+};
+// Whether a member class of the elective group in `column` has a lesson at
+// grid row `row` (plan row + 1). `message` is read and written: a message
+// already set, or a class column, gives false with the message left alone.
+MembersBusy CheckElectiveMembersBusy(const ProjectData& d, int column, int row, QString& message);
+
+struct MoveCheckResult {
+    qint32 TeacherClash = 0; // Teachers index + 1 of the teacher in the way
+    qint32 RoomClash = 0;    // Rooms index + 1 of the room in the way
+    // Empty, or an elective refusal: beginning "!" or "?" it is shown as it
+    // stands after that character; otherwise it names the elective group.
+    QString Message;
+};
+
+// The conflicts of moving the lesson of plan cell (sourceRow, sourceColumn)
+// to (targetRow, targetColumn), rows from 0. Only a move within one column to
+// another row is checked; any other call resets the clashes and the marker
+// and leaves result.Message as it was given.
+//
+// Direct mode (sourceRow or sourceColumn negative): -sourceRow is a teacher
+// (Teachers index + 1) and -sourceColumn a room (Rooms index + 1) of a new
+// lesson for the target cell, which also stands for the source cell. The
+// room and teacher still left in the target cell are what the new lesson
+// replaces, so they take no part.
+//
+// Of the moved cells only a week slot that holds a lesson brings its room
+// and teacher: what a deleted lesson left behind causes no clash.
+//
+// An elective group whose member class has no column shows "Plan nie został
+// przygotowany dla przeniesienia fakultetu." and ends the check.
+void CheckMoveConflicts(const ProjectData& d, PlanEditState& state, int sourceRow, int sourceColumn, int targetRow,
+                        int targetColumn, MoveCheckResult& result);
+MoveCheckResult CheckMoveConflicts(const ProjectData& d, PlanEditState& state, int sourceRow, int sourceColumn,
+                                   int targetRow, int targetColumn);
+
+// What a move check's outcome means to the drop, the block move, the split
+// dialog and the wizard.
+enum class MoveVerdict {
+    Allow,          // nothing in the way
+    Ask,            // a room or teacher clash: move without them, after asking
+    RefuseWithText, // a message beginning "!" or "?": show the rest of it
+    RefuseElective, // any other message: the class is taken by an elective group
+};
+
+struct MoveOutcome {
+    MoveVerdict Verdict = MoveVerdict::Allow;
+    // Ask: the question; a refusal: the message the drop shows.
+    QString Text;
+    // A refusal: the warning the drag shows while over the cell.
+    QString PreviewText;
+};
+
+MoveOutcome ClassifyMoveOutcome(const MoveCheckResult& result);
+
+} // namespace quib
