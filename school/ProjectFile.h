@@ -4,9 +4,12 @@
 #include "school/ProjectData.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <functional>
+
+class QIODevice;
 
 namespace quib {
 
@@ -21,24 +24,47 @@ struct ProjectFileHooks {
     std::function<void(ProjectData&)> BeforeSave;  // e.g. clearing the designer's selection
 };
 
+// True within 0.001 of 1.0, 1.15 or ProjectFileVersion.
 bool IsKnownProjectVersion(double version);
 
-// Writes the whole data set. A failure shows "Nie można zapisać pliku.",
-// leaves any previous file as it was and gives false.
+// How SaveProject hands its bytes to the new file, a piece at a time. The
+// default writes them all; a test injects one that fails part-way.
+class ProjectWriter {
+public:
+    virtual ~ProjectWriter() = default;
+    // True when every byte reached the file.
+    virtual bool Write(QIODevice& file, QByteArrayView bytes);
+};
+
+// Writes the whole data set into a new file that replaces the old one only
+// once it is complete. A failure shows "Nie można zapisać pliku.", leaves any
+// previous file as it was and gives false. Every template field is
+// unselected first.
 bool SaveProject(ProjectData& d, const QString& path, const ProjectFileHooks& hooks = {});
+bool SaveProject(ProjectData& d, const QString& path, const ProjectFileHooks& hooks, ProjectWriter& writer);
 
 // False when the file is refused (wrong header, unknown version, damaged
-// body); the data set is then unchanged. True otherwise.
+// body) with its message; the data set is then unchanged. True otherwise; a
+// missing file changes nothing and gives true.
 // programFolder holds defprofil.txt for the fresh project a 1.0 file starts from.
 bool LoadProject(ProjectData& d, const QString& path, const QString& programFolder,
                  const ProjectFileHooks& hooks = {});
 
+// LoadProject on the bytes of a file already read.
+bool LoadProjectFromBytes(ProjectData& d, QByteArrayView bytes, const QString& programFolder,
+                          const ProjectFileHooks& hooks = {});
+
 // A new empty project: the form period, the subjects of defprofil.txt in
-// programFolder, 30 undefined hours, the standard grade scales, a new template.
+// programFolder (none when programFolder is empty), 30 undefined hours, the
+// standard grade scales, a new template.
 void ResetProject(ProjectData& d, const QString& programFolder, const ProjectFileHooks& hooks = {});
 
 // The bytes SaveProject writes (throws DamagedData when a list does not fit
-// its 16-bit count) and the parser LoadProject uses.
+// its 16-bit count).
 QByteArray EncodeProject(const ProjectData& d);
+
+// The version as the message of an unknown version shows it: up to 15
+// significant digits with a decimal comma, e.g. "1,2".
+QString FormatProjectVersion(double version);
 
 } // namespace quib

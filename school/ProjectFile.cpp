@@ -1,0 +1,502 @@
+#include "school/ProjectFile.h"
+
+#include "records/StudentOps.h"
+#include "school/ByteStream.h"
+#include "school/Messages.h"
+#include "school/RecordCodec.h"
+#include "school/SchoolData.h"
+#include "school/Win1250.h"
+#include "timetable/PlanModel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace quib {
+namespace {
+
+const QString kCannotSave = QStringLiteral("Nie można zapisać pliku.");
+const QString kCannotOpen = QStringLiteral("Nie można otworzyć pliku.");
+const QString kNotProjectFile =
+    QStringLiteral("Nie można otworzyć pliku, ponieważ nie jest on zapisany w formacie fpl (Quib - Plan lekcji).");
+const QString kLegacyRead = QStringLiteral(
+    "Program odczytał plik, ale nazwy profili/kwalifikacji w nowszej wersji programu muszą zostać ponownie "
+    "wprowadzone.");
+
+// What the timetable and the member codes can hold; a file claiming more is damaged.
+constexpr int kMaxPlanRows = PlanDayCount * LessonHourSlots;
+constexpr int kMaxPlanColumns = MaxCohorts * MaxClassesPerCohort;
+// The shortest stored student: three name images, seven numbers, two empty
+// texts and two empty lists.
+constexpr qsizetype kMinStudentBytes = 51 + 51 + 16 + 4 + 4 + 1 + 16 + 4 + 4 + 2 + 2;
+// Bytes handed to the writer at a time.
+constexpr qsizetype kWriteChunk = qsizetype(1) << 20;
+
+enum class StoredVersion { V10, V115, V13, Unknown };
+
+StoredVersion ClassifyVersion(double v)
+{
+    if (std::fabs(v - ProjectFileVersion) < 0.001)
+        return StoredVersion::V13;
+    if (std::fabs(v - 1.15) < 0.001)
+        return StoredVersion::V115;
+    if (std::fabs(v - 1.0) < 0.001)
+        return StoredVersion::V10;
+    return StoredVersion::Unknown;
+}
+
+// --- writing ---
+
+void PutCount(ByteWriter& w, qsizetype n)
+{
+    if (n > 0xFFFF)
+        throw DamagedData("list too long for its 16-bit count");
+    w.u16(quint16(n));
+}
+
+template <class T>
+void PutList(ByteWriter& w, const QList<T>& list)
+{
+    PutCount(w, list.size());
+    for (const T& r : list)
+        Encode(w, r);
+}
+
+// --- reading ---
+
+int TakeCount(ByteReader& rd, int limit = 0xFFFF)
+{
+    const int n = rd.u16();
+    if (n > limit)
+        throw DamagedData("more entries than the data can hold");
+    return n;
+}
+
+// A list of fixed-size records; the bytes are checked before anything is allocated.
+template <class T>
+void TakeList(ByteReader& rd, QList<T>& list, int n)
+{
+    rd.need(qsizetype(n) * T::EncodedSize);
+    list.resize(n);
+    for (T& r : list)
+        Decode(rd, r);
+}
+
+template <class T>
+void TakeList(ByteReader& rd, QList<T>& list)
+{
+    TakeList(rd, list, TakeCount(rd));
+}
+
+void TakeCohorts(ByteReader& rd, ProjectData& d, bool legacy)
+{
+    const int cohorts = TakeCount(rd, MaxCohorts);
+    d.Cohorts.resize(cohorts);
+    for (QList<Tklasa>& cohort : d.Cohorts) {
+        const int classes = TakeCount(rd, MaxClassesPerCohort);
+        if (!legacy) {
+            TakeList(rd, cohort, classes);
+            continue;
+        }
+        rd.need(qsizetype(classes) * Tklasa::LegacyEncodedSize);
+        cohort.resize(classes);
+        for (Tklasa& k : cohort) {
+            DecodeLegacy(rd, k);
+            k.School = 0;
+        }
+    }
+}
+
+void TakePlan(ByteReader& rd, ProjectData& d)
+{
+    const int rows = TakeCount(rd, kMaxPlanRows);
+    d.Plan.resize(rows);
+    for (PlanRow& row : d.Plan)
+        TakeList(rd, row, TakeCount(rd, kMaxPlanColumns));
+}
+
+// Fewer than 30 stored hours are padded with undefined ones.
+void TakeLessonHours(ByteReader& rd, ProjectData& d)
+{
+    TakeList(rd, d.LessonHours, TakeCount(rd, LessonHourSlots));
+    d.LessonHours.resize(LessonHourSlots);
+}
+
+void TakeStudents(ByteReader& rd, ProjectData& d)
+{
+    const int n = TakeCount(rd);
+    rd.need(n * kMinStudentBytes);
+    d.Students.resize(n);
+    for (Tuczen& s : d.Students)
+        DecodeStudent(rd, s);
+}
+
+void TakeSchoolMaps(ByteReader& rd, ProjectData& d)
+{
+    const int n = TakeCount(rd);
+    d.SchoolMaps.clear();
+    for (int i = 0; i < n; ++i) {
+        Tmapa m;
+        DecodePlanImage(rd, m);
+        m.Locked = rd.i32();
+        d.SchoolMaps.append(std::move(m));
+    }
+}
+
+void TakeGradeScales(ByteReader& rd, ProjectData& d)
+{
+    const int n = TakeCount(rd);
+    rd.need(qsizetype(n) * (2 + Tskala::EncodedSize));
+    d.GradeScales.resize(n);
+    d.GradeScaleGrades.resize(n);
+    for (int i = 0; i < n; ++i) {
+        TakeList(rd, d.GradeScaleGrades[i]);
+        Decode(rd, d.GradeScales[i]);
+    }
+}
+
+// Versions 1.15 and 1.3: sections 3 to 11, then 12 and 13 in 1.3.
+void TakeBody(ByteReader& rd, ProjectData& d, bool current)
+{
+    TakeList(rd, d.Teachers);
+    TakeList(rd, d.Subjects);
+    TakeCohorts(rd, d, false);
+    TakePlan(rd, d);
+    TakeLessonHours(rd, d);
+    TakeList(rd, d.Rooms);
+    TakeStudents(rd, d);
+    Decode(rd, d.SchoolInfo);
+    DecodeTemplateBlock(rd, d.DocTemplate);
+    if (current) {
+        TakeSchoolMaps(rd, d);
+        TakeGradeScales(rd, d);
+    } else {
+        d.SchoolMaps.clear();
+        RestoreStandardGradeScales(d);
+    }
+}
+
+// Version 1.0: sections 3 to 8 over a new project; subjects are bare names.
+void TakeLegacyBody(ByteReader& rd, ProjectData& d)
+{
+    TakeList(rd, d.Teachers);
+
+    const int subjects = TakeCount(rd);
+    rd.need(qsizetype(subjects) * 81);
+    d.Subjects.clear();
+    for (int i = 0; i < subjects; ++i) {
+        Tprzedmiot s;
+        const QString name = rd.shortStringImage(80);
+        s.ShortName = name;
+        s.FullName = name;
+        s.Colour = PickSubjectColour(d);
+        s.GradeScale = (i == 0 || UpperWin1250(name) == QStringLiteral("RELIGIA")) ? 0 : 1;
+        d.Subjects.append(s);
+    }
+
+    TakeCohorts(rd, d, true);
+    TakePlan(rd, d);
+    TakeLessonHours(rd, d);
+    TakeList(rd, d.Rooms);
+    d.SchoolMaps.clear();
+}
+
+// The fields the file holds move over; the working state of the open
+// project (selection aside) stays.
+void TakeStoredData(ProjectData& to, ProjectData&& from)
+{
+    to.Teachers = std::move(from.Teachers);
+    to.Subjects = std::move(from.Subjects);
+    to.Cohorts = std::move(from.Cohorts);
+    to.Plan = std::move(from.Plan);
+    to.LessonHours = std::move(from.LessonHours);
+    to.Rooms = std::move(from.Rooms);
+    to.Students = std::move(from.Students);
+    to.SchoolInfo = std::move(from.SchoolInfo);
+    to.DocTemplate = std::move(from.DocTemplate);
+    to.SchoolMaps = std::move(from.SchoolMaps);
+    to.GradeScales = std::move(from.GradeScales);
+    to.GradeScaleGrades = std::move(from.GradeScaleGrades);
+}
+
+// --- the new project ---
+
+// The subjects of defprofil.txt: line 1 is a comment, empty lines are
+// skipped, the short name is the text before the first ":".
+void AppendDefaultSubjects(ProjectData& d, const QString& programFolder)
+{
+    if (programFolder.isEmpty())
+        return;
+    const QString path = QDir(programFolder).filePath(QStringLiteral("defprofil.txt"));
+    if (!QFileInfo::exists(path))
+        return;
+    QFile file(path);
+    bool complete = file.open(QIODevice::ReadOnly);
+    QByteArray bytes;
+    if (complete) {
+        bytes = file.readAll();
+        complete = file.error() == QFileDevice::NoError;
+    }
+
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    const QStringList lines = DecodeWin1250(bytes).split(lineBreak);
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        if (line.isEmpty())
+            continue;
+        const qsizetype colon = line.indexOf(QLatin1Char(':'));
+        Tprzedmiot s;
+        s.ShortName = colon < 0 ? QString() : line.left(colon);
+        s.FullName = colon < 0 ? line : line.mid(colon + 1);
+        s.Colour = PickSubjectColour(d);
+        s.GradeScale = ObligatorySubjectFlag + 1;
+        d.Subjects.append(s);
+    }
+    // A failed read keeps what it got but does not know which subject is last.
+    if (complete && !d.Subjects.isEmpty())
+        d.Subjects.last().GradeScale = 1;
+}
+
+// The data half of ResetProject. LessonHourCount keeps its value and the
+// school name slots keep their texts.
+void ResetStoredData(ProjectData& d, const QString& programFolder)
+{
+    d.CurrentCohort = 0;
+    d.CurrentClass = 0;
+    d.Teachers.clear();
+    d.TeacherOrder.clear();
+    d.Cohorts.clear();
+    d.Subjects.clear();
+    d.Students.clear();
+    d.DocTemplate.Fields.clear();
+    d.GradeScaleGrades.clear();
+    d.GradeScales.clear();
+    RestoreStandardGradeScales(d);
+    d.SchoolMaps.clear();
+
+    d.DocTemplate.Title = QStringLiteral("nowy wzór");
+    d.DocTemplate.Pages = 1;
+    d.DocTemplate.Font = Tczcionka{};
+    d.DocTemplate.Font.Name = QStringLiteral("Times New Roman");
+    d.DocTemplate.Font.Size = 12;
+    d.DocTemplate.Font.Color = 0;
+
+    d.SchoolInfo.SchoolCount = 0;
+    d.SchoolInfo.Name = QString();
+    d.SchoolInfo.Address = QString();
+    d.SchoolInfo.Patron = QString();
+    d.SchoolInfo.IsComplex = 0;
+
+    Tprzedmiot formPeriod;
+    formPeriod.ShortName = QStringLiteral("Godz. wych.");
+    formPeriod.FullName = QStringLiteral("Godzina wychowawcza");
+    formPeriod.GradeScale = 2;
+    formPeriod.Colour = PickSubjectColour(d);
+    d.Subjects.append(formPeriod);
+    AppendDefaultSubjects(d, programFolder);
+
+    d.Plan.clear();
+    d.LessonHours = QList<Tgodzina>(LessonHourSlots);
+    d.Rooms.clear();
+}
+
+QString VersionMessage(double version)
+{
+    return QStringLiteral("Ta wersja programu nie potrafi otworzyć tego pliku.") + QLatin1Char('\n')
+        + QStringLiteral("Plik został zapisany w innej wersji programu (wersja pliku: ") + FormatProjectVersion(version)
+        + QStringLiteral(").");
+}
+
+} // namespace
+
+bool IsKnownProjectVersion(double version) { return ClassifyVersion(version) != StoredVersion::Unknown; }
+
+// The general format of a Polish Windows system: 15 significant digits,
+// no trailing zeros, the decimal comma, an exponent from 1E15 up and below
+// 1E-4 ("1,2E20", "1E-5").
+QString FormatProjectVersion(double version)
+{
+    if (std::isnan(version))
+        return QStringLiteral("NAN");
+    if (std::isinf(version))
+        return version < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+    QString text = QString::number(version, 'g', 15);
+    const qsizetype e = text.indexOf(QLatin1Char('e'));
+    if (e >= 0) {
+        QString mantissa = text.left(e);
+        QString exponent = text.mid(e + 1);
+        const bool negative = exponent.startsWith(QLatin1Char('-'));
+        if (negative || exponent.startsWith(QLatin1Char('+')))
+            exponent.remove(0, 1);
+        while (exponent.size() > 1 && exponent.startsWith(QLatin1Char('0')))
+            exponent.remove(0, 1);
+        text = mantissa + QLatin1Char('E') + (negative ? QStringLiteral("-") : QString()) + exponent;
+    }
+    text.replace(QLatin1Char('.'), QLatin1Char(','));
+    return text;
+}
+
+QByteArray EncodeProject(const ProjectData& d)
+{
+    ByteWriter w;
+    w.raw(ProjectFileHeader);
+    w.f64(ProjectFileVersion);
+    PutList(w, d.Teachers);
+    PutList(w, d.Subjects);
+    PutCount(w, d.Cohorts.size());
+    for (const QList<Tklasa>& cohort : d.Cohorts)
+        PutList(w, cohort);
+    PutCount(w, d.Plan.size());
+    for (const PlanRow& row : d.Plan)
+        PutList(w, row);
+    PutList(w, d.LessonHours);
+    PutList(w, d.Rooms);
+    PutCount(w, d.Students.size());
+    for (const Tuczen& s : d.Students)
+        EncodeStudent(w, s);
+    Encode(w, d.SchoolInfo);
+    EncodeTemplateBlock(w, d.DocTemplate);
+    PutCount(w, d.SchoolMaps.size());
+    for (const Tmapa& m : d.SchoolMaps) {
+        EncodePlanImage(w, m);
+        w.i32(m.Locked);
+    }
+    PutCount(w, d.GradeScales.size());
+    for (qsizetype i = 0; i < d.GradeScales.size(); ++i) {
+        PutList(w, i < d.GradeScaleGrades.size() ? d.GradeScaleGrades[i] : QList<Tocena>());
+        Encode(w, d.GradeScales[i]);
+    }
+    return w.take();
+}
+
+bool ProjectWriter::Write(QIODevice& file, QByteArrayView bytes)
+{
+    return file.write(bytes.data(), bytes.size()) == bytes.size();
+}
+
+bool SaveProject(ProjectData& d, const QString& path, const ProjectFileHooks& hooks)
+{
+    ProjectWriter writer;
+    return SaveProject(d, path, hooks, writer);
+}
+
+bool SaveProject(ProjectData& d, const QString& path, const ProjectFileHooks& hooks, ProjectWriter& writer)
+{
+    // No selection mark may reach the file.
+    if (hooks.BeforeSave)
+        hooks.BeforeSave(d);
+    for (Tpole& field : d.DocTemplate.Fields)
+        field.Selected = 0;
+
+    QByteArray bytes;
+    try {
+        bytes = EncodeProject(d);
+    } catch (const DamagedData&) {
+        ShowMessageOk(kCannotSave);
+        return false;
+    }
+
+    // The old file is replaced only by a complete new one.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        ShowMessageOk(kCannotSave);
+        return false;
+    }
+    const QByteArrayView all(bytes);
+    for (qsizetype pos = 0; pos < all.size(); pos += kWriteChunk) {
+        if (!writer.Write(file, all.sliced(pos, std::min(kWriteChunk, all.size() - pos)))) {
+            file.cancelWriting();
+            ShowMessageOk(kCannotSave);
+            return false;
+        }
+    }
+    if (!file.commit()) {
+        ShowMessageOk(kCannotSave);
+        return false;
+    }
+    return true;
+}
+
+bool LoadProjectFromBytes(ProjectData& d, QByteArrayView bytes, const QString& programFolder,
+                          const ProjectFileHooks& hooks)
+{
+    const qsizetype headerSize = ProjectFileHeader.size();
+    if (bytes.size() < headerSize || bytes.first(headerSize) != QByteArrayView(ProjectFileHeader)) {
+        ShowMessageOk(kNotProjectFile);
+        return false;
+    }
+    ProjectData fresh;
+    StoredVersion kind = StoredVersion::Unknown;
+    try {
+        ByteReader rd(bytes);
+        rd.skip(headerSize);
+        const double version = rd.f64();
+        kind = ClassifyVersion(version);
+        if (kind == StoredVersion::Unknown) {
+            ShowMessageOk(VersionMessage(version));
+            return false;
+        }
+        if (kind == StoredVersion::V10) {
+            // A 1.0 file fills a new project; the new project's school slots
+            // are those of the open one, as a reset leaves them.
+            fresh.SchoolInfo = d.SchoolInfo;
+            ResetStoredData(fresh, programFolder);
+            TakeLegacyBody(rd, fresh);
+        } else {
+            TakeBody(rd, fresh, kind == StoredVersion::V13);
+        }
+    } catch (const DamagedData&) {
+        ShowMessageOk(kCannotOpen);
+        return false;
+    }
+
+    TakeStoredData(d, std::move(fresh));
+    const bool haveCohort = !d.Cohorts.isEmpty();
+    d.CurrentCohort = haveCohort ? 1 : 0;
+    d.CurrentClass = haveCohort ? 1 : 0;
+    d.TeacherOrder.resize(d.Teachers.size());
+    for (qsizetype i = 0; i < d.TeacherOrder.size(); ++i)
+        d.TeacherOrder[i] = qint32(i);
+    d.LessonHourCount = CountDefinedLessonHours(d);
+    ReshapePlan(d);
+    if (kind == StoredVersion::V10)
+        ShowMessageOk(kLegacyRead);
+    if (hooks.AfterLoad)
+        hooks.AfterLoad(d);
+    return true;
+}
+
+bool LoadProject(ProjectData& d, const QString& path, const QString& programFolder, const ProjectFileHooks& hooks)
+{
+    // The callers test for the file first; a missing one is not an error.
+    if (!QFileInfo::exists(path))
+        return true;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ShowMessageOk(kCannotOpen);
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        ShowMessageOk(kCannotOpen);
+        return false;
+    }
+    file.close();
+    return LoadProjectFromBytes(d, bytes, programFolder, hooks);
+}
+
+void ResetProject(ProjectData& d, const QString& programFolder, const ProjectFileHooks& hooks)
+{
+    ResetStoredData(d, programFolder);
+    ReshapePlan(d);
+    if (hooks.AfterReset)
+        hooks.AfterReset(d);
+}
+
+} // namespace quib
