@@ -6,6 +6,7 @@
 //   ScopedSettingsStore install(settings);
 
 #include "school/Settings.h"
+#include "support/core/QtPrinters.h"
 
 #include <QMap>
 #include <QString>

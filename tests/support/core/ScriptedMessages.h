@@ -13,6 +13,7 @@
 //   EXPECT_EQ(messages.Messages(), QStringList{...});
 
 #include "school/Messages.h"
+#include "support/core/QtPrinters.h"
 
 #include <QList>
 #include <QString>

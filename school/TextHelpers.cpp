@@ -1,0 +1,34 @@
+#include "school/TextHelpers.h"
+
+#include "school/Messages.h"
+#include "school/Win1250.h"
+
+namespace quib {
+
+qint32 ParseNonNegativeInt(const QString& text)
+{
+    if (text.isEmpty())
+        return NotANumber;
+    qint64 value = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return NotANumber;
+        value = value * 10 + (c.unicode() - u'0');
+        // Stop before the accumulator can overflow; the rest must still be digits.
+        if (value > NotANumber)
+            value = qint64(NotANumber) + 1;
+    }
+    return value > NotANumber ? NotANumber : static_cast<qint32>(value);
+}
+
+QString CapitalizeWords(const QString& text)
+{
+    QString out = text;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        if (i == 0 || out[i - 1] == u' ' || out[i - 1] == u'-')
+            out[i] = UpperWin1250(out[i]);
+    }
+    return out;
+}
+
+} // namespace quib

@@ -1,0 +1,128 @@
+#include "platform/QSettingsStore.h"
+#include "support/core/QtPrinters.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace quib {
+namespace {
+
+class QSettingsStoreTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("Tavro Solne/Quib/1.0.ini"));
+
+    void WriteFileDirectly(const QByteArray& content)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content);
+    }
+};
+
+TEST_F(QSettingsStoreTest, RoundTripsTextsThatIniFilesTreatSpecially)
+{
+    const char* values[] = {
+        "C:\\Program Files\\Quib\\Dokumenty\\Projekt podstawowy.fpl",
+        "/home/sekretariat/Plan lekcji 2024, klasy ; sale.fpl",
+        "Zażółć gęślą jaźń ĄĘŚĆŻŹŃÓŁ",
+        " spacje z przodu i z tyłu ",
+        "@Variant(nie wariant)",
+        "\"w cudzysłowie\"",
+        "a=b",
+        "#nie komentarz",
+        "",
+        "16777215",
+    };
+    QSettingsStore store(path);
+    for (const char* v : values) {
+        const QString value = QString::fromUtf8(v);
+        store.Write(QStringLiteral("Projekt"), value);
+        EXPECT_EQ(QSettingsStore(path).Read(QStringLiteral("Projekt")), value) << v;
+        EXPECT_EQ(store.Read(QStringLiteral("Projekt")), value) << v;
+    }
+    EXPECT_TRUE(QFile::exists(path)) << "the folders and the file are created on write";
+}
+
+TEST_F(QSettingsStoreTest, KeepsEveryValueApart)
+{
+    QSettingsStore store(path);
+    store.Write(QStringLiteral("PojemnoscKlas"), QStringLiteral("25"));
+    store.Write(QStringLiteral("PojemnoscSal"), QStringLiteral("32"));
+    store.Write(QStringLiteral("RozmiarKolorKomorki"), QString());
+    EXPECT_EQ(store.Read(QStringLiteral("PojemnoscKlas")), QStringLiteral("25"));
+    EXPECT_EQ(store.Read(QStringLiteral("PojemnoscSal")), QStringLiteral("32"));
+    EXPECT_EQ(store.Read(QStringLiteral("RozmiarKolorKomorki")), QString());
+}
+
+TEST_F(QSettingsStoreTest, MissingValueAndMissingFileReadEmpty)
+{
+    QSettingsStore store(path);
+    EXPECT_EQ(store.Read(QStringLiteral("Projekt")), QString());
+    EXPECT_FALSE(QFile::exists(path));
+    store.Write(QStringLiteral("Projekt"), QStringLiteral("x"));
+    EXPECT_EQ(store.Read(QStringLiteral("MapaPE")), QString());
+}
+
+TEST_F(QSettingsStoreTest, ValueOfAnotherTypeReadsEmpty)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    WriteFileDirectly("[General]\nLista=a, b, c\nLiczba=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)\nTekst=ok\n");
+    QSettingsStore store(path);
+    EXPECT_EQ(store.Read(QStringLiteral("Lista")), QString());
+    EXPECT_EQ(store.Read(QStringLiteral("Liczba")), QString());
+    EXPECT_EQ(store.Read(QStringLiteral("Tekst")), QStringLiteral("ok"));
+}
+
+TEST_F(QSettingsStoreTest, SeesAValueWrittenByAnotherCopyOfTheProgram)
+{
+    QSettingsStore first(path);
+    QSettingsStore second(path);
+    first.Write(QStringLiteral("Projekt"), QStringLiteral("a.fpl"));
+    EXPECT_EQ(second.Read(QStringLiteral("Projekt")), QStringLiteral("a.fpl"));
+    second.Write(QStringLiteral("Projekt"), QStringLiteral("b.fpl"));
+    EXPECT_EQ(first.Read(QStringLiteral("Projekt")), QStringLiteral("b.fpl"));
+
+    // Another process rewrites the file behind our back.
+    WriteFileDirectly("[General]\nProjekt=z innego procesu.fpl\nPojemnoscKlas=28\n");
+    EXPECT_EQ(first.Read(QStringLiteral("Projekt")), QStringLiteral("z innego procesu.fpl"));
+    EXPECT_EQ(first.Read(QStringLiteral("PojemnoscKlas")), QStringLiteral("28"));
+    // Our next write keeps what the other process wrote.
+    first.Write(QStringLiteral("PojemnoscSal"), QStringLiteral("31"));
+    EXPECT_EQ(second.Read(QStringLiteral("PojemnoscKlas")), QStringLiteral("28"));
+    EXPECT_EQ(second.Read(QStringLiteral("PojemnoscSal")), QStringLiteral("31"));
+}
+
+TEST_F(QSettingsStoreTest, UnwritableLocationLosesTheWriteQuietly)
+{
+    // The parent of the settings file is a plain file: nothing can be created.
+    const QString blocker = dir.filePath(QStringLiteral("blokada"));
+    {
+        QFile f(blocker);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QSettingsStore store(blocker + QStringLiteral("/1.0.ini"));
+    store.Write(QStringLiteral("Projekt"), QStringLiteral("x"));
+    EXPECT_EQ(store.Read(QStringLiteral("Projekt")), QString());
+}
+
+TEST(QSettingsStoreLocation, ProgramLocationIsUnderTheConfigFolder)
+{
+#ifdef Q_OS_WIN
+    EXPECT_EQ(QSettingsStore::ProgramLocation(),
+              QStringLiteral("HKEY_USERS\\.DEFAULT\\SOFTWARE\\Tavro Solne\\Quib\\1.0"));
+#else
+    EXPECT_EQ(QSettingsStore::ProgramLocation(),
+              QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                  + QStringLiteral("/Tavro Solne/Quib/1.0.ini"));
+    EXPECT_FALSE(QSettingsStore::ProgramLocation().startsWith(QDir::homePath() + QStringLiteral("/.config/Tavro")))
+        << "tests run in Qt's test mode, away from the user's settings";
+#endif
+}
+
+} // namespace
+} // namespace quib
