@@ -43,7 +43,8 @@ void Decode(ByteReader& rd, Todcinek& r);
 void EncodeStudent(ByteWriter& w, const Tuczen& s);
 void DecodeStudent(ByteReader& rd, Tuczen& s);
 
-// The stored form of one building plan (project file and map file).
+// The stored form of one building plan (project file and map file). The edit
+// lock is not part of it: a decoded plan is unlocked until its caller reads one.
 void EncodePlanImage(ByteWriter& w, const Tmapa& m);
 void DecodePlanImage(ByteReader& rd, Tmapa& m);
 

@@ -1,0 +1,625 @@
+#include "school/RecordCodec.h"
+
+#include <limits>
+
+namespace quib {
+namespace {
+
+constexpr int PlanDescriptionCapacity = 31;
+constexpr int PlanNameCapacity = 100;
+
+// A count the record's fixed arrays can hold; anything else would send later
+// loops past the arrays, so the file is taken as damaged.
+qint32 CountWithin(ByteReader& rd, qint32 max, const char* what)
+{
+    const qint32 n = rd.i32();
+    if (n < 0 || n > max)
+        throw DamagedData(what);
+    return n;
+}
+
+void Count16(ByteWriter& w, qsizetype n, const char* what)
+{
+    if (n < 0 || n > std::numeric_limits<quint16>::max())
+        throw DamagedData(what);
+    w.u16(quint16(n));
+}
+
+// A 16-bit count of items that each take at least itemBytes: checked against
+// what is left before anything is allocated for it.
+int ReadCount16(ByteReader& rd, qsizetype itemBytes)
+{
+    const int n = rd.u16();
+    rd.need(qsizetype(n) * itemBytes);
+    return n;
+}
+
+// A 32-bit length in front of characters: negative or longer than the rest
+// of the data is damage, found before the text is allocated.
+qint32 ReadLength32(ByteReader& rd)
+{
+    const qint32 n = rd.i32();
+    if (n < 0 || n > rd.remaining())
+        throw DamagedData("text length outside the data");
+    return n;
+}
+
+void WriteText32(ByteWriter& w, const QString& s)
+{
+    const QByteArray bytes = EncodeWin1250(s);
+    if (bytes.size() > std::numeric_limits<qint32>::max())
+        throw DamagedData("text too long for its 32-bit length");
+    w.i32(qint32(bytes.size()));
+    w.raw(bytes);
+}
+
+// Up to keep characters of a stored text of n characters; the rest is skipped.
+QString ReadCut(ByteReader& rd, qsizetype n, int keep)
+{
+    const qsizetype kept = qMin<qsizetype>(n, keep);
+    QString s = rd.chars(kept);
+    rd.skip(n - kept);
+    return s;
+}
+
+} // namespace
+
+// --- Tnauczyciel, 624 bytes ---
+
+void Encode(ByteWriter& w, const Tnauczyciel& r)
+{
+    w.u16(r.Title);
+    w.shortString(r.FirstName);
+    w.shortString(r.Surname);
+    for (qint32 q : r.Qualifications)
+        w.i32(q);
+    w.i32(r.QualificationCount);
+    for (const TutoredClass& t : r.TutoredClasses) {
+        w.i32(t.ClassIndex);
+        w.i32(t.CohortIndex);
+    }
+    w.i32(r.TutoredCount);
+    w.i32(r.Seniority);
+    w.u8(r.NormalHours);
+    w.zeros(7);
+    for (size_t i = 1; i < r.StartTime.size(); ++i)
+        w.f64(r.StartTime[i]);
+    for (size_t i = 1; i < r.EndTime.size(); ++i)
+        w.f64(r.EndTime[i]);
+    for (size_t i = 1; i < r.WorksOnDay.size(); ++i)
+        w.u8(r.WorksOnDay[i]);
+}
+
+void Decode(ByteReader& rd, Tnauczyciel& out)
+{
+    rd.need(Tnauczyciel::EncodedSize);
+    Tnauczyciel r;
+    r.Title = rd.u16();
+    r.FirstName = rd.shortString<25>();
+    r.Surname = rd.shortString<55>();
+    for (qint32& q : r.Qualifications)
+        q = rd.i32();
+    r.QualificationCount = CountWithin(rd, MaxQualifications, "qualification count");
+    for (TutoredClass& t : r.TutoredClasses) {
+        t.ClassIndex = rd.i32();
+        t.CohortIndex = rd.i32();
+    }
+    r.TutoredCount = CountWithin(rd, MaxTutoredClasses, "tutored class count");
+    r.Seniority = rd.i32();
+    r.NormalHours = rd.u8();
+    rd.skip(7);
+    for (size_t i = 1; i < r.StartTime.size(); ++i)
+        r.StartTime[i] = rd.f64();
+    for (size_t i = 1; i < r.EndTime.size(); ++i)
+        r.EndTime[i] = rd.f64();
+    for (size_t i = 1; i < r.WorksOnDay.size(); ++i)
+        r.WorksOnDay[i] = rd.u8();
+    out = std::move(r);
+}
+
+// --- Tprzedmiot, 368 bytes ---
+
+void Encode(ByteWriter& w, const Tprzedmiot& r)
+{
+    w.shortString(r.ShortName);
+    w.zeros(3);
+    w.i32(r.Colour);
+    w.shortString(r.FullName);
+    w.i32(r.GradeScale);
+}
+
+void Decode(ByteReader& rd, Tprzedmiot& out)
+{
+    rd.need(Tprzedmiot::EncodedSize);
+    Tprzedmiot r;
+    r.ShortName = rd.shortString<100>();
+    rd.skip(3);
+    r.Colour = rd.i32();
+    r.FullName = rd.shortString<255>();
+    r.GradeScale = rd.i32();
+    out = std::move(r);
+}
+
+// --- Tklasa, 1188 bytes (1184 in the oldest files) ---
+
+void EncodeLegacy(ByteWriter& w, const Tklasa& r)
+{
+    w.i32(r.Cohort);
+    w.u8(r.IsElectiveGroup);
+    w.shortString(r.Symbol);
+    for (qint32 p : r.Profiles)
+        w.i32(p);
+    w.i32(r.ProfileCount);
+    w.i32(r.StudentCount);
+    for (qint32 c : r.Curriculum)
+        w.i32(c);
+    for (qint32 h : r.Hours)
+        w.i32(h);
+    w.i32(r.CurriculumCount);
+    w.i32(r.FormTutor);
+}
+
+void Encode(ByteWriter& w, const Tklasa& r)
+{
+    EncodeLegacy(w, r);
+    w.i32(r.School);
+}
+
+void DecodeLegacy(ByteReader& rd, Tklasa& out)
+{
+    rd.need(Tklasa::LegacyEncodedSize);
+    Tklasa r;
+    r.Cohort = rd.i32();
+    r.IsElectiveGroup = rd.u8();
+    r.Symbol = rd.shortString<10>();
+    for (qint32& p : r.Profiles)
+        p = rd.i32();
+    r.ProfileCount = CountWithin(rd, MaxProfiles, "profile count");
+    r.StudentCount = rd.i32();
+    for (qint32& c : r.Curriculum)
+        c = rd.i32();
+    for (qint32& h : r.Hours)
+        h = rd.i32();
+    r.CurriculumCount = CountWithin(rd, MaxCurriculum, "curriculum count");
+    r.FormTutor = rd.i32();
+    r.School = 0;
+    out = std::move(r);
+}
+
+void Decode(ByteReader& rd, Tklasa& out)
+{
+    rd.need(Tklasa::EncodedSize);
+    Tklasa r;
+    DecodeLegacy(rd, r);
+    r.School = rd.i32();
+    out = std::move(r);
+}
+
+// --- Tsala, 24 bytes ---
+
+void Encode(ByteWriter& w, const Tsala& r)
+{
+    w.u8(r.Available);
+    w.zeros(3);
+    w.i32(r.PreparedFor);
+    w.shortString(r.Symbol);
+    w.zeros(1);
+    w.i32(r.Capacity);
+}
+
+void Decode(ByteReader& rd, Tsala& out)
+{
+    rd.need(Tsala::EncodedSize);
+    Tsala r;
+    r.Available = rd.u8();
+    rd.skip(3);
+    r.PreparedFor = rd.i32();
+    r.Symbol = rd.shortString<10>();
+    rd.skip(1);
+    r.Capacity = rd.i32();
+    out = std::move(r);
+}
+
+// --- Tgodzina, 48 bytes ---
+
+void Encode(ByteWriter& w, const Tgodzina& r)
+{
+    w.f64(r.Start);
+    w.f64(r.End);
+    for (double d : r.Reserved)
+        w.f64(d);
+}
+
+void Decode(ByteReader& rd, Tgodzina& out)
+{
+    rd.need(Tgodzina::EncodedSize);
+    Tgodzina r;
+    r.Start = rd.f64();
+    r.End = rd.f64();
+    for (double& d : r.Reserved)
+        d = rd.f64();
+    out = r;
+}
+
+// --- SchoolInfo, 4872 bytes ---
+
+void Encode(ByteWriter& w, const SchoolInfoBlock& r)
+{
+    w.shortString(r.Name);
+    w.shortString(r.Address);
+    w.shortString(r.Patron);
+    for (const ShortString<255>& s : r.Schools)
+        w.shortString(s);
+    w.i32(r.SchoolCount);
+    w.i32(r.IsComplex);
+}
+
+void Decode(ByteReader& rd, SchoolInfoBlock& out)
+{
+    rd.need(SchoolInfoBlock::EncodedSize);
+    SchoolInfoBlock r;
+    r.Name = rd.shortString<255>();
+    r.Address = rd.shortString<255>();
+    r.Patron = rd.shortString<255>();
+    for (ShortString<255>& s : r.Schools)
+        s = rd.shortString<255>();
+    r.SchoolCount = CountWithin(rd, MaxComplexSchools, "school count");
+    r.IsComplex = rd.i32();
+    out = std::move(r);
+}
+
+// --- Tlekcja, 24 bytes; Tkomorka, 104 bytes ---
+
+void Encode(ByteWriter& w, const Tlekcja& r)
+{
+    w.i32(r.OwnerClass.X);
+    w.i32(r.OwnerClass.Y);
+    w.i32(r.Room);
+    w.i32(r.Subject);
+    w.i32(r.Teacher);
+    w.i32(r.IsElective);
+}
+
+void Decode(ByteReader& rd, Tlekcja& out)
+{
+    rd.need(Tlekcja::EncodedSize);
+    Tlekcja r;
+    r.OwnerClass.X = rd.i32();
+    r.OwnerClass.Y = rd.i32();
+    r.Room = rd.i32();
+    r.Subject = rd.i32();
+    r.Teacher = rd.i32();
+    r.IsElective = rd.i32();
+    out = r;
+}
+
+void Encode(ByteWriter& w, const Tkomorka& r)
+{
+    for (size_t i = 1; i < r.Weeks.size(); ++i)
+        Encode(w, r.Weeks[i]);
+    w.i32(r.Rotation);
+    w.i32(r.SplitState);
+}
+
+void Decode(ByteReader& rd, Tkomorka& out)
+{
+    rd.need(Tkomorka::EncodedSize);
+    Tkomorka r;
+    for (size_t i = 1; i < r.Weeks.size(); ++i)
+        Decode(rd, r.Weeks[i]);
+    r.Rotation = rd.i32();
+    r.SplitState = rd.i32();
+    out = r;
+}
+
+// --- Tskala, 68 bytes; Tocena, 73 bytes ---
+
+void Encode(ByteWriter& w, const Tskala& r)
+{
+    w.shortString(r.Name);
+    for (quint8 b : r.Reserved)
+        w.u8(b);
+}
+
+void Decode(ByteReader& rd, Tskala& out)
+{
+    rd.need(Tskala::EncodedSize);
+    Tskala r;
+    r.Name = rd.shortString<60>();
+    for (quint8& b : r.Reserved)
+        b = rd.u8();
+    out = std::move(r);
+}
+
+void Encode(ByteWriter& w, const Tocena& r)
+{
+    w.shortString(r.Symbol);
+    w.shortString(r.Abbreviation);
+    w.shortString(r.FullName);
+}
+
+void Decode(ByteReader& rd, Tocena& out)
+{
+    rd.need(Tocena::EncodedSize);
+    Tocena r;
+    r.Symbol = rd.shortString<5>();
+    r.Abbreviation = rd.shortString<15>();
+    r.FullName = rd.shortString<50>();
+    out = std::move(r);
+}
+
+// --- Tczcionka, 144 bytes; Tpole, 904 bytes ---
+
+void Encode(ByteWriter& w, const Tczcionka& r)
+{
+    w.shortString(r.Name);
+    w.zeros(3);
+    w.i32(r.Size);
+    w.i32(r.Color);
+    w.u8(r.Underline);
+    w.u8(r.StrikeOut);
+    w.u8(r.Bold);
+    w.u8(r.Italic);
+}
+
+void Decode(ByteReader& rd, Tczcionka& out)
+{
+    rd.need(Tczcionka::EncodedSize);
+    Tczcionka r;
+    r.Name = rd.shortString<128>();
+    rd.skip(3);
+    r.Size = rd.i32();
+    r.Color = rd.i32();
+    r.Underline = rd.u8();
+    r.StrikeOut = rd.u8();
+    r.Bold = rd.u8();
+    r.Italic = rd.u8();
+    out = std::move(r);
+}
+
+void Encode(ByteWriter& w, const Tpole& r)
+{
+    w.i32(r.KindMet);
+    w.i32(r.KindNotMet);
+    w.i32(r.Condition);
+    w.i32(r.LineStyleMet);
+    w.i32(r.LineStyleNotMet);
+    w.zeros(4);
+    w.f80(r.Left);
+    w.f80(r.Right);
+    w.f80(r.Top);
+    w.f80(r.Bottom);
+    w.u8(r.AutoSize);
+    w.u8(r.Reserved);
+    w.shortString(r.TextMet);
+    w.shortString(r.TextNotMet);
+    w.zeros(2);
+    Encode(w, r.FontMet);
+    Encode(w, r.FontNotMet);
+    w.i32(r.OwnFontMet);
+    w.i32(r.OwnFontNotMet);
+    w.i32(r.SourceMet);
+    w.i32(r.SourceNotMet);
+    w.i32(r.Alignment);
+    w.i32(r.GradeSubjectMet);
+    w.i32(r.GradeSubjectNotMet);
+    w.i32(r.Page);
+    w.u8(r.Selected);
+    w.zeros(3);
+}
+
+void Decode(ByteReader& rd, Tpole& out)
+{
+    rd.need(Tpole::EncodedSize);
+    Tpole r;
+    r.KindMet = rd.i32();
+    r.KindNotMet = rd.i32();
+    r.Condition = rd.i32();
+    r.LineStyleMet = rd.i32();
+    r.LineStyleNotMet = rd.i32();
+    rd.skip(4);
+    r.Left = rd.f80();
+    r.Right = rd.f80();
+    r.Top = rd.f80();
+    r.Bottom = rd.f80();
+    r.AutoSize = rd.u8();
+    r.Reserved = rd.u8();
+    r.TextMet = rd.shortString<255>();
+    r.TextNotMet = rd.shortString<255>();
+    rd.skip(2);
+    Decode(rd, r.FontMet);
+    Decode(rd, r.FontNotMet);
+    r.OwnFontMet = rd.i32();
+    r.OwnFontNotMet = rd.i32();
+    r.SourceMet = rd.i32();
+    r.SourceNotMet = rd.i32();
+    r.Alignment = rd.i32();
+    r.GradeSubjectMet = rd.i32();
+    r.GradeSubjectNotMet = rd.i32();
+    r.Page = rd.i32();
+    r.Selected = rd.u8();
+    rd.skip(3);
+    out = std::move(r);
+}
+
+// --- Todcinek, 44 bytes ---
+
+void Encode(ByteWriter& w, const Todcinek& r)
+{
+    w.i32(r.Kind);
+    w.i32(r.Reserved1);
+    w.i32(r.OpeningFrom);
+    w.i32(r.OpeningTo);
+    w.i32(r.X1);
+    w.i32(r.X2);
+    w.i32(r.Y1);
+    w.i32(r.Y2);
+    w.u8(r.End1Selected);
+    w.u8(r.End2Selected);
+    w.zeros(2);
+    w.i32(r.Reserved2);
+    w.i32(r.Reserved3);
+}
+
+void Decode(ByteReader& rd, Todcinek& out)
+{
+    rd.need(Todcinek::EncodedSize);
+    Todcinek r;
+    r.Kind = rd.i32();
+    r.Reserved1 = rd.i32();
+    r.OpeningFrom = rd.i32();
+    r.OpeningTo = rd.i32();
+    r.X1 = rd.i32();
+    r.X2 = rd.i32();
+    r.Y1 = rd.i32();
+    r.Y2 = rd.i32();
+    r.End1Selected = rd.u8();
+    r.End2Selected = rd.u8();
+    rd.skip(2);
+    r.Reserved2 = rd.i32();
+    r.Reserved3 = rd.i32();
+    out = r;
+}
+
+// --- Students, field by field ---
+
+void EncodeStudent(ByteWriter& w, const Tuczen& s)
+{
+    w.shortString(s.FirstName);
+    w.shortString(s.Surname);
+    w.shortString(s.IdNumber);
+    w.i32(s.Cohort);
+    w.i32(s.Class);
+    w.u8(s.Sex);
+    w.i32(s.SearchHit);
+    w.i32(s.Reserved1);
+    w.i32(s.Reserved2);
+    w.i32(s.Reserved3);
+    WriteText32(w, s.Address);
+    WriteText32(w, s.ExtraInfo);
+    Count16(w, s.Grades.size(), "too many grades for a 16-bit count");
+    for (const QString& g : s.Grades) {
+        const QByteArray bytes = EncodeWin1250(g);
+        Count16(w, bytes.size(), "grade text too long for its 16-bit length");
+        w.raw(bytes);
+    }
+    Count16(w, s.SubjectIds.size(), "too many grade subjects for a 16-bit count");
+    for (quint16 id : s.SubjectIds)
+        w.u16(id);
+}
+
+void DecodeStudent(ByteReader& rd, Tuczen& out)
+{
+    Tuczen s;
+    s.FirstName = rd.shortString<50>();
+    s.Surname = rd.shortString<50>();
+    s.IdNumber = rd.shortString<15>();
+    s.Cohort = rd.i32();
+    s.Class = rd.i32();
+    s.Sex = rd.u8();
+    s.SearchHit = rd.i32();
+    s.Reserved1 = rd.i32();
+    s.Reserved2 = rd.i32();
+    s.Reserved3 = rd.i32();
+    s.Address = rd.chars(ReadLength32(rd));
+    s.ExtraInfo = rd.chars(ReadLength32(rd));
+    const int grades = ReadCount16(rd, 2);
+    s.Grades.reserve(grades);
+    for (int i = 0; i < grades; ++i)
+        s.Grades.append(rd.chars(rd.u16()));
+    const int ids = ReadCount16(rd, 2);
+    s.SubjectIds.reserve(ids);
+    for (int i = 0; i < ids; ++i)
+        s.SubjectIds.append(rd.u16());
+    out = std::move(s);
+}
+
+// --- Building plans ---
+
+void EncodePlanImage(ByteWriter& w, const Tmapa& m)
+{
+    Count16(w, m.Elements.size(), "too many plan elements for a 16-bit count");
+    for (const Todcinek& e : m.Elements)
+        Encode(w, e);
+    Count16(w, m.ReservedElements.size(), "too many reserved plan entries for a 16-bit count");
+    for (const MapReservedEntry& e : m.ReservedElements)
+        w.raw(reinterpret_cast<const char*>(e.data()), qsizetype(e.size()));
+    Count16(w, m.Areas.size(), "too many plan areas for a 16-bit count");
+    for (const Tobszar& a : m.Areas) {
+        if (a.Outline.size() > std::numeric_limits<qint32>::max())
+            throw DamagedData("area outline too long for its 32-bit count");
+        w.i32(qint32(a.Outline.size()));
+        for (quint64 p : a.Outline)
+            w.u64(p);
+        w.i32(a.Reserved1);
+        w.i32(a.Reserved2);
+        const QByteArray description = EncodeWin1250(a.Description.str().left(PlanDescriptionCapacity));
+        w.i32(qint32(description.size()));
+        w.raw(description);
+    }
+    const QByteArray name = EncodeWin1250(m.Name.str().left(PlanNameCapacity));
+    w.u16(quint16(name.size()));
+    w.raw(name);
+    w.i32(m.Reserved);
+}
+
+void DecodePlanImage(ByteReader& rd, Tmapa& out)
+{
+    Tmapa m;
+    const int elements = ReadCount16(rd, Todcinek::EncodedSize);
+    m.Elements.resize(elements);
+    for (Todcinek& e : m.Elements)
+        Decode(rd, e);
+
+    const int reserved = ReadCount16(rd, qsizetype(std::tuple_size_v<MapReservedEntry>));
+    m.ReservedElements.resize(reserved);
+    for (MapReservedEntry& e : m.ReservedElements)
+        for (quint8& b : e)
+            b = rd.u8();
+
+    // Each area takes at least its point count, two reserved words and its description length.
+    const int areas = ReadCount16(rd, 16);
+    m.Areas.resize(areas);
+    for (Tobszar& a : m.Areas) {
+        const qint32 points = rd.i32();
+        if (points < 0 || points > rd.remaining() / 8)
+            throw DamagedData("area point count outside the data");
+        a.Outline.reserve(points);
+        for (qint32 i = 0; i < points; ++i)
+            a.Outline.append(rd.u64());
+        a.Reserved1 = rd.i32();
+        a.Reserved2 = rd.i32();
+        a.Description = ReadCut(rd, ReadLength32(rd), PlanDescriptionCapacity);
+    }
+
+    m.Name = ReadCut(rd, rd.u16(), PlanNameCapacity);
+    m.Reserved = rd.i32();
+    out = std::move(m);
+}
+
+// --- Template image ---
+
+void EncodeTemplateBlock(ByteWriter& w, const Tswiadestwo& t)
+{
+    w.shortString(t.Title);
+    w.i32(t.Pages);
+    Encode(w, t.Font);
+    Count16(w, t.Fields.size(), "too many template fields for a 16-bit count");
+    for (const Tpole& f : t.Fields)
+        Encode(w, f);
+}
+
+void DecodeTemplateBlock(ByteReader& rd, Tswiadestwo& out)
+{
+    Tswiadestwo t;
+    t.Title = rd.shortString<128>();
+    t.Pages = rd.i32();
+    Decode(rd, t.Font);
+    const int fields = ReadCount16(rd, Tpole::EncodedSize);
+    t.Fields.resize(fields);
+    for (Tpole& f : t.Fields)
+        Decode(rd, f);
+    out = std::move(t);
+}
+
+} // namespace quib
