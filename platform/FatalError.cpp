@@ -1,0 +1,43 @@
+#include "platform/FatalError.h"
+
+#include "school/Messages.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <atomic>
+#include <cstdlib>
+#include <exception>
+
+namespace quib {
+
+QString UnexpectedErrorText()
+{
+    return QString::fromUtf8("Program wygenerował błąd, w związku z tym zostanie on zamknięty. "
+                             "Jeśli błąd będzie występował proszę się skontaktować na adres ")
+        + QLatin1String(SupportAddress);
+}
+
+void ReportUnexpectedErrorAndExit()
+{
+    static std::atomic<bool> reporting{false};
+    // A second error while the message is up (or from another thread) must
+    // not stack another message: end right away.
+    if (!reporting.exchange(true)) {
+        const QCoreApplication* app = QCoreApplication::instance();
+        if (app && QThread::currentThread() == app->thread()) {
+            try {
+                ShowMessageOk(UnexpectedErrorText());
+            } catch (...) {
+            }
+        }
+    }
+    std::_Exit(UnexpectedErrorExitCode);
+}
+
+void InstallTerminateHandler()
+{
+    std::set_terminate([] { ReportUnexpectedErrorAndExit(); });
+}
+
+} // namespace quib

@@ -1,0 +1,90 @@
+#include "platform/FatalError.h"
+
+#include "school/Messages.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <exception>
+#include <stdexcept>
+
+namespace quib {
+namespace {
+
+// Prints every message to stderr, where the death test looks for it.
+class StderrMessages : public MessageService {
+public:
+    int ShowMessageOk(const QString& text) override
+    {
+        std::fprintf(stderr, "MESSAGE[%s]\n", text.toUtf8().constData());
+        return AnswerFirst;
+    }
+    int AskYesNo(const QString& text) override
+    {
+        std::fprintf(stderr, "QUESTION[%s]\n", text.toUtf8().constData());
+        return AnswerFirst;
+    }
+    int AskTwoButtons(const QString& text, const QString&, const QString&) override { return AskYesNo(text); }
+    QString AskNumber(const QString&, const QString&) override { return QString::number(AskNumberCancelled); }
+    bool InputQueryDialog(const QString&, const QString&, QString&) override { return false; }
+};
+
+void InstallStderrMessages()
+{
+    static StderrMessages messages;
+    InstallMessageService(&messages);
+}
+
+const char* const ExpectedMessage =
+    "MESSAGE\\[Program wygenerował błąd, w związku z tym zostanie on zamknięty\\. "
+    "Jeśli błąd będzie występował proszę się skontaktować na adres pomoc@tavrosolne\\.pl\\]";
+
+class FatalErrorDeathTest : public ::testing::Test {
+protected:
+    FatalErrorDeathTest() { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST(FatalErrorTest, MessageNamesTheSupportAddressOnce)
+{
+    const QString text = UnexpectedErrorText();
+    EXPECT_TRUE(text.startsWith(QString::fromUtf8("Program wygenerował błąd, w związku z tym zostanie on zamknięty.")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("na adres pomoc@tavrosolne.pl")));
+    EXPECT_EQ(text.count(QLatin1String(SupportAddress)), 1);
+}
+
+TEST(FatalErrorTest, GuardPassesResultsThroughWhenNothingIsThrown)
+{
+    EXPECT_EQ(DeliverGuarded([] { return 42; }), 42);
+    EXPECT_FALSE(DeliverGuarded([] { return false; }));
+}
+
+TEST_F(FatalErrorDeathTest, AnyExceptionShowsTheMessageAndEndsAtOnce)
+{
+    EXPECT_EXIT(
+        {
+            InstallStderrMessages();
+            DeliverGuarded([]() -> bool { throw std::runtime_error("boom"); });
+            std::fprintf(stderr, "STILL RUNNING\n");
+        },
+        ::testing::ExitedWithCode(UnexpectedErrorExitCode), ExpectedMessage);
+    EXPECT_EXIT(
+        {
+            InstallStderrMessages();
+            DeliverGuarded([]() -> bool { throw 7; });
+        },
+        ::testing::ExitedWithCode(UnexpectedErrorExitCode), ExpectedMessage);
+}
+
+TEST_F(FatalErrorDeathTest, TerminateShowsTheMessageAndEnds)
+{
+    EXPECT_EXIT(
+        {
+            InstallStderrMessages();
+            InstallTerminateHandler();
+            std::terminate();
+        },
+        ::testing::ExitedWithCode(UnexpectedErrorExitCode), ExpectedMessage);
+}
+
+} // namespace
+} // namespace quib
