@@ -179,28 +179,29 @@ CellErrors CollectCellErrors(const ProjectData& d, int row, int column)
             continue;
         const qint32 room = ValidRoom(d, slot.Room);
         const qint32 teacher = ValidTeacher(d, slot.Teacher);
-        auto add = [&e](qint32& counter, const char* line) {
+        auto add = [&e](qint32& counter, const QString& line) {
             ++counter;
-            e.Text += QLatin1Char('\r') + QString::fromUtf8(line);
+            e.Text += QLatin1Char('\r');
+            e.Text += line;
         };
 
         if (room == 0)
-            add(e.UnassignedCount, " - Nie przypisano numeru sali.");
+            add(e.UnassignedCount, QStringLiteral(" - Nie przypisano numeru sali."));
         if (teacher == 0)
-            add(e.UnassignedCount, " - Nie przypisano nauczyciela prowadzącego.");
+            add(e.UnassignedCount, QStringLiteral(" - Nie przypisano nauczyciela prowadzącego."));
         if (teacher > 0 && !IsTeacherWorkingAt(d, teacher - 1, row))
-            add(e.MismatchCount, " - Przypisany nauczyciel nie pracuje o tej godzinie.");
+            add(e.MismatchCount, QStringLiteral(" - Przypisany nauczyciel nie pracuje o tej godzinie."));
         if (room > 0) {
             const Tsala& r = d.Rooms[room - 1];
             if (r.PreparedFor > 0 && r.PreparedFor != slot.Subject)
-                add(e.MismatchCount, " - Sala nie została przygotowana do prowadzenia przedmiotu.");
+                add(e.MismatchCount, QStringLiteral(" - Sala nie została przygotowana do prowadzenia przedmiotu."));
             if (r.Available == 0)
-                add(e.MismatchCount, " - Sala jest niedostępna.");
+                add(e.MismatchCount, QStringLiteral(" - Sala jest niedostępna."));
             if (owner && r.Capacity < owner->StudentCount)
-                add(e.MismatchCount, " - Liczba uczniów w klasie jest zbyt duża dla wybranej sali.");
+                add(e.MismatchCount, QStringLiteral(" - Liczba uczniów w klasie jest zbyt duża dla wybranej sali."));
         }
         if (teacher > 0 && !TeacherHasQualification(d, teacher - 1, slot.Subject - 1))
-            add(e.MismatchCount, " - Kwalifikacje nauczyciela nie pozwalają prowadzić wybranego przedmiotu.");
+            add(e.MismatchCount, QStringLiteral(" - Kwalifikacje nauczyciela nie pozwalają prowadzić wybranego przedmiotu."));
     }
     return e;
 }
