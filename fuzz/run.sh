@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Runs the project-file fuzzer on a copy of the committed seeds.
+#   bash fuzz/run.sh <build-dir> <seconds>
+# Exits non-zero when the fuzzer finds a crash; the failing input is kept in
+# the temporary folder it prints.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+build="$(cd "${1:?usage: fuzz/run.sh <build-dir> <seconds>}" && pwd)"
+seconds="${2:-60}"
+fuzzer="$build/fuzz/fuzz_load_project"
+if [ ! -x "$fuzzer" ]; then
+  echo "fuzz/run.sh: no fuzzer at $fuzzer (configure with -DQUIB_FUZZ=ON and clang++)" >&2
+  exit 2
+fi
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/quib-fuzz.XXXXXX")"
+mkdir "$work/corpus" "$work/crashes"
+cp "$here"/seeds/* "$work/corpus/"
+
+status=0
+(cd "$work" && "$fuzzer" -max_total_time="$seconds" -timeout=30 -print_final_stats=1 \
+  -artifact_prefix="$work/crashes/" corpus) || status=$?
+
+if [ "$status" -ne 0 ]; then
+  echo "fuzz/run.sh: fuzz_load_project failed (exit $status); inputs kept in $work/crashes" >&2
+  ls -l "$work/crashes" >&2 || true
+  exit "$status"
+fi
+rm -rf "$work"

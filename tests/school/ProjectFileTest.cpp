@@ -1,0 +1,888 @@
+// The project file: round trips, the three versions, the new project from
+// defprofil.txt, refused and damaged files, and saves that fail.
+
+#include "school/ProjectFile.h"
+
+#include "records/StudentOps.h"
+#include "school/ByteStream.h"
+#include "school/RecordCodec.h"
+#include "school/Win1250.h"
+#include "support/core/SchoolFixture.h"
+#include "support/core/ScriptedMessages.h"
+#include "support/core/TestPaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+namespace quib {
+namespace {
+
+using test::ScopedMessageService;
+using test::ScriptedMessageService;
+
+const QString kCannotSave = QStringLiteral("Nie można zapisać pliku.");
+const QString kCannotOpen = QStringLiteral("Nie można otworzyć pliku.");
+const QString kNotProjectFile =
+    QStringLiteral("Nie można otworzyć pliku, ponieważ nie jest on zapisany w formacie fpl (Quib - Plan lekcji).");
+const QString kLegacyRead = QStringLiteral(
+    "Program odczytał plik, ale nazwy profili/kwalifikacji w nowszej wersji programu muszą zostać ponownie "
+    "wprowadzone.");
+
+QString VersionMessage(const QString& version)
+{
+    return QStringLiteral("Ta wersja programu nie potrafi otworzyć tego pliku.\nPlik został zapisany w innej "
+                          "wersji programu (wersja pliku: ")
+        + version + QStringLiteral(").");
+}
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    return f.readAll();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// Every field the file stores.
+void ExpectSameStoredData(const ProjectData& a, const ProjectData& b)
+{
+    EXPECT_TRUE(a.Teachers == b.Teachers) << "Teachers";
+    EXPECT_TRUE(a.Subjects == b.Subjects) << "Subjects";
+    EXPECT_TRUE(a.Cohorts == b.Cohorts) << "Cohorts";
+    EXPECT_TRUE(a.Plan == b.Plan) << "Plan";
+    EXPECT_TRUE(a.LessonHours == b.LessonHours) << "LessonHours";
+    EXPECT_TRUE(a.Rooms == b.Rooms) << "Rooms";
+    EXPECT_TRUE(a.Students == b.Students) << "Students";
+    EXPECT_TRUE(a.SchoolInfo == b.SchoolInfo) << "SchoolInfo";
+    EXPECT_TRUE(a.DocTemplate == b.DocTemplate) << "DocTemplate";
+    EXPECT_TRUE(a.SchoolMaps == b.SchoolMaps) << "SchoolMaps";
+    EXPECT_TRUE(a.GradeScales == b.GradeScales) << "GradeScales";
+    EXPECT_TRUE(a.GradeScaleGrades == b.GradeScaleGrades) << "GradeScaleGrades";
+}
+
+// The stored data and the working state, selection included.
+void ExpectSameProject(const ProjectData& a, const ProjectData& b)
+{
+    ExpectSameStoredData(a, b);
+    EXPECT_EQ(a.LessonHourCount, b.LessonHourCount);
+    EXPECT_EQ(a.HoursPerDay, b.HoursPerDay);
+    EXPECT_TRUE(a.PlanColumns == b.PlanColumns) << "PlanColumns";
+    EXPECT_EQ(a.ClassColumnCount, b.ClassColumnCount);
+    EXPECT_EQ(a.TeacherOrder, b.TeacherOrder);
+    EXPECT_EQ(a.CurrentCohort, b.CurrentCohort);
+    EXPECT_EQ(a.CurrentClass, b.CurrentClass);
+    EXPECT_EQ(a.ShownWeek, b.ShownWeek);
+}
+
+// An open project with a selection that a refused file must not touch.
+ProjectData OpenProject()
+{
+    ProjectData d = test::RichProject();
+    d.CurrentCohort = 2;
+    d.CurrentClass = 1;
+    d.TeacherOrder = {2, 0, 1};
+    d.ShownWeek = 3;
+    return d;
+}
+
+// One of everything, small enough to cut at every length.
+ProjectData SmallProject()
+{
+    test::SchoolFixture f;
+    f.FormPeriod()
+        .Subject(QStringLiteral("Matematyka"))
+        .Teacher(QStringLiteral("Anna"), QStringLiteral("Nowak"), {1})
+        .Cohort()
+        .Class(QStringLiteral("a"), 20)
+        .Curriculum(1, 4)
+        .Tutor(0)
+        .Elective(QStringLiteral("Fak"), 1, {{1, 1, 5}})
+        .Room(QStringLiteral("7"))
+        .StandardHours(1)
+        .Lesson(0, 0, 1, 0, 0)
+        .Student(QStringLiteral("Ola"), QStringLiteral("Lis"), 1, 1)
+        .Address(QStringLiteral("Ul"))
+        .Grade(1, QStringLiteral("5"))
+        .SchoolInfo(QStringLiteral("SP 1"))
+        .Template(QStringLiteral("W"))
+        .Field(1, 0, 0, 10, 10, 20, 20, QStringLiteral("T"))
+        .Map(QStringLiteral("P"))
+        .Element(MapWall, 0, 0, 10, 0)
+        .Area(QStringLiteral("A"), {1})
+        .GradeScale(QStringLiteral("S"), {{QStringLiteral("1"), QStringLiteral("j"), QStringLiteral("jeden")}});
+    return f.Build();
+}
+
+QByteArray WithVersion(QByteArray bytes, double version)
+{
+    ByteWriter w;
+    w.f64(version);
+    bytes.replace(ProjectFileHeader.size(), 8, w.bytes());
+    return bytes;
+}
+
+// A 1.15 file: the 1.3 image of a project without building plans and grade
+// scales is the 1.15 image followed by their two zero counts.
+QByteArray Version115File(ProjectData d)
+{
+    d.SchoolMaps.clear();
+    d.GradeScales.clear();
+    d.GradeScaleGrades.clear();
+    QByteArray bytes = EncodeProject(d);
+    bytes.chop(4);
+    return WithVersion(bytes, 1.15);
+}
+
+class ProjectFileTest : public ::testing::Test {
+protected:
+    QString Path(const QString& name) const { return dir.filePath(name); }
+    QStringList FilesInDir() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
+
+    QTemporaryDir dir;
+    ScriptedMessageService messages;
+    ScopedMessageService install{messages};
+};
+
+// --- round trip ---
+
+TEST_F(ProjectFileTest, RichProjectRoundTripsToEqualDataAndIdenticalBytes)
+{
+    ProjectData d = test::RichProject();
+    Tuczen plain; // no address, extra information or grades
+    plain.FirstName = QStringLiteral("Adam");
+    plain.Surname = QStringLiteral("Nowy");
+    d.Students.append(plain);
+    d.Students.first().ExtraInfo = QString(70000, QLatin1Char('y')) + QStringLiteral("ąż"); // past 16 bits
+    const ProjectData saved = d;
+
+    ASSERT_TRUE(SaveProject(d, Path(QStringLiteral("a.fpl"))));
+    const QByteArray first = ReadBytes(Path(QStringLiteral("a.fpl")));
+    EXPECT_EQ(first.left(51), ProjectFileHeader);
+    EXPECT_EQ(first.mid(51, 8).toHex(' '), QByteArray("cd cc cc cc cc cc f4 3f"));
+
+    ProjectData loaded;
+    int afterLoad = 0;
+    ProjectFileHooks hooks;
+    hooks.AfterLoad = [&](ProjectData& p) {
+        ++afterLoad;
+        EXPECT_EQ(&p, &loaded);
+    };
+    ASSERT_TRUE(LoadProject(loaded, Path(QStringLiteral("a.fpl")), test::ProgramDir(), hooks));
+    EXPECT_EQ(afterLoad, 1);
+    ExpectSameStoredData(saved, loaded);
+    EXPECT_EQ(loaded.CurrentCohort, 1);
+    EXPECT_EQ(loaded.CurrentClass, 1);
+    EXPECT_EQ(loaded.LessonHourCount, 6);
+    EXPECT_EQ(loaded.HoursPerDay, 6);
+    EXPECT_EQ(loaded.PlanColumns.size(), 5);
+    EXPECT_EQ(loaded.ClassColumnCount, 4);
+    EXPECT_EQ(loaded.TeacherOrder, (QList<qint32>{0, 1, 2}));
+
+    ASSERT_TRUE(SaveProject(loaded, Path(QStringLiteral("b.fpl"))));
+    EXPECT_EQ(ReadBytes(Path(QStringLiteral("b.fpl"))), first);
+    EXPECT_TRUE(messages.Calls().isEmpty()) << messages.Texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(ProjectFileTest, SavingOverAnExistingFileReplacesIt)
+{
+    const QString path = Path(QStringLiteral("p.fpl"));
+    WriteBytes(path, QByteArray(100000, 'z'));
+    ProjectData d = SmallProject();
+    ASSERT_TRUE(SaveProject(d, path));
+    EXPECT_EQ(ReadBytes(path), EncodeProject(d));
+    EXPECT_EQ(FilesInDir(), QStringList{QStringLiteral("p.fpl")});
+}
+
+TEST_F(ProjectFileTest, NoFieldSelectionReachesTheFile)
+{
+    ProjectData d = test::RichProject();
+    ASSERT_GE(d.DocTemplate.Fields.size(), 2);
+    d.DocTemplate.Fields[0].Selected = 1;
+    ProjectFileHooks hooks;
+    int beforeSave = 0;
+    // The designer's own clearing runs first; whatever it leaves is cleared too.
+    hooks.BeforeSave = [&](ProjectData& p) {
+        ++beforeSave;
+        p.DocTemplate.Fields[1].Selected = 1;
+    };
+    ASSERT_TRUE(SaveProject(d, Path(QStringLiteral("s.fpl")), hooks));
+    EXPECT_EQ(beforeSave, 1);
+    EXPECT_EQ(d.DocTemplate.Fields[0].Selected, 0);
+    EXPECT_EQ(d.DocTemplate.Fields[1].Selected, 0);
+
+    ProjectData loaded;
+    ASSERT_TRUE(LoadProject(loaded, Path(QStringLiteral("s.fpl")), test::ProgramDir()));
+    for (const Tpole& field : loaded.DocTemplate.Fields)
+        EXPECT_EQ(field.Selected, 0);
+}
+
+// --- versions ---
+
+TEST_F(ProjectFileTest, VersionsWithinToleranceAreReadOthersRefusedWithTheVersion)
+{
+    const ProjectData source = SmallProject();
+    const QByteArray current = EncodeProject(source);
+    const QByteArray old = Version115File(source);
+    struct Case {
+        double version;
+        const QByteArray* body;
+        QString shown; // empty: accepted
+    };
+    const Case cases[] = {
+        {1.3, &current, {}},
+        {1.3009, &current, {}},
+        {1.2991, &current, {}},
+        {1.15, &old, {}},
+        {1.1499, &old, {}},
+        {1.1509, &old, {}},
+        {1.2, &current, QStringLiteral("1,2")},
+        {1.302, &current, QStringLiteral("1,302")},
+        {1.148, &old, QStringLiteral("1,148")},
+        {2, &current, QStringLiteral("2")},
+        {0, &current, QStringLiteral("0")},
+        {std::numeric_limits<double>::quiet_NaN(), &current, QStringLiteral("NAN")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        messages.ClearCalls();
+        ProjectData d = OpenProject();
+        const ProjectData before = d;
+        const bool accepted = LoadProjectFromBytes(d, WithVersion(*c.body, c.version), test::ProgramDir());
+        EXPECT_EQ(IsKnownProjectVersion(c.version), c.shown.isEmpty());
+        if (c.shown.isEmpty()) {
+            EXPECT_TRUE(accepted);
+            EXPECT_TRUE(messages.Calls().isEmpty());
+            EXPECT_TRUE(d.Teachers == source.Teachers);
+        } else {
+            EXPECT_FALSE(accepted);
+            EXPECT_EQ(messages.Messages(), QStringList{VersionMessage(c.shown)});
+            ExpectSameProject(d, before);
+        }
+    }
+}
+
+TEST(ProjectVersionText, FormatsLikeTheSystemsGeneralNumberFormat)
+{
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {1.2, "1,2"},         {1.3009, "1,3009"}, {2, "2"},     {-0.5, "-0,5"},
+        {0.1 + 0.2, "0,3"},   {1e20, "1E20"},     {1.5e-7, "1,5E-7"},
+        {123456789012345.0, "123456789012345"}, {1e15, "1E15"}, {0.0001, "0,0001"},
+        {std::numeric_limits<double>::infinity(), "INF"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatProjectVersion(c.value), QString::fromUtf8(c.text)) << c.value;
+}
+
+TEST_F(ProjectFileTest, Version115GivesStandardGradeScalesAndNoBuildingPlans)
+{
+    const ProjectData source = test::RichProject();
+    ProjectData d = OpenProject();
+    ASSERT_FALSE(d.SchoolMaps.isEmpty());
+    ASSERT_EQ(d.GradeScales.size(), 3);
+
+    ASSERT_TRUE(LoadProjectFromBytes(d, Version115File(source), test::ProgramDir()));
+    EXPECT_TRUE(messages.Calls().isEmpty());
+    EXPECT_TRUE(d.SchoolMaps.isEmpty());
+    ProjectData standard;
+    RestoreStandardGradeScales(standard);
+    EXPECT_TRUE(d.GradeScales == standard.GradeScales);
+    EXPECT_TRUE(d.GradeScaleGrades == standard.GradeScaleGrades);
+    EXPECT_TRUE(d.Students == source.Students);
+    EXPECT_TRUE(d.DocTemplate == source.DocTemplate);
+    EXPECT_TRUE(d.Plan == source.Plan);
+}
+
+// A version 1.0 file: sections 1 to 8, bare subject names, classes without School.
+struct LegacyFile {
+    QList<Tnauczyciel> teachers;
+    QStringList subjects;
+    QList<QList<Tklasa>> cohorts;
+    PlanTable plan;
+    QList<Tgodzina> hours;
+    QList<Tsala> rooms;
+
+    QByteArray Bytes() const
+    {
+        ByteWriter w;
+        w.raw(ProjectFileHeader);
+        w.f64(1.0);
+        w.u16(quint16(teachers.size()));
+        for (const Tnauczyciel& t : teachers)
+            Encode(w, t);
+        w.u16(quint16(subjects.size()));
+        for (const QString& s : subjects)
+            w.shortStringImage(s, 80);
+        w.u16(quint16(cohorts.size()));
+        for (const QList<Tklasa>& cohort : cohorts) {
+            w.u16(quint16(cohort.size()));
+            for (const Tklasa& k : cohort)
+                EncodeLegacy(w, k);
+        }
+        w.u16(quint16(plan.size()));
+        for (const PlanRow& row : plan) {
+            w.u16(quint16(row.size()));
+            for (const Tkomorka& c : row)
+                Encode(w, c);
+        }
+        w.u16(quint16(hours.size()));
+        for (const Tgodzina& h : hours)
+            Encode(w, h);
+        w.u16(quint16(rooms.size()));
+        for (const Tsala& r : rooms)
+            Encode(w, r);
+        return w.take();
+    }
+};
+
+TEST_F(ProjectFileTest, Version10StartsFromANewProjectAndAsksForTheSubjectsAgain)
+{
+    // The stored parts come from a current project: one cohort of 1a, 1b and
+    // an elective group, two lesson hours, lessons in columns 0 and 2.
+    test::SchoolFixture f;
+    f.FormPeriod()
+        .Subject(QStringLiteral("Matematyka"))
+        .Subject(QStringLiteral("Religia"))
+        .Teacher(QStringLiteral("Anna"), QStringLiteral("Nowak"), {1})
+        .Cohort()
+        .Class(QStringLiteral("a"), 20)
+        .Curriculum(1, 4)
+        .Tutor(0)
+        .School(3) // not in a 1.0 file
+        .Class(QStringLiteral("b"), 22)
+        .Elective(QStringLiteral("Fak"), 1, {{1, 1, 5}, {1, 2, 6}})
+        .Room(QStringLiteral("12"), 30)
+        .StandardHours(2)
+        .Lesson(0, 0, 1, 0, 0)
+        .Lesson(3, 2, 2, 0, 0);
+    const ProjectData source = f.Build();
+
+    LegacyFile file;
+    file.teachers = source.Teachers;
+    file.subjects = {QStringLiteral("Wychowawcza"), QStringLiteral("Matematyka"), QStringLiteral("religia"),
+                     QString::fromUtf8("Język polski")};
+    file.cohorts = source.Cohorts;
+    file.plan = source.Plan;
+    file.hours = source.LessonHours;
+    file.rooms = source.Rooms;
+    const QString path = Path(QStringLiteral("stary.fpl"));
+    WriteBytes(path, file.Bytes());
+
+    ProjectData d = OpenProject();
+    const SchoolInfoBlock openSchool = d.SchoolInfo;
+    int afterLoad = 0;
+    ProjectFileHooks hooks;
+    hooks.AfterLoad = [&](ProjectData&) { ++afterLoad; };
+    ASSERT_TRUE(LoadProject(d, path, test::ProgramDir(), hooks));
+    EXPECT_EQ(messages.Messages(), QStringList{kLegacyRead});
+    EXPECT_EQ(afterLoad, 1);
+
+    // Subjects: the stored names, the palette in order, links 1 except the
+    // first and religion.
+    const struct {
+        const char* name;
+        qint32 colour;
+        qint32 link;
+    } subjects[] = {
+        {"Wychowawcza", 0xFF8000, 0}, {"Matematyka", 0xFFFF00, 1}, {"religia", 0x80FF80, 0},
+        {"Język polski", 0x008000, 1},
+    };
+    ASSERT_EQ(d.Subjects.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(d.Subjects[i].ShortName.str(), QString::fromUtf8(subjects[i].name));
+        EXPECT_EQ(d.Subjects[i].FullName.str(), QString::fromUtf8(subjects[i].name));
+        EXPECT_EQ(d.Subjects[i].Colour, subjects[i].colour);
+        EXPECT_EQ(d.Subjects[i].GradeScale, subjects[i].link);
+    }
+
+    // Classes as stored, in the main school.
+    ASSERT_EQ(d.Cohorts.size(), 1);
+    ASSERT_EQ(d.Cohorts[0].size(), 3);
+    for (int k = 0; k < 3; ++k) {
+        Tklasa expected = source.Cohorts[0][k];
+        expected.School = 0;
+        EXPECT_TRUE(d.Cohorts[0][k] == expected) << k;
+    }
+    EXPECT_TRUE(d.Teachers == source.Teachers);
+    EXPECT_TRUE(d.Rooms == source.Rooms);
+    EXPECT_TRUE(d.LessonHours == source.LessonHours);
+    EXPECT_TRUE(d.Plan == source.Plan);
+    EXPECT_EQ(d.LessonHourCount, 2);
+    EXPECT_EQ(d.CurrentCohort, 1);
+    EXPECT_EQ(d.CurrentClass, 1);
+
+    // Everything else is a new project's.
+    EXPECT_TRUE(d.Students.isEmpty());
+    EXPECT_TRUE(d.SchoolMaps.isEmpty());
+    EXPECT_EQ(d.GradeScales.size(), 2);
+    EXPECT_EQ(d.DocTemplate.Title.str(), QString::fromUtf8("nowy wzór"));
+    EXPECT_TRUE(d.DocTemplate.Fields.isEmpty());
+    EXPECT_TRUE(d.SchoolInfo.Name.isEmpty());
+    EXPECT_EQ(d.SchoolInfo.SchoolCount, 0);
+    EXPECT_EQ(d.SchoolInfo.IsComplex, 0);
+    EXPECT_TRUE(d.SchoolInfo.Schools == openSchool.Schools); // a reset keeps the slots
+}
+
+TEST_F(ProjectFileTest, DamagedVersion10FileKeepsTheOpenProject)
+{
+    LegacyFile file;
+    file.subjects = {QStringLiteral("A")};
+    QByteArray bytes = file.Bytes();
+    bytes[51 + 8 + 2 + 2] = char(81); // a name longer than its 80 characters
+
+    ProjectData d = OpenProject();
+    const ProjectData before = d;
+    EXPECT_FALSE(LoadProjectFromBytes(d, bytes, test::ProgramDir()));
+    EXPECT_EQ(messages.Messages(), QStringList{kCannotOpen}); // no upgrade message
+    ExpectSameProject(d, before);
+}
+
+// --- the new project ---
+
+struct SubjectRow {
+    const char* shortName;
+    const char* fullName;
+    qint32 colour;
+    qint32 link;
+};
+
+TEST_F(ProjectFileTest, NewProjectTakesTheShippedSubjects)
+{
+    const SubjectRow expected[] = {
+        {"Godz. wych.", "Godzina wychowawcza", 0xFF8000, 2},
+        {"Matematyka", "Matematyka", 0xFFFF00, 1025},
+        {"J. polski", "Język polski", 0x80FF80, 1025},
+        {"Historia", "Historia", 0x008000, 1025},
+        {"Fizyka", "Fizyka", 0x808040, 1025},
+        {"Geografia", "Geografia", 0x008080, 1025},
+        {"Chemia", "Chemia", 0x004080, 1025},
+        {"W.F.", "Wychowanie fizyczne", 0x0080FF, 1025},
+        {"W.F. ch", "Wychowanie fizyczne", 0x0000FF, 1025},
+        {"W.F. dz", "Wychowanie fizyczne", 0x8080FF, 1025},
+        {"W.O.S.", "Wiedza o społeczeństwie", 0xFF0080, 1025},
+        {"Z.P.T.", "Zajęcia praktyczno-techniczne", 0xC08080, 1025},
+        {"P. O.", "Przysposobienie obronne", 0xC080FF, 1025},
+        {"Informatyka", "Informatyka", 0xFF80FF, 1025},
+        {"J. angielski", "Język angielski", 0xFF0000, 1025},
+        {"J. niemiecki", "Język niemiecki", 0xFF00FF, 1025},
+        {"J. francuski", "Język francuski", 0x00FF00, 1025},
+        {"J. rosyjski", "Język rosyjski", 0xC0C0C0, 1025},
+        {"Plastyka", "Plastyka", 0x000080, 1025},
+        {"Muzyka", "Muzyka", 0x800000, 1025},
+        {"Religia", "Religia", 0x800080, 1},
+    };
+    ProjectData d;
+    ResetProject(d, test::ProgramDir());
+    ASSERT_EQ(d.Subjects.size(), 21);
+    for (int i = 0; i < 21; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(d.Subjects[i].ShortName.str(), QString::fromUtf8(expected[i].shortName));
+        EXPECT_EQ(d.Subjects[i].FullName.str(), QString::fromUtf8(expected[i].fullName));
+        EXPECT_EQ(d.Subjects[i].Colour, expected[i].colour);
+        EXPECT_EQ(d.Subjects[i].GradeScale, expected[i].link);
+    }
+    EXPECT_TRUE(messages.Calls().isEmpty());
+}
+
+TEST_F(ProjectFileTest, DefaultSubjectFileVariants)
+{
+    const QByteArray comment = QByteArrayLiteral("Komentarz: pierwszy wiersz\r\n");
+    const QString longShort(120, QLatin1Char('s'));
+    const QString longFull(300, QLatin1Char('f'));
+    struct Case {
+        const char* name;
+        std::function<void(const QString& folder)> make; // writes the folder's defprofil.txt
+        QList<SubjectRow> subjects;                       // colours not compared
+        QStringList longNames = {};                       // expected short, full when set
+    };
+    const auto file = [](QByteArray bytes) {
+        return [bytes](const QString& folder) { WriteBytes(folder + QStringLiteral("/defprofil.txt"), bytes); };
+    };
+    const SubjectRow formPeriodLast = {"Godz. wych.", "Godzina wychowawcza", 0, 1};
+    const SubjectRow formPeriod = {"Godz. wych.", "Godzina wychowawcza", 0, 2};
+    const Case cases[] = {
+        {"missing", [](const QString&) {}, {formPeriod}},
+        {"comment only", file(comment), {formPeriodLast}},
+        {"no colon", file(comment + "bez dwukropka\r\n"), {formPeriod, {"", "bez dwukropka", 0, 1}}},
+        {"empty lines and the first colon",
+         file(comment + "\r\nA:B\r\n\r\n\r\nC:D:E\r\n\r\n\r\n"),
+         {formPeriod, {"A", "B", 0, 1025}, {"C", "D:E", 0, 1}}},
+        {"Windows-1250", file(comment + EncodeWin1250(QString::fromUtf8("Żółw:Język żółwi\r\n"))),
+         {formPeriod, {"Żółw", "Język żółwi", 0, 1}}},
+        {"last line without break", file(comment + "A:B\r\nC:D"), {formPeriod, {"A", "B", 0, 1025}, {"C", "D", 0, 1}}},
+        {"unreadable", [](const QString& folder) { QDir(folder).mkdir(QStringLiteral("defprofil.txt")); },
+         {formPeriod}},
+        {"names cut to their fields", file(comment + EncodeWin1250(longShort + QLatin1Char(':') + longFull)),
+         {formPeriod, {"", "", 0, 1}}, {longShort.left(100), longFull.left(255)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        c.make(folder.path());
+        ProjectData d;
+        ResetProject(d, folder.path());
+        ASSERT_EQ(d.Subjects.size(), c.subjects.size());
+        for (qsizetype i = 0; i < d.Subjects.size(); ++i) {
+            const bool cut = !c.longNames.isEmpty() && i == 1;
+            EXPECT_EQ(d.Subjects[i].ShortName.str(),
+                      cut ? c.longNames[0] : QString::fromUtf8(c.subjects[i].shortName));
+            EXPECT_EQ(d.Subjects[i].FullName.str(), cut ? c.longNames[1] : QString::fromUtf8(c.subjects[i].fullName));
+            EXPECT_EQ(d.Subjects[i].GradeScale, c.subjects[i].link) << i;
+        }
+    }
+}
+
+TEST_F(ProjectFileTest, ResetLeavesANewProject)
+{
+    ProjectData d = OpenProject();
+    d.LessonHourCount = 6;
+    const SchoolInfoBlock school = d.SchoolInfo;
+    int afterReset = 0;
+    ProjectFileHooks hooks;
+    hooks.AfterReset = [&](ProjectData& p) {
+        ++afterReset;
+        EXPECT_EQ(&p, &d);
+    };
+    ResetProject(d, test::ProgramDir(), hooks);
+    EXPECT_EQ(afterReset, 1);
+
+    EXPECT_TRUE(d.Teachers.isEmpty());
+    EXPECT_TRUE(d.TeacherOrder.isEmpty());
+    EXPECT_TRUE(d.Cohorts.isEmpty());
+    EXPECT_TRUE(d.Students.isEmpty());
+    EXPECT_TRUE(d.Rooms.isEmpty());
+    EXPECT_TRUE(d.SchoolMaps.isEmpty());
+    EXPECT_EQ(d.Subjects.size(), 21);
+    EXPECT_EQ(d.CurrentCohort, 0);
+    EXPECT_EQ(d.CurrentClass, 0);
+
+    ProjectData standard;
+    RestoreStandardGradeScales(standard);
+    EXPECT_TRUE(d.GradeScales == standard.GradeScales);
+    EXPECT_TRUE(d.GradeScaleGrades == standard.GradeScaleGrades);
+
+    Tswiadestwo newTemplate;
+    newTemplate.Title = QString::fromUtf8("nowy wzór");
+    newTemplate.Pages = 1;
+    newTemplate.Font.Name = QStringLiteral("Times New Roman");
+    newTemplate.Font.Size = 12;
+    EXPECT_TRUE(d.DocTemplate == newTemplate);
+
+    EXPECT_TRUE(d.SchoolInfo.Name.isEmpty());
+    EXPECT_TRUE(d.SchoolInfo.Address.isEmpty());
+    EXPECT_TRUE(d.SchoolInfo.Patron.isEmpty());
+    EXPECT_EQ(d.SchoolInfo.SchoolCount, 0);
+    EXPECT_EQ(d.SchoolInfo.IsComplex, 0);
+    EXPECT_TRUE(d.SchoolInfo.Schools == school.Schools);
+
+    EXPECT_TRUE(d.LessonHours == QList<Tgodzina>(LessonHourSlots));
+    // The lesson count stays until hours are defined again, and with it the
+    // plan's rows per day.
+    EXPECT_EQ(d.LessonHourCount, 6);
+    EXPECT_EQ(d.HoursPerDay, 6);
+    EXPECT_EQ(d.Plan.size(), 7 * 6);
+    for (const PlanRow& row : d.Plan)
+        EXPECT_TRUE(row.isEmpty());
+    EXPECT_TRUE(d.PlanColumns.isEmpty());
+    EXPECT_TRUE(messages.Calls().isEmpty());
+}
+
+TEST_F(ProjectFileTest, LoadingSelectsTheFirstClassOrNothing)
+{
+    ProjectData withoutCohorts = SmallProject();
+    withoutCohorts.Cohorts.clear();
+    const struct {
+        const char* name;
+        ProjectData stored;
+        qint32 selected;
+    } cases[] = {
+        {"cohorts", SmallProject(), 1},
+        {"no cohort", withoutCohorts, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProjectData d = OpenProject(); // cohort 2, class 1 selected
+        ASSERT_TRUE(LoadProjectFromBytes(d, EncodeProject(c.stored), test::ProgramDir()));
+        EXPECT_EQ(d.CurrentCohort, c.selected);
+        EXPECT_EQ(d.CurrentClass, c.selected);
+    }
+}
+
+// --- refused and damaged files ---
+
+TEST_F(ProjectFileTest, ForeignFilesLeaveTheOpenProjectAndItsSelection)
+{
+    QByteArray otherHeader = EncodeProject(SmallProject());
+    otherHeader[50] = 'x';
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"header differs in its last character", otherHeader},
+        {"a text file", QByteArrayLiteral("Matematyka:Matematyka\r\n")},
+        {"empty", QByteArray()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.ClearCalls();
+        const QString path = Path(QStringLiteral("obcy.fpl"));
+        WriteBytes(path, c.bytes);
+        ProjectData d = OpenProject();
+        const ProjectData before = d;
+        int afterLoad = 0;
+        ProjectFileHooks hooks;
+        hooks.AfterLoad = [&](ProjectData&) { ++afterLoad; };
+        EXPECT_FALSE(LoadProject(d, path, test::ProgramDir(), hooks));
+        EXPECT_EQ(messages.Messages(), QStringList{kNotProjectFile});
+        EXPECT_EQ(afterLoad, 0);
+        ExpectSameProject(d, before);
+    }
+}
+
+TEST_F(ProjectFileTest, MissingFileChangesNothing)
+{
+    ProjectData d = OpenProject();
+    const ProjectData before = d;
+    EXPECT_TRUE(LoadProject(d, Path(QStringLiteral("nie ma.fpl")), test::ProgramDir()));
+    EXPECT_TRUE(messages.Calls().isEmpty());
+    ExpectSameProject(d, before);
+}
+
+TEST_F(ProjectFileTest, FileCutAtAnyLengthIsRefusedAndTheOpenProjectStays)
+{
+    const QByteArray whole = EncodeProject(SmallProject());
+    const ProjectData before = OpenProject();
+    ProjectData d = before;
+    for (qsizetype n = 0; n < whole.size(); ++n) {
+        messages.ClearCalls();
+        const bool accepted = LoadProjectFromBytes(d, whole.first(n), test::ProgramDir());
+        const QString expected = n < 51 ? kNotProjectFile : kCannotOpen;
+        if (accepted || messages.Messages() != QStringList{expected}) {
+            ADD_FAILURE() << "cut at " << n << " of " << whole.size() << ": accepted " << accepted << ", "
+                          << messages.Texts().join(QLatin1Char('|')).toStdString();
+            break;
+        }
+    }
+    ExpectSameProject(d, before);
+
+    // The same through real files at the interesting places.
+    for (qsizetype n : {qsizetype(0), qsizetype(50), qsizetype(51), qsizetype(58), qsizetype(59),
+                        whole.size() / 2, whole.size() - 1}) {
+        SCOPED_TRACE(n);
+        messages.ClearCalls();
+        WriteBytes(Path(QStringLiteral("cut.fpl")), whole.first(n));
+        EXPECT_FALSE(LoadProject(d, Path(QStringLiteral("cut.fpl")), test::ProgramDir()));
+        EXPECT_EQ(messages.Messages().size(), 1);
+    }
+    ExpectSameProject(d, before);
+
+    // Bytes after the last section are tolerated.
+    messages.ClearCalls();
+    EXPECT_TRUE(LoadProjectFromBytes(d, whole + QByteArray(7, '\x01'), test::ProgramDir()));
+    EXPECT_TRUE(messages.Calls().isEmpty());
+}
+
+TEST_F(ProjectFileTest, CountsTheDataCannotHoldAreDamage)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ProjectData&)> change;
+        bool accepted;
+    };
+    const auto cohorts = [](int n) {
+        return [n](ProjectData& d) { d.Cohorts = QList<QList<Tklasa>>(n, QList<Tklasa>(1)); };
+    };
+    const auto classes = [](int n) { return [n](ProjectData& d) { d.Cohorts = {QList<Tklasa>(n)}; }; };
+    const auto rows = [](int n) { return [n](ProjectData& d) { d.Plan = PlanTable(n, PlanRow(1)); }; };
+    const auto cells = [](int n) { return [n](ProjectData& d) { d.Plan = PlanTable(1, PlanRow(n)); }; };
+    const auto hours = [](int n) { return [n](ProjectData& d) { d.LessonHours.resize(n); }; };
+    const Case cases[] = {
+        {"20 cohorts", cohorts(MaxCohorts), true},
+        {"21 cohorts", cohorts(MaxCohorts + 1), false},
+        {"50 classes in a cohort", classes(MaxClassesPerCohort), true},
+        {"51 classes in a cohort", classes(MaxClassesPerCohort + 1), false},
+        {"210 plan rows", rows(210), true},
+        {"211 plan rows", rows(211), false},
+        {"1000 cells in a row", cells(1000), true},
+        {"1001 cells in a row", cells(1001), false},
+        {"30 lesson hours", hours(30), true},
+        {"29 lesson hours", hours(29), true},
+        {"31 lesson hours", hours(31), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.ClearCalls();
+        ProjectData stored = SmallProject();
+        c.change(stored);
+        ProjectData d = OpenProject();
+        const ProjectData before = d;
+        EXPECT_EQ(LoadProjectFromBytes(d, EncodeProject(stored), test::ProgramDir()), c.accepted);
+        if (c.accepted) {
+            EXPECT_TRUE(messages.Calls().isEmpty());
+            EXPECT_EQ(d.LessonHours.size(), LessonHourSlots);
+        } else {
+            EXPECT_EQ(messages.Messages(), QStringList{kCannotOpen});
+            ExpectSameProject(d, before);
+        }
+    }
+}
+
+TEST_F(ProjectFileTest, FewerLessonHoursArePaddedWithUndefinedOnes)
+{
+    ProjectData stored = SmallProject();
+    stored.LessonHours.resize(2);
+    ProjectData d;
+    ASSERT_TRUE(LoadProjectFromBytes(d, EncodeProject(stored), test::ProgramDir()));
+    ASSERT_EQ(d.LessonHours.size(), LessonHourSlots);
+    EXPECT_TRUE(d.LessonHours.first(2) == stored.LessonHours);
+    EXPECT_TRUE(d.LessonHours.sliced(2) == QList<Tgodzina>(LessonHourSlots - 2));
+    EXPECT_EQ(d.LessonHourCount, 1);
+}
+
+// --- saves that fail ---
+
+// Passes on the first `limit` bytes, then fails.
+class FailingWriter : public ProjectWriter {
+public:
+    explicit FailingWriter(qsizetype limit) : left_(limit) {}
+    bool Write(QIODevice& file, QByteArrayView bytes) override
+    {
+        const qsizetype n = std::min(left_, bytes.size());
+        left_ -= n;
+        return ProjectWriter::Write(file, bytes.first(n)) && n == bytes.size();
+    }
+
+private:
+    qsizetype left_;
+};
+
+TEST_F(ProjectFileTest, SaveFailingPartWayLeavesThePreviousFile)
+{
+    const QString path = Path(QStringLiteral("projekt.fpl"));
+    ProjectData previous = SmallProject();
+    ASSERT_TRUE(SaveProject(previous, path));
+    const QByteArray old = ReadBytes(path);
+
+    ProjectData d = test::RichProject();
+    const qsizetype size = EncodeProject(d).size();
+    for (qsizetype limit : {qsizetype(0), qsizetype(1), qsizetype(51), size / 2, size - 1}) {
+        SCOPED_TRACE(limit);
+        messages.ClearCalls();
+        FailingWriter writer(limit);
+        EXPECT_FALSE(SaveProject(d, path, {}, writer));
+        EXPECT_EQ(messages.Messages(), QStringList{kCannotSave});
+        EXPECT_EQ(ReadBytes(path), old);
+        EXPECT_EQ(FilesInDir(), QStringList{QStringLiteral("projekt.fpl")}); // no half-written file left
+    }
+
+    // A writer that lets everything through saves.
+    messages.ClearCalls();
+    FailingWriter enough(size);
+    EXPECT_TRUE(SaveProject(d, path, {}, enough));
+    EXPECT_TRUE(messages.Calls().isEmpty());
+    EXPECT_EQ(ReadBytes(path), EncodeProject(d));
+}
+
+TEST_F(ProjectFileTest, UnwritableTargetsGiveTheMessage)
+{
+    // Tests run as root, which no permission stops: these paths fail for anyone.
+    WriteBytes(Path(QStringLiteral("plik")), QByteArrayLiteral("zwykły plik"));
+    QDir(dir.path()).mkdir(QStringLiteral("folder.fpl"));
+    const QString targets[] = {
+        Path(QStringLiteral("plik/projekt.fpl")),    // inside a regular file
+        Path(QStringLiteral("brak/projekt.fpl")),    // inside a missing folder
+        Path(QStringLiteral("folder.fpl")),          // a folder
+    };
+    for (const QString& target : targets) {
+        SCOPED_TRACE(target.toStdString());
+        messages.ClearCalls();
+        ProjectData d = SmallProject();
+        EXPECT_FALSE(SaveProject(d, target));
+        EXPECT_EQ(messages.Messages(), QStringList{kCannotSave});
+    }
+    EXPECT_EQ(ReadBytes(Path(QStringLiteral("plik"))), QByteArray("zwykły plik"));
+    EXPECT_TRUE(QDir(Path(QStringLiteral("folder.fpl"))).isEmpty());
+}
+
+TEST_F(ProjectFileTest, ListsBeyondTheir16BitCountAreNeverWrittenWrapped)
+{
+    const QString path = Path(QStringLiteral("projekt.fpl"));
+    ProjectData previous = SmallProject();
+    ASSERT_TRUE(SaveProject(previous, path));
+    const QByteArray old = ReadBytes(path);
+
+    const struct {
+        const char* name;
+        std::function<void(ProjectData&)> grow;
+    } cases[] = {
+        {"65536 rooms", [](ProjectData& d) { d.Rooms.resize(65536); }},
+        {"65536 students", [](ProjectData& d) { d.Students.resize(65536); }},
+        {"65536 cells in a plan row", [](ProjectData& d) { d.Plan[0].resize(65536); }},
+        {"65536 grades in a scale", [](ProjectData& d) { d.GradeScaleGrades[0].resize(65536); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.ClearCalls();
+        ProjectData d = SmallProject();
+        c.grow(d);
+        EXPECT_FALSE(SaveProject(d, path));
+        EXPECT_EQ(messages.Messages(), QStringList{kCannotSave});
+        EXPECT_EQ(ReadBytes(path), old);
+    }
+
+    // The largest count that fits is written and read back whole.
+    messages.ClearCalls();
+    ProjectData d = SmallProject();
+    d.Rooms.resize(65535);
+    d.Rooms.last().Symbol = QStringLiteral("ost");
+    ASSERT_TRUE(SaveProject(d, path));
+    ProjectData loaded;
+    ASSERT_TRUE(LoadProject(loaded, path, test::ProgramDir()));
+    EXPECT_EQ(loaded.Rooms.size(), 65535);
+    EXPECT_EQ(loaded.Rooms.last().Symbol.str(), QStringLiteral("ost"));
+    EXPECT_TRUE(messages.Calls().isEmpty());
+}
+
+// --- the fuzzer's seeds ---
+
+TEST_F(ProjectFileTest, CommittedFuzzSeedsAreValidFilesOfEachVersion)
+{
+    const QDir seeds(test::SourceDir() + QStringLiteral("/fuzz/seeds"));
+    const struct {
+        const char* file;
+        QStringList shown;
+    } cases[] = {
+        {"v13.fpl", {}},
+        {"v115.fpl", {}},
+        {"v10.fpl", {kLegacyRead}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        messages.ClearCalls();
+        const QString path = seeds.filePath(QString::fromUtf8(c.file));
+        ASSERT_TRUE(QFile::exists(path));
+        ProjectData d;
+        EXPECT_TRUE(LoadProject(d, path, QString()));
+        EXPECT_EQ(messages.Messages(), c.shown);
+        EXPECT_FALSE(d.Teachers.isEmpty());
+    }
+}
+
+} // namespace
+} // namespace quib
