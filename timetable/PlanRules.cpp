@@ -326,11 +326,13 @@ void CheckMoveConflicts(const ProjectData& d, PlanEditState& state, int sourceRo
         sourceRoom = ValidRoom(d, source->Weeks[week].Room);
         sourceTeacher = ValidTeacher(d, source->Weeks[week].Teacher);
     }
-    if (!direct) {
-        if (const Tkomorka* target = CellAt(d, tr, tc); target && target->Weeks[week].HasLesson()) {
-            targetRoom = ValidRoom(d, target->Weeks[week].Room);
-            targetTeacher = ValidTeacher(d, target->Weeks[week].Teacher);
-        }
+    // In a move, what a deleted lesson left in a moved cell takes no part.
+    // In direct mode nothing moves: the target cell's room and teacher take
+    // part as they stand, so the wizard never places a lesson beside a room
+    // or teacher that the cell still names.
+    if (const Tkomorka* target = CellAt(d, tr, tc); target && (direct || target->Weeks[week].HasLesson())) {
+        targetRoom = ValidRoom(d, target->Weeks[week].Room);
+        targetTeacher = ValidTeacher(d, target->Weeks[week].Teacher);
     }
 
     static const Tkomorka emptyCell{};

@@ -533,14 +533,20 @@ TEST_F(Rules, DirectModeAsksForANewLessonInTheTargetCell)
     EXPECT_EQ(r.TeacherClash, 2);
     EXPECT_EQ(r.RoomClash, 0);
 
-    // What a deleted lesson left in the target cell is replaced by the new
-    // lesson, so it takes no part: Jan and room 102 are still set there.
+    // A room and teacher still set in the target cell's shown slot (its
+    // subject deleted) take part in passes 2 and 4: Jan and room 102 are busy in 1b.
+    d.Plan[3][C1a].Weeks[1].Subject = 0;
     d.Plan[3][C1a].Weeks[1].Room = 2;
     d.Plan[3][C1a].Weeks[1].Teacher = 2;
     r = CheckMoveConflicts(d, state, -3, -3, 3, C1a);
-    EXPECT_EQ(r.TeacherClash, 0);
-    EXPECT_EQ(r.RoomClash, 0);
-    EXPECT_EQ(state.ClashMarkKind, 0);
+    EXPECT_EQ(r.TeacherClash, 2);
+    EXPECT_EQ(r.RoomClash, 0) << "rooms count only in weeks the target cell holds a lesson";
+    EXPECT_EQ(state.ClashMarkColumn, C1b);
+    wizardCell(d, 3, C1a);
+    r = CheckMoveConflicts(d, state, -3, -3, 3, C1a);
+    EXPECT_EQ(r.RoomClash, 2);
+    d.Plan[3][C1a].Weeks[1] = {};
+    wizardCell(d, 3, C1a);
 
     // A teacher or room that names nothing is none.
     d.Plan[3][C1b].Weeks[1].Teacher = 40;
