@@ -1,0 +1,89 @@
+#include "support/ui/WidgetDriving.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QThread>
+#include <QWidget>
+
+namespace quib::test {
+
+bool WaitUntil(const std::function<bool()>& done, int limitMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > limitMs)
+            return done();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+void ProcessEventsFor(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+}
+
+namespace {
+
+QString KeyText(Qt::Key key)
+{
+    if (key == Qt::Key_Escape)
+        return QString(QChar(27));
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        return QStringLiteral("\r");
+    return {};
+}
+
+void SendMouse(QWidget* widget, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    const QPointF local(pos);
+    const QPointF global(widget->mapToGlobal(pos));
+    QMouseEvent event(type, local, local, global, button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+} // namespace
+
+void SendKeyPress(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QKeyEvent event(QEvent::KeyPress, key, modifiers, KeyText(key));
+    QApplication::sendEvent(widget, &event);
+}
+
+void SendKeyRelease(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QKeyEvent event(QEvent::KeyRelease, key, modifiers, KeyText(key));
+    QApplication::sendEvent(widget, &event);
+}
+
+void SendKeyClick(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    SendKeyPress(widget, key, modifiers);
+    SendKeyRelease(widget, key, modifiers);
+}
+
+void SendMousePress(QWidget* widget, QPoint pos, Qt::MouseButton button)
+{
+    SendMouse(widget, QEvent::MouseButtonPress, pos, button, button);
+}
+
+void SendMouseMove(QWidget* widget, QPoint pos, Qt::MouseButtons buttons)
+{
+    SendMouse(widget, QEvent::MouseMove, pos, Qt::NoButton, buttons);
+}
+
+void SendMouseRelease(QWidget* widget, QPoint pos, Qt::MouseButton button)
+{
+    SendMouse(widget, QEvent::MouseButtonRelease, pos, button, Qt::NoButton);
+}
+
+} // namespace quib::test

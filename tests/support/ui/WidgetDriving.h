@@ -1,0 +1,32 @@
+#pragma once
+// Small helpers for widget tests: waiting for what timers do, and sending
+// the key and mouse events a user would.
+
+#include <QPoint>
+#include <Qt>
+
+#include <functional>
+
+class QWidget;
+
+namespace quib::test {
+
+// Processes events until `done` holds or `limitMs` has passed; gives `done`'s
+// last value. The limit only keeps a broken test from hanging.
+bool WaitUntil(const std::function<bool()>& done, int limitMs = 5000);
+
+// Processes events for about `ms` milliseconds.
+void ProcessEventsFor(int ms);
+
+void SendKeyPress(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void SendKeyRelease(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Press and release.
+void SendKeyClick(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// Mouse events at a point of `widget` (its own coordinates); the global
+// position follows the widget's place on the screen.
+void SendMousePress(QWidget* widget, QPoint pos, Qt::MouseButton button = Qt::LeftButton);
+void SendMouseMove(QWidget* widget, QPoint pos, Qt::MouseButtons buttons = Qt::LeftButton);
+void SendMouseRelease(QWidget* widget, QPoint pos, Qt::MouseButton button = Qt::LeftButton);
+
+} // namespace quib::test
