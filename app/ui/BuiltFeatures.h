@@ -1,0 +1,24 @@
+#pragma once
+// Which commands of the main window exist yet. A page or command whose code
+// has not been written is shown disabled, never as an item that silently does
+// nothing; the work that builds one switches its flag on and connects it.
+
+namespace quib::built {
+
+inline constexpr bool PrintPage = false;         // page 4, "Drukuj", "Jaki wydruk?"
+inline constexpr bool TeacherTimetables = false; // page 5, "Dyżury"
+inline constexpr bool Tutorial = false;          // "Samouczek"
+inline constexpr bool Help = false;              // the help menu
+inline constexpr bool AddTeacher = false;        // "Nowy nauczyciel"
+inline constexpr bool CurriculumClipboard = false; // "Kopiuj przedmioty", "Wklej przedmioty"
+inline constexpr bool StudentList = false;       // "Lista uczniów"
+inline constexpr bool LessonHours = false;       // "Zdefiniuj godziny lekcyjne"
+inline constexpr bool RoomList = false;          // "Ustal ilość sal lekcyjnych"
+inline constexpr bool CellHints = false;         // "Podpowiedz dla komórki"
+inline constexpr bool Wizard = false;            // "Kreator planu lekcji"
+inline constexpr bool SchoolInformation = false; // "Informacje o szkole", "Rozpocznij nowy rok szkolny"
+inline constexpr bool SchoolMaps = false;        // "Plan szkoły oraz rozmieszczenie sal"
+inline constexpr bool GradeScales = false;       // "Skala ocen"
+inline constexpr bool SubjectEditor = false;     // "Edycja listy przedmiotów, kwalifikacji i profilii"
+
+} // namespace quib::built

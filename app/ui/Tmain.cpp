@@ -1,0 +1,840 @@
+#include "app/ui/Tmain.h"
+
+#include "app/ProjectPaths.h"
+#include "app/ui/BuiltFeatures.h"
+#include "app/ui/FramedDialog.h"
+#include "platform/FileDialogs.h"
+#include "school/Messages.h"
+#include "school/SchoolData.h"
+#include "school/Settings.h"
+#include "timetable/PlanModel.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace quib {
+
+namespace {
+
+constexpr int BackupIntervalMs = 600000;
+constexpr int LeftPanelWidth = 108;
+constexpr int PageButtonLeft = 14;
+constexpr int PageButtonTop = 28;
+constexpr int PageButtonWidth = 88;
+constexpr int PageButtonHeight = 44;
+constexpr int PageButtonStep = 50;
+
+const QString ProjectFilter = QStringLiteral("Plan lekcji (*.fpl)");
+
+QString Utf8(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+bool SamePath(const QString& a, const QString& b)
+{
+    return QFileInfo(QDir::fromNativeSeparators(a)).absoluteFilePath()
+        == QFileInfo(QDir::fromNativeSeparators(b)).absoluteFilePath();
+}
+
+QPixmap MarkerPicture()
+{
+    QPixmap picture(8, PageButtonHeight - 4);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x2E, 0x7D, 0x32));
+    const qreal h = picture.height();
+    const QPointF arrow[] = {{0, h / 2 - 8}, {7.5, h / 2}, {0, h / 2 + 8}};
+    painter.drawPolygon(arrow, 3);
+    return picture;
+}
+
+QFrame* MakePage(const char* name, QWidget* parent)
+{
+    auto* page = new QFrame(parent);
+    page->setObjectName(QLatin1String(name));
+    page->setFrameShape(QFrame::StyledPanel);
+    page->setFrameShadow(QFrame::Sunken);
+    return page;
+}
+
+} // namespace
+
+Tmain::Tmain(const QString& programFolder, QWidget* parent)
+    : QMainWindow(parent)
+    , programFolder_(programFolder)
+{
+    setObjectName(QStringLiteral("main"));
+    setWindowTitle(QStringLiteral("Quib - Dorvanta v1.3 2002"));
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    setWindowState(Qt::WindowMaximized);
+
+    Timer1.setSingleShot(false);
+    connect(&Timer1, &QTimer::timeout, this, &Tmain::Timer1Timer);
+    Timer2.setInterval(BackupIntervalMs);
+    connect(&Timer2, &QTimer::timeout, this, &Tmain::Timer2Timer);
+
+    hooks_.AfterLoad = [this](ProjectData&) { AfterProjectLoaded(); };
+    hooks_.AfterReset = [this](ProjectData&) { AfterProjectReset(); };
+
+    FormCreate();
+    // The window sees every key before the focused control does.
+    qApp->installEventFilter(this);
+}
+
+Tmain::~Tmain() = default;
+
+void Tmain::FormCreate()
+{
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, ApplicationColour());
+    setPalette(palette);
+
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("Panel_main"));
+    auto* outer = new QHBoxLayout(central);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    setCentralWidget(central);
+
+    BuildLeftPanel();
+    outer->addWidget(PanelMenu);
+
+    auto* right = new QVBoxLayout;
+    right->setContentsMargins(4, 0, 4, 0);
+    right->setSpacing(2);
+    outer->addLayout(right, 1);
+
+    auto* topBar = new QFrame(central);
+    topBar->setObjectName(QStringLiteral("Panel_title"));
+    topBar->setFixedHeight(30);
+    auto* topLayout = new QHBoxLayout(topBar);
+    topLayout->setContentsMargins(8, 2, 8, 2);
+    topLayout->setSpacing(4);
+    Label1 = new QLabel(topBar);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QFont titleFont = font();
+    titleFont.setPointSize(12);
+    titleFont.setBold(true);
+    Label1->setFont(titleFont);
+    SpeedButton19 = new QToolButton(topBar);
+    SpeedButton19->setObjectName(QStringLiteral("SpeedButton19"));
+    SpeedButton19->setText(QStringLiteral("Jaki wydruk?"));
+    SpeedButton19->setEnabled(built::PrintPage);
+    SpeedButton19->hide();
+    Label2 = new QLabel(topBar);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    QFont nameFont = font();
+    nameFont.setBold(true);
+    Label2->setFont(nameFont);
+    topLayout->addWidget(Label1);
+    topLayout->addWidget(SpeedButton19);
+    topLayout->addStretch(1);
+    topLayout->addWidget(Label2);
+    right->addWidget(topBar);
+
+    BuildPages();
+    right->addWidget(Pages, 1);
+
+    auto* bottomBar = new QFrame(central);
+    bottomBar->setObjectName(QStringLiteral("Panel_status"));
+    bottomBar->setFixedHeight(20);
+    auto* bottomLayout = new QHBoxLayout(bottomBar);
+    bottomLayout->setContentsMargins(8, 0, 8, 0);
+    Label3 = new QLabel(bottomBar);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    bottomLayout->addWidget(Label3, 1);
+    right->addWidget(bottomBar);
+
+    BuildMenu();
+
+    // The empty project state of a new window is ProjectData's own default.
+    Podpowiedzdlakomrki1->setChecked(ReadSetting(QStringLiteral("PodpowiedzDlaPola")).isEmpty());
+
+    const StandardSizeCaptions captions = ReadStandardSizes(Sizes);
+    Standartowaliczbauczniw1->setText(captions.ClassSize);
+    Ustalstandardowpojemnosal1->setText(captions.RoomCapacity);
+
+    Cells = LoadCellSettings();
+    ApplyCellSettingsToMenu();
+    SetCellMenuEnabled(false);
+}
+
+void Tmain::BuildLeftPanel()
+{
+    PanelMenu = new QFrame(centralWidget());
+    PanelMenu->setObjectName(QStringLiteral("Panel_menu"));
+    PanelMenu->setFixedWidth(LeftPanelWidth);
+    PanelMenu->setFrameShape(QFrame::StyledPanel);
+
+    auto* header = new QLabel(QStringLiteral("Menu"), PanelMenu);
+    header->setObjectName(QStringLiteral("Label_menu"));
+    header->setAlignment(Qt::AlignCenter);
+    header->setGeometry(2, 2, LeftPanelWidth - 4, 20);
+    header->setAutoFillBackground(true);
+    QPalette headerPalette = header->palette();
+    headerPalette.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
+    headerPalette.setColor(QPalette::WindowText, Qt::white);
+    header->setPalette(headerPalette);
+    QFont headerFont = font();
+    headerFont.setBold(true);
+    header->setFont(headerFont);
+
+    struct ButtonSpec {
+        QToolButton** button;
+        const char* name;
+        const char* caption;
+        const char* hint;
+        bool enabled;
+    };
+    const ButtonSpec specs[] = {
+        {&SpeedButton1, "SpeedButton1", "Lista\nnauczycieli", "Lista nauczycieli wraz z informacjami.", true},
+        {&SpeedButton2, "SpeedButton2", "Lista klas", "Lista wszystkich klas", true},
+        {&SpeedButton3, "SpeedButton3", "Plan lekcji", "Plan lekcji dla wszystkich klas", true},
+        {&SpeedButton44, "SpeedButton44", "Plan i dyżury\nnauczycieli", "Plan zajęć dla nauczycieli oraz dyżury",
+         built::TeacherTimetables},
+        {&SpeedButton16, "SpeedButton16", "Wydruk", "Podgląd i wydruk dokumentów", built::PrintPage},
+        {&SpeedButton29, "SpeedButton29", "Samouczek", "Samouczek dla planu lekcji", built::Tutorial},
+    };
+    int top = PageButtonTop;
+    for (const ButtonSpec& spec : specs) {
+        auto* button = new QToolButton(PanelMenu);
+        button->setObjectName(QLatin1String(spec.name));
+        button->setText(Utf8(spec.caption));
+        button->setToolTip(Utf8(spec.hint));
+        button->setEnabled(spec.enabled);
+        button->setAutoRaise(true);
+        button->setGeometry(PageButtonLeft, top, PageButtonWidth, PageButtonHeight);
+        *spec.button = button;
+        top += PageButtonStep;
+    }
+    connect(SpeedButton1, &QToolButton::clicked, this, &Tmain::SpeedButton1Click);
+    connect(SpeedButton2, &QToolButton::clicked, this, &Tmain::SpeedButton2Click);
+    connect(SpeedButton3, &QToolButton::clicked, this, &Tmain::SpeedButton3Click);
+
+    Image8 = new QLabel(PanelMenu);
+    Image8->setObjectName(QStringLiteral("Image8"));
+    Image8->setPixmap(MarkerPicture());
+    Image8->setGeometry(3, SpeedButton1->y() + 2, 8, PageButtonHeight - 4);
+    Image8->hide();
+}
+
+void Tmain::BuildPages()
+{
+    Pages = new QStackedWidget(centralWidget());
+    Pages->setObjectName(QStringLiteral("Pages"));
+    p1 = MakePage("p1", Pages);
+    p2 = MakePage("p2", Pages);
+    p3 = MakePage("p3", Pages);
+    p4 = MakePage("p4", Pages);
+    p5 = MakePage("p5", Pages);
+    for (QFrame* page : {p1, p2, p3, p4, p5})
+        Pages->addWidget(page);
+
+    // The preview's orientation buttons; the print page drives them.
+    SpeedButton22 = new QToolButton(p4);
+    SpeedButton22->setObjectName(QStringLiteral("SpeedButton22"));
+    SpeedButton22->setToolTip(QStringLiteral("Pionowo"));
+    SpeedButton22->setGeometry(8, 8, 24, 24);
+    SpeedButton22->setEnabled(false);
+    SpeedButton23 = new QToolButton(p4);
+    SpeedButton23->setObjectName(QStringLiteral("SpeedButton23"));
+    SpeedButton23->setToolTip(QStringLiteral("Poziomo"));
+    SpeedButton23->setGeometry(34, 8, 24, 24);
+    SpeedButton23->setEnabled(false);
+}
+
+void Tmain::BuildMenu()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+
+    auto item = [this](QMenu* menu, QAction** out, const char* name, const char* caption, QKeySequence key,
+                       bool enabled) {
+        QAction* action = menu->addAction(Utf8(caption));
+        action->setObjectName(QLatin1String(name));
+        if (!key.isEmpty())
+            action->setShortcut(key);
+        action->setEnabled(enabled);
+        if (out)
+            *out = action;
+        return action;
+    };
+    auto menu = [bar](const char* name, const char* caption) {
+        QMenu* m = bar->addMenu(Utf8(caption));
+        m->setObjectName(QLatin1String(name));
+        return m;
+    };
+
+    QMenu* plik = menu("Plik1", "Plik");
+    item(plik, &Nowyplan1, "Nowyplan1", "Nowy projekt", QKeySequence(Qt::CTRL | Qt::Key_N), true);
+    item(plik, &Otwrzplan1, "Otwrzplan1", "Otwórz projekt", QKeySequence(Qt::CTRL | Qt::Key_O), true);
+    item(plik, &Zapisz1, "Zapisz1", "Zapisz projekt", QKeySequence(Qt::CTRL | Qt::Key_S), true);
+    item(plik, &Zapiszplanjako1, "Zapiszplanjako1", "Zapisz projekt jako ...", {}, true);
+    plik->addSeparator();
+    item(plik, &Drukuj1, "Drukuj1", "Drukuj", QKeySequence(Qt::CTRL | Qt::Key_P), built::PrintPage);
+    plik->addSeparator();
+    item(plik, &Koniec1, "Koniec1", "Koniec", QKeySequence(Qt::CTRL | Qt::Key_Q), true);
+
+    QMenu* nauczyciele = menu("Nauczyciele1", "Nauczyciele");
+    item(nauczyciele, &Wywietl1, "Wywietl1", "Lista nauczycieli", QKeySequence(Qt::Key_F1), true);
+    item(nauczyciele, &Dyury1, "Dyury1", "Dyżury", QKeySequence(Qt::Key_F4), built::TeacherTimetables);
+    nauczyciele->addSeparator();
+    item(nauczyciele, &Nowynauczyciel1, "Nowynauczyciel1", "Nowy nauczyciel", {}, built::AddTeacher);
+
+    QMenu* klasy = menu("Klasy1", "Klasy");
+    item(klasy, &Wywietl2, "Wywietl2", "Wyświetl", QKeySequence(Qt::Key_F2), true);
+    klasy->addSeparator();
+    item(klasy, &Kopiuj1, "Kopiuj1", "Kopiuj przedmioty", QKeySequence(Qt::CTRL | Qt::Key_C),
+         built::CurriculumClipboard);
+    item(klasy, &Wklej1, "Wklej1", "Wklej przedmioty", QKeySequence(Qt::CTRL | Qt::Key_V),
+         built::CurriculumClipboard);
+    klasy->addSeparator();
+    item(klasy, &Listaklas1, "Listaklas1", "Lista uczniów", QKeySequence(Qt::CTRL | Qt::Key_U), built::StudentList);
+    klasy->addSeparator();
+    item(klasy, &Standartowaliczbauczniw1, "Standartowaliczbauczniw1", "Standartowa liczba uczniów", {}, true);
+
+    QMenu* plan = menu("Planlekcji1", "Plan lekcji");
+    item(plan, &Wywietl3, "Wywietl3", "Wyświetl", QKeySequence(Qt::Key_F3), true);
+    plan->addSeparator();
+    item(plan, &Zdefiniujgodzinylekcyjne1, "Zdefiniujgodzinylekcyjne1", "Zdefiniuj godziny lekcyjne", {},
+         built::LessonHours);
+    item(plan, &Ustalilosal1, "Ustalilosal1", "Ustal ilość sal lekcyjnych", {}, built::RoomList);
+    item(plan, &Podpowiedzdlakomrki1, "Podpowiedzdlakomrki1", "Podpowiedz dla komórki", {}, built::CellHints);
+    Podpowiedzdlakomrki1->setCheckable(true);
+    item(plan, &Ustalstandardowpojemnosal1, "Ustalstandardowpojemnosal1", "Ustal standardową pojemność sal", {},
+         true);
+    plan->addSeparator();
+    item(plan, &Wyczycayplanlekcji1, "Wyczycayplanlekcji1", "Wyczyść cały plan lekcji", {}, false);
+    item(plan, &Kreatorplanulekcji1, "Kreatorplanulekcji1", "Kreator planu lekcji", {}, false);
+    plan->addSeparator();
+    item(plan, &Kolorowekomrki1, "Kolorowekomrki1", "Kolorowe komórki", {}, false);
+    Kolorowekomrki1->setCheckable(true);
+    Rozmiarkomrki1 = plan->addMenu(QString::fromUtf8("Rozmiar komórki"));
+    Rozmiarkomrki1->setObjectName(QStringLiteral("Rozmiarkomrki1"));
+    cellSizeGroup_ = new QActionGroup(this);
+    cellSizeGroup_->setExclusive(true);
+    const char* sizeNames[CellSizeCount] = {"Normalne1", "Miniatury1", "Bardzomae1", "Mae1",
+                                            "rednie1", "Due1", "Najwiksze1"};
+    for (int i = 0; i < CellSizeCount; ++i) {
+        QAction* size = Rozmiarkomrki1->addAction(CellSizeCaption(i));
+        size->setObjectName(QLatin1String(sizeNames[i]));
+        size->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + i)));
+        size->setCheckable(true);
+        cellSizeGroup_->addAction(size);
+        CellSizeItems.append(size);
+        connect(size, &QAction::triggered, this, [this, i] { CellSizeClick(i); });
+    }
+
+    QMenu* szkola = menu("Szkoa1", "Szkoła");
+    item(szkola, &Informacjeoszkole1, "Informacjeoszkole1", "Informacje o szkole", {}, built::SchoolInformation);
+    item(szkola, &Planszkoyorazrozmieszczeniesal1, "Planszkoyorazrozmieszczeniesal1",
+         "Plan szkoły oraz rozmieszczenie sal", QKeySequence(Qt::CTRL | Qt::Key_M), built::SchoolMaps);
+    item(szkola, &Skalaocen1, "Skalaocen1", "Skala ocen", {}, built::GradeScales);
+    item(szkola, &Edycjalistyprzedmiotwkwalifikacjiiprofilii1, "Edycjalistyprzedmiotwkwalifikacjiiprofilii1",
+         "Edycja listy przedmiotów, kwalifikacji i profilii", {}, built::SubjectEditor);
+    szkola->addSeparator();
+    item(szkola, &Rozpocznijnowyrokszkolny1, "Rozpocznijnowyrokszkolny1", "Rozpocznij nowy rok szkolny", {},
+         built::SchoolInformation);
+
+    QMenu* pomoc = menu("Pomoc1", "Pomoc");
+    item(pomoc, &Krokpokroku1, "Krokpokroku1", "Spis treści i indeks", QKeySequence(Qt::CTRL | Qt::Key_F1),
+         built::Help);
+    item(pomoc, &Samouczek1, "Samouczek1", "Samouczek", QKeySequence(Qt::Key_F5), built::Tutorial);
+    item(pomoc, &Jakkorzystazpomocy1, "Jakkorzystazpomocy1", "Jak korzystać z pomocy?", {}, built::Help);
+    pomoc->addSeparator();
+    item(pomoc, &Pomoc2, "Pomoc2", "Krok po kroku", {}, built::Help);
+    item(pomoc, &Jakstworzyplanlekcji1, "Jakstworzyplanlekcji1", "Jak stworzyć plan lekcji?", {}, built::Help);
+    pomoc->addSeparator();
+    item(pomoc, &StronaWWWprogramu1, "StronaWWWprogramu1", "Strona WWW programu", {}, built::Help);
+
+    connect(Nowyplan1, &QAction::triggered, this, &Tmain::Nowyplan1Click);
+    connect(Otwrzplan1, &QAction::triggered, this, &Tmain::Otwrzplan1Click);
+    connect(Zapisz1, &QAction::triggered, this, &Tmain::Zapisz1Click);
+    connect(Zapiszplanjako1, &QAction::triggered, this, &Tmain::Zapiszplanjako1Click);
+    connect(Koniec1, &QAction::triggered, this, &Tmain::Koniec1Click);
+    connect(Wywietl1, &QAction::triggered, this, &Tmain::Wywietl1Click);
+    connect(Wywietl2, &QAction::triggered, this, &Tmain::Wywietl2Click);
+    connect(Wywietl3, &QAction::triggered, this, &Tmain::Wywietl3Click);
+    connect(Standartowaliczbauczniw1, &QAction::triggered, this, &Tmain::Standartowaliczbauczniw1Click);
+    connect(Ustalstandardowpojemnosal1, &QAction::triggered, this, &Tmain::Ustalstandardowpojemnosal1Click);
+    connect(Wyczycayplanlekcji1, &QAction::triggered, this, &Tmain::Wyczycayplanlekcji1Click);
+    connect(Kolorowekomrki1, &QAction::triggered, this, &Tmain::Kolorowekomrki1Click);
+}
+
+void Tmain::ApplyCellSettingsToMenu()
+{
+    Kolorowekomrki1->setChecked(Cells.ColouredCells);
+    const int index = qBound(0, Cells.CellSizeIndex, CellSizeCount - 1);
+    CellSizeItems[index]->setChecked(true);
+}
+
+void Tmain::SetCellMenuEnabled(bool enabled)
+{
+    // The sizes keep their shortcuts, so each item follows the submenu.
+    Kolorowekomrki1->setEnabled(enabled);
+    Rozmiarkomrki1->menuAction()->setEnabled(enabled);
+    for (QAction* size : CellSizeItems)
+        size->setEnabled(enabled);
+}
+
+QToolButton* Tmain::PageButton(int page) const
+{
+    switch (page) {
+    case 1: return SpeedButton1;
+    case 2: return SpeedButton2;
+    case 3: return SpeedButton3;
+    case 4: return SpeedButton16;
+    case 5: return SpeedButton44;
+    default: return nullptr;
+    }
+}
+
+QString Tmain::DocumentsFolder() const
+{
+    return QDir::toNativeSeparators(QDir(programFolder_).filePath(QStringLiteral("Dokumenty")));
+}
+
+// --- showing, pages ---
+
+void Tmain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        FormShow();
+    }
+}
+
+void Tmain::FormShow()
+{
+    if (ReadSetting(QLatin1String(ProjectSetting)).isEmpty() && StartupProjectPath.isEmpty()) {
+        WriteSetting(QLatin1String(ProjectSetting), DefaultProjectPath(programFolder_));
+        ShowProjectName();
+        ResetToNewProject();
+    }
+    const QString path = ChooseStartupProject(StartupProjectPath, ReadSetting(QLatin1String(ProjectSetting)),
+                                              programFolder_);
+    WriteSetting(QLatin1String(ProjectSetting), path);
+    if (QFileInfo::exists(path)) {
+        const bool loaded = LoadFrom(path);
+        ShowProjectName();
+        if (!loaded) {
+            ResetToNewProject();
+            refusedStartFile_ = path;
+        }
+    } else {
+        ShowProjectName();
+        ResetToNewProject();
+    }
+    ShowPage(1);
+    ArrangePages();
+    Q_EMIT FirstShown();
+}
+
+void Tmain::ShowPage(int page)
+{
+    QToolButton* button = PageButton(page);
+    if (!button)
+        return;
+
+    Image8->move(Image8->x(), button->y() + 2);
+    Image8->show();
+
+    Wyczycayplanlekcji1->setEnabled(false);
+    Kreatorplanulekcji1->setEnabled(false);
+    SetCellMenuEnabled(false);
+    Cells = LoadCellSettings();
+    ApplyCellSettingsToMenu();
+    Timer1.stop();
+
+    if (page == CurrentPage) {
+        // The page chosen again: its title blinks once.
+        Label1->hide();
+        blinkCount_ = 0;
+        Timer1.start(100);
+    }
+    CurrentPage = page;
+    SpeedButton19->setVisible(page == 4);
+
+    if (page != 2)
+        RebuildTutorLinks(data_);
+
+    auto lessonHoursTest = [this] {
+        if (CountDefinedLessonHours(data_) != 0)
+            return;
+        ShowMessageOk(Utf8("Rozpocznij od ustawienia godzin lekcyjnych, ponieważ nie zostały zdefiniowane."));
+        if (RunLessonHours)
+            RunLessonHours();
+    };
+
+    switch (page) {
+    case 1:
+        Label1->setText(QStringLiteral("Lista nauczycieli"));
+        Pages->setCurrentWidget(p1);
+        break;
+    case 2:
+        Label1->setText(QStringLiteral("Lista klas"));
+        Pages->setCurrentWidget(p2);
+        break;
+    case 3:
+        Label1->setText(QStringLiteral("Plan lekcji"));
+        Wyczycayplanlekcji1->setEnabled(true);
+        Kreatorplanulekcji1->setEnabled(built::Wizard);
+        SetCellMenuEnabled(true);
+        Pages->setCurrentWidget(p3);
+        ReshapePlan(data_);
+        Label3->clear();
+        lessonHoursTest();
+        break;
+    case 4:
+        Pages->setCurrentWidget(p4);
+        UpdatePreviewOrientationButtons(previewLandscape_);
+        ReshapePlan(data_);
+        break;
+    case 5:
+        Label1->setText(Utf8("Dyżury"));
+        Pages->setCurrentWidget(p5);
+        SetCellMenuEnabled(true);
+        ReshapePlan(data_);
+        Label3->clear();
+        lessonHoursTest();
+        break;
+    }
+}
+
+void Tmain::Timer1Timer()
+{
+    Label1->show();
+    Timer1.stop();
+    ++blinkCount_;
+    if (blinkCount_ == 1) {
+        Timer1.start(200);
+    } else if (blinkCount_ == 2) {
+        Label1->hide();
+        Timer1.start(100);
+    } else {
+        Timer1.setInterval(200);
+    }
+}
+
+void Tmain::ShowProjectName()
+{
+    Label2->setText(ProjectNameFor(ReadSetting(QLatin1String(ProjectSetting))));
+}
+
+void Tmain::ArrangePages()
+{
+    // The pages' own controls are placed here as the pages receive them; the
+    // frames themselves follow the window through the layout.
+    Pages->updateGeometry();
+}
+
+void Tmain::UpdatePreviewOrientationButtons(bool landscape)
+{
+    previewLandscape_ = landscape;
+    SpeedButton22->setEnabled(landscape);
+    SpeedButton23->setEnabled(!landscape);
+}
+
+void Tmain::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    ArrangePages();
+}
+
+// --- page commands ---
+
+void Tmain::SpeedButton1Click()
+{
+    ShowPage(1);
+}
+
+void Tmain::SpeedButton2Click()
+{
+    ShowPage(2);
+    ArrangePages();
+}
+
+void Tmain::SpeedButton3Click()
+{
+    if (data_.Cohorts.isEmpty()) {
+        ShowMessageOk(Utf8("Na razie nie można projektować planu lekcji ponieważ inne parametry nie zostały ustalone.")
+                      + QLatin1Char('\n') + Utf8("Najpierw zdefiniuj Listę nauczycieli i Wprowadź liczbę klas."));
+        return;
+    }
+    data_.ClassMapMode = 0;
+    ShowPage(3);
+}
+
+void Tmain::Wywietl1Click()
+{
+    SpeedButton1Click();
+}
+
+void Tmain::Wywietl2Click()
+{
+    SpeedButton2Click();
+}
+
+void Tmain::Wywietl3Click()
+{
+    SpeedButton3Click();
+}
+
+// --- project commands ---
+
+void Tmain::AfterProjectLoaded()
+{
+    Label2->setText(ProjectNameFor(loadingPath_));
+}
+
+void Tmain::AfterProjectReset()
+{
+    // The pages that show project data refresh here as they are built.
+}
+
+void Tmain::ResetToNewProject()
+{
+    ResetProject(data_, programFolder_, hooks_);
+}
+
+bool Tmain::LoadFrom(const QString& path)
+{
+    loadingPath_ = path;
+    const bool loaded = LoadProject(data_, path, programFolder_, hooks_);
+    loadingPath_.clear();
+    return loaded;
+}
+
+bool Tmain::ConfirmReplacingRefusedFile(const QString& path)
+{
+    if (refusedStartFile_.isEmpty() || !SamePath(path, refusedStartFile_) || !QFileInfo::exists(path))
+        return true;
+    const QString name = QFileInfo(QDir::fromNativeSeparators(path)).fileName();
+    return AskYesNo(QStringLiteral("Plik ") + name
+                    + Utf8(" nie jest poprawnym plikiem projektu. Czy chcesz go zastąpić nowym projektem?"))
+        == AnswerFirst;
+}
+
+bool Tmain::SaveToProjectPath()
+{
+    const QString path = ReadSetting(QLatin1String(ProjectSetting));
+    if (!ConfirmReplacingRefusedFile(path))
+        return false;
+    if (!SaveProject(data_, path, hooks_))
+        return false;
+    if (!refusedStartFile_.isEmpty() && SamePath(path, refusedStartFile_))
+        refusedStartFile_.clear();
+    return true;
+}
+
+void Tmain::Nowyplan1Click()
+{
+    if (AskYesNo(Utf8("Czy mam zapisać aktualnie wprowadzone zmiany, przed utworzeniem nowego projektu?"))
+        == AnswerFirst) {
+        // A save that did not happen must not be followed by throwing the
+        // project away.
+        if (!SaveToProjectPath())
+            return;
+    }
+    FileDialogRequest request;
+    request.title = Utf8("Wpisz pod jaką nazwą ma zostać zapisany nowy projekt:");
+    request.filter = ProjectFilter;
+    request.folder = DocumentsFolder();
+    request.defaultSuffix = QStringLiteral("fpl");
+    request.confirmOverwrite = true;
+    QString name = GetSaveFileName(request);
+    if (name.isEmpty())
+        return;
+    name = WithFplExtension(name);
+
+    WriteSetting(QLatin1String(ProjectSetting), name);
+    refusedStartFile_.clear();
+    ShowProjectName();
+    ShowPage(1);
+    ResetToNewProject();
+    ShowPage(1);
+}
+
+void Tmain::Otwrzplan1Click()
+{
+    FileDialogRequest request;
+    request.title = Utf8("Otwórz");
+    request.filter = ProjectFilter;
+    request.folder = DocumentsFolder();
+    const QString name = GetOpenFileName(request);
+    if (name.isEmpty() || !QFileInfo::exists(name))
+        return;
+    // A refused file leaves the open project, its path and its data as they were.
+    if (!LoadFrom(name))
+        return;
+    WriteSetting(QLatin1String(ProjectSetting), name);
+    refusedStartFile_.clear();
+    ShowProjectName();
+    ShowPage(1);
+}
+
+void Tmain::Zapisz1Click()
+{
+    SaveToProjectPath();
+}
+
+void Tmain::Zapiszplanjako1Click()
+{
+    FileDialogRequest request;
+    request.title = QStringLiteral("Zapisz jako ...");
+    request.filter = ProjectFilter;
+    request.folder = DocumentsFolder();
+    request.defaultSuffix = QStringLiteral("fpl");
+    request.confirmOverwrite = true;
+    QString name = GetSaveFileName(request);
+    if (name.isEmpty())
+        return;
+    name = WithFplExtension(name);
+
+    WriteSetting(QLatin1String(ProjectSetting), name);
+    ShowProjectName();
+    if (SaveProject(data_, name, hooks_))
+        refusedStartFile_.clear();
+    ShowPage(1);
+}
+
+void Tmain::Koniec1Click()
+{
+    close();
+}
+
+bool Tmain::FormCloseQuery()
+{
+    if (AskYesNo(Utf8("Czy chcesz opuścić program?")) != AnswerFirst)
+        return false;
+    if (AskYesNo(Utf8("Czy chcesz zapisać plan lekcji przed opuszczeniem programu?")) == AnswerFirst) {
+        // When the save did not happen the program stays open, so nothing is lost.
+        return SaveToProjectPath();
+    }
+    return true;
+}
+
+void Tmain::closeEvent(QCloseEvent* event)
+{
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    Timer2.stop();
+    backupEnabled_ = false;
+    event->accept();
+}
+
+// --- backup ---
+
+void Tmain::StartBackupTimer()
+{
+    backupEnabled_ = true;
+    Timer2.start();
+}
+
+void Tmain::SetBackupInterval(int milliseconds)
+{
+    Timer2.setInterval(milliseconds);
+}
+
+void Tmain::Timer2Timer()
+{
+    if (BackupBlocked || backupRunning_)
+        return;
+    const QString project = ReadSetting(QLatin1String(ProjectSetting));
+    if (project.isEmpty())
+        return;
+    // A start file that was not a project waits until the user has agreed
+    // to replace it.
+    if (!refusedStartFile_.isEmpty() && SamePath(project, refusedStartFile_))
+        return;
+    // No tick while this save (or its message) runs: ticks never stack.
+    backupRunning_ = true;
+    Timer2.stop();
+    SaveProject(data_, BackupPathFor(project), hooks_);
+    backupRunning_ = false;
+    if (backupEnabled_)
+        Timer2.start();
+}
+
+// --- settings commands ---
+
+void Tmain::Standartowaliczbauczniw1Click()
+{
+    if (const std::optional<QString> caption = AskStandardClassSize(Sizes))
+        Standartowaliczbauczniw1->setText(*caption);
+}
+
+void Tmain::Ustalstandardowpojemnosal1Click()
+{
+    if (const std::optional<QString> caption = AskStandardRoomCapacity(Sizes))
+        Ustalstandardowpojemnosal1->setText(*caption);
+}
+
+void Tmain::Wyczycayplanlekcji1Click()
+{
+    ClearWholePlanCommand(data_);
+}
+
+void Tmain::Kolorowekomrki1Click()
+{
+    CellSettings chosen = Cells;
+    chosen.ColouredCells = Kolorowekomrki1->isChecked();
+    SaveCellSettings(chosen);
+    Cells = LoadCellSettings();
+    ApplyCellSettingsToMenu();
+}
+
+void Tmain::CellSizeClick(int index)
+{
+    Cells = ChooseCellSize(Cells, index);
+    ApplyCellSettingsToMenu();
+}
+
+// --- keys ---
+
+bool Tmain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        // A key travels up from the focused control; take it at its first stop.
+        QWidget* focus = QApplication::focusWidget();
+        const bool first = (focus && focus->window() == this) ? widget == focus : widget == this;
+        if (first && widget->window() == this)
+            FormKeyPress(static_cast<QKeyEvent*>(event)->key());
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Tmain::FormKeyPress(int key)
+{
+    if (key != Qt::Key_Escape)
+        return;
+    if (data_.ClassMapMode == 1) {
+        if (EndClassPick)
+            EndClassPick();
+        return;
+    }
+    WizardCancel = 27;
+}
+
+} // namespace quib

@@ -1,0 +1,204 @@
+#pragma once
+// The main window: the page buttons on the left, the title bar, the five
+// pages, the status line and the main menu. It owns the project data set and
+// the project commands (new, open, save, save as, closing, the backup).
+
+#include "school/ProjectData.h"
+#include "school/ProjectFile.h"
+#include "school/StandardSettings.h"
+#include "timetable/PlanEditState.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+
+class QAction;
+class QActionGroup;
+class QFrame;
+class QLabel;
+class QMenu;
+class QStackedWidget;
+class QToolButton;
+
+namespace quib {
+
+// The setting that holds the path of the open project.
+inline constexpr char ProjectSetting[] = "Projekt";
+
+class Tmain : public QMainWindow {
+    Q_OBJECT
+public:
+    // programFolder holds defprofil.txt and Dokumenty/; the program passes
+    // the folder of its executable.
+    explicit Tmain(const QString& programFolder, QWidget* parent = nullptr);
+    ~Tmain() override;
+
+    ProjectData& Data() { return data_; }
+    const ProjectData& Data() const { return data_; }
+    PlanEditState& EditState() { return editState_; }
+    const QString& ProgramFolder() const { return programFolder_; }
+
+    // The first command-line argument; read by the first show.
+    QString StartupProjectPath;
+    // The page shown: 1 teachers, 2 classes, 3 timetable, 4 print preview,
+    // 5 teachers' timetables; 0 before the first page is shown.
+    qint32 CurrentPage = 0;
+    // Set to 27 by Esc; the timetable wizard watches it.
+    qint32 WizardCancel = 0;
+    // While true the backup skips its ticks (a printout or the wizard runs).
+    bool BackupBlocked = false;
+
+    StandardSizes Sizes;
+    CellSettings Cells;
+
+    // Ends a running class pick (the print options window sets it).
+    std::function<void()> EndClassPick;
+    // The lesson-hours command, run when a timetable page opens with no
+    // lesson hour defined (the rooms and lesson-hours work sets it).
+    std::function<void()> RunLessonHours;
+
+    void ShowPage(int page);
+    void ShowProjectName();
+    void ArrangePages();
+    void UpdatePreviewOrientationButtons(bool landscape);
+
+    // The backup starts once the splash window has gone.
+    void StartBackupTimer();
+    void SetBackupInterval(int milliseconds);
+
+    // Saves to the "Projekt" path; a file that was refused at start is
+    // replaced only after the user agrees. False when nothing was saved.
+    bool SaveToProjectPath();
+
+    // The closing questions; true when the window may close.
+    bool FormCloseQuery();
+
+    // Handlers, as the menu and buttons call them.
+    void Timer1Timer();
+    void Timer2Timer();
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+    void Nowyplan1Click();
+    void Otwrzplan1Click();
+    void Zapisz1Click();
+    void Zapiszplanjako1Click();
+    void Koniec1Click();
+    void Wywietl1Click();
+    void Wywietl2Click();
+    void Wywietl3Click();
+    void Standartowaliczbauczniw1Click();
+    void Ustalstandardowpojemnosal1Click();
+    void Wyczycayplanlekcji1Click();
+    void Kolorowekomrki1Click();
+    void CellSizeClick(int index);
+
+    // --- controls ---
+    QFrame* PanelMenu = nullptr; // the left panel "Menu"
+    QToolButton* SpeedButton1 = nullptr;
+    QToolButton* SpeedButton2 = nullptr;
+    QToolButton* SpeedButton3 = nullptr;
+    QToolButton* SpeedButton44 = nullptr;
+    QToolButton* SpeedButton16 = nullptr;
+    QToolButton* SpeedButton29 = nullptr;
+    QLabel* Image8 = nullptr; // marker beside the page's button
+    QLabel* Label1 = nullptr; // page title
+    QLabel* Label2 = nullptr; // project name
+    QLabel* Label3 = nullptr; // status line
+    QToolButton* SpeedButton19 = nullptr; // "Jaki wydruk?"
+    QStackedWidget* Pages = nullptr;
+    QFrame* p1 = nullptr;
+    QFrame* p2 = nullptr;
+    QFrame* p3 = nullptr;
+    QFrame* p4 = nullptr;
+    QFrame* p5 = nullptr;
+    QToolButton* SpeedButton22 = nullptr; // preview portrait
+    QToolButton* SpeedButton23 = nullptr; // preview landscape
+
+    QTimer Timer1; // title blink
+    QTimer Timer2; // backup
+
+    // --- main menu ---
+    QAction* Nowyplan1 = nullptr;
+    QAction* Otwrzplan1 = nullptr;
+    QAction* Zapisz1 = nullptr;
+    QAction* Zapiszplanjako1 = nullptr;
+    QAction* Drukuj1 = nullptr;
+    QAction* Koniec1 = nullptr;
+    QAction* Wywietl1 = nullptr;
+    QAction* Dyury1 = nullptr;
+    QAction* Nowynauczyciel1 = nullptr;
+    QAction* Wywietl2 = nullptr;
+    QAction* Kopiuj1 = nullptr;
+    QAction* Wklej1 = nullptr;
+    QAction* Listaklas1 = nullptr;
+    QAction* Standartowaliczbauczniw1 = nullptr;
+    QAction* Wywietl3 = nullptr;
+    QAction* Zdefiniujgodzinylekcyjne1 = nullptr;
+    QAction* Ustalilosal1 = nullptr;
+    QAction* Podpowiedzdlakomrki1 = nullptr;
+    QAction* Ustalstandardowpojemnosal1 = nullptr;
+    QAction* Wyczycayplanlekcji1 = nullptr;
+    QAction* Kreatorplanulekcji1 = nullptr;
+    QAction* Kolorowekomrki1 = nullptr;
+    QMenu* Rozmiarkomrki1 = nullptr;
+    QList<QAction*> CellSizeItems; // Normalne1, Miniatury1, ... Najwiksze1
+    QAction* Informacjeoszkole1 = nullptr;
+    QAction* Planszkoyorazrozmieszczeniesal1 = nullptr;
+    QAction* Skalaocen1 = nullptr;
+    QAction* Edycjalistyprzedmiotwkwalifikacjiiprofilii1 = nullptr;
+    QAction* Rozpocznijnowyrokszkolny1 = nullptr;
+    QAction* Krokpokroku1 = nullptr;
+    QAction* Samouczek1 = nullptr;
+    QAction* Jakkorzystazpomocy1 = nullptr;
+    QAction* Pomoc2 = nullptr;
+    QAction* Jakstworzyplanlekcji1 = nullptr;
+    QAction* StronaWWWprogramu1 = nullptr;
+
+Q_SIGNALS:
+    // The first show has opened a project and shown page 1.
+    void FirstShown();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void FormKeyPress(int key);
+    void BuildLeftPanel();
+    void BuildPages();
+    void BuildMenu();
+    void ApplyCellSettingsToMenu();
+    void SetCellMenuEnabled(bool enabled);
+    QToolButton* PageButton(int page) const;
+    QString DocumentsFolder() const;
+    void AfterProjectLoaded();
+    void AfterProjectReset();
+    void ResetToNewProject();
+    bool LoadFrom(const QString& path);
+    bool ConfirmReplacingRefusedFile(const QString& path);
+
+    QString programFolder_;
+    ProjectData data_;
+    PlanEditState editState_;
+    ProjectFileHooks hooks_;
+    QString loadingPath_;
+    // A file named at start that exists but was not a readable project: it
+    // is replaced only after asking, and the backup waits until it has been.
+    QString refusedStartFile_;
+    bool shownOnce_ = false;
+    int blinkCount_ = 0;
+    bool backupEnabled_ = false;
+    bool backupRunning_ = false;
+    bool previewLandscape_ = false;
+    QActionGroup* cellSizeGroup_ = nullptr;
+};
+
+} // namespace quib

@@ -1,0 +1,742 @@
+#include "app/ui/Tmain.h"
+
+#include "app/ProjectPaths.h"
+#include "school/ProjectFile.h"
+#include "support/core/MemorySettings.h"
+#include "support/core/SchoolFixture.h"
+#include "support/core/ScriptedFileDialogs.h"
+#include "support/core/ScriptedMessages.h"
+#include "support/core/TestPaths.h"
+#include "support/ui/WidgetDriving.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace quib {
+namespace {
+
+using test::MemorySettings;
+using test::ScopedFileDialogs;
+using test::ScopedMessageService;
+using test::ScopedSettingsStore;
+using test::SchoolFixture;
+using test::ScriptedFileDialogs;
+using test::ScriptedMessageService;
+using test::WaitUntil;
+
+const QString Projekt = QStringLiteral("Projekt");
+const QString CannotSave = QString::fromUtf8("Nie można zapisać pliku.");
+const QString NotAProject =
+    QString::fromUtf8("Nie można otworzyć pliku, ponieważ nie jest on zapisany w formacie fpl (Quib - Plan lekcji).");
+const QString LeaveQuestion = QString::fromUtf8("Czy chcesz opuścić program?");
+const QString SaveQuestion = QString::fromUtf8("Czy chcesz zapisać plan lekcji przed opuszczeniem programu?");
+
+QString RefusedFileQuestion(const QString& fileName)
+{
+    return QStringLiteral("Plik ") + fileName
+        + QString::fromUtf8(" nie jest poprawnym plikiem projektu. Czy chcesz go zastąpić nowym projektem?");
+}
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// A school with one teacher and one class: enough to tell it from a new project.
+ProjectData SmallSchool(const QString& surname = QStringLiteral("Nowak"))
+{
+    return SchoolFixture()
+        .FormPeriod()
+        .Subject(QStringLiteral("Matematyka"))
+        .Teacher(QStringLiteral("Anna"), surname, {1})
+        .Cohort()
+        .Class(QStringLiteral("a"), 28)
+        .Class(QStringLiteral("b"), 26)
+        .StandardHours(6)
+        .ShapePlan()
+        .Lesson(0, 0, 1, 0)
+        .Build();
+}
+
+class TmainTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_TRUE(QFile::copy(test::ProgramDir() + QStringLiteral("/defprofil.txt"),
+                                folder.filePath(QStringLiteral("defprofil.txt"))));
+        ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Dokumenty")));
+    }
+
+    QString Docs(const QString& name) const
+    {
+        return QDir::toNativeSeparators(folder.filePath(QStringLiteral("Dokumenty/") + name));
+    }
+
+    // Writes a project file made of `d`, with no message expected.
+    QString WriteProject(const QString& name, ProjectData d)
+    {
+        const QString path = Docs(name);
+        EXPECT_TRUE(SaveProject(d, path)) << path.toStdString();
+        return path;
+    }
+
+    ProjectData ReadProject(const QString& path)
+    {
+        ProjectData d;
+        EXPECT_TRUE(LoadProject(d, path, folder.path())) << path.toStdString();
+        return d;
+    }
+
+    std::unique_ptr<Tmain> Start(const QString& argument = {})
+    {
+        auto window = std::make_unique<Tmain>(folder.path());
+        window->StartupProjectPath = argument;
+        window->show();
+        return window;
+    }
+
+    QTemporaryDir folder; // the program folder
+    MemorySettings settings;
+    ScopedSettingsStore installSettings{settings};
+    ScriptedMessageService messages;
+    ScopedMessageService installMessages{messages};
+    ScriptedFileDialogs dialogs;
+    ScopedFileDialogs installDialogs{dialogs};
+};
+
+// --- start-up ---
+
+TEST_F(TmainTest, StartWithAnArgumentOpensThatProjectAndMakesItTheSetting)
+{
+    const QString path = WriteProject(QStringLiteral("Liceum 2002.fpl"), SmallSchool());
+    settings.Set(Projekt, Docs(QStringLiteral("inny.fpl")));
+
+    auto window = Start(path);
+
+    EXPECT_EQ(settings.Value(Projekt), path);
+    EXPECT_EQ(window->Data().Teachers.size(), 1);
+    EXPECT_EQ(window->Data().Cohorts.size(), 1);
+    EXPECT_EQ(window->Label2->text(), QStringLiteral("Liceum 2002"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Quib - Dorvanta v1.3 2002"));
+    EXPECT_EQ(window->CurrentPage, 1);
+    EXPECT_EQ(window->Label1->text(), QStringLiteral("Lista nauczycieli"));
+    EXPECT_EQ(window->Pages->currentWidget(), window->p1);
+    EXPECT_EQ(window->Image8->y(), window->SpeedButton1->y() + 2);
+    EXPECT_TRUE(messages.Calls().isEmpty());
+
+    // "Zapisz projekt" writes that very file.
+    window->Data().Teachers.append(window->Data().Teachers.first());
+    window->Zapisz1->trigger();
+    EXPECT_EQ(ReadProject(path).Teachers.size(), 2);
+}
+
+TEST_F(TmainTest, StartChoosesTheProjectFromArgumentSettingOrDefault)
+{
+    struct Case {
+        const char* what;
+        QString argument;
+        QString setting;
+        QString expectedPath;
+        bool fileExists;
+    };
+    const QString existing = WriteProject(QStringLiteral("szkola.fpl"), SmallSchool());
+    const Case cases[] = {
+        {"the setting names an existing project", QString(), existing, existing, true},
+        {"an argument naming a missing file", Docs(QStringLiteral("nowy.fpl")), existing, Docs(QStringLiteral("nowy.fpl")),
+         false},
+        {"no argument and no setting: the default project", QString(), QString(),
+         DefaultProjectPath(folder.path()), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings.Set(Projekt, c.setting);
+        auto window = Start(c.argument);
+        EXPECT_EQ(settings.Value(Projekt), c.expectedPath);
+        EXPECT_EQ(window->Label2->text(), ProjectNameFor(c.expectedPath));
+        EXPECT_EQ(window->CurrentPage, 1);
+        if (c.fileExists) {
+            EXPECT_EQ(window->Data().Teachers.size(), 1);
+        } else {
+            // A new project from defprofil.txt: the form period and 20 subjects.
+            EXPECT_TRUE(window->Data().Teachers.isEmpty());
+            EXPECT_EQ(window->Data().Subjects.size(), 21);
+            EXPECT_FALSE(QFile::exists(c.expectedPath)) << "the file waits for the first save";
+        }
+    }
+    EXPECT_TRUE(messages.Calls().isEmpty());
+}
+
+TEST_F(TmainTest, MissingStartFileIsCreatedByTheFirstSave)
+{
+    const QString path = Docs(QStringLiteral("nowa szkola.fpl"));
+    auto window = Start(path);
+    ASSERT_FALSE(QFile::exists(path));
+
+    window->Data().Teachers = SmallSchool().Teachers;
+    window->Zapisz1->trigger();
+
+    ASSERT_TRUE(QFile::exists(path));
+    EXPECT_EQ(ReadProject(path).Teachers.size(), 1);
+    EXPECT_TRUE(messages.Calls().isEmpty());
+}
+
+TEST_F(TmainTest, RefusedStartFileIsReplacedOnlyAfterTheUserAgrees)
+{
+    const QString path = Docs(QStringLiteral("stary.fpl"));
+    const QByteArray junk = QByteArrayLiteral("To nie jest plik projektu, tylko notatki.");
+    WriteBytes(path, junk);
+
+    auto window = Start(path);
+    EXPECT_EQ(messages.Messages(), QStringList{NotAProject});
+    EXPECT_EQ(settings.Value(Projekt), path);
+    EXPECT_EQ(window->Data().Subjects.size(), 21) << "a new empty project is open";
+    messages.ClearCalls();
+
+    // The backup does not write beside a file that was never replaced.
+    window->Timer2Timer();
+    EXPECT_FALSE(QFile::exists(BackupPathFor(path)));
+
+    messages.AnswerNo(RefusedFileQuestion(QStringLiteral("stary.fpl")));
+    window->Zapisz1->trigger();
+    EXPECT_EQ(FileBytes(path), junk);
+
+    // Closing with a save the user then declines keeps the program open.
+    messages.AnswerYes(LeaveQuestion).AnswerYes(SaveQuestion).AnswerNo(RefusedFileQuestion(QStringLiteral("stary.fpl")));
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(FileBytes(path), junk);
+
+    messages.AnswerYes(RefusedFileQuestion(QStringLiteral("stary.fpl")));
+    window->Zapisz1->trigger();
+    EXPECT_TRUE(FileBytes(path).startsWith(ProjectFileHeader));
+
+    // Once replaced, saves and the backup go ahead without asking.
+    messages.ClearCalls();
+    window->Zapisz1->trigger();
+    window->Timer2Timer();
+    EXPECT_TRUE(QFile::exists(BackupPathFor(path)));
+    EXPECT_TRUE(messages.Calls().isEmpty());
+}
+
+// --- closing ---
+
+TEST_F(TmainTest, ClosingQuestionsAnsweredEachWay)
+{
+    struct Case {
+        const char* what;
+        bool leave;
+        bool save;
+        bool closes;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"stay", false, false, false, false},
+        {"leave without saving", true, false, true, false},
+        {"leave and save", true, true, true, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = Docs(QStringLiteral("zamykanie%1.fpl").arg(++n));
+        settings.Set(Projekt, QString());
+        auto window = Start(path);
+        if (c.leave) {
+            messages.AnswerYes(LeaveQuestion);
+            if (c.save)
+                messages.AnswerYes(SaveQuestion);
+            else
+                messages.AnswerNo(SaveQuestion);
+        } else {
+            messages.AnswerNo(LeaveQuestion);
+        }
+        window->Koniec1->trigger();
+        EXPECT_EQ(window->isVisible(), !c.closes);
+        EXPECT_EQ(QFile::exists(path), c.saved);
+        EXPECT_EQ(messages.PendingAnswers(), 0);
+        EXPECT_TRUE(messages.Messages().isEmpty());
+    }
+}
+
+TEST_F(TmainTest, ClosingSaveThatFailsKeepsTheProgramOpen)
+{
+    // A project in a folder that does not exist cannot be written.
+    const QString path = QDir::toNativeSeparators(folder.filePath(QStringLiteral("brak/plan.fpl")));
+    auto window = Start(path);
+    messages.AnswerYes(LeaveQuestion).AnswerYes(SaveQuestion);
+
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(messages.Messages(), QStringList{CannotSave});
+}
+
+// --- open, new, save as ---
+
+TEST_F(TmainTest, OpeningAFileThatIsNoProjectLeavesPathDataAndSelection)
+{
+    const QString path = WriteProject(QStringLiteral("szkola.fpl"), SmallSchool());
+    const QString notes = Docs(QStringLiteral("notatki.fpl"));
+    WriteBytes(notes, QByteArrayLiteral("Lista zakupow: kreda, dziennik."));
+    auto window = Start(path);
+    window->Data().CurrentCohort = 1;
+    window->Data().CurrentClass = 2;
+    const QByteArray before = EncodeProject(window->Data());
+
+    dialogs.AnswerOpen(notes);
+    window->Otwrzplan1->trigger();
+
+    EXPECT_EQ(messages.Messages(), QStringList{NotAProject});
+    EXPECT_EQ(settings.Value(Projekt), path);
+    EXPECT_EQ(window->Label2->text(), QStringLiteral("szkola"));
+    EXPECT_EQ(EncodeProject(window->Data()), before);
+    EXPECT_EQ(window->Data().CurrentCohort, 1);
+    EXPECT_EQ(window->Data().CurrentClass, 2);
+    ASSERT_EQ(dialogs.Calls().size(), 1);
+    EXPECT_EQ(dialogs.Calls()[0].request.folder, Docs(QString()).chopped(1));
+}
+
+TEST_F(TmainTest, OpeningAProjectSwitchesToItAndShowsTheTeachersPage)
+{
+    const QString first = WriteProject(QStringLiteral("pierwszy.fpl"), SmallSchool());
+    const QString second = WriteProject(QStringLiteral("drugi.fpl"), SmallSchool(QStringLiteral("Kowalska")));
+    auto window = Start(first);
+    window->SpeedButton2->click();
+    ASSERT_EQ(window->CurrentPage, 2);
+
+    dialogs.AnswerOpen(second);
+    window->Otwrzplan1->trigger();
+
+    EXPECT_EQ(settings.Value(Projekt), second);
+    EXPECT_EQ(window->Label2->text(), QStringLiteral("drugi"));
+    EXPECT_EQ(window->Data().Teachers.first().Surname.str(), QStringLiteral("Kowalska"));
+    EXPECT_EQ(window->CurrentPage, 1);
+    EXPECT_TRUE(messages.Calls().isEmpty());
+}
+
+TEST_F(TmainTest, NewProjectTakesTheChosenNameAndStartsEmpty)
+{
+    const QString path = WriteProject(QStringLiteral("szkola.fpl"), SmallSchool());
+    auto window = Start(path);
+    messages.AnswerNo(QString::fromUtf8("Czy mam zapisać aktualnie wprowadzone zmiany, przed utworzeniem nowego projektu?"));
+    dialogs.AnswerSave(Docs(QStringLiteral("plan")));
+
+    window->Nowyplan1->trigger();
+
+    EXPECT_EQ(settings.Value(Projekt), Docs(QStringLiteral("plan.fpl")));
+    EXPECT_EQ(window->Label2->text(), QStringLiteral("plan"));
+    EXPECT_TRUE(window->Data().Teachers.isEmpty());
+    EXPECT_TRUE(window->Data().Cohorts.isEmpty());
+    EXPECT_FALSE(QFile::exists(Docs(QStringLiteral("plan.fpl"))));
+    EXPECT_EQ(window->CurrentPage, 1);
+    ASSERT_EQ(dialogs.Calls().size(), 1);
+    EXPECT_TRUE(dialogs.Calls()[0].save);
+    EXPECT_EQ(dialogs.Calls()[0].request.title, QString::fromUtf8("Wpisz pod jaką nazwą ma zostać zapisany nowy projekt:"));
+    EXPECT_EQ(dialogs.Calls()[0].request.filter, QStringLiteral("Plan lekcji (*.fpl)"));
+    EXPECT_TRUE(dialogs.Calls()[0].request.confirmOverwrite);
+    // The old project was not touched.
+    EXPECT_EQ(ReadProject(path).Teachers.size(), 1);
+}
+
+TEST_F(TmainTest, NewProjectStopsWhenTheSaveBeforeItFails)
+{
+    const QString path = QDir::toNativeSeparators(folder.filePath(QStringLiteral("brak/plan.fpl")));
+    auto window = Start(path);
+    window->Data().Teachers = SmallSchool().Teachers;
+    messages.AnswerYes(QString::fromUtf8("Czy mam zapisać aktualnie wprowadzone zmiany"));
+
+    window->Nowyplan1->trigger();
+
+    EXPECT_EQ(messages.Messages(), QStringList{CannotSave});
+    EXPECT_TRUE(dialogs.Calls().isEmpty());
+    EXPECT_EQ(window->Data().Teachers.size(), 1);
+    EXPECT_EQ(settings.Value(Projekt), path);
+}
+
+TEST_F(TmainTest, SaveAsAppendsFplOnlyWhenMissingAndWritesThere)
+{
+    struct Case {
+        QString typed;
+        QString stored;
+    };
+    const Case cases[] = {
+        {QStringLiteral("plan"), QStringLiteral("plan.fpl")},
+        {QStringLiteral("plan2.FPL"), QStringLiteral("plan2.FPL")},
+        {QStringLiteral("stary.fpl.bak"), QStringLiteral("stary.fpl.bak")},
+    };
+    auto window = Start(WriteProject(QStringLiteral("szkola.fpl"), SmallSchool()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        dialogs.AnswerSave(Docs(c.typed));
+        window->Zapiszplanjako1->trigger();
+        EXPECT_EQ(settings.Value(Projekt), Docs(c.stored));
+        EXPECT_EQ(ReadProject(Docs(c.stored)).Teachers.size(), 1);
+        EXPECT_EQ(dialogs.Calls().last().request.title, QStringLiteral("Zapisz jako ..."));
+    }
+    EXPECT_EQ(window->Label2->text(), QStringLiteral("stary.fpl"));
+    EXPECT_TRUE(messages.Calls().isEmpty());
+}
+
+// --- backup ---
+
+TEST_F(TmainTest, BackupWritesTildeNameBesideTheProjectAndKeepsThePath)
+{
+    const QString path = WriteProject(QStringLiteral("Liceum.fpl"), SmallSchool());
+    auto window = Start(path);
+    window->Data().Teachers.append(window->Data().Teachers.first());
+    const QString backup = Docs(QStringLiteral("~Liceum.fpl"));
+
+    window->SetBackupInterval(20);
+    window->StartBackupTimer();
+    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(backup); }));
+
+    EXPECT_EQ(ReadProject(backup).Teachers.size(), 2);
+    EXPECT_EQ(ReadProject(path).Teachers.size(), 1) << "the project itself is not saved";
+    EXPECT_EQ(settings.Value(Projekt), path);
+    EXPECT_EQ(window->Label2->text(), QStringLiteral("Liceum"));
+    EXPECT_TRUE(window->Timer2.isActive());
+}
+
+TEST_F(TmainTest, BackupSkipsWhileBlockedAndNeverStacksItsMessages)
+{
+    // A project in a missing folder: every backup fails with the message.
+    const QString path = QDir::toNativeSeparators(folder.filePath(QStringLiteral("brak/plan.fpl")));
+    auto window = Start(path);
+    window->StartBackupTimer();
+
+    window->BackupBlocked = true;
+    window->Timer2Timer();
+    EXPECT_TRUE(messages.Calls().isEmpty());
+
+    // While the failure message is up no other tick may come.
+    class WatchingMessages : public ScriptedMessageService {
+    public:
+        explicit WatchingMessages(Tmain& window)
+            : window_(window)
+        {
+        }
+        int ShowMessageOk(const QString& text) override
+        {
+            timerActiveDuringMessage = window_.Timer2.isActive();
+            return ScriptedMessageService::ShowMessageOk(text);
+        }
+        bool timerActiveDuringMessage = true;
+
+    private:
+        Tmain& window_;
+    } watching(*window);
+    ScopedMessageService install(watching);
+
+    window->BackupBlocked = false;
+    window->Timer2Timer();
+    EXPECT_EQ(watching.Messages(), QStringList{CannotSave});
+    EXPECT_FALSE(watching.timerActiveDuringMessage);
+    EXPECT_TRUE(window->Timer2.isActive()) << "the backup goes on after the message";
+}
+
+// --- pages ---
+
+TEST_F(TmainTest, ChoosingThePageShownBlinksItsTitleOnce)
+{
+    auto window = Start(Docs(QStringLiteral("plan.fpl")));
+    ASSERT_EQ(window->CurrentPage, 1);
+
+    window->SpeedButton2->click();
+    EXPECT_FALSE(window->Label1->isHidden()) << "another page does not blink";
+    EXPECT_FALSE(window->Timer1.isActive());
+    EXPECT_EQ(window->Label1->text(), QStringLiteral("Lista klas"));
+
+    window->SpeedButton2->click();
+    // Hidden 100 ms, shown 200 ms, hidden 100 ms, then shown for good.
+    struct Step {
+        bool hidden;
+        bool active;
+        int interval;
+    };
+    const Step steps[] = {{true, true, 100}, {false, true, 200}, {true, true, 100}, {false, false, 200}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(window->Label1->isHidden(), steps[i].hidden);
+        EXPECT_EQ(window->Timer1.isActive(), steps[i].active);
+        EXPECT_EQ(window->Timer1.interval(), steps[i].interval);
+        if (i < 3)
+            window->Timer1Timer();
+    }
+
+    // And driven by the timer itself it ends shown.
+    window->Wywietl2->trigger();
+    EXPECT_TRUE(window->Label1->isHidden());
+    EXPECT_TRUE(WaitUntil([&] { return !window->Timer1.isActive(); }));
+    EXPECT_FALSE(window->Label1->isHidden());
+}
+
+TEST_F(TmainTest, TimetablePageWithoutCohortsIsRefusedWithTheTwoLineMessage)
+{
+    auto window = Start(Docs(QStringLiteral("plan.fpl")));
+    window->SpeedButton3->click();
+
+    EXPECT_EQ(messages.Messages(),
+              QStringList{QString::fromUtf8("Na razie nie można projektować planu lekcji ponieważ inne parametry nie "
+                                            "zostały ustalone.\nNajpierw zdefiniuj Listę nauczycieli i Wprowadź "
+                                            "liczbę klas.")});
+    EXPECT_EQ(window->CurrentPage, 1);
+    EXPECT_EQ(window->Pages->currentWidget(), window->p1);
+}
+
+TEST_F(TmainTest, TimetablePageWithoutLessonHoursSaysSo)
+{
+    ProjectData school = SmallSchool();
+    school.LessonHours = QList<Tgodzina>(LessonHourSlots);
+    school.LessonHourCount = 0;
+    auto window = Start(WriteProject(QStringLiteral("bez godzin.fpl"), school));
+    window->Data().ClassMapMode = 2;
+
+    window->Wywietl3->trigger();
+
+    EXPECT_EQ(messages.Messages(),
+              QStringList{QString::fromUtf8("Rozpocznij od ustawienia godzin lekcyjnych, ponieważ nie zostały zdefiniowane.")});
+    EXPECT_EQ(window->CurrentPage, 3);
+    EXPECT_EQ(window->Label1->text(), QStringLiteral("Plan lekcji"));
+    EXPECT_EQ(window->Data().ClassMapMode, 0);
+    EXPECT_EQ(window->Data().HoursPerDay, 12);
+    EXPECT_EQ(window->Data().Plan.size(), 7 * 12);
+}
+
+TEST_F(TmainTest, ClearWholePlanIsOfferedOnlyOnTheTimetablePage)
+{
+    auto window = Start(WriteProject(QStringLiteral("szkola.fpl"), SmallSchool()));
+    EXPECT_FALSE(window->Wyczycayplanlekcji1->isEnabled());
+    EXPECT_FALSE(window->Kolorowekomrki1->isEnabled());
+
+    window->SpeedButton3->click();
+    ASSERT_EQ(window->CurrentPage, 3);
+    EXPECT_TRUE(messages.Calls().isEmpty());
+    EXPECT_TRUE(window->Wyczycayplanlekcji1->isEnabled());
+    EXPECT_TRUE(window->Kolorowekomrki1->isEnabled());
+    EXPECT_TRUE(window->Rozmiarkomrki1->menuAction()->isEnabled());
+    EXPECT_FALSE(window->Kreatorplanulekcji1->isEnabled()) << "the wizard is not there yet";
+    ASSERT_GT(window->Data().Plan[0][0].Weeks[1].Subject, 0);
+
+    messages.AnswerNo(QString::fromUtf8("Czy na pewno wyczyścić bezpowrotnie cały plan lekcji?"));
+    window->Wyczycayplanlekcji1->trigger();
+    EXPECT_GT(window->Data().Plan[0][0].Weeks[1].Subject, 0);
+
+    messages.AnswerYes(QString::fromUtf8("Czy na pewno wyczyścić bezpowrotnie cały plan lekcji?"));
+    window->Wyczycayplanlekcji1->trigger();
+    EXPECT_EQ(window->Data().Plan[0][0].Weeks[1].Subject, 0);
+    EXPECT_EQ(window->Data().Plan.size(), 7 * 6);
+
+    window->SpeedButton1->click();
+    EXPECT_FALSE(window->Wyczycayplanlekcji1->isEnabled());
+    EXPECT_FALSE(window->CellSizeItems[1]->isEnabled());
+}
+
+// --- menu ---
+
+TEST_F(TmainTest, MainMenuHoldsEveryItemWithItsKey)
+{
+    auto window = Start(Docs(QStringLiteral("plan.fpl")));
+    struct Item {
+        const char* menu;
+        const char* name;
+        const char* caption;
+        const char* key;
+    };
+    const Item items[] = {
+        {"Plik", "Nowyplan1", "Nowy projekt", "Ctrl+N"},
+        {"Plik", "Otwrzplan1", "Otwórz projekt", "Ctrl+O"},
+        {"Plik", "Zapisz1", "Zapisz projekt", "Ctrl+S"},
+        {"Plik", "Zapiszplanjako1", "Zapisz projekt jako ...", ""},
+        {"Plik", "Drukuj1", "Drukuj", "Ctrl+P"},
+        {"Plik", "Koniec1", "Koniec", "Ctrl+Q"},
+        {"Nauczyciele", "Wywietl1", "Lista nauczycieli", "F1"},
+        {"Nauczyciele", "Dyury1", "Dyżury", "F4"},
+        {"Nauczyciele", "Nowynauczyciel1", "Nowy nauczyciel", ""},
+        {"Klasy", "Wywietl2", "Wyświetl", "F2"},
+        {"Klasy", "Kopiuj1", "Kopiuj przedmioty", "Ctrl+C"},
+        {"Klasy", "Wklej1", "Wklej przedmioty", "Ctrl+V"},
+        {"Klasy", "Listaklas1", "Lista uczniów", "Ctrl+U"},
+        {"Klasy", "Standartowaliczbauczniw1", "Standardowa liczba uczniów: 30", ""},
+        {"Plan lekcji", "Wywietl3", "Wyświetl", "F3"},
+        {"Plan lekcji", "Zdefiniujgodzinylekcyjne1", "Zdefiniuj godziny lekcyjne", ""},
+        {"Plan lekcji", "Ustalilosal1", "Ustal ilość sal lekcyjnych", ""},
+        {"Plan lekcji", "Podpowiedzdlakomrki1", "Podpowiedz dla komórki", ""},
+        {"Plan lekcji", "Ustalstandardowpojemnosal1", "Ustal standardową pojemność sal: 30", ""},
+        {"Plan lekcji", "Wyczycayplanlekcji1", "Wyczyść cały plan lekcji", ""},
+        {"Plan lekcji", "Kreatorplanulekcji1", "Kreator planu lekcji", ""},
+        {"Plan lekcji", "Kolorowekomrki1", "Kolorowe komórki", ""},
+        {"Plan lekcji", "", "Rozmiar komórki", ""},
+        {"Szkoła", "Informacjeoszkole1", "Informacje o szkole", ""},
+        {"Szkoła", "Planszkoyorazrozmieszczeniesal1", "Plan szkoły oraz rozmieszczenie sal", "Ctrl+M"},
+        {"Szkoła", "Skalaocen1", "Skala ocen", ""},
+        {"Szkoła", "Edycjalistyprzedmiotwkwalifikacjiiprofilii1", "Edycja listy przedmiotów, kwalifikacji i profilii", ""},
+        {"Szkoła", "Rozpocznijnowyrokszkolny1", "Rozpocznij nowy rok szkolny", ""},
+        {"Pomoc", "Krokpokroku1", "Spis treści i indeks", "Ctrl+F1"},
+        {"Pomoc", "Samouczek1", "Samouczek", "F5"},
+        {"Pomoc", "Jakkorzystazpomocy1", "Jak korzystać z pomocy?", ""},
+        {"Pomoc", "Pomoc2", "Krok po kroku", ""},
+        {"Pomoc", "Jakstworzyplanlekcji1", "Jak stworzyć plan lekcji?", ""},
+        {"Pomoc", "StronaWWWprogramu1", "Strona WWW programu", ""},
+    };
+
+    QList<const Item*> seen;
+    for (QAction* top : window->menuBar()->actions()) {
+        for (QAction* action : top->menu()->actions()) {
+            if (action->isSeparator())
+                continue;
+            const int index = static_cast<int>(seen.size());
+            ASSERT_LT(index, static_cast<int>(std::size(items))) << action->text().toStdString();
+            const Item& expected = items[index];
+            SCOPED_TRACE(expected.caption);
+            EXPECT_EQ(top->text(), QString::fromUtf8(expected.menu));
+            EXPECT_EQ(action->text(), QString::fromUtf8(expected.caption));
+            if (*expected.name) {
+                EXPECT_EQ(action->objectName(), QLatin1String(expected.name));
+            }
+            EXPECT_EQ(action->shortcut().toString(), QLatin1String(expected.key));
+            seen.append(&expected);
+        }
+    }
+    EXPECT_EQ(seen.size(), static_cast<qsizetype>(std::size(items)));
+
+    const char* sizes[][3] = {{"Normalne1", "Normalne", "Ctrl+1"},     {"Miniatury1", "Miniatury", "Ctrl+2"},
+                              {"Bardzomae1", "Bardzo małe", "Ctrl+3"}, {"Mae1", "Małe", "Ctrl+4"},
+                              {"rednie1", "Średnie", "Ctrl+5"},        {"Due1", "Duże", "Ctrl+6"},
+                              {"Najwiksze1", "Największe", "Ctrl+7"}};
+    const QList<QAction*> sizeItems = window->Rozmiarkomrki1->actions();
+    ASSERT_EQ(sizeItems.size(), 7);
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(sizeItems[i]->objectName(), QLatin1String(sizes[i][0]));
+        EXPECT_EQ(sizeItems[i]->text(), QString::fromUtf8(sizes[i][1]));
+        EXPECT_EQ(sizeItems[i]->shortcut().toString(), QLatin1String(sizes[i][2]));
+    }
+}
+
+TEST_F(TmainTest, CommandsNotBuiltYetAreDisabledAndTheBuiltOnesEnabled)
+{
+    auto window = Start(Docs(QStringLiteral("plan.fpl")));
+    const char* disabled[] = {
+        "Drukuj1", "Dyury1", "Nowynauczyciel1", "Kopiuj1", "Wklej1", "Listaklas1", "Zdefiniujgodzinylekcyjne1",
+        "Ustalilosal1", "Podpowiedzdlakomrki1", "Kreatorplanulekcji1", "Informacjeoszkole1",
+        "Planszkoyorazrozmieszczeniesal1", "Skalaocen1", "Edycjalistyprzedmiotwkwalifikacjiiprofilii1",
+        "Rozpocznijnowyrokszkolny1", "Krokpokroku1", "Samouczek1", "Jakkorzystazpomocy1", "Pomoc2",
+        "Jakstworzyplanlekcji1", "StronaWWWprogramu1",
+    };
+    const char* enabled[] = {
+        "Nowyplan1", "Otwrzplan1", "Zapisz1", "Zapiszplanjako1", "Koniec1", "Wywietl1", "Wywietl2", "Wywietl3",
+        "Standartowaliczbauczniw1", "Ustalstandardowpojemnosal1",
+    };
+    for (const char* name : disabled) {
+        const auto* action = window->findChild<QAction*>(QLatin1String(name));
+        ASSERT_NE(action, nullptr) << name;
+        EXPECT_FALSE(action->isEnabled()) << name;
+    }
+    for (const char* name : enabled) {
+        const auto* action = window->findChild<QAction*>(QLatin1String(name));
+        ASSERT_NE(action, nullptr) << name;
+        EXPECT_TRUE(action->isEnabled()) << name;
+    }
+
+    struct Button {
+        QToolButton* button;
+        const char* caption;
+        const char* hint;
+        bool enabled;
+    };
+    const Button buttons[] = {
+        {window->SpeedButton1, "Lista\nnauczycieli", "Lista nauczycieli wraz z informacjami.", true},
+        {window->SpeedButton2, "Lista klas", "Lista wszystkich klas", true},
+        {window->SpeedButton3, "Plan lekcji", "Plan lekcji dla wszystkich klas", true},
+        {window->SpeedButton44, "Plan i dyżury\nnauczycieli", "Plan zajęć dla nauczycieli oraz dyżury", false},
+        {window->SpeedButton16, "Wydruk", "Podgląd i wydruk dokumentów", false},
+        {window->SpeedButton29, "Samouczek", "Samouczek dla planu lekcji", false},
+    };
+    int lastTop = -1;
+    for (const Button& b : buttons) {
+        SCOPED_TRACE(b.caption);
+        EXPECT_EQ(b.button->text(), QString::fromUtf8(b.caption));
+        EXPECT_EQ(b.button->toolTip(), QString::fromUtf8(b.hint));
+        EXPECT_EQ(b.button->isEnabled(), b.enabled);
+        EXPECT_GT(b.button->y(), lastTop) << "buttons run top to bottom";
+        lastTop = b.button->y();
+    }
+    EXPECT_TRUE(window->SpeedButton19->isHidden()) << "\"Jaki wydruk?\" only on the print page";
+}
+
+TEST_F(TmainTest, StandardSizeAndCellCommandsStoreTheirSettings)
+{
+    settings.Set(QStringLiteral("PojemnoscSal"), QStringLiteral("5000"));
+    auto window = Start(WriteProject(QStringLiteral("szkola.fpl"), SmallSchool()));
+    EXPECT_EQ(window->Ustalstandardowpojemnosal1->text(), QString::fromUtf8("Ustal standardową pojemność sal: 999"));
+
+    messages.AnswerNumber(QStringLiteral("25"), QString::fromUtf8("Wprowadz standartową liczbę uczniów"));
+    window->Standartowaliczbauczniw1->trigger();
+    EXPECT_EQ(window->Standartowaliczbauczniw1->text(), QString::fromUtf8("Standardowa liczba uczniów: 25"));
+    EXPECT_EQ(window->Sizes.StandardClassSize, 25);
+    EXPECT_EQ(settings.Value(QStringLiteral("PojemnoscKlas")), QStringLiteral("25"));
+
+    messages.CancelNumber(QString::fromUtf8("Wprowadz standartową pojemność sal"));
+    window->Ustalstandardowpojemnosal1->trigger();
+    EXPECT_EQ(window->Sizes.StandardRoomCapacity, 999);
+
+    window->SpeedButton3->click();
+    window->CellSizeItems[1]->trigger(); // Miniatury
+    EXPECT_EQ(settings.Value(QStringLiteral("RozmiarKolorKomorki")), QStringLiteral("1"));
+    EXPECT_EQ(window->Cells.BaseColumnWidth, 25);
+    EXPECT_TRUE(window->CellSizeItems[1]->isChecked());
+    EXPECT_FALSE(window->CellSizeItems[0]->isChecked());
+
+    window->Kolorowekomrki1->trigger();
+    EXPECT_EQ(settings.Value(QStringLiteral("KoloroweKomorki")), QStringLiteral("0"));
+    EXPECT_TRUE(window->Cells.ColouredCells);
+
+    // With a store that drops writes the size read back stays in force.
+    settings.SetDropWrites(true);
+    window->CellSizeItems[6]->trigger();
+    EXPECT_EQ(window->Cells.BaseColumnWidth, 25);
+    EXPECT_TRUE(window->CellSizeItems[1]->isChecked());
+}
+
+// --- keys ---
+
+TEST_F(TmainTest, EscEndsAClassPickOrElseSetsTheWizardCancel)
+{
+    auto window = Start(Docs(QStringLiteral("plan.fpl")));
+    int picksEnded = 0;
+    window->EndClassPick = [&] { ++picksEnded; };
+
+    window->Data().ClassMapMode = 1;
+    test::SendKeyClick(window.get(), Qt::Key_Escape);
+    EXPECT_EQ(picksEnded, 1);
+    EXPECT_EQ(window->WizardCancel, 0);
+
+    window->Data().ClassMapMode = 0;
+    test::SendKeyClick(window->SpeedButton1, Qt::Key_Escape);
+    EXPECT_EQ(window->WizardCancel, 27);
+    EXPECT_EQ(picksEnded, 1);
+
+    // Other keys are nobody's business here.
+    window->WizardCancel = 0;
+    test::SendKeyClick(window.get(), Qt::Key_A);
+    EXPECT_EQ(window->WizardCancel, 0);
+}
+
+} // namespace
+} // namespace quib
