@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 namespace quib {
@@ -35,7 +36,7 @@ constexpr int kMaxPlanColumns = MaxCohorts * MaxClassesPerCohort;
 // The shortest stored student: three name images, seven numbers, two empty
 // texts and two empty lists.
 constexpr qsizetype kMinStudentBytes = 51 + 51 + 16 + 4 + 4 + 1 + 16 + 4 + 4 + 2 + 2;
-// Bytes handed to the writer at a time.
+// Bytes handed to the writer at a time (at least).
 constexpr qsizetype kWriteChunk = qsizetype(1) << 20;
 
 enum class StoredVersion { V10, V115, V13, Unknown };
@@ -53,6 +54,34 @@ StoredVersion ClassifyVersion(double v)
 
 // --- writing ---
 
+// The file image, section by section. With a sink every full chunk leaves at
+// once, so a save never holds the whole image in memory.
+class ImageWriter {
+public:
+    using Sink = std::function<void(QByteArrayView)>;
+    explicit ImageWriter(Sink sink = {}) : sink_(std::move(sink)) {}
+
+    ByteWriter& out() { return w_; }
+    // Between records.
+    void Spill()
+    {
+        if (sink_ && w_.size() >= kWriteChunk)
+            Flush();
+    }
+    void Flush()
+    {
+        if (sink_ && w_.size() > 0) {
+            sink_(w_.bytes());
+            w_ = ByteWriter();
+        }
+    }
+    QByteArray take() { return w_.take(); }
+
+private:
+    Sink sink_;
+    ByteWriter w_;
+};
+
 void PutCount(ByteWriter& w, qsizetype n)
 {
     if (n > 0xFFFF)
@@ -61,11 +90,50 @@ void PutCount(ByteWriter& w, qsizetype n)
 }
 
 template <class T>
-void PutList(ByteWriter& w, const QList<T>& list)
+void PutList(ImageWriter& iw, const QList<T>& list)
 {
-    PutCount(w, list.size());
-    for (const T& r : list)
-        Encode(w, r);
+    PutCount(iw.out(), list.size());
+    for (const T& r : list) {
+        Encode(iw.out(), r);
+        iw.Spill();
+    }
+}
+
+void PutImage(ImageWriter& iw, const ProjectData& d)
+{
+    ByteWriter& w = iw.out();
+    w.raw(ProjectFileHeader);
+    w.f64(ProjectFileVersion);
+    PutList(iw, d.Teachers);
+    PutList(iw, d.Subjects);
+    PutCount(w, d.Cohorts.size());
+    for (const QList<Tklasa>& cohort : d.Cohorts)
+        PutList(iw, cohort);
+    PutCount(w, d.Plan.size());
+    for (const PlanRow& row : d.Plan)
+        PutList(iw, row);
+    PutList(iw, d.LessonHours);
+    PutList(iw, d.Rooms);
+    PutCount(w, d.Students.size());
+    for (const Tuczen& s : d.Students) {
+        EncodeStudent(w, s);
+        iw.Spill();
+    }
+    Encode(w, d.SchoolInfo);
+    EncodeTemplateBlock(w, d.DocTemplate);
+    iw.Spill();
+    PutCount(w, d.SchoolMaps.size());
+    for (const Tmapa& m : d.SchoolMaps) {
+        EncodePlanImage(w, m);
+        w.i32(m.Locked);
+        iw.Spill();
+    }
+    PutCount(w, d.GradeScales.size());
+    for (qsizetype i = 0; i < d.GradeScales.size(); ++i) {
+        PutList(iw, i < d.GradeScaleGrades.size() ? d.GradeScaleGrades[i] : QList<Tocena>());
+        Encode(w, d.GradeScales[i]);
+    }
+    iw.Flush();
 }
 
 // --- reading ---
@@ -344,35 +412,9 @@ QString FormatProjectVersion(double version)
 
 QByteArray EncodeProject(const ProjectData& d)
 {
-    ByteWriter w;
-    w.raw(ProjectFileHeader);
-    w.f64(ProjectFileVersion);
-    PutList(w, d.Teachers);
-    PutList(w, d.Subjects);
-    PutCount(w, d.Cohorts.size());
-    for (const QList<Tklasa>& cohort : d.Cohorts)
-        PutList(w, cohort);
-    PutCount(w, d.Plan.size());
-    for (const PlanRow& row : d.Plan)
-        PutList(w, row);
-    PutList(w, d.LessonHours);
-    PutList(w, d.Rooms);
-    PutCount(w, d.Students.size());
-    for (const Tuczen& s : d.Students)
-        EncodeStudent(w, s);
-    Encode(w, d.SchoolInfo);
-    EncodeTemplateBlock(w, d.DocTemplate);
-    PutCount(w, d.SchoolMaps.size());
-    for (const Tmapa& m : d.SchoolMaps) {
-        EncodePlanImage(w, m);
-        w.i32(m.Locked);
-    }
-    PutCount(w, d.GradeScales.size());
-    for (qsizetype i = 0; i < d.GradeScales.size(); ++i) {
-        PutList(w, i < d.GradeScaleGrades.size() ? d.GradeScaleGrades[i] : QList<Tocena>());
-        Encode(w, d.GradeScales[i]);
-    }
-    return w.take();
+    ImageWriter iw;
+    PutImage(iw, d);
+    return iw.take();
 }
 
 bool ProjectWriter::Write(QIODevice& file, QByteArrayView bytes)
@@ -394,27 +436,27 @@ bool SaveProject(ProjectData& d, const QString& path, const ProjectFileHooks& ho
     for (Tpole& field : d.DocTemplate.Fields)
         field.Selected = 0;
 
-    QByteArray bytes;
-    try {
-        bytes = EncodeProject(d);
-    } catch (const DamagedData&) {
-        ShowMessageOk(kCannotSave);
-        return false;
-    }
-
     // The old file is replaced only by a complete new one.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         ShowMessageOk(kCannotSave);
         return false;
     }
-    const QByteArrayView all(bytes);
-    for (qsizetype pos = 0; pos < all.size(); pos += kWriteChunk) {
-        if (!writer.Write(file, all.sliced(pos, std::min(kWriteChunk, all.size() - pos)))) {
-            file.cancelWriting();
-            ShowMessageOk(kCannotSave);
-            return false;
-        }
+    struct WriteFailed {};
+    try {
+        ImageWriter iw([&](QByteArrayView chunk) {
+            if (!writer.Write(file, chunk))
+                throw WriteFailed{};
+        });
+        PutImage(iw, d);
+    } catch (const DamagedData&) { // a list too long for its count
+        file.cancelWriting();
+        ShowMessageOk(kCannotSave);
+        return false;
+    } catch (const WriteFailed&) {
+        file.cancelWriting();
+        ShowMessageOk(kCannotSave);
+        return false;
     }
     if (!file.commit()) {
         ShowMessageOk(kCannotSave);

@@ -797,6 +797,25 @@ TEST_F(ProjectFileTest, SaveFailingPartWayLeavesThePreviousFile)
     EXPECT_TRUE(SaveProject(d, path, {}, enough));
     EXPECT_TRUE(messages.Calls().isEmpty());
     EXPECT_EQ(ReadBytes(path), EncodeProject(d));
+
+    // A file of several megabytes goes out in pieces: a failure in a later
+    // piece still leaves the previous file.
+    const QByteArray previousFile = ReadBytes(path);
+    d.Plan = PlanTable(210, PlanRow(150));
+    const qsizetype bigSize = EncodeProject(d).size();
+    ASSERT_GT(bigSize, 3 * 1024 * 1024);
+    for (qsizetype limit : {qsizetype(1024 * 1024 + 1), bigSize - 1}) {
+        SCOPED_TRACE(limit);
+        messages.ClearCalls();
+        FailingWriter writer(limit);
+        EXPECT_FALSE(SaveProject(d, path, {}, writer));
+        EXPECT_EQ(messages.Messages(), QStringList{kCannotSave});
+        EXPECT_EQ(ReadBytes(path), previousFile);
+        EXPECT_EQ(FilesInDir(), QStringList{QStringLiteral("projekt.fpl")});
+    }
+    messages.ClearCalls();
+    ASSERT_TRUE(SaveProject(d, path));
+    EXPECT_EQ(ReadBytes(path), EncodeProject(d));
 }
 
 TEST_F(ProjectFileTest, UnwritableTargetsGiveTheMessage)

@@ -1,0 +1,366 @@
+// Saving and loading the largest project the limits allow, against a plain
+// write and read of the same bytes. Goal: each within 3 times the plain
+// operation, peak memory below 4 times the file size plus 50 MB.
+//
+// Peak memory is measured in a child process of this program that holds
+// nothing but the project, as Quib does: it loads the file, then loads it
+// again over the open project (or saves it).
+
+#include "school/Messages.h"
+#include "school/ProjectData.h"
+#include "school/ProjectFile.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+using namespace quib;
+
+class CountingMessages : public MessageService {
+public:
+    int ShowMessageOk(const QString&) override { ++shown; return AnswerFirst; }
+    int AskYesNo(const QString&) override { ++shown; return AnswerSecond; }
+    int AskTwoButtons(const QString&, const QString&, const QString&) override { ++shown; return AnswerSecond; }
+    QString AskNumber(const QString&, const QString&) override { ++shown; return QString::number(AskNumberCancelled); }
+    bool InputQueryDialog(const QString&, const QString&, QString&) override { ++shown; return false; }
+    int shown = 0;
+};
+
+double Hours(int h, int m) { return (h * 60 + m) / 1440.0; }
+
+// 500 teachers, 20 cohorts of 50 classes, 30 lesson hours (210 plan rows by
+// 1000 columns, every cell filled), 5000 students with 15 grades each, 64
+// building plans.
+ProjectData LargestProject()
+{
+    ProjectData d;
+    for (int i = 0; i < 60; ++i) {
+        Tprzedmiot s;
+        s.ShortName = QStringLiteral("Przedmiot %1").arg(i);
+        s.FullName = QStringLiteral("Przedmiot numer %1 z pełną nazwą").arg(i);
+        s.Colour = 0x010101 * i;
+        s.GradeScale = ObligatorySubjectFlag + 1;
+        d.Subjects.append(s);
+    }
+    for (int i = 0; i < MaxTeachers; ++i) {
+        Tnauczyciel t;
+        t.Title = quint16(i % 9);
+        t.FirstName = QStringLiteral("Imię%1").arg(i);
+        t.Surname = QStringLiteral("Nazwisko%1").arg(i);
+        t.QualificationCount = MaxQualifications;
+        for (int q = 0; q < MaxQualifications; ++q)
+            t.Qualifications[size_t(q)] = q;
+        t.NormalHours = 1;
+        for (int k = 1; k <= 8; ++k) {
+            t.StartTime[size_t(k)] = Hours(8, 0);
+            t.EndTime[size_t(k)] = Hours(16, 0);
+        }
+        d.Teachers.append(t);
+    }
+    for (int c = 1; c <= MaxCohorts; ++c) {
+        QList<Tklasa> cohort;
+        for (int k = 1; k <= MaxClassesPerCohort; ++k) {
+            Tklasa cl;
+            cl.Cohort = c;
+            cl.Symbol = QString(QChar(u'a' + (k - 1) % 26)) + QString::number(k);
+            cl.StudentCount = 25;
+            cl.CurriculumCount = 20;
+            for (int e = 0; e < 20; ++e) {
+                cl.Curriculum[size_t(e)] = e + 1;
+                cl.Hours[size_t(e)] = 2;
+            }
+            cl.FormTutor = (c * 50 + k) % MaxTeachers + 1;
+            cohort.append(cl);
+        }
+        d.Cohorts.append(cohort);
+    }
+    for (int h = 0; h < LessonHourSlots; ++h)
+        d.LessonHours[h] = {Hours(7, 0) + h * Hours(0, 30), Hours(7, 25) + h * Hours(0, 30), {}};
+    d.LessonHourCount = LessonHourSlots;
+    d.Plan = PlanTable(PlanDayCount * LessonHourSlots, PlanRow(MaxCohorts * MaxClassesPerCohort));
+    int n = 0;
+    for (PlanRow& row : d.Plan) {
+        for (Tkomorka& cell : row) {
+            ++n;
+            cell.Weeks[1].Subject = n % 60 + 1;
+            cell.Weeks[1].Teacher = n % MaxTeachers + 1;
+            cell.Weeks[1].Room = n % 100 + 1;
+            cell.Rotation = 1;
+        }
+    }
+    for (int r = 0; r < 100; ++r) {
+        Tsala room;
+        room.Available = 1;
+        room.Symbol = QString::number(100 + r);
+        room.Capacity = 30;
+        d.Rooms.append(room);
+    }
+    for (int i = 0; i < MaxStudents; ++i) {
+        Tuczen s;
+        s.FirstName = QStringLiteral("Uczeń%1").arg(i);
+        s.Surname = QStringLiteral("Nazwisko%1").arg(i);
+        s.IdNumber = QStringLiteral("0821120%1").arg(i, 4, 10, QLatin1Char('0'));
+        s.Address = QStringLiteral("ul. Długa %1\r\n00-001 Warszawa").arg(i);
+        s.ExtraInfo = QStringLiteral("tel. 600 000 %1").arg(i);
+        for (int g = 0; g < 15; ++g) {
+            s.Grades.append(QString::number(g % 6 + 1) + QChar(0));
+            s.SubjectIds.append(quint16(g + 1));
+        }
+        s.Cohort = i / 250 + 1;
+        s.Class = i % 50 + 1;
+        s.Sex = quint8(i % 2 + 1);
+        d.Students.append(s);
+    }
+    d.SchoolInfo.Name = QStringLiteral("Zespół Szkół");
+    d.DocTemplate.Title = QStringLiteral("Świadectwo");
+    d.DocTemplate.Font.Name = QStringLiteral("Times New Roman");
+    d.DocTemplate.Font.Size = 12;
+    d.DocTemplate.Fields = QList<Tpole>(40);
+    for (int m = 0; m < MaxSchoolMaps; ++m) {
+        Tmapa map;
+        map.Name = QStringLiteral("Plan %1").arg(m);
+        for (int e = 0; e < 200; ++e) {
+            Todcinek el;
+            el.X1 = e;
+            el.X2 = e + 10;
+            el.Y1 = e * 2;
+            el.Y2 = e * 2;
+            map.Elements.append(el);
+        }
+        d.SchoolMaps.append(map);
+    }
+    Tskala scale;
+    scale.Name = QStringLiteral("Skala");
+    d.GradeScales = {scale, scale};
+    d.GradeScaleGrades = {QList<Tocena>(13), QList<Tocena>(4)};
+    return d;
+}
+
+struct Fixture {
+    Fixture()
+    {
+        InstallMessageService(&messages);
+        project = LargestProject();
+        bytes = EncodeProject(project);
+        path = dir.filePath(QStringLiteral("projekt.fpl"));
+        plainPath = dir.filePath(QStringLiteral("plain.bin"));
+        if (!SaveProject(project, path))
+            std::abort();
+    }
+    CountingMessages messages;
+    QTemporaryDir dir;
+    ProjectData project;
+    QByteArray bytes;
+    QString path;
+    QString plainPath;
+};
+
+Fixture& Shared()
+{
+    static Fixture f;
+    return f;
+}
+
+double MB(double bytes) { return bytes / (1024.0 * 1024.0); }
+
+void Report(benchmark::State& state)
+{
+    state.counters["file_MB"] = MB(double(Shared().bytes.size()));
+    state.SetBytesProcessed(int64_t(state.iterations()) * Shared().bytes.size());
+}
+
+// The process's peak resident size in KB. A child started from a large
+// parent inherits the parent's figure in ru_maxrss, so the kernel's
+// high-water mark of the current address space is preferred.
+long PeakRssKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').value(0).toLong();
+        }
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Runs this program as the child of the memory measurement; its peak in KB.
+double ChildPeakKb(const QStringList& arguments)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    if (!child.waitForFinished(600000) || child.exitCode() != 0)
+        return -1;
+    return child.readAllStandardOutput().trimmed().toDouble();
+}
+
+void PeakMemory(benchmark::State& state, const QStringList& arguments)
+{
+    Fixture& f = Shared();
+    double kb = -1;
+    for (auto _ : state)
+        kb = ChildPeakKb(arguments);
+    if (kb < 0)
+        state.SkipWithError("the measuring child failed");
+    state.counters["peak_rss_MB"] = kb / 1024.0;
+    state.counters["goal_MB"] = 4.0 * MB(double(f.bytes.size())) + 50.0;
+    state.counters["file_MB"] = MB(double(f.bytes.size()));
+}
+
+void BM_PeakMemoryIdle(benchmark::State& state) { PeakMemory(state, {QStringLiteral("--peak-idle")}); }
+void BM_PeakMemoryLoad(benchmark::State& state)
+{
+    PeakMemory(state, {QStringLiteral("--peak-load"), Shared().path});
+}
+void BM_PeakMemorySave(benchmark::State& state)
+{
+    PeakMemory(state, {QStringLiteral("--peak-save"), Shared().path, Shared().plainPath});
+}
+
+// Child modes: one action on a project file, then the peak on stdout.
+int ChildMain(int argc, char** argv)
+{
+    CountingMessages messages;
+    InstallMessageService(&messages);
+    const QString mode = QString::fromLocal8Bit(argv[1]);
+    bool ok = true;
+    if (mode != QStringLiteral("--peak-idle")) {
+        if (argc < 3)
+            return 2;
+        ProjectData d;
+        ok = LoadProject(d, QString::fromLocal8Bit(argv[2]), QString()) && messages.shown == 0;
+        if (mode == QStringLiteral("--peak-load"))
+            ok = ok && LoadProject(d, QString::fromLocal8Bit(argv[2]), QString());
+        else if (argc > 3)
+            ok = ok && SaveProject(d, QString::fromLocal8Bit(argv[3]));
+        else
+            ok = false;
+    }
+    std::printf("%ld\n", PeakRssKb());
+    return ok ? 0 : 1;
+}
+
+void BM_PlainWrite(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    for (auto _ : state) {
+        QFile file(f.plainPath);
+        if (!file.open(QIODevice::WriteOnly) || file.write(f.bytes) != f.bytes.size())
+            state.SkipWithError("plain write failed");
+        file.close();
+    }
+    Report(state);
+}
+
+void BM_PlainRead(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    for (auto _ : state) {
+        QFile file(f.path);
+        if (!file.open(QIODevice::ReadOnly))
+            state.SkipWithError("plain read failed");
+        QByteArray read = file.readAll();
+        benchmark::DoNotOptimize(read.data());
+    }
+    Report(state);
+}
+
+// The plain write made durable, as a save that replaces the old file is.
+void BM_PlainWriteSynced(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    for (auto _ : state) {
+        QFile file(f.plainPath);
+        if (!file.open(QIODevice::WriteOnly) || file.write(f.bytes) != f.bytes.size() || !file.flush()
+            || ::fsync(file.handle()) != 0)
+            state.SkipWithError("plain write failed");
+        file.close();
+    }
+    Report(state);
+}
+
+void BM_SaveProject(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    for (auto _ : state) {
+        if (!SaveProject(f.project, f.path))
+            state.SkipWithError("save failed");
+    }
+    Report(state);
+}
+
+// The bytes alone, without the file.
+void BM_EncodeProject(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    for (auto _ : state) {
+        QByteArray b = EncodeProject(f.project);
+        benchmark::DoNotOptimize(b.data());
+    }
+    Report(state);
+}
+
+void BM_LoadProject(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    ProjectData d;
+    for (auto _ : state) {
+        if (!LoadProject(d, f.path, QString()))
+            state.SkipWithError("load failed");
+    }
+    if (d.Plan.size() != PlanDayCount * LessonHourSlots || d.Students.size() != MaxStudents)
+        state.SkipWithError("loaded project differs");
+    Report(state);
+}
+
+void BM_LoadProjectFromBytes(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    ProjectData d;
+    for (auto _ : state) {
+        if (!LoadProjectFromBytes(d, f.bytes, QString()))
+            state.SkipWithError("load failed");
+    }
+    Report(state);
+}
+
+BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainWriteSynced)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EncodeProject)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadProject)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadProjectFromBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PeakMemoryIdle)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PeakMemoryLoad)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PeakMemorySave)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc > 1 && std::strncmp(argv[1], "--peak-", 7) == 0)
+        return ChildMain(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
