@@ -14,7 +14,6 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
-#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <utility>
