@@ -2,28 +2,37 @@
 
 #include <bit>
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 
 namespace quib {
 
-void ByteWriter::u16(quint16 v)
+char* ByteWriter::grow(qsizetype n)
 {
-    u8(quint8(v & 0xFF));
-    u8(quint8(v >> 8));
+    const qsizetype at = size_;
+    if (at + n > bytes_.size())
+        bytes_.resize(std::max(at + n, bytes_.size() * 2 + 256));
+    size_ += n;
+    return bytes_.data() + at;
 }
 
-void ByteWriter::u32(quint32 v)
+void ByteWriter::raw(const char* data, qsizetype n)
 {
-    for (int i = 0; i < 4; ++i)
-        u8(quint8((v >> (8 * i)) & 0xFF));
+    if (n > 0)
+        std::memcpy(grow(n), data, size_t(n));
 }
 
-void ByteWriter::i32(qint32 v) { u32(quint32(v)); }
-
-void ByteWriter::u64(quint64 v)
+void ByteWriter::zeros(qsizetype n)
 {
-    for (int i = 0; i < 8; ++i)
-        u8(quint8((v >> (8 * i)) & 0xFF));
+    if (n > 0)
+        std::memset(grow(n), 0, size_t(n));
+}
+
+QByteArray ByteWriter::take()
+{
+    bytes_.truncate(size_);
+    size_ = 0;
+    return std::move(bytes_);
 }
 
 void ByteWriter::f64(double v) { u64(std::bit_cast<quint64>(v)); }

@@ -20,29 +20,43 @@ struct DamagedData : std::runtime_error {
 
 class ByteWriter {
 public:
-    void u8(quint8 v) { bytes_.append(char(v)); }
-    void u16(quint16 v);
-    void i32(qint32 v);
-    void u32(quint32 v);
-    void u64(quint64 v);
+    void u8(quint8 v) { *grow(1) = char(v); }
+    void u16(quint16 v) { putLittleEndian(v, 2); }
+    void i32(qint32 v) { putLittleEndian(quint32(v), 4); }
+    void u32(quint32 v) { putLittleEndian(v, 4); }
+    void u64(quint64 v) { putLittleEndian(v, 8); }
     void f64(double v);
     // The 10-byte x87 extended real of the template fields.
     void f80(double v);
-    void raw(const QByteArray& b) { bytes_.append(b); }
-    void raw(const char* data, qsizetype n) { bytes_.append(data, n); }
-    void zeros(qsizetype n) { bytes_.append(n, '\0'); }
+    void raw(QByteArrayView b) { raw(b.data(), b.size()); }
+    void raw(const char* data, qsizetype n);
+    void zeros(qsizetype n);
     // A short string image: length byte, the characters, zeros to the capacity.
     template <int N> void shortString(const ShortString<N>& s) { shortStringImage(s.str(), N); }
     void shortStringImage(const QString& s, int capacity);
     // Windows-1250 characters without length.
-    void chars(const QString& s) { bytes_.append(EncodeWin1250(s)); }
+    void chars(const QString& s) { raw(EncodeWin1250(s)); }
 
-    qsizetype size() const { return bytes_.size(); }
-    const QByteArray& bytes() const { return bytes_; }
-    QByteArray take() { return std::move(bytes_); }
+    qsizetype size() const { return size_; }
+    QByteArrayView view() const { return {bytes_.constData(), size_}; }
+    QByteArray bytes() const { return bytes_.first(size_); }
+    QByteArray take();
+    // Empties the writer, keeping its buffer for the next bytes.
+    void clear() { size_ = 0; }
 
 private:
+    // Room for n more bytes; the buffer grows geometrically, so writing a
+    // large file byte by byte stays linear.
+    char* grow(qsizetype n);
+    void putLittleEndian(quint64 v, int width)
+    {
+        char* p = grow(width);
+        for (int i = 0; i < width; ++i)
+            p[i] = char((v >> (8 * i)) & 0xFF);
+    }
+
     QByteArray bytes_;
+    qsizetype size_ = 0;
 };
 
 class ByteReader {

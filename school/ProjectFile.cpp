@@ -70,8 +70,8 @@ public:
     void Flush()
     {
         if (sink_ && w_.size() > 0) {
-            sink_(w_.bytes());
-            w_ = ByteWriter();
+            sink_(w_.view());
+            w_.clear();
         }
     }
     QByteArray take() { return w_.take(); }
@@ -257,12 +257,13 @@ void TakeLegacyBody(ByteReader& rd, ProjectData& d)
     const int subjects = TakeCount(rd);
     rd.need(qsizetype(subjects) * 81);
     d.Subjects.clear();
+    SubjectColourPicker colours(d);
     for (int i = 0; i < subjects; ++i) {
         Tprzedmiot s;
         const QString name = rd.shortStringImage(80);
         s.ShortName = name;
         s.FullName = name;
-        s.Colour = PickSubjectColour(d);
+        s.Colour = colours.Pick();
         s.GradeScale = (i == 0 || UpperWin1250(name) == QStringLiteral("RELIGIA")) ? 0 : 1;
         d.Subjects.append(s);
     }

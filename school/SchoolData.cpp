@@ -6,6 +6,7 @@
 #include <chrono>
 #include <memory>
 #include <random>
+#include <utility>
 
 namespace quib {
 
@@ -109,24 +110,39 @@ bool IsSubjectColourUsed(const ProjectData& d, qint32 colour)
 
 qint32 PickSubjectColour(const ProjectData& d, const ColourRandom& random)
 {
+    return SubjectColourPicker(d, random).Pick();
+}
+
+SubjectColourPicker::SubjectColourPicker(const ProjectData& d, ColourRandom random) : random_(std::move(random))
+{
+    used_.reserve(d.Subjects.size());
+    for (const Tprzedmiot& s : d.Subjects)
+        used_.insert(s.Colour);
+}
+
+qint32 SubjectColourPicker::Pick()
+{
     for (qint32 colour : SubjectPalette) {
-        if (!IsSubjectColourUsed(d, colour))
+        if (!used_.contains(colour)) {
+            used_.insert(colour);
             return colour;
+        }
     }
 
-    ColourRandom draw = random;
-    if (!draw) {
+    if (!random_) {
         auto engine = std::make_shared<std::mt19937>(
             std::uint32_t(std::chrono::system_clock::now().time_since_epoch().count()));
-        draw = [engine] { return std::uniform_int_distribution<int>(0, 62)(*engine); };
+        random_ = [engine] { return std::uniform_int_distribution<int>(0, 62)(*engine); };
     }
     for (;;) {
-        const int red = draw();
-        const int green = draw();
-        const int blue = draw();
+        const int red = random_();
+        const int green = random_();
+        const int blue = random_();
         const qint32 colour = red + green * 256 + blue * 65536;
-        if (!IsSubjectColourUsed(d, colour))
+        if (!used_.contains(colour)) {
+            used_.insert(colour);
             return colour;
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "school/ProjectData.h"
 
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -28,6 +29,19 @@ int FindSubjectByName(const ProjectData& d, const QString& name);
 int FindSubjectDraftByName(const ProjectData& d, const QString& name);
 bool IsSubjectColourUsed(const ProjectData& d, qint32 colour);
 qint32 PickSubjectColour(const ProjectData& d, const ColourRandom& random = {});
+
+// PickSubjectColour for many subjects in a row (reading an old project file
+// with thousands of names): the used colours are gathered once, and each
+// pick is marked used for the next.
+class SubjectColourPicker {
+public:
+    explicit SubjectColourPicker(const ProjectData& d, ColourRandom random = {});
+    qint32 Pick();
+
+private:
+    QSet<qint32> used_;
+    ColourRandom random_;
+};
 bool ElectiveNameExists(const ProjectData& d, const QString& name);
 
 // The number of the last defined lesson hour (1..30), 0 when none.

@@ -519,7 +519,7 @@ TEST(RecordCodec, EveryRecordSurvivesTheRoundTrip)
     Tklasa k = FullClass();
     ByteWriter w;
     EncodeLegacy(w, k);
-    ByteReader rd(w.bytes());
+    ByteReader rd(w.view());
     Tklasa back;
     back.School = 9;
     DecodeLegacy(rd, back);
@@ -727,7 +727,7 @@ TEST(RecordCodec, ListsTooLongForTheirCountCannotBeWritten)
             continue;
         }
         ASSERT_NO_THROW(EncodeStudent(w, c.student)) << c.what;
-        ByteReader rd(w.bytes());
+        ByteReader rd(w.view());
         Tuczen back;
         DecodeStudent(rd, back);
         EXPECT_TRUE(back == c.student) << c.what;

@@ -209,6 +209,23 @@ TEST(SubjectColours, DefaultRandomGivesAnUnusedDarkColour)
     }
 }
 
+TEST(SubjectColours, APickerForManySubjectsGivesEachColourOnce)
+{
+    // Reading an old file names thousands of subjects in a row: one picker
+    // must never hand out a colour twice, palette or dark.
+    ProjectData d;
+    AddSubjectWithColour(d, SubjectPalette[3]);
+    SubjectColourPicker picker(d);
+    QSet<qint32> seen = {SubjectPalette[3]};
+    for (int i = 0; i < 3000; ++i) {
+        const qint32 c = picker.Pick();
+        ASSERT_FALSE(seen.contains(c)) << "pick " << i;
+        seen.insert(c);
+    }
+    EXPECT_TRUE(seen.contains(SubjectPalette[0]));
+    EXPECT_TRUE(seen.contains(SubjectPalette[48]));
+}
+
 TEST(SubjectColours, UsedMeansExactlyEqual)
 {
     ProjectData d;
