@@ -645,6 +645,21 @@ bool Tmain::SaveToProjectPath()
     return true;
 }
 
+// The save dialog of "Nowy projekt" and "Zapisz projekt jako ...": in
+// Dokumenty, asking before overwriting; empty when cancelled, else the name
+// with ".fpl" where it has none.
+QString Tmain::AskProjectSaveName(const QString& title) const
+{
+    FileDialogRequest request;
+    request.title = title;
+    request.filter = ProjectFilter;
+    request.folder = DocumentsFolder();
+    request.defaultSuffix = QStringLiteral("fpl");
+    request.confirmOverwrite = true;
+    const QString name = GetSaveFileName(request);
+    return name.isEmpty() ? name : WithFplExtension(name);
+}
+
 void Tmain::Nowyplan1Click()
 {
     if (AskYesNo(Utf8("Czy mam zapisać aktualnie wprowadzone zmiany, przed utworzeniem nowego projektu?"))
@@ -654,16 +669,9 @@ void Tmain::Nowyplan1Click()
         if (!SaveToProjectPath())
             return;
     }
-    FileDialogRequest request;
-    request.title = Utf8("Wpisz pod jaką nazwą ma zostać zapisany nowy projekt:");
-    request.filter = ProjectFilter;
-    request.folder = DocumentsFolder();
-    request.defaultSuffix = QStringLiteral("fpl");
-    request.confirmOverwrite = true;
-    QString name = GetSaveFileName(request);
+    const QString name = AskProjectSaveName(Utf8("Wpisz pod jaką nazwą ma zostać zapisany nowy projekt:"));
     if (name.isEmpty())
         return;
-    name = WithFplExtension(name);
 
     WriteSetting(QLatin1String(ProjectSetting), name);
     refusedStartFile_.clear();
@@ -698,16 +706,9 @@ void Tmain::Zapisz1Click()
 
 void Tmain::Zapiszplanjako1Click()
 {
-    FileDialogRequest request;
-    request.title = QStringLiteral("Zapisz jako ...");
-    request.filter = ProjectFilter;
-    request.folder = DocumentsFolder();
-    request.defaultSuffix = QStringLiteral("fpl");
-    request.confirmOverwrite = true;
-    QString name = GetSaveFileName(request);
+    const QString name = AskProjectSaveName(QStringLiteral("Zapisz jako ..."));
     if (name.isEmpty())
         return;
-    name = WithFplExtension(name);
 
     WriteSetting(QLatin1String(ProjectSetting), name);
     ShowProjectName();

@@ -179,6 +179,7 @@ private:
     void SetCellMenuEnabled(bool enabled);
     QToolButton* PageButton(int page) const;
     QString DocumentsFolder() const;
+    QString AskProjectSaveName(const QString& title) const;
     void AfterProjectLoaded();
     void AfterProjectReset();
     void ResetToNewProject();
