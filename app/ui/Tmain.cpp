@@ -196,14 +196,14 @@ void Tmain::BuildLeftPanel()
     headerFont.setBold(true);
     header->setFont(headerFont);
 
-    struct ButtonSpec {
+    struct PageButtonEntry {
         QToolButton** button;
         const char* name;
         const char* caption;
         const char* hint;
         bool enabled;
     };
-    const ButtonSpec specs[] = {
+    const PageButtonEntry buttons[] = {
         {&SpeedButton1, "SpeedButton1", "Lista\nnauczycieli", "Lista nauczycieli wraz z informacjami.", true},
         {&SpeedButton2, "SpeedButton2", "Lista klas", "Lista wszystkich klas", true},
         {&SpeedButton3, "SpeedButton3", "Plan lekcji", "Plan lekcji dla wszystkich klas", true},
@@ -213,15 +213,15 @@ void Tmain::BuildLeftPanel()
         {&SpeedButton29, "SpeedButton29", "Samouczek", "Samouczek dla planu lekcji", built::Tutorial},
     };
     int top = PageButtonTop;
-    for (const ButtonSpec& spec : specs) {
+    for (const PageButtonEntry& entry : buttons) {
         auto* button = new QToolButton(PanelMenu);
-        button->setObjectName(QLatin1String(spec.name));
-        button->setText(Utf8(spec.caption));
-        button->setToolTip(Utf8(spec.hint));
-        button->setEnabled(spec.enabled);
+        button->setObjectName(QLatin1String(entry.name));
+        button->setText(Utf8(entry.caption));
+        button->setToolTip(Utf8(entry.hint));
+        button->setEnabled(entry.enabled);
         button->setAutoRaise(true);
         button->setGeometry(PageButtonLeft, top, PageButtonWidth, PageButtonHeight);
-        *spec.button = button;
+        *entry.button = button;
         top += PageButtonStep;
     }
     connect(SpeedButton1, &QToolButton::clicked, this, &Tmain::SpeedButton1Click);
