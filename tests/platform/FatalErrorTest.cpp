@@ -1,6 +1,7 @@
 #include "platform/FatalError.h"
 
 #include "school/Messages.h"
+#include "support/core/StderrMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -11,23 +12,7 @@
 namespace quib {
 namespace {
 
-// Prints every message to stderr, where the death test looks for it.
-class StderrMessages : public MessageService {
-public:
-    int ShowMessageOk(const QString& text) override
-    {
-        std::fprintf(stderr, "MESSAGE[%s]\n", text.toUtf8().constData());
-        return AnswerFirst;
-    }
-    int AskYesNo(const QString& text) override
-    {
-        std::fprintf(stderr, "QUESTION[%s]\n", text.toUtf8().constData());
-        return AnswerFirst;
-    }
-    int AskTwoButtons(const QString& text, const QString&, const QString&) override { return AskYesNo(text); }
-    QString AskNumber(const QString&, const QString&) override { return QString::number(AskNumberCancelled); }
-    bool InputQueryDialog(const QString&, const QString&, QString&) override { return false; }
-};
+using test::StderrMessages;
 
 void InstallStderrMessages()
 {

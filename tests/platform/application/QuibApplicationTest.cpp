@@ -3,6 +3,7 @@
 #include "platform/FatalError.h"
 #include "platform/ui/QuibApplication.h"
 #include "school/Messages.h"
+#include "support/core/StderrMessages.h"
 
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -16,22 +17,7 @@
 namespace quib {
 namespace {
 
-class StderrMessages : public MessageService {
-public:
-    int ShowMessageOk(const QString& text) override
-    {
-        std::fprintf(stderr, "MESSAGE[%s]\n", text.toUtf8().constData());
-        return AnswerFirst;
-    }
-    int AskYesNo(const QString& text) override
-    {
-        std::fprintf(stderr, "QUESTION[%s]\n", text.toUtf8().constData());
-        return AnswerFirst;
-    }
-    int AskTwoButtons(const QString& text, const QString&, const QString&) override { return AskYesNo(text); }
-    QString AskNumber(const QString&, const QString&) override { return QString::number(AskNumberCancelled); }
-    bool InputQueryDialog(const QString&, const QString&, QString&) override { return false; }
-};
+using test::StderrMessages;
 
 class Thrower : public QObject {
 public:
