@@ -253,21 +253,31 @@ TEST_F(MessageDialogsTest, AskNumberReturnsTheTypedTextOrTheCancelValue)
 
 TEST_F(MessageDialogsTest, AskNumberEditSitsBetweenTheTextAndTheButtons)
 {
-    OnModal([&](QDialog* d) {
-        const QRect text = d->findChild<QLabel*>(QStringLiteral("Message"))->geometry();
-        const auto* edit = d->findChild<QLineEdit*>(QStringLiteral("aib12"));
-        const QRect ok = Button(d, "OK")->geometry();
-        const QRect cancel = Button(d, "Cancel")->geometry();
-        EXPECT_EQ(edit->width(), 40);
-        EXPECT_GT(edit->y(), text.bottom());
-        EXPECT_GT(ok.top(), edit->geometry().bottom());
-        EXPECT_EQ(cancel.top(), ok.top());
-        EXPECT_TRUE(d->rect().contains(ok) && d->rect().contains(cancel));
-        EXPECT_TRUE(d->rect().contains(edit->geometry()));
-        EXPECT_EQ(d->focusWidget(), edit) << "typing goes into the edit";
-        Answer(d, Way::Escape);
-    });
-    service.AskNumber(QStringLiteral("Podaj liczbę"), QString());
+    // A one-line text (the icon is taller than the label) and a wrapped one:
+    // the edit follows the label, never the icon.
+    QString longText;
+    for (int i = 0; i < 40; ++i)
+        longText += QString::fromUtf8("Wprowadz standartową liczbę uczniów ");
+    for (const QString& message : {QStringLiteral("Ile?"), longText}) {
+        OnModal([&](QDialog* d) {
+            const QRect text = d->findChild<QLabel*>(QStringLiteral("Message"))->geometry();
+            const QRect edit = d->findChild<QLineEdit*>(QStringLiteral("aib12"))->geometry();
+            const QRect ok = Button(d, "OK")->geometry();
+            const QRect cancel = Button(d, "Cancel")->geometry();
+            // Offsets between edges: a top is the bottom above plus the gap.
+            EXPECT_EQ(edit.width(), 40);
+            EXPECT_EQ(edit.left(), d->width() / 2 - 20 - 3);
+            EXPECT_EQ(edit.top(), text.top() + text.height() + 5);
+            EXPECT_EQ(ok.top(), edit.top() + edit.height() + 10);
+            EXPECT_EQ(cancel.top(), ok.top());
+            EXPECT_EQ(d->height(), ok.top() + ok.height() + 10);
+            EXPECT_LT(ok.right(), cancel.left());
+            EXPECT_TRUE(d->rect().contains(ok) && d->rect().contains(cancel));
+            EXPECT_EQ(d->focusWidget(), d->findChild<QLineEdit*>(QStringLiteral("aib12"))) << "typing goes into the edit";
+            Answer(d, Way::Escape);
+        });
+        service.AskNumber(message, QString());
+    }
 }
 
 TEST_F(MessageDialogsTest, InputQueryOkGivesTheEditedText)
@@ -332,16 +342,28 @@ TEST_F(MessageDialogsTest, InputQuerySizesFollowTheFontsDialogUnits)
         const auto near = [](int actual, double expected) { return std::abs(actual - expected) <= 1.0; };
         EXPECT_TRUE(near(d->width(), ave.width() * 200 / 4.0)) << d->width();
         EXPECT_TRUE(near(d->height(), ave.height() * 63 / 8.0)) << d->height();
+        const QRect prompt = d->findChild<QLabel*>(QStringLiteral("Prompt"))->geometry();
+        EXPECT_TRUE(near(prompt.left(), ave.width() * 8 / 4.0)) << prompt.left();
+        EXPECT_TRUE(near(prompt.top(), ave.height() * 8 / 8.0)) << prompt.top();
         const QRect edit = d->findChild<QLineEdit*>(QStringLiteral("Edit"))->geometry();
         EXPECT_TRUE(near(edit.left(), ave.width() * 8 / 4.0));
+        EXPECT_TRUE(near(edit.top(), ave.height() * 19 / 8.0)) << edit.top();
         EXPECT_TRUE(near(edit.width(), ave.width() * 184 / 4.0));
         const QRect ok = Button(d, "OK")->geometry();
         const QRect cancel = Button(d, "Cancel")->geometry();
         EXPECT_TRUE(near(ok.left(), ave.width() * 44 / 4.0));
         EXPECT_TRUE(near(cancel.left(), ave.width() * 98 / 4.0));
-        EXPECT_TRUE(near(ok.top(), ave.height() * 41 / 8.0));
+        for (const QRect& b : {ok, cancel}) {
+            EXPECT_TRUE(near(b.top(), ave.height() * 41 / 8.0)) << b.top();
+            EXPECT_TRUE(near(b.width(), ave.width() * 50 / 4.0)) << b.width();
+            EXPECT_TRUE(near(b.height(), ave.height() * 14 / 8.0)) << b.height();
+        }
         EXPECT_GT(ok.top(), edit.bottom());
         EXPECT_TRUE(d->rect().contains(cancel));
+        // Centred on the screen.
+        const QPoint centre = d->screen()->availableGeometry().center();
+        EXPECT_LE((d->frameGeometry().center() - centre).manhattanLength(), 2)
+            << d->frameGeometry().center().x() << "," << d->frameGeometry().center().y();
         Answer(d, Way::Escape);
     });
     QString text;
