@@ -3,6 +3,7 @@
 #include "school/Messages.h"
 #include "school/SchoolData.h"
 #include "school/TimeOfDay.h"
+#include "timetable/PlanModel.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -262,8 +263,7 @@ ElectiveClash CheckElectiveClash(const ProjectData& d, int column, int planRow, 
     result.ClashRow = planRow;
     result.Message = QStringLiteral("Nie można przyporządkować przedmiotu dla wybranej klasy o tej godzinie, ponieważ "
                                     "niektórzy uczniowie uczęszczają na fakultet o nazwie: ")
-        + group.Symbol.str() + QStringLiteral(" kl.") + QString::number(d.PlanColumns[elective].Cohort)
-        + QLatin1Char('\r') + QStringLiteral("nazwa prowadzonego przedmiotu: ")
+        + PlanColumnHeader(d, elective) + QLatin1Char('\r') + QStringLiteral("nazwa prowadzonego przedmiotu: ")
         + (subject ? subject->ShortName.str() : QStringLiteral("nie ustalono."));
     return result;
 }
@@ -396,8 +396,7 @@ void CheckMoveConflicts(const ProjectData& d, PlanEditState& state, int sourceRo
             const Tklasa& group = *ColumnClass(d, elective);
             const Tprzedmiot* subject = ElectiveSubject(d, group);
             mark(ClashMarkElective, elective, tr);
-            result.Message = group.Symbol.str() + QStringLiteral(" kl.")
-                + QString::number(d.PlanColumns[elective].Cohort) + QStringLiteral(" profil:")
+            result.Message = PlanColumnHeader(d, elective) + QStringLiteral(" profil:")
                 + (subject ? subject->ShortName.str() : QStringLiteral(" nie ustalono."));
         }
     }

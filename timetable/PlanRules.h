@@ -69,8 +69,8 @@ struct MoveCheckResult {
 // Direct mode (sourceRow or sourceColumn negative): -sourceRow is a teacher
 // (Teachers index + 1) and -sourceColumn a room (Rooms index + 1) of a new
 // lesson for the target cell, which also stands for the source cell. The
-// room and teacher still left in the target cell are what the new lesson
-// replaces, so they take no part.
+// room and teacher still set in the target cell's shown week slot take part
+// as they stand, even when its subject was deleted.
 //
 // Of the moved cells only a week slot that holds a lesson brings its room
 // and teacher: what a deleted lesson left behind causes no clash.
