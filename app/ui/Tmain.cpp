@@ -463,6 +463,8 @@ void Tmain::ShowPage(int page)
     Cells = LoadCellSettings();
     ApplyCellSettingsToMenu();
     Timer1.stop();
+    // A blink cut short must not leave the title hidden.
+    Label1->show();
 
     if (page == CurrentPage) {
         // The page chosen again: its title blinks once.

@@ -485,6 +485,14 @@ TEST_F(TmainTest, ChoosingThePageShownBlinksItsTitleOnce)
     EXPECT_TRUE(window->Label1->isHidden());
     EXPECT_TRUE(WaitUntil([&] { return !window->Timer1.isActive(); }));
     EXPECT_FALSE(window->Label1->isHidden());
+
+    // Another page chosen while the title is blinked away shows its title at once.
+    window->Wywietl2->trigger();
+    ASSERT_TRUE(window->Label1->isHidden());
+    window->SpeedButton1->click();
+    EXPECT_FALSE(window->Label1->isHidden());
+    EXPECT_FALSE(window->Timer1.isActive());
+    EXPECT_EQ(window->Label1->text(), QStringLiteral("Lista nauczycieli"));
 }
 
 TEST_F(TmainTest, TimetablePageWithoutCohortsIsRefusedWithTheTwoLineMessage)
