@@ -75,12 +75,21 @@ bool FramedDialog::eventFilter(QObject* watched, QEvent* event)
 {
     // The window sees its controls' keys first: some controls keep the
     // release of Esc to themselves.
-    if (event->type() == QEvent::KeyRelease && !(options_ & NoEscape) && watched->isWidgetType()
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && !(options_ & NoEscape) && watched->isWidgetType()
         && static_cast<QWidget*>(watched)->window() == this && isVisible()) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && !key->isAutoRepeat()) {
-            reject();
-            return true;
+            // Only the release of a press made here closes the window: Esc
+            // that answered a question asked over it ends on its press there,
+            // and its release must not cancel this window too.
+            if (type == QEvent::KeyPress) {
+                escapePressed_ = true;
+            } else if (escapePressed_) {
+                escapePressed_ = false;
+                reject();
+                return true;
+            }
         }
     }
     return QDialog::eventFilter(watched, event);
@@ -125,6 +134,8 @@ void FramedDialog::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::WindowTitleChange)
         update();
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        escapePressed_ = false;
     QDialog::changeEvent(event);
 }
 

@@ -51,6 +51,7 @@ protected:
 private:
     Options options_;
     bool dragging_ = false;
+    bool escapePressed_ = false;
     QPoint dragOffset_;
 };
 

@@ -1,5 +1,7 @@
 #include "app/ui/FramedDialog.h"
 
+#include "school/Messages.h"
+#include "school/ui/MessageDialogs.h"
 #include "support/ui/WidgetDriving.h"
 
 #include <QApplication>
@@ -69,6 +71,32 @@ TEST(FramedDialogTest, EscReleaseClosesAsCancelledUnlessTheWindowOptsOut)
         EXPECT_FALSE(closedOnPress) << "the dialog closes on the key's release, not its press";
         EXPECT_EQ(result, c.expected);
     }
+}
+
+TEST(FramedDialogTest, EscThatAnswersAQuestionAskedOverTheDialogLeavesItOpen)
+{
+    DialogMessageService messages;
+    FramedDialog dialog;
+    auto* edit = new QLineEdit(&dialog);
+    edit->setGeometry(20, 40, 100, 20);
+    int answer = 0;
+    bool openAfterAnswer = false;
+    const int result = RunModal(dialog, [&] {
+        // Esc on the question ends it on the key's press...
+        QTimer::singleShot(0, &dialog, [&] {
+            QWidget* question = QApplication::activeModalWidget();
+            ASSERT_NE(question, nullptr);
+            ASSERT_NE(question, &dialog);
+            SendKeyPress(question, Qt::Key_Escape);
+        });
+        answer = messages.AskYesNo(QString::fromUtf8("Czy na pewno usunąć salę?"));
+        // ...and its release then reaches the dialog under it.
+        SendKeyRelease(edit, Qt::Key_Escape);
+        openAfterAnswer = dialog.isVisible();
+    });
+    EXPECT_EQ(answer, AnswerSecond);
+    EXPECT_TRUE(openAfterAnswer) << "the dialog under the question stays open";
+    EXPECT_EQ(result, 99);
 }
 
 TEST(FramedDialogTest, FramelessWithTheApplicationColour)
