@@ -430,18 +430,19 @@ bool SaveProject(ProjectData& d, const QString& path, const ProjectFileHooks& ho
 
 bool SaveProject(ProjectData& d, const QString& path, const ProjectFileHooks& hooks, ProjectWriter& writer)
 {
-    // No selection mark may reach the file.
-    if (hooks.BeforeSave)
-        hooks.BeforeSave(d);
-    for (Tpole& field : d.DocTemplate.Fields)
-        field.Selected = 0;
-
     // The old file is replaced only by a complete new one.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         ShowMessageOk(kCannotSave);
         return false;
     }
+
+    // No selection mark may reach the file; a save that cannot start leaves
+    // the designer's selection alone.
+    if (hooks.BeforeSave)
+        hooks.BeforeSave(d);
+    for (Tpole& field : d.DocTemplate.Fields)
+        field.Selected = 0;
     struct WriteFailed {};
     try {
         ImageWriter iw([&](QByteArrayView chunk) {

@@ -38,8 +38,8 @@ public:
 
 // Writes the whole data set into a new file that replaces the old one only
 // once it is complete. A failure shows "Nie można zapisać pliku.", leaves any
-// previous file as it was and gives false. Every template field is
-// unselected first.
+// previous file as it was and gives false. Once the new file is open, every
+// template field is unselected before anything is written.
 bool SaveProject(ProjectData& d, const QString& path, const ProjectFileHooks& hooks = {});
 bool SaveProject(ProjectData& d, const QString& path, const ProjectFileHooks& hooks, ProjectWriter& writer);
 

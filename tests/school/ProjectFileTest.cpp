@@ -832,8 +832,16 @@ TEST_F(ProjectFileTest, UnwritableTargetsGiveTheMessage)
         SCOPED_TRACE(target.toStdString());
         messages.ClearCalls();
         ProjectData d = SmallProject();
-        EXPECT_FALSE(SaveProject(d, target));
+        ASSERT_FALSE(d.DocTemplate.Fields.isEmpty());
+        d.DocTemplate.Fields[0].Selected = 1;
+        int beforeSave = 0;
+        ProjectFileHooks hooks;
+        hooks.BeforeSave = [&](ProjectData&) { ++beforeSave; };
+        EXPECT_FALSE(SaveProject(d, target, hooks));
         EXPECT_EQ(messages.Messages(), QStringList{kCannotSave});
+        // A save that cannot start leaves the designer's selection as it was.
+        EXPECT_EQ(beforeSave, 0);
+        EXPECT_EQ(d.DocTemplate.Fields[0].Selected, 1);
     }
     EXPECT_EQ(ReadBytes(Path(QStringLiteral("plik"))), QByteArray("zwykły plik"));
     EXPECT_TRUE(QDir(Path(QStringLiteral("folder.fpl"))).isEmpty());
