@@ -173,10 +173,8 @@ void TakeCohorts(ByteReader& rd, ProjectData& d, bool legacy)
         }
         rd.need(qsizetype(classes) * Tklasa::LegacyEncodedSize);
         cohort.resize(classes);
-        for (Tklasa& k : cohort) {
-            DecodeLegacy(rd, k);
-            k.School = 0;
-        }
+        for (Tklasa& k : cohort)
+            DecodeLegacy(rd, k); // in the main school
     }
 }
 
