@@ -1,15 +1,14 @@
 #include "app/ui/Tstart.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScreen>
 
 namespace quib {
 
-Tstart::Tstart(std::function<void()> whenGone)
+Tstart::Tstart()
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
-    , whenGone_(std::move(whenGone))
 {
     setObjectName(QStringLiteral("start"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -20,13 +19,25 @@ Tstart::Tstart(std::function<void()> whenGone)
     Timer1.setInterval(800);
     Timer1.setSingleShot(true);
     connect(&Timer1, &QTimer::timeout, this, &Tstart::Timer1Timer);
+    qApp->installEventFilter(this);
 }
 
 void Tstart::Timer1Timer()
 {
-    if (whenGone_)
-        whenGone_();
     close();
+}
+
+bool Tstart::eventFilter(QObject* watched, QEvent* event)
+{
+    // The splash stays above every window; a message or question shown while
+    // the program starts (a refused project file, an old version) would sit
+    // under it, out of reach. The splash steps aside for it.
+    if (event->type() == QEvent::Show && watched != this && watched->isWidgetType()) {
+        const auto* widget = static_cast<QWidget*>(watched);
+        if (widget->isWindow() && widget->isModal())
+            hide();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Tstart::paintEvent(QPaintEvent*)

@@ -6,15 +6,12 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <functional>
-
 namespace quib {
 
 class Tstart : public QWidget {
     Q_OBJECT
 public:
-    // whenGone runs when the timer removes the splash.
-    explicit Tstart(std::function<void()> whenGone = {});
+    Tstart();
 
     QTimer Timer1;
 
@@ -22,9 +19,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-
-private:
-    std::function<void()> whenGone_;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 } // namespace quib
