@@ -722,6 +722,21 @@ TEST_F(TmainTest, StandardSizeAndCellCommandsStoreTheirSettings)
     EXPECT_TRUE(window->CellSizeItems[1]->isChecked());
 }
 
+TEST_F(TmainTest, CellHintItemIsCheckedOnlyWhenItsSettingIsEmpty)
+{
+    struct Case {
+        const char* stored;
+        bool checked;
+    };
+    const Case cases[] = {{"", true}, {"0", false}, {"1", false}, {"nie", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        settings.Set(QStringLiteral("PodpowiedzDlaPola"), QLatin1String(c.stored));
+        auto window = Start(Docs(QStringLiteral("plan.fpl")));
+        EXPECT_EQ(window->Podpowiedzdlakomrki1->isChecked(), c.checked);
+    }
+}
+
 // --- keys ---
 
 TEST_F(TmainTest, EscEndsAClassPickOrElseSetsTheWizardCancel)
