@@ -3,6 +3,7 @@
 #include "school/Messages.h"
 
 #include <QDir>
+#include <QStandardPaths>
 
 namespace quib {
 
@@ -24,6 +25,18 @@ bool SingleInstance::TryAcquire()
     // Only a lock held by a live copy refuses the start; a temporary folder
     // that cannot hold the lock at all must not keep the program from running.
     return lock_.error() != QLockFile::LockFailedError;
+}
+
+QString SingleInstanceFolder()
+{
+#ifdef Q_OS_WIN
+    return QDir::tempPath();
+#else
+    // The temporary folder is shared by every user of the machine here; the
+    // runtime folder is the user's alone.
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return runtime.isEmpty() ? QDir::tempPath() : runtime;
+#endif
 }
 
 bool ClaimSingleInstance(SingleInstance& instance)

@@ -12,7 +12,7 @@ inline constexpr char SingleInstanceName[] = "ApplicationQuib10PlanLekcji";
 
 class SingleInstance {
 public:
-    // The lock file lives in `folder` (the temporary folder in the program).
+    // The lock file lives in `folder` (SingleInstanceFolder() in the program).
     explicit SingleInstance(const QString& folder);
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
@@ -27,6 +27,10 @@ private:
     QString path_;
     QLockFile lock_;
 };
+
+// The folder of the program's lock: the user's own temporary folder, so that
+// one user's running copy does not refuse another user's start.
+QString SingleInstanceFolder();
 
 // Takes the lock; when another copy holds it, tells the user with
 // "Program jest już uruchomiony." and gives false.

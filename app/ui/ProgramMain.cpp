@@ -11,7 +11,6 @@
 #include "school/Settings.h"
 #include "school/ui/MessageDialogs.h"
 
-#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
@@ -49,7 +48,7 @@ int ProgramMain(int argc, char** argv)
     QtFileDialogs fileDialogs;
     InstallFileDialogs(&fileDialogs);
 
-    SingleInstance instance(QDir::tempPath());
+    SingleInstance instance(SingleInstanceFolder());
     if (!ClaimSingleInstance(instance))
         return 0;
 

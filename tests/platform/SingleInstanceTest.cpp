@@ -3,6 +3,7 @@
 #include "support/core/ScriptedMessages.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -103,6 +104,15 @@ TEST(SingleInstanceTest, LockLeftByAKilledCopyDoesNotBlockTheNextStart)
     EXPECT_TRUE(ClaimSingleInstance(next));
     EXPECT_TRUE(next.IsHeld());
     EXPECT_TRUE(messages.Calls().isEmpty());
+}
+
+TEST(SingleInstanceTest, LockFolderBelongsToTheUserAlone)
+{
+    const QFileInfo folder(SingleInstanceFolder());
+    ASSERT_TRUE(folder.isDir()) << folder.filePath().toStdString();
+    EXPECT_EQ(folder.ownerId(), getuid()) << folder.filePath().toStdString();
+    EXPECT_FALSE(folder.permissions() & (QFileDevice::WriteGroup | QFileDevice::WriteOther))
+        << "a folder others can write in would let their running copy refuse this user's start";
 }
 
 TEST(SingleInstanceTest, FolderThatCannotHoldTheLockLetsTheProgramRun)
