@@ -37,6 +37,13 @@ QByteArray ByteWriter::take()
 
 void ByteWriter::f64(double v) { u64(std::bit_cast<quint64>(v)); }
 
+void ByteWriter::count16(qsizetype n)
+{
+    if (n < 0 || n > 0xFFFF)
+        throw DamagedData("too long for a 16-bit count");
+    u16(quint16(n));
+}
+
 void ByteWriter::f80(double v)
 {
     const auto b = DoubleToExtended(v);
@@ -94,6 +101,14 @@ quint64 ByteReader::u64()
 }
 
 double ByteReader::f64() { return std::bit_cast<double>(u64()); }
+
+int ByteReader::count16(int limit)
+{
+    const int n = u16();
+    if (n > limit)
+        throw DamagedData("more entries than the data can hold");
+    return n;
+}
 
 double ByteReader::f80()
 {

@@ -26,6 +26,8 @@ public:
     void u32(quint32 v) { putLittleEndian(v, 4); }
     void u64(quint64 v) { putLittleEndian(v, 8); }
     void f64(double v);
+    // A 16-bit list count or length; a larger one is never written wrapped.
+    void count16(qsizetype n);
     // The 10-byte x87 extended real of the template fields.
     void f80(double v);
     void raw(QByteArrayView b) { raw(b.data(), b.size()); }
@@ -71,6 +73,8 @@ public:
     quint32 u32();
     quint64 u64();
     double f64();
+    // A 16-bit list count; one above limit is damage.
+    int count16(int limit = 0xFFFF);
     double f80();
     QByteArray raw(qsizetype n);
     void skip(qsizetype n);

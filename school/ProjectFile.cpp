@@ -81,17 +81,10 @@ private:
     ByteWriter w_;
 };
 
-void PutCount(ByteWriter& w, qsizetype n)
-{
-    if (n > 0xFFFF)
-        throw DamagedData("list too long for its 16-bit count");
-    w.u16(quint16(n));
-}
-
 template <class T>
 void PutList(ImageWriter& iw, const QList<T>& list)
 {
-    PutCount(iw.out(), list.size());
+    iw.out().count16(list.size());
     for (const T& r : list) {
         Encode(iw.out(), r);
         iw.Spill();
@@ -105,15 +98,15 @@ void PutImage(ImageWriter& iw, const ProjectData& d)
     w.f64(ProjectFileVersion);
     PutList(iw, d.Teachers);
     PutList(iw, d.Subjects);
-    PutCount(w, d.Cohorts.size());
+    w.count16(d.Cohorts.size());
     for (const QList<Tklasa>& cohort : d.Cohorts)
         PutList(iw, cohort);
-    PutCount(w, d.Plan.size());
+    w.count16(d.Plan.size());
     for (const PlanRow& row : d.Plan)
         PutList(iw, row);
     PutList(iw, d.LessonHours);
     PutList(iw, d.Rooms);
-    PutCount(w, d.Students.size());
+    w.count16(d.Students.size());
     for (const Tuczen& s : d.Students) {
         EncodeStudent(w, s);
         iw.Spill();
@@ -121,13 +114,13 @@ void PutImage(ImageWriter& iw, const ProjectData& d)
     Encode(w, d.SchoolInfo);
     EncodeTemplateBlock(w, d.DocTemplate);
     iw.Spill();
-    PutCount(w, d.SchoolMaps.size());
+    w.count16(d.SchoolMaps.size());
     for (const Tmapa& m : d.SchoolMaps) {
         EncodePlanImage(w, m);
         w.i32(m.Locked);
         iw.Spill();
     }
-    PutCount(w, d.GradeScales.size());
+    w.count16(d.GradeScales.size());
     for (qsizetype i = 0; i < d.GradeScales.size(); ++i) {
         PutList(iw, i < d.GradeScaleGrades.size() ? d.GradeScaleGrades[i] : QList<Tocena>());
         Encode(w, d.GradeScales[i]);
@@ -136,14 +129,6 @@ void PutImage(ImageWriter& iw, const ProjectData& d)
 }
 
 // --- reading ---
-
-int TakeCount(ByteReader& rd, int limit = 0xFFFF)
-{
-    const int n = rd.u16();
-    if (n > limit)
-        throw DamagedData("more entries than the data can hold");
-    return n;
-}
 
 // A list of fixed-size records; the bytes are checked before anything is allocated.
 template <class T>
@@ -158,15 +143,15 @@ void TakeList(ByteReader& rd, QList<T>& list, int n)
 template <class T>
 void TakeList(ByteReader& rd, QList<T>& list)
 {
-    TakeList(rd, list, TakeCount(rd));
+    TakeList(rd, list, rd.count16());
 }
 
 void TakeCohorts(ByteReader& rd, ProjectData& d, bool legacy)
 {
-    const int cohorts = TakeCount(rd, MaxCohorts);
+    const int cohorts = rd.count16(MaxCohorts);
     d.Cohorts.resize(cohorts);
     for (QList<Tklasa>& cohort : d.Cohorts) {
-        const int classes = TakeCount(rd, MaxClassesPerCohort);
+        const int classes = rd.count16(MaxClassesPerCohort);
         if (!legacy) {
             TakeList(rd, cohort, classes);
             continue;
@@ -180,22 +165,22 @@ void TakeCohorts(ByteReader& rd, ProjectData& d, bool legacy)
 
 void TakePlan(ByteReader& rd, ProjectData& d)
 {
-    const int rows = TakeCount(rd, kMaxPlanRows);
+    const int rows = rd.count16(kMaxPlanRows);
     d.Plan.resize(rows);
     for (PlanRow& row : d.Plan)
-        TakeList(rd, row, TakeCount(rd, kMaxPlanColumns));
+        TakeList(rd, row, rd.count16(kMaxPlanColumns));
 }
 
 // Fewer than 30 stored hours are padded with undefined ones.
 void TakeLessonHours(ByteReader& rd, ProjectData& d)
 {
-    TakeList(rd, d.LessonHours, TakeCount(rd, LessonHourSlots));
+    TakeList(rd, d.LessonHours, rd.count16(LessonHourSlots));
     d.LessonHours.resize(LessonHourSlots);
 }
 
 void TakeStudents(ByteReader& rd, ProjectData& d)
 {
-    const int n = TakeCount(rd);
+    const int n = rd.count16();
     rd.need(n * kMinStudentBytes);
     d.Students.resize(n);
     for (Tuczen& s : d.Students)
@@ -204,7 +189,7 @@ void TakeStudents(ByteReader& rd, ProjectData& d)
 
 void TakeSchoolMaps(ByteReader& rd, ProjectData& d)
 {
-    const int n = TakeCount(rd);
+    const int n = rd.count16();
     d.SchoolMaps.clear();
     for (int i = 0; i < n; ++i) {
         Tmapa m;
@@ -216,7 +201,7 @@ void TakeSchoolMaps(ByteReader& rd, ProjectData& d)
 
 void TakeGradeScales(ByteReader& rd, ProjectData& d)
 {
-    const int n = TakeCount(rd);
+    const int n = rd.count16();
     rd.need(qsizetype(n) * (2 + Tskala::EncodedSize));
     d.GradeScales.resize(n);
     d.GradeScaleGrades.resize(n);
@@ -252,7 +237,7 @@ void TakeLegacyBody(ByteReader& rd, ProjectData& d)
 {
     TakeList(rd, d.Teachers);
 
-    const int subjects = TakeCount(rd);
+    const int subjects = rd.count16();
     rd.need(qsizetype(subjects) * 81);
     d.Subjects.clear();
     SubjectColourPicker colours(d);
@@ -345,6 +330,7 @@ void ResetStoredData(ProjectData& d, const QString& programFolder)
     d.GradeScales.clear();
     RestoreStandardGradeScales(d);
     d.SchoolMaps.clear();
+    d.CurrentMapIndex = -1;
 
     d.DocTemplate.Title = QStringLiteral("nowy wzór");
     d.DocTemplate.Pages = 1;
@@ -504,6 +490,9 @@ bool LoadProjectFromBytes(ProjectData& d, QByteArrayView bytes, const QString& p
     d.TeacherOrder.resize(d.Teachers.size());
     for (qsizetype i = 0; i < d.TeacherOrder.size(); ++i)
         d.TeacherOrder[i] = qint32(i);
+    // The chosen building plan must name one of the plans read.
+    if (d.CurrentMapIndex >= d.SchoolMaps.size())
+        d.CurrentMapIndex = -1;
     d.LessonHourCount = CountDefinedLessonHours(d);
     ReshapePlan(d);
     if (kind == StoredVersion::V10)

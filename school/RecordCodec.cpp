@@ -18,18 +18,11 @@ qint32 CountWithin(ByteReader& rd, qint32 max, const char* what)
     return n;
 }
 
-void Count16(ByteWriter& w, qsizetype n, const char* what)
-{
-    if (n < 0 || n > std::numeric_limits<quint16>::max())
-        throw DamagedData(what);
-    w.u16(quint16(n));
-}
-
 // A 16-bit count of items that each take at least itemBytes: checked against
 // what is left before anything is allocated for it.
 int ReadCount16(ByteReader& rd, qsizetype itemBytes)
 {
-    const int n = rd.u16();
+    const int n = rd.count16();
     rd.need(qsizetype(n) * itemBytes);
     return n;
 }
@@ -497,13 +490,13 @@ void EncodeStudent(ByteWriter& w, const Tuczen& s)
     w.i32(s.Reserved3);
     WriteText32(w, s.Address);
     WriteText32(w, s.ExtraInfo);
-    Count16(w, s.Grades.size(), "too many grades for a 16-bit count");
+    w.count16(s.Grades.size());
     for (const QString& g : s.Grades) {
         const QByteArray bytes = EncodeWin1250(g);
-        Count16(w, bytes.size(), "grade text too long for its 16-bit length");
+        w.count16(bytes.size());
         w.raw(bytes);
     }
-    Count16(w, s.SubjectIds.size(), "too many grade subjects for a 16-bit count");
+    w.count16(s.SubjectIds.size());
     for (quint16 id : s.SubjectIds)
         w.u16(id);
 }
@@ -538,13 +531,13 @@ void DecodeStudent(ByteReader& rd, Tuczen& out)
 
 void EncodePlanImage(ByteWriter& w, const Tmapa& m)
 {
-    Count16(w, m.Elements.size(), "too many plan elements for a 16-bit count");
+    w.count16(m.Elements.size());
     for (const Todcinek& e : m.Elements)
         Encode(w, e);
-    Count16(w, m.ReservedElements.size(), "too many reserved plan entries for a 16-bit count");
+    w.count16(m.ReservedElements.size());
     for (const MapReservedEntry& e : m.ReservedElements)
         w.raw(reinterpret_cast<const char*>(e.data()), qsizetype(e.size()));
-    Count16(w, m.Areas.size(), "too many plan areas for a 16-bit count");
+    w.count16(m.Areas.size());
     for (const Tobszar& a : m.Areas) {
         if (a.Outline.size() > std::numeric_limits<qint32>::max())
             throw DamagedData("area outline too long for its 32-bit count");
@@ -604,7 +597,7 @@ void EncodeTemplateBlock(ByteWriter& w, const Tswiadestwo& t)
     w.shortString(t.Title);
     w.i32(t.Pages);
     Encode(w, t.Font);
-    Count16(w, t.Fields.size(), "too many template fields for a 16-bit count");
+    w.count16(t.Fields.size());
     for (const Tpole& f : t.Fields)
         Encode(w, f);
 }

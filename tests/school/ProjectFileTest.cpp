@@ -624,6 +624,28 @@ TEST_F(ProjectFileTest, LoadingSelectsTheFirstClassOrNothing)
     }
 }
 
+TEST_F(ProjectFileTest, TheChosenBuildingPlanStaysWithinThePlansRead)
+{
+    ProjectData stored = SmallProject();
+    stored.SchoolMaps.resize(2);
+    const struct {
+        const char* name;
+        qint32 chosen;
+        qint32 expected;
+    } cases[] = {{"within", 1, 1}, {"past the plans read", 5, -1}, {"none", -1, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProjectData d = OpenProject();
+        d.CurrentMapIndex = c.chosen;
+        ASSERT_TRUE(LoadProjectFromBytes(d, EncodeProject(stored), test::ProgramDir()));
+        EXPECT_EQ(d.CurrentMapIndex, c.expected);
+    }
+    ProjectData d = OpenProject();
+    d.CurrentMapIndex = 0;
+    ResetProject(d, test::ProgramDir());
+    EXPECT_EQ(d.CurrentMapIndex, -1);
+}
+
 // --- refused and damaged files ---
 
 TEST_F(ProjectFileTest, ForeignFilesLeaveTheOpenProjectAndItsSelection)
