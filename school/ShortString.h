@@ -19,7 +19,7 @@ public:
     ShortString(const char* text) { set(QString::fromUtf8(text)); } // NOLINT
 
     // Cuts the text to the capacity; characters with no Windows-1250 code become "?".
-    void set(const QString& text) { value_ = ToWin1250Representable(text.left(N)); }
+    void set(const QString& text) { value_ = ToWin1250Representable(text).left(N); }
     const QString& str() const { return value_; }
     operator const QString&() const { return value_; } // NOLINT
     ShortString& operator=(const QString& text) { set(text); return *this; }

@@ -66,10 +66,15 @@ QByteArray EncodeWin1250(const QString& text)
 
 QString ToWin1250Representable(const QString& text)
 {
-    QString out = text;
-    for (qsizetype i = 0; i < out.size(); ++i)
-        if (UnicodeToWin1250(out[i]) < 0)
-            out[i] = QLatin1Char('?');
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        // A character outside the basic plane is one character: one "?".
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        out.append(UnicodeToWin1250(c) < 0 ? QLatin1Char('?') : c);
+    }
     return out;
 }
 
