@@ -42,7 +42,7 @@ TEST(Win1250, UnencodableCharactersBecomeQuestionMarks)
     EXPECT_EQ(EncodeWin1250(QStringLiteral("Żółć€\u4e2d")), QByteArray("\xAF\xF3\xB3\xE6\x80?"));
     EXPECT_EQ(ToWin1250Representable(QStringLiteral("a\u4e2db")), QStringLiteral("a?b"));
     // A character outside the basic plane (two UTF-16 units) is one "?".
-    EXPECT_EQ(ToWin1250Representable(QString::fromUtf8("a\xF0\x9F\x98\x80b")), QStringLiteral("a?b"));
+    EXPECT_EQ(ToWin1250Representable(QString::fromUtf8("a\xF0\x9F\x98\x80" "b")), QStringLiteral("a?b"));
     EXPECT_EQ(UpperWin1250(QStringLiteral("ąćęłńóśźż")), QStringLiteral("ĄĆĘŁŃÓŚŹŻ"));
 }
 
