@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QScreen>
+#include <QShowEvent>
 #include <QWindow>
 
 namespace quib {
@@ -59,6 +61,20 @@ void FramedDialog::paintEvent(QPaintEvent* event)
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRectF(1, 1, width() - 2, height() - 2));
+}
+
+void FramedDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Centred on the screen, not over the owner, unless the window was placed.
+    if (!event->spontaneous() && !testAttribute(Qt::WA_Moved)) {
+        if (const QScreen* onScreen = screen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(onScreen->availableGeometry().center());
+            move(frame.topLeft());
+            setAttribute(Qt::WA_Moved, false); // not a placement of the owner's
+        }
+    }
 }
 
 void FramedDialog::keyPressEvent(QKeyEvent* event)

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -149,6 +150,25 @@ TEST(FramedDialogTest, PaintsTheFrameAndTheTitleStrip)
                 white = picture.pixel(x, y) == qRgb(255, 255, 255);
         EXPECT_EQ(white, c.strip);
     }
+}
+
+TEST(FramedDialogTest, OpensCentredOnTheScreenUnlessItsOwnerPlacesIt)
+{
+    QWidget owner;
+    owner.setGeometry(0, 0, 200, 150);
+    owner.show();
+    const QPoint screenCentre = owner.screen()->availableGeometry().center();
+
+    FramedDialog centred(&owner);
+    centred.resize(300, 200);
+    centred.show();
+    EXPECT_LE((centred.frameGeometry().center() - screenCentre).manhattanLength(), 1)
+        << "not over the owner at the screen's corner";
+
+    FramedDialog placed(&owner);
+    placed.setGeometry(20, 30, 300, 200);
+    placed.show();
+    EXPECT_EQ(placed.pos(), QPoint(20, 30));
 }
 
 TEST(FramedDialogTest, PressInTheTopThirtyPixelsDragsTheWindow)
