@@ -21,8 +21,10 @@ namespace quib {
 
 namespace {
 
-// For the end-to-end check: once the main window has been shown, write what
-// it shows into the file named by QUIB_E2E_REPORT.
+#ifdef QUIB_TEST_HOOKS
+// For the end-to-end check of the test build: once the main window has been
+// shown, write what it shows into the file named by QUIB_E2E_REPORT. The
+// program as shipped reads no environment variable.
 void WriteShownReport(const Tmain& window, const QString& reportPath)
 {
     QFile report(reportPath);
@@ -33,6 +35,7 @@ void WriteShownReport(const Tmain& window, const QString& reportPath)
         + QString::number(window.CurrentPage) + QLatin1Char('\n');
     report.write(text.toUtf8());
 }
+#endif
 
 } // namespace
 
@@ -74,12 +77,14 @@ int ProgramMain(int argc, char** argv)
         QObject::connect(&splash->Timer1, &QTimer::timeout, &window, [&window] { window.StartBackupTimer(); });
     }
 
+#ifdef QUIB_TEST_HOOKS
     const QString reportPath = qEnvironmentVariable("QUIB_E2E_REPORT");
     if (!reportPath.isEmpty()) {
         QObject::connect(&window, &Tmain::FirstShown, &window, [&window, reportPath] {
             QTimer::singleShot(500, &window, [&window, reportPath] { WriteShownReport(window, reportPath); });
         });
     }
+#endif
 
     // Without a window manager (a bare X server) maximising does nothing:
     // start with the screen's size.
