@@ -18,12 +18,20 @@ QString UnexpectedErrorText()
         + QLatin1String(SupportAddress);
 }
 
+namespace {
+std::atomic<bool> g_reporting{false};
+}
+
+bool UnexpectedErrorReported()
+{
+    return g_reporting.load();
+}
+
 void ReportUnexpectedErrorAndExit()
 {
-    static std::atomic<bool> reporting{false};
     // A second error while the message is up (or from another thread) must
     // not stack another message: end right away.
-    if (!reporting.exchange(true)) {
+    if (!g_reporting.exchange(true)) {
         const QCoreApplication* app = QCoreApplication::instance();
         if (app && QThread::currentThread() == app->thread()) {
             try {

@@ -16,6 +16,10 @@ QString UnexpectedErrorText();
 // exists) and ends the process. An error while showing it ends it silently.
 [[noreturn]] void ReportUnexpectedErrorAndExit();
 
+// True once the message is up: what the failed program holds may be broken,
+// so nothing (the backup, say) may write it out while the user reads it.
+bool UnexpectedErrorReported();
+
 // Routes std::terminate (an exception that left every handler, a throwing
 // destructor during unwinding) to ReportUnexpectedErrorAndExit.
 void InstallTerminateHandler();

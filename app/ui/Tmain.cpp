@@ -3,6 +3,7 @@
 #include "app/ProjectPaths.h"
 #include "app/ui/BuiltFeatures.h"
 #include "app/ui/FramedDialog.h"
+#include "platform/FatalError.h"
 #include "platform/FileDialogs.h"
 #include "school/Messages.h"
 #include "school/SchoolData.h"
@@ -761,7 +762,7 @@ void Tmain::SetBackupInterval(int milliseconds)
 
 void Tmain::Timer2Timer()
 {
-    if (BackupBlocked || backupRunning_)
+    if (BackupBlocked || backupRunning_ || UnexpectedErrorReported())
         return;
     const QString project = ReadSetting(QLatin1String(ProjectSetting));
     if (project.isEmpty())

@@ -60,6 +60,27 @@ TEST_F(FatalErrorDeathTest, AnyExceptionShowsTheMessageAndEndsAtOnce)
         ::testing::ExitedWithCode(UnexpectedErrorExitCode), ExpectedMessage);
 }
 
+TEST_F(FatalErrorDeathTest, WhileTheMessageIsUpTheErrorCountsAsReported)
+{
+    // The backup asks this before it writes: a broken program's data must
+    // not overwrite the last good backup while the user reads the message.
+    struct Probe : StderrMessages {
+        int ShowMessageOk(const QString&) override
+        {
+            std::fprintf(stderr, "REPORTED[%d]\n", UnexpectedErrorReported() ? 1 : 0);
+            return AnswerFirst;
+        }
+    };
+    EXPECT_FALSE(UnexpectedErrorReported());
+    EXPECT_EXIT(
+        {
+            static Probe probe;
+            InstallMessageService(&probe);
+            DeliverGuarded([]() -> bool { throw std::runtime_error("boom"); });
+        },
+        ::testing::ExitedWithCode(UnexpectedErrorExitCode), "REPORTED\\[1\\]");
+}
+
 TEST_F(FatalErrorDeathTest, TerminateShowsTheMessageAndEnds)
 {
     EXPECT_EXIT(
