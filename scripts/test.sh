@@ -9,7 +9,7 @@ jobs=$(nproc)
 
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUIB_SANITIZE=ON -DQUIB_WERROR=ON
 cmake --build build-test -j "$jobs"
-(cd build-test && ctest --output-on-failure -j "$jobs")
+(cd build-test && ctest --output-on-failure -j "$jobs" 2>&1 | tee ctest.log; exit "${PIPESTATUS[0]}")
 
 if command -v clang++ >/dev/null 2>&1 && [ -d fuzz ]; then
   cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
@@ -17,3 +17,9 @@ if command -v clang++ >/dev/null 2>&1 && [ -d fuzz ]; then
   cmake --build build-fuzz -j "$jobs"
   bash fuzz/run.sh build-fuzz 60
 fi
+
+# The tests' closing line comes last, after the fuzzer's statistics.
+summary=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' build-test/ctest.log | tail -n 1)
+total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$summary")
+failed=$(sed -E 's/.*, ([0-9]+) tests failed.*/\1/' <<<"$summary")
+echo "ctest: $((total - failed)) passed, $failed failed"
