@@ -1,5 +1,7 @@
 #include "support/core/SchoolFixture.h"
 
+#include "timetable/PlanModel.h"
+
 #include "records/StudentOps.h"
 #include "school/SchoolData.h"
 
@@ -251,26 +253,8 @@ SchoolFixture& SchoolFixture::StandardHours(int count)
 
 SchoolFixture& SchoolFixture::ShapePlan()
 {
-    d_.HoursPerDay = d_.LessonHourCount > 0 ? d_.LessonHourCount : 12;
-    d_.PlanColumns.clear();
-    for (int elective = 0; elective <= 1; ++elective) {
-        for (qsizetype c = 0; c < d_.Cohorts.size(); ++c) {
-            for (qsizetype k = 0; k < d_.Cohorts[c].size(); ++k) {
-                if ((d_.Cohorts[c][k].IsElectiveGroup != 0) != (elective != 0))
-                    continue;
-                Tkolumna col;
-                col.Cohort = qint32(c + 1);
-                col.ClassIndex = qint32(k + 1);
-                col.IsElective = quint8(elective);
-                d_.PlanColumns.append(col);
-            }
-        }
-        if (elective == 0)
-            d_.ClassColumnCount = qint32(d_.PlanColumns.size());
-    }
-    d_.Plan.resize(PlanDayCount * d_.HoursPerDay);
-    for (PlanRow& row : d_.Plan)
-        row.resize(d_.PlanColumns.size());
+    // Cells keep their row and column index, as the program's own reshape does.
+    ReshapePlan(d_);
     return *this;
 }
 
