@@ -347,10 +347,12 @@ void CheckMoveConflicts(const ProjectData& d, PlanEditState& state, int sourceRo
         state.ClashMarkRow = planRow + 1;
     };
 
-    // A room clashes only in the weeks the moved lesson takes place; a
-    // teacher in every week the other column has a lesson.
-    auto roomPass = [&](qint32 room, int row, int skipColumn, const Tkomorka& moved) {
-        if (room <= 0 || row < 0 || row >= d.Plan.size())
+    // One pass: every other column of one row, every week slot. A room
+    // clashes only in the weeks the moved lesson takes place (`moved`); a
+    // teacher in every week the other column has a lesson (no `moved`).
+    auto pass = [&](qint32 value, qint32 Tlekcja::*field, int row, int skipColumn, const Tkomorka* moved,
+                    qint32& clash) {
+        if (value <= 0 || row < 0 || row >= d.Plan.size())
             return;
         const PlanRow& cells = d.Plan[row];
         for (int i = 0; i < cells.size(); ++i) {
@@ -358,33 +360,17 @@ void CheckMoveConflicts(const ProjectData& d, PlanEditState& state, int sourceRo
                 continue;
             for (int j = 1; j <= WeekSlots; ++j) {
                 const Tlekcja& other = cells[i].Weeks[j];
-                if (other.HasLesson() && other.Room == room && moved.Weeks[j].HasLesson()) {
-                    result.RoomClash = room;
+                if (other.HasLesson() && other.*field == value && (!moved || moved->Weeks[j].HasLesson())) {
+                    clash = value;
                     mark(ClashMarkRoomTeacher, i, row);
                 }
             }
         }
     };
-    auto teacherPass = [&](qint32 teacher, int row, int skipColumn) {
-        if (teacher <= 0 || row < 0 || row >= d.Plan.size())
-            return;
-        const PlanRow& cells = d.Plan[row];
-        for (int i = 0; i < cells.size(); ++i) {
-            if (i == skipColumn)
-                continue;
-            for (int j = 1; j <= WeekSlots; ++j) {
-                const Tlekcja& other = cells[i].Weeks[j];
-                if (other.HasLesson() && other.Teacher == teacher) {
-                    result.TeacherClash = teacher;
-                    mark(ClashMarkRoomTeacher, i, row);
-                }
-            }
-        }
-    };
-    roomPass(sourceRoom, tr, tc, source);
-    roomPass(targetRoom, sr, sc, target);
-    teacherPass(sourceTeacher, tr, tc);
-    teacherPass(targetTeacher, sr, sc);
+    pass(sourceRoom, &Tlekcja::Room, tr, tc, &source, result.RoomClash);
+    pass(targetRoom, &Tlekcja::Room, sr, sc, &target, result.RoomClash);
+    pass(sourceTeacher, &Tlekcja::Teacher, tr, tc, nullptr, result.TeacherClash);
+    pass(targetTeacher, &Tlekcja::Teacher, sr, sc, nullptr, result.TeacherClash);
 
     result.Message.clear();
 
