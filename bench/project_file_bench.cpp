@@ -8,7 +8,7 @@
 
 #include "school/Messages.h"
 #include "school/ProjectData.h"
-#include "school/ProjectFile.h"
+#include "project/ProjectFile.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

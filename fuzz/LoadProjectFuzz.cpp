@@ -4,7 +4,7 @@
 
 #include "school/Messages.h"
 #include "school/ProjectData.h"
-#include "school/ProjectFile.h"
+#include "project/ProjectFile.h"
 
 #include <cstddef>
 #include <cstdint>

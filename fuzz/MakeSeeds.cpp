@@ -3,7 +3,7 @@
 
 #include "school/ByteStream.h"
 #include "school/ProjectData.h"
-#include "school/ProjectFile.h"
+#include "project/ProjectFile.h"
 #include "school/RecordCodec.h"
 
 #include <QFile>

@@ -2,11 +2,11 @@
 // The project data set: everything of one school year that the main window
 // holds. Routines take it by reference; there is no global instance.
 
-#include "editors/MapRecords.h"
-#include "printing/TemplateRecords.h"
-#include "records/StudentRecords.h"
+#include "school/MapRecords.h"
+#include "school/TemplateRecords.h"
+#include "school/StudentRecords.h"
 #include "school/Records.h"
-#include "timetable/PlanRecords.h"
+#include "school/PlanRecords.h"
 
 #include <QList>
 

@@ -4,7 +4,7 @@
 // the project commands (new, open, save, save as, closing, the backup).
 
 #include "school/ProjectData.h"
-#include "school/ProjectFile.h"
+#include "project/ProjectFile.h"
 #include "school/StandardSettings.h"
 #include "timetable/PlanEditState.h"
 

@@ -1,6 +1,6 @@
 // Writes a small project file for the end-to-end runs of the program:
 //   quib_make_project <program folder> <project path>
-#include "school/ProjectFile.h"
+#include "project/ProjectFile.h"
 #include "support/core/SchoolFixture.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "app/ui/Tmain.h"
 
 #include "app/ProjectPaths.h"
-#include "school/ProjectFile.h"
+#include "project/ProjectFile.h"
 #include "support/core/MemorySettings.h"
 #include "support/core/SchoolFixture.h"
 #include "support/core/ScriptedFileDialogs.h"

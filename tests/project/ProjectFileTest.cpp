@@ -1,7 +1,7 @@
 // The project file: round trips, the three versions, the new project from
 // defprofil.txt, refused and damaged files, and saves that fail.
 
-#include "school/ProjectFile.h"
+#include "project/ProjectFile.h"
 
 #include "records/StudentOps.h"
 #include "school/ByteStream.h"

@@ -1,4 +1,4 @@
-#include "school/ProjectFile.h"
+#include "project/ProjectFile.h"
 
 #include "records/StudentOps.h"
 #include "school/ByteStream.h"
