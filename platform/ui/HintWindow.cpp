@@ -85,6 +85,14 @@ HintWindow::HintWindow(QWidget* parent)
     connect(&hideTimer_, &QTimer::timeout, this, &HintWindow::HideHint);
 }
 
+HintWindow::~HintWindow()
+{
+    // The widget's own destruction still sends events through the hint
+    // filter; by then this is no longer a hint window to hand out.
+    if (installedHint == this)
+        installedHint = nullptr;
+}
+
 QSize HintWindow::CalcHintRect(const QFontMetrics& metrics, const QString& text, int maxWidth)
 {
     const QRect bounds = metrics.boundingRect(QRect(0, 0, maxWidth, 0), Qt::TextWordWrap | Qt::AlignLeft, text);

@@ -23,6 +23,7 @@ class HintWindow : public QWidget {
     Q_OBJECT
 public:
     explicit HintWindow(QWidget* parent = nullptr);
+    ~HintWindow() override;
 
     // The window's size for a text: the word-wrapped text's rectangle within
     // maxWidth, 26 pixels wider and 2 higher.
