@@ -1,5 +1,7 @@
 #include "app/ui/FramedDialog.h"
 
+#include "school/ui/KeyGate.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -25,6 +27,8 @@ FramedDialog::FramedDialog(QWidget* parent, Options options)
     setPalette(palette);
     setAutoFillBackground(true);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
+    // A key that went down in another window does nothing here.
+    InstallKeyGate();
     qApp->installEventFilter(this);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/QtFileDialogs.h"
 #include "platform/ui/QuibApplication.h"
 #include "school/Settings.h"
+#include "school/ui/KeyGate.h"
 #include "school/ui/MessageDialogs.h"
 
 #include <QFile>
@@ -17,24 +18,83 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <utility>
+
 namespace quib {
 
 namespace {
 
 #ifdef QUIB_TEST_HOOKS
-// For the end-to-end check of the test build: once the main window has been
-// shown, write what it shows into the file named by QUIB_E2E_REPORT. The
-// program as shipped reads no environment variable.
-void WriteShownReport(const Tmain& window, const QString& reportPath)
+// For the end-to-end checks of the test build: what the program shows goes,
+// line by line, into the file named by QUIB_E2E_REPORT: every message and
+// question as it comes up ("message=") and the answer it got ("answer="), and
+// what the main window shows once it is up. The program as shipped reads no
+// environment variable.
+void AppendToReport(const QString& reportPath, const QString& lines)
 {
     QFile report(reportPath);
-    if (!report.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        return;
-    const QString text = QStringLiteral("title=") + window.windowTitle() + QStringLiteral("\nLabel1=")
-        + window.Label1->text() + QStringLiteral("\nLabel2=") + window.Label2->text() + QStringLiteral("\npage=")
-        + QString::number(window.CurrentPage) + QLatin1Char('\n');
-    report.write(text.toUtf8());
+    if (report.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        report.write(lines.toUtf8());
 }
+
+void WriteShownReport(const Tmain& window, const QString& reportPath)
+{
+    AppendToReport(reportPath, QStringLiteral("title=") + window.windowTitle() + QStringLiteral("\nLabel1=")
+                                   + window.Label1->text() + QStringLiteral("\nLabel2=") + window.Label2->text()
+                                   + QStringLiteral("\npage=") + QString::number(window.CurrentPage)
+                                   + QLatin1Char('\n'));
+}
+
+class ReportingMessages : public MessageService {
+public:
+    ReportingMessages(MessageService& shown, QString reportPath)
+        : shown_(shown)
+        , reportPath_(std::move(reportPath))
+    {
+    }
+    int ShowMessageOk(const QString& text) override
+    {
+        Asked(text);
+        return Answered(shown_.ShowMessageOk(text));
+    }
+    int AskYesNo(const QString& text) override
+    {
+        Asked(text);
+        return Answered(shown_.AskYesNo(text));
+    }
+    int AskTwoButtons(const QString& text, const QString& first, const QString& second) override
+    {
+        Asked(text);
+        return Answered(shown_.AskTwoButtons(text, first, second));
+    }
+    QString AskNumber(const QString& text, const QString& defaultText) override
+    {
+        Asked(text);
+        const QString answer = shown_.AskNumber(text, defaultText);
+        AppendToReport(reportPath_, QStringLiteral("answer=") + answer + QLatin1Char('\n'));
+        return answer;
+    }
+    bool InputQueryDialog(const QString& caption, const QString& prompt, QString& text) override
+    {
+        Asked(prompt);
+        return Answered(shown_.InputQueryDialog(caption, prompt, text) ? AnswerFirst : AnswerSecond) == AnswerFirst;
+    }
+
+private:
+    void Asked(QString text)
+    {
+        text.replace(QLatin1Char('\r'), QLatin1String("\\r")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
+        AppendToReport(reportPath_, QStringLiteral("message=") + text + QLatin1Char('\n'));
+    }
+    int Answered(int answer)
+    {
+        AppendToReport(reportPath_, QStringLiteral("answer=") + QString::number(answer) + QLatin1Char('\n'));
+        return answer;
+    }
+
+    MessageService& shown_;
+    QString reportPath_;
+};
 #endif
 
 } // namespace
@@ -43,9 +103,18 @@ int ProgramMain(int argc, char** argv)
 {
     InstallTerminateHandler();
     QuibApplication app(argc, argv);
+    // Before any window: a key held or released from the start (the Enter
+    // that started the program) must reach none.
+    InstallKeyGate();
 
     DialogMessageService messages;
     InstallMessageService(&messages);
+#ifdef QUIB_TEST_HOOKS
+    const QString reportPath = qEnvironmentVariable("QUIB_E2E_REPORT");
+    ReportingMessages reportingMessages(messages, reportPath);
+    if (!reportPath.isEmpty())
+        InstallMessageService(&reportingMessages);
+#endif
     QSettingsStore settings(QSettingsStore::ProgramLocation());
     InstallSettingsStore(&settings);
     QtFileDialogs fileDialogs;
@@ -78,7 +147,6 @@ int ProgramMain(int argc, char** argv)
     }
 
 #ifdef QUIB_TEST_HOOKS
-    const QString reportPath = qEnvironmentVariable("QUIB_E2E_REPORT");
     if (!reportPath.isEmpty()) {
         QObject::connect(&window, &Tmain::FirstShown, &window, [&window, reportPath] {
             QTimer::singleShot(500, &window, [&window, reportPath] { WriteShownReport(window, reportPath); });

@@ -8,6 +8,7 @@
 #include "school/Messages.h"
 #include "school/SchoolData.h"
 #include "school/Settings.h"
+#include "school/ui/KeyGate.h"
 #include "timetable/PlanModel.h"
 
 #include <QAction>
@@ -95,7 +96,9 @@ Tmain::Tmain(const QString& programFolder, QWidget* parent)
     hooks_.AfterReset = [this](ProjectData&) { AfterProjectReset(); };
 
     FormCreate();
-    // The window sees every key before the focused control does.
+    // The window sees every key before the focused control does, and no key
+    // that went down in another window.
+    InstallKeyGate();
     qApp->installEventFilter(this);
 }
 

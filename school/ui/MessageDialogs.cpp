@@ -1,5 +1,7 @@
 #include "school/ui/MessageDialogs.h"
 
+#include "school/ui/KeyGate.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QFontMetrics>
@@ -50,6 +52,8 @@ public:
                   bool withCancel = false, const QString& cancelText = {})
         : QDialog(DialogParent())
     {
+        // A question is answered only by a key pressed while it is shown.
+        InstallKeyGate();
         setObjectName(QStringLiteral("MessageDialog"));
         setWindowTitle(caption);
         const DialogUnits du(font());
@@ -172,6 +176,7 @@ QString DialogMessageService::AskNumber(const QString& text, const QString& defa
 bool DialogMessageService::InputQueryDialog(const QString& caption, const QString& prompt, QString& text)
 {
     QWidget* parent = DialogParent();
+    InstallKeyGate();
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("InputQueryDialog"));
     dialog.setFont(parent ? parent->font() : QApplication::font());

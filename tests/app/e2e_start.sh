@@ -39,7 +39,7 @@ wait_for() { # seconds, command...
 
 QUIB_E2E_REPORT="$report" "$quib" "$project" &
 pids+=($!)
-wait_for 20 test -s "$report" || fail "the main window did not come up"
+wait_for 20 grep -q "^page=" "$report" || fail "the main window did not come up"
 sleep 0.5
 import -window root "$artifacts/main_window.png"
 

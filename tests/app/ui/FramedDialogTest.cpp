@@ -100,6 +100,53 @@ TEST(FramedDialogTest, EscThatAnswersAQuestionAskedOverTheDialogLeavesItOpen)
     EXPECT_EQ(result, 99);
 }
 
+// Esc held down on a question asked over the dialog: the press answers the
+// question; the key's repeats then reach the dialog, and must not close it,
+// flagged as repeats or not. A fresh Esc still does.
+TEST(FramedDialogTest, AHeldEscThatAnsweredAQuestionDoesNotCloseTheDialogBelow)
+{
+    struct Case {
+        const char* what;
+        bool flagged;
+        bool pressAgain;
+        int expected;
+    };
+    const Case cases[] = {
+        {"repeats flagged as such", true, false, 99},
+        {"repeats the platform did not flag", false, false, 99},
+        {"let go, then pressed again on the dialog", false, true, QDialog::Rejected},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DialogMessageService messages;
+        FramedDialog dialog;
+        auto* edit = new QLineEdit(&dialog);
+        edit->setGeometry(20, 40, 100, 20);
+        const quint64 t = test::FreshKeyTime();
+        int answer = 0;
+        const int result = RunModal(dialog, [&] {
+            QTimer::singleShot(0, &dialog, [&] {
+                QWidget* question = QApplication::activeModalWidget();
+                ASSERT_NE(question, &dialog);
+                test::SendSystemKey(question, QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, t);
+            });
+            answer = messages.AskYesNo(QString::fromUtf8("Czy na pewno usunąć salę?"));
+            for (const quint64 at : {t + 660, t + 700, t + 740}) {
+                if (!c.flagged)
+                    test::SendSystemKey(&dialog, QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, at);
+                test::SendSystemKey(&dialog, QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, at, c.flagged);
+            }
+            test::SendSystemKey(&dialog, QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, t + 760);
+            if (c.pressAgain) {
+                test::SendSystemKey(&dialog, QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, t + 1500);
+                test::SendSystemKey(&dialog, QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, t + 1580);
+            }
+        });
+        EXPECT_EQ(answer, AnswerSecond);
+        EXPECT_EQ(result, c.expected);
+    }
+}
+
 TEST(FramedDialogTest, FramelessWithTheApplicationColour)
 {
     FramedDialog dialog;

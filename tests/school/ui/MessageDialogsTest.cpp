@@ -1,6 +1,7 @@
 // The real message dialogs, driven through their controls.
 #include "school/ui/MessageDialogs.h"
 #include "support/core/QtPrinters.h"
+#include "support/ui/WidgetDriving.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -277,6 +278,73 @@ TEST_F(MessageDialogsTest, AskNumberEditSitsBetweenTheTextAndTheButtons)
             Answer(d, Way::Escape);
         });
         service.AskNumber(message, QString());
+    }
+}
+
+// A question may be answered only by a key pressed while it is shown: not by
+// the release of a key that went down elsewhere (the Enter that closed the
+// message before), nor by the auto-repeat of a held key, flagged or not.
+TEST_F(MessageDialogsTest, OnlyAKeyPressedWhileTheQuestionIsShownAnswersIt)
+{
+    enum Where { Below, Question };
+    struct Step {
+        Where where;
+        QEvent::Type type;
+        Qt::Key key;
+        int ms; // after the case's start
+        bool flaggedRepeat = false;
+    };
+    const QEvent::Type P = QEvent::KeyPress, R = QEvent::KeyRelease;
+    struct Case {
+        const char* what;
+        Qt::KeyboardModifiers modifiers;
+        QList<Step> steps;
+        int result; // 1 answered "&Tak" by the keys; 2 still open, then "&Nie" clicked
+    };
+    const Case cases[] = {
+        {"Enter pressed on the question", Qt::NoModifier, {{Question, P, Qt::Key_Return, 0}}, 1},
+        {"Alt+T pressed on the question", Qt::AltModifier, {{Question, P, Qt::Key_T, 0}}, 1},
+        {"the release of an Enter pressed below", Qt::NoModifier,
+         {{Below, P, Qt::Key_Return, 0}, {Question, R, Qt::Key_Return, 90}}, 2},
+        {"a flagged repeat of an Enter pressed below", Qt::NoModifier,
+         {{Below, P, Qt::Key_Return, 0}, {Question, P, Qt::Key_Return, 660, true}}, 2},
+        {"an unflagged repeat (release and press at one time)", Qt::NoModifier,
+         {{Below, P, Qt::Key_Return, 0}, {Question, R, Qt::Key_Return, 660}, {Question, P, Qt::Key_Return, 660}},
+         2},
+        {"an unflagged repeat of Alt+T", Qt::AltModifier,
+         {{Below, P, Qt::Key_T, 0}, {Question, R, Qt::Key_T, 660}, {Question, P, Qt::Key_T, 660}}, 2},
+        {"a held Enter let go, then pressed again", Qt::NoModifier,
+         {{Below, P, Qt::Key_Return, 0},
+          {Question, R, Qt::Key_Return, 660},
+          {Question, P, Qt::Key_Return, 660},
+          {Question, R, Qt::Key_Return, 700},
+          {Question, P, Qt::Key_Return, 1500}},
+         1},
+    };
+    QWidget below;
+    below.setWindowTitle(QStringLiteral("below"));
+    below.resize(200, 100);
+    below.show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const quint64 start = test::FreshKeyTime();
+        bool openAfterKeys = false;
+        OnModal([&](QDialog* d) {
+            // The question has the keyboard, as it has on the screen.
+            d->activateWindow();
+            EXPECT_TRUE(test::WaitUntil([d] { return d->isActiveWindow(); }, 2000));
+            for (const Step& s : c.steps) {
+                QWidget* target = s.where == Question ? static_cast<QWidget*>(d) : &below;
+                test::SendSystemKey(target, s.type, s.key, c.modifiers, start + s.ms, s.flaggedRepeat);
+            }
+            // A button's shortcut clicks after a short show of the press.
+            test::ProcessEventsFor(250);
+            openAfterKeys = d->isVisible();
+            if (openAfterKeys)
+                Button(d, "Cancel")->click();
+        });
+        EXPECT_EQ(service.AskYesNo(QString::fromUtf8("Czy chcesz opuścić program?")), c.result);
+        EXPECT_EQ(openAfterKeys, c.result == 2);
     }
 }
 

@@ -6,6 +6,9 @@
 #include <QMouseEvent>
 #include <QThread>
 #include <QWidget>
+#include <QWindow>
+
+#include <gtest/gtest.h>
 
 namespace quib::test {
 
@@ -69,6 +72,37 @@ void SendKeyClick(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     SendKeyPress(widget, key, modifiers);
     SendKeyRelease(widget, key, modifiers);
+}
+
+void SendSystemKey(QWidget* widget, QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers,
+                   quint64 timestamp, bool autoRepeat)
+{
+    // X keycodes of a PC keyboard; any fixed, non-zero code per key will do.
+    quint32 scanCode = 0;
+    QString text;
+    switch (key) {
+    case Qt::Key_Return: scanCode = 36; text = QStringLiteral("\r"); break;
+    case Qt::Key_Escape: scanCode = 9; text = QString(QChar(27)); break;
+    case Qt::Key_Space: scanCode = 65; text = QStringLiteral(" "); break;
+    case Qt::Key_T: scanCode = 28; text = QStringLiteral("t"); break;
+    case Qt::Key_N: scanCode = 57; text = QStringLiteral("n"); break;
+    default: scanCode = 200 + quint32(key & 0x3F); break;
+    }
+    QWindow* window = widget->window()->windowHandle();
+    if (!window) {
+        ADD_FAILURE() << "SendSystemKey: the window is not shown";
+        return;
+    }
+    QKeyEvent event(type, key, modifiers, scanCode, 0, 0, text, autoRepeat);
+    event.setTimestamp(timestamp);
+    QApplication::sendEvent(window, &event);
+}
+
+quint64 FreshKeyTime()
+{
+    static quint64 next = 1000000;
+    next += 100000;
+    return next;
 }
 
 void SendMousePress(QWidget* widget, QPoint pos, Qt::MouseButton button)

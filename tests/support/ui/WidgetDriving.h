@@ -2,6 +2,7 @@
 // Small helpers for widget tests: waiting for what timers do, and sending
 // the key and mouse events a user would.
 
+#include <QEvent>
 #include <QPoint>
 #include <Qt>
 
@@ -22,6 +23,16 @@ void SendKeyPress(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers 
 void SendKeyRelease(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Press and release.
 void SendKeyClick(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// A key as the window system delivers it: to the top-level window of
+// `widget` (which passes it to the focused control), with the key's scan
+// code and the given timestamp in milliseconds. The X server repeats a held
+// key as a release and a press with one timestamp, not always flagged.
+void SendSystemKey(QWidget* widget, QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers,
+                   quint64 timestamp, bool autoRepeat = false);
+// A timestamp later than any given before, with room for a few seconds of
+// key events after it.
+quint64 FreshKeyTime();
 
 // Mouse events at a point of `widget` (its own coordinates); the global
 // position follows the widget's place on the screen.
