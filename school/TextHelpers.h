@@ -1,5 +1,6 @@
 #pragma once
-// Reading typed numbers and capitalising typed names.
+// Reading typed numbers, capitalising typed names, and the line breaks of
+// shown texts.
 
 #include <QString>
 
@@ -13,5 +14,10 @@ qint32 ParseNonNegativeInt(const QString& text);
 // Upper-cases the first character and every character after a space or a
 // hyphen, as the Windows-1250 locale does; all others stay as typed.
 QString CapitalizeWords(const QString& text);
+
+// The text as a label, hint or message shows it: the program's texts break
+// their lines with CR, the files' with CR LF, Qt's labels only on LF. Each of
+// CR LF, CR and LF becomes one LF. Every place that shows text uses this.
+QString ShownText(const QString& text);
 
 } // namespace quib

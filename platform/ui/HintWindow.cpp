@@ -1,5 +1,7 @@
 #include "platform/ui/HintWindow.h"
 
+#include "school/TextHelpers.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
@@ -95,13 +97,14 @@ HintWindow::~HintWindow()
 
 QSize HintWindow::CalcHintRect(const QFontMetrics& metrics, const QString& text, int maxWidth)
 {
-    const QRect bounds = metrics.boundingRect(QRect(0, 0, maxWidth, 0), Qt::TextWordWrap | Qt::AlignLeft, text);
+    const QRect bounds =
+        metrics.boundingRect(QRect(0, 0, maxWidth, 0), Qt::TextWordWrap | Qt::AlignLeft, ShownText(text));
     return {bounds.width() + 26, bounds.height() + 2};
 }
 
 void HintWindow::ShowHint(const QString& text, const QPoint& globalPos, QWidget* source)
 {
-    text_ = text;
+    text_ = ShownText(text);
     source_ = source;
     const QSize size = CalcHintRect(fontMetrics(), text, MaxHintWidth);
     QPoint pos = globalPos + QPoint(2, 18);

@@ -1,5 +1,6 @@
 #include "school/ui/MessageDialogs.h"
 
+#include "school/TextHelpers.h"
 #include "school/ui/KeyGate.h"
 
 #include <QApplication>
@@ -68,14 +69,15 @@ public:
         image_->setPixmap(style()->standardIcon(pixmap, nullptr, this).pixmap(iconSize, iconSize));
         image_->setGeometry(hMargin, vMargin, iconSize, iconSize);
 
-        message_ = new QLabel(text, this);
+        const QString shown = ShownText(text);
+        message_ = new QLabel(shown, this);
         message_->setObjectName(QStringLiteral("Message"));
         message_->setTextFormat(Qt::PlainText);
         message_->setWordWrap(true);
         const QScreen* screen = QGuiApplication::primaryScreen();
         const int maxTextWidth = screen ? screen->availableGeometry().width() / 2 : 640;
         const QRect textRect = QFontMetrics(message_->font())
-                                   .boundingRect(QRect(0, 0, maxTextWidth, 0), Qt::TextWordWrap | Qt::TextExpandTabs, text);
+                                   .boundingRect(QRect(0, 0, maxTextWidth, 0), Qt::TextWordWrap | Qt::TextExpandTabs, shown);
         const int textLeft = hMargin + iconSize + hSpacing;
         message_->setGeometry(textLeft, vMargin, textRect.width() + 1, textRect.height());
 
@@ -183,7 +185,7 @@ bool DialogMessageService::InputQueryDialog(const QString& caption, const QStrin
     dialog.setWindowTitle(caption);
     const DialogUnits du(dialog.font());
 
-    auto* label = new QLabel(prompt, &dialog);
+    auto* label = new QLabel(ShownText(prompt), &dialog);
     label->setObjectName(QStringLiteral("Prompt"));
     label->setTextFormat(Qt::PlainText);
     label->move(du.X(8), du.Y(8));

@@ -69,5 +69,26 @@ TEST(TextHelpers, CapitalizeWordsLeavesLettersWithoutAWin1250CapitalAlone)
     EXPECT_EQ(CapitalizeWords(QString::fromUtf8("ß α")), QString::fromUtf8("ß α"));
 }
 
+TEST(TextHelpers, ShownTextBreaksLinesOnCrCrLfAndLf)
+{
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"jedna linia", "jedna linia"},
+        {"liczba godzin.\rCzy chcesz kontynuować?", "liczba godzin.\nCzy chcesz kontynuować?"},
+        {"ul. Krótka 1\r\nKraków", "ul. Krótka 1\nKraków"},
+        {"a\nb", "a\nb"},
+        {"a\r\rb", "a\n\nb"},      // two CRs: an empty line between
+        {"a\n\rb", "a\n\nb"},      // LF CR is two breaks, not one
+        {"a\r\n\r\nb", "a\n\nb"}, // CR LF twice
+        {"\ra\r", "\na\n"},
+        {"\r", "\n"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ShownText(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
 } // namespace
 } // namespace quib

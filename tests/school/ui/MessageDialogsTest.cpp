@@ -205,6 +205,28 @@ TEST_F(MessageDialogsTest, LongMessageIsWrappedAndShownWhole)
     service.ShowMessageOk(text);
 }
 
+// The program's texts break their lines with CR; a label breaks only on LF.
+TEST_F(MessageDialogsTest, ALoneCrBreaksTheMessageLine)
+{
+    const QString first = QString::fromUtf8("Liczba godzin jest inna niż przedtem.");
+    const QString second = QString::fromUtf8("Czy chcesz kontynuować?");
+    for (const QString& lineBreak : {QStringLiteral("\r"), QStringLiteral("\r\n"), QStringLiteral("\n")}) {
+        SCOPED_TRACE(lineBreak.size() == 2 ? "CR LF" : lineBreak == QStringLiteral("\r") ? "CR" : "LF");
+        OnModal([&](QDialog* d) {
+            const auto* label = d->findChild<QLabel*>(QStringLiteral("Message"));
+            const QFontMetrics metrics(label->font());
+            EXPECT_EQ(label->text(), first + QLatin1Char('\n') + second);
+            EXPECT_GE(label->height(), 2 * metrics.lineSpacing() - 1) << "two lines";
+            EXPECT_LT(label->height(), 3 * metrics.lineSpacing()) << "and no more";
+            EXPECT_LT(label->width(), metrics.horizontalAdvance(first + QLatin1Char(' ') + second))
+                << "not one run-on line";
+            EXPECT_GE(label->width(), metrics.horizontalAdvance(first)) << "the longer line shown whole";
+            Answer(d, Way::ClickFirst);
+        });
+        service.AskYesNo(first + lineBreak + second);
+    }
+}
+
 TEST_F(MessageDialogsTest, AskNumberReturnsTheTypedTextOrTheCancelValue)
 {
     const struct {
