@@ -377,6 +377,7 @@ void Tmain::BuildMenu()
     connect(Ustalstandardowpojemnosal1, &QAction::triggered, this, &Tmain::Ustalstandardowpojemnosal1Click);
     connect(Wyczycayplanlekcji1, &QAction::triggered, this, &Tmain::Wyczycayplanlekcji1Click);
     connect(Kolorowekomrki1, &QAction::triggered, this, &Tmain::Kolorowekomrki1Click);
+    connect(Kreatorplanulekcji1, &QAction::triggered, this, &Tmain::SpeedButton34Click);
 }
 
 void Tmain::ApplyCellSettingsToMenu()
@@ -738,6 +739,13 @@ bool Tmain::FormCloseQuery()
 
 void Tmain::closeEvent(QCloseEvent* event)
 {
+    if (WizardRunning) {
+        // The run stops first; the window closes once it has.
+        WizardCancel = 27;
+        closeAfterWizard_ = true;
+        event->ignore();
+        return;
+    }
     if (!FormCloseQuery()) {
         event->ignore();
         return;
