@@ -88,8 +88,8 @@ struct WizardHooks {
     // The clearing question; true to clear and go on. Unset: AskYesNo.
     std::function<bool()> ConfirmClear;
     // Shows the status line's text and lets the window process pending
-    // events (where Esc is seen); called once before the sweeps with an
-    // empty text and once at the start of every sweep.
+    // events (where Esc is seen); called at the start of every sweep, and
+    // once before the sweeps with an empty text: repaint, the text stays.
     std::function<void(const QString& status)> ShowProgress;
     // Called between the columns of a sweep: the window may process events
     // when it has not for a while. It must not touch the plan.
