@@ -539,7 +539,7 @@ TEST_F(TmainTest, ClearWholePlanIsOfferedOnlyOnTheTimetablePage)
     EXPECT_TRUE(window->Wyczycayplanlekcji1->isEnabled());
     EXPECT_TRUE(window->Kolorowekomrki1->isEnabled());
     EXPECT_TRUE(window->Rozmiarkomrki1->menuAction()->isEnabled());
-    EXPECT_FALSE(window->Kreatorplanulekcji1->isEnabled()) << "the wizard is not there yet";
+    EXPECT_TRUE(window->Kreatorplanulekcji1->isEnabled());
     ASSERT_GT(window->Data().Plan[0][0].Weeks[1].Subject, 0);
 
     messages.AnswerNo(QString::fromUtf8("Czy na pewno wyczyścić bezpowrotnie cały plan lekcji?"));
@@ -553,6 +553,7 @@ TEST_F(TmainTest, ClearWholePlanIsOfferedOnlyOnTheTimetablePage)
 
     window->SpeedButton1->click();
     EXPECT_FALSE(window->Wyczycayplanlekcji1->isEnabled());
+    EXPECT_FALSE(window->Kreatorplanulekcji1->isEnabled());
     EXPECT_FALSE(window->CellSizeItems[1]->isEnabled());
 }
 
@@ -642,7 +643,7 @@ TEST_F(TmainTest, CommandsNotBuiltYetAreDisabledAndTheBuiltOnesEnabled)
     auto window = Start(Docs(QStringLiteral("plan.fpl")));
     const char* disabled[] = {
         "Drukuj1", "Dyury1", "Nowynauczyciel1", "Kopiuj1", "Wklej1", "Listaklas1", "Zdefiniujgodzinylekcyjne1",
-        "Ustalilosal1", "Podpowiedzdlakomrki1", "Kreatorplanulekcji1", "Informacjeoszkole1",
+        "Ustalilosal1", "Podpowiedzdlakomrki1", "Informacjeoszkole1",
         "Planszkoyorazrozmieszczeniesal1", "Skalaocen1", "Edycjalistyprzedmiotwkwalifikacjiiprofilii1",
         "Rozpocznijnowyrokszkolny1", "Krokpokroku1", "Samouczek1", "Jakkorzystazpomocy1", "Pomoc2",
         "Jakstworzyplanlekcji1", "StronaWWWprogramu1",
