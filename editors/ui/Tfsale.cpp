@@ -157,9 +157,9 @@ Tfsale::Tfsale(const ProjectData& d, qint32 standardCapacity, QWidget* parent)
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     setFixedSize(520, 440);
 
-    Label(this, QStringLiteral("Numer/symbol sali"), {34, 32, 110, 16});
-    Label(this, QStringLiteral("Pojemność"), {140, 32, 70, 16});
-    Label(this, QStringLiteral("Rodzaj sali"), {250, 32, 80, 16})->setAlignment(Qt::AlignRight);
+    Label(this, QStringLiteral("Numer/symbol sali"), {30, 32, 120, 16});
+    Label(this, QStringLiteral("Pojemność"), {152, 32, 80, 16});
+    Label(this, QStringLiteral("Rodzaj sali"), {240, 32, 96, 16})->setAlignment(Qt::AlignRight);
 
     model_ = new RoomListModel(RoomDrafts, [this] { CheckListBox1ClickCheck(); }, this);
     CheckListBox1 = new QListView(this);

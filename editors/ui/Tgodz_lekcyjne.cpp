@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -17,6 +18,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimeEdit>
+#include <QTimer>
 #include <QToolButton>
 
 namespace quib {
@@ -25,7 +27,24 @@ namespace {
 constexpr int GridLeft = 16;
 constexpr int GridTop = 58;
 constexpr int VisibleRows = 12;
-constexpr int ColumnWidths[3] = {40, 68, 70};
+
+// Columns of 40, 68 and 70 pixels with "do" 55 pixels into the start
+// column, widened where the font's times need more room.
+struct GridMetrics {
+    int Widths[3] = {40, 68, 70};
+    int DoLeft = 55;
+};
+
+GridMetrics MetricsFor(const QFont& font)
+{
+    const QFontMetrics fm(font);
+    const int time = fm.horizontalAdvance(QStringLiteral("00:00:00"));
+    GridMetrics m;
+    m.DoLeft = qMax(55, 3 + time + 6);
+    m.Widths[1] = qMax(68, m.DoLeft + fm.horizontalAdvance(QStringLiteral("do")) + 4);
+    m.Widths[2] = qMax(70, 6 + time + 6);
+    return m;
+}
 
 QTime AsQTime(double value)
 {
@@ -63,7 +82,7 @@ private:
 namespace {
 class LessonHourDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    LessonHourDelegate(const GridMetrics& metrics, QObject* parent) : QStyledItemDelegate(parent), metrics_(metrics) {}
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const QRect r = option.rect;
@@ -76,8 +95,8 @@ public:
         switch (index.column()) {
         case 0: painter->drawText(QRect(r.left(), r.top(), 23, r.height()), flags | Qt::AlignRight, text); break;
         case 1:
-            painter->drawText(QRect(r.left() + 3, r.top(), 52, r.height()), flags | Qt::AlignLeft, text);
-            painter->drawText(QRect(r.left() + 55, r.top(), qMax(0, r.width() - 55), r.height()),
+            painter->drawText(QRect(r.left() + 3, r.top(), metrics_.DoLeft - 3, r.height()), flags | Qt::AlignLeft, text);
+            painter->drawText(QRect(r.left() + metrics_.DoLeft, r.top(), qMax(0, r.width() - metrics_.DoLeft), r.height()),
                               flags | Qt::AlignLeft, QStringLiteral("do"));
             break;
         default:
@@ -86,6 +105,9 @@ public:
         }
         painter->restore();
     }
+
+private:
+    GridMetrics metrics_;
 };
 
 QLabel* Label(QWidget* parent, const QString& text, QRect geometry)
@@ -103,18 +125,20 @@ Tgodz_lekcyjne::Tgodz_lekcyjne(ProjectData& d, QWidget* parent)
     setObjectName(QStringLiteral("godz_lekcyjne"));
     setWindowTitle(QStringLiteral("Godziny lekcyjne"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    const GridMetrics metrics = MetricsFor(font());
+    const int* ColumnWidths = metrics.Widths;
     const int gridWidth = ColumnWidths[0] + ColumnWidths[1] + ColumnWidths[2];
-    setFixedSize(400, GridTop + VisibleRows * RowHeight + 60);
+    setFixedSize(qMax(400, GridLeft + gridWidth + 230), GridTop + VisibleRows * RowHeight + 60);
 
     Label(this, QStringLiteral("Nr lekcji"), {GridLeft, 36, 44, 20})->setWordWrap(true);
-    Label(this, QStringLiteral("Godz rozp."), {GridLeft + 40, 38, 68, 16});
-    Label(this, QStringLiteral("Godz. zak. lekcji"), {GridLeft + 108, 38, 90, 16});
+    Label(this, QStringLiteral("Godz rozp."), {GridLeft + ColumnWidths[0], 38, ColumnWidths[1], 16});
+    Label(this, QStringLiteral("Godz. zak. lekcji"), {GridLeft + ColumnWidths[0] + ColumnWidths[1], 38, 110, 16});
 
     model_ = new LessonHourModel(d, this);
     StringGrid1 = new QTableView(this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setModel(model_);
-    StringGrid1->setItemDelegate(new LessonHourDelegate(StringGrid1));
+    StringGrid1->setItemDelegate(new LessonHourDelegate(metrics, StringGrid1));
     StringGrid1->horizontalHeader()->hide();
     StringGrid1->verticalHeader()->hide();
     StringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -148,8 +172,10 @@ Tgodz_lekcyjne::Tgodz_lekcyjne(ProjectData& d, QWidget* parent)
     DateTimePicker1 = new QTimeEdit(Panel1);
     DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
     DateTimePicker1->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    DateTimePicker1->setGeometry(ColumnWidths[0], 1, 66, RowHeight - 2);
+    DateTimePicker1->setGeometry(ColumnWidths[0], 1, ColumnWidths[1] - 2, RowHeight - 2);
     DateTimePicker1->installEventFilter(this);
+    if (QLineEdit* edit = DateTimePicker1->findChild<QLineEdit*>())
+        edit->installEventFilter(this);
     connect(DateTimePicker1, &QTimeEdit::timeChanged, this, [this] { DateTimePicker1Change(); });
     Label3 = Label(Panel1, QString(), {ColumnWidths[0] + ColumnWidths[1] + 6, 3, 60, 17});
     Label3->setObjectName(QStringLiteral("Label3"));
@@ -322,6 +348,12 @@ void Tgodz_lekcyjne::BitBtn1Click()
 
 bool Tgodz_lekcyjne::eventFilter(QObject* watched, QEvent* event)
 {
+    // A click in the time field selects the part clicked, so the digits
+    // typed next replace it, as they do after Enter or Tab.
+    if (event->type() == QEvent::MouseButtonRelease && watched->parent() == DateTimePicker1) {
+        QTimer::singleShot(0, DateTimePicker1,
+                           [this] { DateTimePicker1->setSelectedSection(DateTimePicker1->currentSection()); });
+    }
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
