@@ -95,6 +95,8 @@ Tmain::Tmain(const QString& programFolder, QWidget* parent)
     hooks_.AfterLoad = [this](ProjectData&) { AfterProjectLoaded(); };
     hooks_.AfterReset = [this](ProjectData&) { AfterProjectReset(); };
 
+    RunLessonHours = [this] { SpeedButton24Click(); };
+
     FormCreate();
     // The window sees every key before the focused control does, and no key
     // that went down in another window.
@@ -380,6 +382,9 @@ void Tmain::BuildMenu()
     connect(Ustalstandardowpojemnosal1, &QAction::triggered, this, &Tmain::Ustalstandardowpojemnosal1Click);
     connect(Wyczycayplanlekcji1, &QAction::triggered, this, &Tmain::Wyczycayplanlekcji1Click);
     connect(Kolorowekomrki1, &QAction::triggered, this, &Tmain::Kolorowekomrki1Click);
+    connect(Zdefiniujgodzinylekcyjne1, &QAction::triggered, this, &Tmain::SpeedButton24Click);
+    connect(Ustalilosal1, &QAction::triggered, this, &Tmain::SpeedButton31Click);
+    connect(Kreatorplanulekcji1, &QAction::triggered, this, &Tmain::SpeedButton34Click);
 }
 
 void Tmain::ApplyCellSettingsToMenu()
@@ -741,6 +746,13 @@ bool Tmain::FormCloseQuery()
 
 void Tmain::closeEvent(QCloseEvent* event)
 {
+    if (WizardRunning) {
+        // The run stops first; the window closes once it has.
+        WizardCancel = 27;
+        closeAfterWizard_ = true;
+        event->ignore();
+        return;
+    }
     if (!FormCloseQuery()) {
         event->ignore();
         return;
