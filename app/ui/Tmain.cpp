@@ -833,15 +833,53 @@ void Tmain::CellSizeClick(int index)
 
 bool Tmain::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
         // A key travels up from the focused control; take it at its first stop.
         QWidget* focus = QApplication::focusWidget();
         const bool first = (focus && focus->window() == this) ? widget == focus : widget == this;
-        if (first && widget->window() == this)
-            FormKeyPress(static_cast<QKeyEvent*>(event)->key());
+        if (first && widget->window() == this) {
+            const auto& key = *static_cast<QKeyEvent*>(event);
+            if (type == QEvent::KeyPress)
+                FormKeyPress(key.key());
+            if (MenuBarKey(key))
+                return true;
+        }
+    } else if (type == QEvent::MouseButtonPress || type == QEvent::Wheel) {
+        altAlone_ = false;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool Tmain::MenuBarKey(const QKeyEvent& key)
+{
+    bool open = false;
+    if (key.type() == QEvent::KeyPress) {
+        if (key.key() == Qt::Key_Alt) {
+            // An Alt that leaves the menu bar is not one that enters it.
+            if (!key.isAutoRepeat())
+                altAlone_ = menuBar()->activeAction() == nullptr;
+        } else {
+            // Alt+letter and AltGr (the Polish letters) are not Alt alone.
+            altAlone_ = false;
+            open = key.key() == Qt::Key_F10 && key.modifiers() == Qt::NoModifier && !key.isAutoRepeat();
+        }
+    } else if (key.key() == Qt::Key_Alt && !key.isAutoRepeat()) {
+        // Some styles give the bar a lone Alt themselves, but not on every
+        // platform: the first menu opens here whatever the style made of it.
+        open = altAlone_;
+        altAlone_ = false;
+    }
+    if (!open)
+        return false;
+    for (QAction* first : menuBar()->actions()) {
+        if (first->isVisible() && first->isEnabled() && first->menu()) {
+            menuBar()->setActiveAction(first);
+            break;
+        }
+    }
+    return true;
 }
 
 void Tmain::FormKeyPress(int key)

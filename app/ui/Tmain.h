@@ -18,6 +18,7 @@
 #include <utility>
 
 class QAction;
+class QKeyEvent;
 class QActionGroup;
 class QFrame;
 class QLabel;
@@ -201,6 +202,10 @@ private:
     void FormCreate();
     void FormShow();
     void FormKeyPress(int key);
+    // F10, or Alt pressed and released alone, opens the menu bar's first
+    // menu, as the keyboard reached the menus on the original platform (the
+    // captions carry no accelerator letters). True when the key was used.
+    bool MenuBarKey(const QKeyEvent& key);
     void BuildLeftPanel();
     void BuildPages();
     void BuildMenu();
@@ -224,6 +229,7 @@ private:
     // is replaced only after asking, and the backup waits until it has been.
     QString refusedStartFile_;
     bool shownOnce_ = false;
+    bool altAlone_ = false; // Alt is down and nothing else happened since
     int blinkCount_ = 0;
     bool backupEnabled_ = false;
     bool backupRunning_ = false;

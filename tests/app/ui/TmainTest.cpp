@@ -775,5 +775,65 @@ TEST_F(TmainTest, EscEndsAClassPickOrElseSetsTheWizardCancel)
     EXPECT_EQ(window->WizardCancel, 0);
 }
 
+// The captions carry no accelerator letters: F10, and Alt pressed and
+// released alone, put the keyboard into the menu bar.
+TEST_F(TmainTest, F10OrALoneAltOpensTheMenuBarAndTheArrowsWalkIt)
+{
+    auto window = Start(Docs(QStringLiteral("plan.fpl")));
+    ASSERT_TRUE(WaitUntil([&] { return window->windowHandle() && window->isVisible(); }));
+    QMenuBar* bar = window->menuBar();
+    const QEvent::Type P = QEvent::KeyPress, R = QEvent::KeyRelease;
+    struct Key {
+        QEvent::Type type;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    struct Case {
+        const char* what;
+        QList<Key> keys;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"Alt alone", {{P, Qt::Key_Alt, Qt::AltModifier}, {R, Qt::Key_Alt, Qt::NoModifier}}, true},
+        {"F10", {{P, Qt::Key_F10, Qt::NoModifier}, {R, Qt::Key_F10, Qt::NoModifier}}, true},
+        {"Alt with a letter",
+         {{P, Qt::Key_Alt, Qt::AltModifier},
+          {P, Qt::Key_X, Qt::AltModifier},
+          {R, Qt::Key_X, Qt::AltModifier},
+          {R, Qt::Key_Alt, Qt::NoModifier}},
+         false},
+        {"AltGr, as for a Polish letter", {{P, Qt::Key_AltGr, Qt::NoModifier}, {R, Qt::Key_AltGr, Qt::NoModifier}},
+         false},
+        {"Shift+F10", {{P, Qt::Key_F10, Qt::ShiftModifier}, {R, Qt::Key_F10, Qt::ShiftModifier}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const quint64 start = test::FreshKeyTime();
+        quint64 at = start;
+        for (const Key& k : c.keys)
+            test::SendSystemKey(window.get(), k.type, k.key, k.modifiers, at += 80);
+        if (!c.opens) {
+            test::ProcessEventsFor(50);
+            EXPECT_EQ(bar->activeAction(), nullptr);
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+            continue;
+        }
+        ASSERT_NE(bar->activeAction(), nullptr);
+        EXPECT_EQ(bar->activeAction()->text(), QStringLiteral("Plik"));
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup, bar->activeAction()->menu());
+        test::SendSystemKey(popup, P, Qt::Key_Right, Qt::NoModifier, at += 80);
+        test::SendSystemKey(popup, R, Qt::Key_Right, Qt::NoModifier, at += 80);
+        ASSERT_NE(bar->activeAction(), nullptr);
+        EXPECT_EQ(bar->activeAction()->text(), QStringLiteral("Nauczyciele"));
+        EXPECT_TRUE(WaitUntil([&] { return QApplication::activePopupWidget() == bar->activeAction()->menu(); }));
+
+        while (QWidget* open = QApplication::activePopupWidget())
+            open->close();
+        ASSERT_TRUE(WaitUntil([&] { return bar->activeAction() == nullptr; }));
+    }
+}
+
 } // namespace
 } // namespace quib
