@@ -4,6 +4,7 @@
 #include "app/ui/Tstart.h"
 #include "platform/FatalError.h"
 #include "platform/QSettingsStore.h"
+#include "platform/QtPolish.h"
 #include "platform/SingleInstance.h"
 #include "platform/ui/HintWindow.h"
 #include "platform/ui/QtFileDialogs.h"
@@ -106,6 +107,7 @@ int ProgramMain(int argc, char** argv)
     // Before any window: a key held or released from the start (the Enter
     // that started the program) must reach none.
     InstallKeyGate();
+    InstallQtPolish(app);
 
     DialogMessageService messages;
     InstallMessageService(&messages);
