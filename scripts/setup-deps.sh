@@ -22,9 +22,17 @@ for p in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -gt 0 ]; then
-  SUDO=""
-  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  SUDO=()
+  if [ "$(id -u)" -ne 0 ]; then
+    # A plain user installs through sudo where there is one; otherwise say
+    # what is missing and how to get it, and stop.
+    if ! command -v sudo >/dev/null 2>&1; then
+      echo "setup-deps.sh: missing packages: ${missing[*]}; install them as root with: apt-get install ${missing[*]} (or with sudo)" >&2
+      exit 1
+    fi
+    SUDO=(sudo)
+  fi
   export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  "${SUDO[@]}" apt-get update -qq
+  "${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
