@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace quib {
 namespace {
 
@@ -170,6 +172,12 @@ struct HoursCase {
     int oldCount;
     int newCount;
 };
+
+// GoogleTest shows a case by this, not by its bytes (which hold an address).
+void PrintTo(const HoursCase& c, std::ostream* out)
+{
+    *out << '"' << c.name << "\" (" << c.oldCount << " to " << c.newCount << " hours)";
+}
 
 class LessonHoursChange : public ::testing::TestWithParam<HoursCase> {};
 
