@@ -25,6 +25,8 @@ class QToolButton;
 
 namespace quib {
 
+class PrintPage;
+
 // The setting that holds the path of the open project.
 inline constexpr char ProjectSetting[] = "Projekt";
 
@@ -95,6 +97,10 @@ public:
     void Wyczycayplanlekcji1Click();
     void Kolorowekomrki1Click();
     void CellSizeClick(int index);
+    void SpeedButton16Click(); // "Wydruk", "Drukuj"
+
+    // The print page (page 4).
+    PrintPage* PrintPageWidget() const { return printPage_; }
 
     // --- controls ---
     QFrame* PanelMenu = nullptr; // the left panel "Menu"
@@ -175,6 +181,7 @@ private:
     void BuildLeftPanel();
     void BuildPages();
     void BuildMenu();
+    void BuildPrintPage();
     void ApplyCellSettingsToMenu();
     void SetCellMenuEnabled(bool enabled);
     QToolButton* PageButton(int page) const;
@@ -200,6 +207,7 @@ private:
     bool backupRunning_ = false;
     bool previewLandscape_ = false;
     QActionGroup* cellSizeGroup_ = nullptr;
+    PrintPage* printPage_ = nullptr;
 };
 
 } // namespace quib

@@ -641,14 +641,14 @@ TEST_F(TmainTest, CommandsNotBuiltYetAreDisabledAndTheBuiltOnesEnabled)
 {
     auto window = Start(Docs(QStringLiteral("plan.fpl")));
     const char* disabled[] = {
-        "Drukuj1", "Dyury1", "Nowynauczyciel1", "Kopiuj1", "Wklej1", "Listaklas1", "Zdefiniujgodzinylekcyjne1",
+        "Dyury1", "Nowynauczyciel1", "Kopiuj1", "Wklej1", "Listaklas1", "Zdefiniujgodzinylekcyjne1",
         "Ustalilosal1", "Podpowiedzdlakomrki1", "Kreatorplanulekcji1", "Informacjeoszkole1",
         "Planszkoyorazrozmieszczeniesal1", "Skalaocen1", "Edycjalistyprzedmiotwkwalifikacjiiprofilii1",
         "Rozpocznijnowyrokszkolny1", "Krokpokroku1", "Samouczek1", "Jakkorzystazpomocy1", "Pomoc2",
         "Jakstworzyplanlekcji1", "StronaWWWprogramu1",
     };
     const char* enabled[] = {
-        "Nowyplan1", "Otwrzplan1", "Zapisz1", "Zapiszplanjako1", "Koniec1", "Wywietl1", "Wywietl2", "Wywietl3",
+        "Nowyplan1", "Otwrzplan1", "Zapisz1", "Zapiszplanjako1", "Drukuj1", "Koniec1", "Wywietl1", "Wywietl2", "Wywietl3",
         "Standartowaliczbauczniw1", "Ustalstandardowpojemnosal1",
     };
     for (const char* name : disabled) {
@@ -673,7 +673,7 @@ TEST_F(TmainTest, CommandsNotBuiltYetAreDisabledAndTheBuiltOnesEnabled)
         {window->SpeedButton2, "Lista klas", "Lista wszystkich klas", true},
         {window->SpeedButton3, "Plan lekcji", "Plan lekcji dla wszystkich klas", true},
         {window->SpeedButton44, "Plan i dyżury\nnauczycieli", "Plan zajęć dla nauczycieli oraz dyżury", false},
-        {window->SpeedButton16, "Wydruk", "Podgląd i wydruk dokumentów", false},
+        {window->SpeedButton16, "Wydruk", "Podgląd i wydruk dokumentów", true},
         {window->SpeedButton29, "Samouczek", "Samouczek dla planu lekcji", false},
     };
     int lastTop = -1;
