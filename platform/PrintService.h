@@ -45,13 +45,14 @@ public:
 
     PageSetup PrinterPage() const override { return page_; }
     void SetPrinterOrientation(bool landscape) override { page_.Landscape = landscape; }
-    bool RunPrintDialog() override { ++printDialogs_; return acceptDialogs_; }
-    bool RunPrinterSetupDialog() override { ++setupDialogs_; return acceptDialogs_; }
+    bool RunPrintDialog() override { ++printDialogs_; return Answer(); }
+    bool RunPrinterSetupDialog() override { ++setupDialogs_; return Answer(); }
     bool Print(const PageDocument& document, int from, int to) override;
 
     void SetAcceptDialogs(bool accept) { acceptDialogs_ = accept; }
-    // What the user picks in a dialog: the page the printer takes after an Ok.
     void SetPrinterPage(const PageSetup& page) { page_ = page; }
+    // What the user picks in the dialogs: the page the printer takes on every Ok.
+    void SetDialogChoice(const PageSetup& page) { choice_ = page; hasChoice_ = true; }
     const QList<PrintJob>& Jobs() const { return jobs_; }
     int PrintDialogCount() const { return printDialogs_; }
     int SetupDialogCount() const { return setupDialogs_; }
@@ -59,7 +60,16 @@ public:
     void SetWriteFiles(bool write) { writeFiles_ = write; }
 
 private:
+    bool Answer()
+    {
+        if (acceptDialogs_ && hasChoice_)
+            page_ = choice_;
+        return acceptDialogs_;
+    }
+
     QString folder_;
+    PageSetup choice_;
+    bool hasChoice_ = false;
     PageSetup page_;
     QList<PrintJob> jobs_;
     bool acceptDialogs_ = true;
