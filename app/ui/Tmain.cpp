@@ -96,6 +96,8 @@ Tmain::Tmain(const QString& programFolder, QWidget* parent)
     hooks_.AfterLoad = [this](ProjectData&) { AfterProjectLoaded(); };
     hooks_.AfterReset = [this](ProjectData&) { AfterProjectReset(); };
 
+    RunLessonHours = [this] { SpeedButton24Click(); };
+
     FormCreate();
     // The window sees every key before the focused control does.
     qApp->installEventFilter(this);
@@ -380,6 +382,8 @@ void Tmain::BuildMenu()
     connect(Ustalstandardowpojemnosal1, &QAction::triggered, this, &Tmain::Ustalstandardowpojemnosal1Click);
     connect(Wyczycayplanlekcji1, &QAction::triggered, this, &Tmain::Wyczycayplanlekcji1Click);
     connect(Kolorowekomrki1, &QAction::triggered, this, &Tmain::Kolorowekomrki1Click);
+    connect(Zdefiniujgodzinylekcyjne1, &QAction::triggered, this, &Tmain::SpeedButton24Click);
+    connect(Ustalilosal1, &QAction::triggered, this, &Tmain::SpeedButton31Click);
 }
 
 void Tmain::ApplyCellSettingsToMenu()

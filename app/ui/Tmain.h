@@ -61,6 +61,11 @@ public:
     // The lesson-hours command, run when a timetable page opens with no
     // lesson hour defined (the rooms and lesson-hours work sets it).
     std::function<void()> RunLessonHours;
+    // Rebuilds the teacher timetables from the plan (set by the teacher
+    // timetables page) and rebuilds the timetable grid after the plan's shape
+    // or rooms changed (set by the timetable page); either may be empty.
+    std::function<void()> RebuildTeacherPlan;
+    std::function<void()> PlanGridChanged;
 
     void ShowPage(int page);
     void ShowProjectName();
@@ -97,6 +102,8 @@ public:
     void Wyczycayplanlekcji1Click();
     void Kolorowekomrki1Click();
     void CellSizeClick(int index);
+    void SpeedButton31Click(); // the rooms dialog
+    void SpeedButton24Click(); // the lesson-hours command
     void SpeedButton16Click(); // "Wydruk", "Drukuj"
 
     // The print page (page 4).
