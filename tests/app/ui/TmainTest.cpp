@@ -553,7 +553,7 @@ TEST_F(TmainTest, ClearWholePlanIsOfferedOnlyOnTheTimetablePage)
     EXPECT_TRUE(window->Wyczycayplanlekcji1->isEnabled());
     EXPECT_TRUE(window->Kolorowekomrki1->isEnabled());
     EXPECT_TRUE(window->Rozmiarkomrki1->menuAction()->isEnabled());
-    EXPECT_FALSE(window->Kreatorplanulekcji1->isEnabled()) << "the wizard is not there yet";
+    EXPECT_TRUE(window->Kreatorplanulekcji1->isEnabled());
     ASSERT_GT(window->Data().Plan[0][0].Weeks[1].Subject, 0);
 
     messages.AnswerNo(QString::fromUtf8("Czy na pewno wyczyścić bezpowrotnie cały plan lekcji?"));
@@ -567,6 +567,7 @@ TEST_F(TmainTest, ClearWholePlanIsOfferedOnlyOnTheTimetablePage)
 
     window->SpeedButton1->click();
     EXPECT_FALSE(window->Wyczycayplanlekcji1->isEnabled());
+    EXPECT_FALSE(window->Kreatorplanulekcji1->isEnabled());
     EXPECT_FALSE(window->CellSizeItems[1]->isEnabled());
 }
 
@@ -655,7 +656,7 @@ TEST_F(TmainTest, CommandsNotBuiltYetAreDisabledAndTheBuiltOnesEnabled)
 {
     auto window = Start(Docs(QStringLiteral("plan.fpl")));
     const char* disabled[] = {
-        "Dyury1", "Nowynauczyciel1", "Kopiuj1", "Wklej1", "Listaklas1", "Podpowiedzdlakomrki1", "Kreatorplanulekcji1", "Informacjeoszkole1",
+        "Dyury1", "Nowynauczyciel1", "Kopiuj1", "Wklej1", "Listaklas1", "Podpowiedzdlakomrki1", "Informacjeoszkole1",
         "Planszkoyorazrozmieszczeniesal1", "Skalaocen1", "Edycjalistyprzedmiotwkwalifikacjiiprofilii1",
         "Rozpocznijnowyrokszkolny1", "Krokpokroku1", "Samouczek1", "Jakkorzystazpomocy1", "Pomoc2",
         "Jakstworzyplanlekcji1", "StronaWWWprogramu1",
