@@ -59,6 +59,11 @@ public:
     // The lesson-hours command, run when a timetable page opens with no
     // lesson hour defined (the rooms and lesson-hours work sets it).
     std::function<void()> RunLessonHours;
+    // The school information changed on Ok: the class map and the class
+    // tool refresh their school choice and colours (their work sets it).
+    std::function<void()> SchoolInfoChanged;
+    // The calendar year the new school year is named after; tests set it.
+    std::function<int()> NewYearClock;
 
     void ShowPage(int page);
     void ShowProjectName();
@@ -95,6 +100,8 @@ public:
     void Wyczycayplanlekcji1Click();
     void Kolorowekomrki1Click();
     void CellSizeClick(int index);
+    void Informacjeoszkole1Click();
+    void Rozpocznijnowyrokszkolny1Click();
 
     // --- controls ---
     QFrame* PanelMenu = nullptr; // the left panel "Menu"
