@@ -94,6 +94,8 @@ Tmain::Tmain(const QString& programFolder, QWidget* parent)
     hooks_.AfterLoad = [this](ProjectData&) { AfterProjectLoaded(); };
     hooks_.AfterReset = [this](ProjectData&) { AfterProjectReset(); };
 
+    RunLessonHours = [this] { SpeedButton24Click(); };
+
     FormCreate();
     // The window sees every key before the focused control does.
     qApp->installEventFilter(this);
@@ -379,6 +381,8 @@ void Tmain::BuildMenu()
     connect(Informacjeoszkole1, &QAction::triggered, this, &Tmain::Informacjeoszkole1Click);
     connect(Rozpocznijnowyrokszkolny1, &QAction::triggered, this, &Tmain::Rozpocznijnowyrokszkolny1Click);
     connect(Kolorowekomrki1, &QAction::triggered, this, &Tmain::Kolorowekomrki1Click);
+    connect(Zdefiniujgodzinylekcyjne1, &QAction::triggered, this, &Tmain::SpeedButton24Click);
+    connect(Ustalilosal1, &QAction::triggered, this, &Tmain::SpeedButton31Click);
 }
 
 void Tmain::ApplyCellSettingsToMenu()

@@ -64,6 +64,11 @@ public:
     std::function<void()> SchoolInfoChanged;
     // The calendar year the new school year is named after; tests set it.
     std::function<int()> NewYearClock;
+    // Rebuilds the teacher timetables from the plan (set by the teacher
+    // timetables page) and rebuilds the timetable grid after the plan's shape
+    // or rooms changed (set by the timetable page); either may be empty.
+    std::function<void()> RebuildTeacherPlan;
+    std::function<void()> PlanGridChanged;
 
     void ShowPage(int page);
     void ShowProjectName();
@@ -102,6 +107,8 @@ public:
     void CellSizeClick(int index);
     void Informacjeoszkole1Click();
     void Rozpocznijnowyrokszkolny1Click();
+    void SpeedButton31Click(); // the rooms dialog
+    void SpeedButton24Click(); // the lesson-hours command
 
     // --- controls ---
     QFrame* PanelMenu = nullptr; // the left panel "Menu"
