@@ -383,6 +383,7 @@ void Tmain::BuildMenu()
     connect(Kolorowekomrki1, &QAction::triggered, this, &Tmain::Kolorowekomrki1Click);
     connect(Zdefiniujgodzinylekcyjne1, &QAction::triggered, this, &Tmain::SpeedButton24Click);
     connect(Ustalilosal1, &QAction::triggered, this, &Tmain::SpeedButton31Click);
+    connect(Kreatorplanulekcji1, &QAction::triggered, this, &Tmain::SpeedButton34Click);
 }
 
 void Tmain::ApplyCellSettingsToMenu()
@@ -744,6 +745,13 @@ bool Tmain::FormCloseQuery()
 
 void Tmain::closeEvent(QCloseEvent* event)
 {
+    if (WizardRunning) {
+        // The run stops first; the window closes once it has.
+        WizardCancel = 27;
+        closeAfterWizard_ = true;
+        event->ignore();
+        return;
+    }
     if (!FormCloseQuery()) {
         event->ignore();
         return;

@@ -555,7 +555,7 @@ TEST_F(TmainTest, ClearWholePlanIsOfferedOnlyOnTheTimetablePage)
     EXPECT_TRUE(window->Wyczycayplanlekcji1->isEnabled());
     EXPECT_TRUE(window->Kolorowekomrki1->isEnabled());
     EXPECT_TRUE(window->Rozmiarkomrki1->menuAction()->isEnabled());
-    EXPECT_FALSE(window->Kreatorplanulekcji1->isEnabled()) << "the wizard is not there yet";
+    EXPECT_TRUE(window->Kreatorplanulekcji1->isEnabled());
     ASSERT_GT(window->Data().Plan[0][0].Weeks[1].Subject, 0);
 
     messages.AnswerNo(QString::fromUtf8("Czy na pewno wyczyścić bezpowrotnie cały plan lekcji?"));
@@ -569,6 +569,7 @@ TEST_F(TmainTest, ClearWholePlanIsOfferedOnlyOnTheTimetablePage)
 
     window->SpeedButton1->click();
     EXPECT_FALSE(window->Wyczycayplanlekcji1->isEnabled());
+    EXPECT_FALSE(window->Kreatorplanulekcji1->isEnabled());
     EXPECT_FALSE(window->CellSizeItems[1]->isEnabled());
 }
 
@@ -669,7 +670,8 @@ TEST_F(TmainTest, CommandsNotBuiltYetAreDisabledAndTheBuiltOnesEnabled)
         {"Kopiuj1", built::CurriculumClipboard}, {"Wklej1", built::CurriculumClipboard},
         {"Listaklas1", built::StudentList}, {"Zdefiniujgodzinylekcyjne1", built::LessonHours},
         {"Ustalilosal1", built::RoomList}, {"Podpowiedzdlakomrki1", built::CellHints},
-        {"Kreatorplanulekcji1", built::Wizard}, {"Informacjeoszkole1", built::SchoolInformation},
+        {"Kreatorplanulekcji1", false}, // only on the timetable page
+        {"Informacjeoszkole1", built::SchoolInformation},
         {"Rozpocznijnowyrokszkolny1", built::SchoolInformation},
         {"Planszkoyorazrozmieszczeniesal1", built::SchoolMaps}, {"Skalaocen1", built::GradeScales},
         {"Edycjalistyprzedmiotwkwalifikacjiiprofilii1", built::SubjectEditor}, {"Krokpokroku1", built::Help},
