@@ -3,6 +3,7 @@
 #include "app/ProjectPaths.h"
 #include "app/ui/BuiltFeatures.h"
 #include "app/ui/FramedDialog.h"
+#include "editors/ui/Tmapaszkoly.h"
 #include "platform/FatalError.h"
 #include "platform/FileDialogs.h"
 #include "school/Messages.h"
@@ -377,6 +378,8 @@ void Tmain::BuildMenu()
     connect(Ustalstandardowpojemnosal1, &QAction::triggered, this, &Tmain::Ustalstandardowpojemnosal1Click);
     connect(Wyczycayplanlekcji1, &QAction::triggered, this, &Tmain::Wyczycayplanlekcji1Click);
     connect(Kolorowekomrki1, &QAction::triggered, this, &Tmain::Kolorowekomrki1Click);
+    connect(Planszkoyorazrozmieszczeniesal1, &QAction::triggered, this,
+            [this] { RunSchoolMapWindow(this, data_, programFolder_); });
 }
 
 void Tmain::ApplyCellSettingsToMenu()
