@@ -66,6 +66,7 @@ QPen Pen(const QColor& colour, double width, Qt::PenStyle style = Qt::SolidLine)
     QPen pen(colour);
     pen.setWidthF(width);
     pen.setStyle(style);
+    pen.setCapStyle(Qt::RoundCap); // as the platform's wide pens end
     return pen;
 }
 
