@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -345,15 +346,6 @@ void Tmapaszkoly::BuildControls()
     SurfaceMenu->addAction(Utf8("Anuluj"));
     connect(SurfaceDeleteAction, &QAction::triggered, this, &Tmapaszkoly::SpeedButton15Click);
 
-    auto* del = new QAction(this);
-    del->setShortcut(QKeySequence(Qt::Key_Delete));
-    del->setShortcutContext(Qt::WindowShortcut);
-    addAction(del);
-    connect(del, &QAction::triggered, this, [this] {
-        if (SpeedButton15->isEnabled())
-            SpeedButton15Click();
-    });
-
     Panel2 = new QFrame(this);
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel2->setFrameShape(QFrame::StyledPanel);
@@ -421,6 +413,20 @@ bool Tmapaszkoly::InDragArea(const QPoint& pos) const
 {
     // The top-right corner belongs to the small close button.
     return pos.y() < DragStripHeight && pos.x() < width() - 30;
+}
+
+bool Tmapaszkoly::eventFilter(QObject* watched, QEvent* event)
+{
+    // Del runs "Usuń" while it is enabled, whichever control has the focus.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()
+        && static_cast<QWidget*>(watched)->window() == this && isVisible()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier && SpeedButton15->isEnabled()) {
+            SpeedButton15Click();
+            return true;
+        }
+    }
+    return FramedDialog::eventFilter(watched, event);
 }
 
 void Tmapaszkoly::resizeEvent(QResizeEvent* event)

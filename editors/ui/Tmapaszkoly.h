@@ -112,6 +112,7 @@ public:
 
 protected:
     bool InDragArea(const QPoint& pos) const override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
