@@ -15,6 +15,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QShowEvent>
 #include <QSizeGrip>
 #include <QStyledItemDelegate>
@@ -474,6 +475,9 @@ void Tmapaszkoly::ApplyMapWindowMode()
     const MapWindowMode mode = ReadMapWindowMode();
     BitBtn7->setText(mode.SizeCaption);
     if (mode.Maximised) {
+        // Without a window manager the state alone changes nothing.
+        if (const QScreen* onScreen = screen())
+            setGeometry(onScreen->availableGeometry());
         setWindowState(windowState() | Qt::WindowMaximized);
         return;
     }

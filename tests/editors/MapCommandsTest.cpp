@@ -99,12 +99,20 @@ TEST_F(MapCommandsTest, AddingRefusesANameTakenWhateverItsCaseOrLengthAndTakesNo
     EXPECT_EQ(d.SchoolMaps, ThreePlans().SchoolMaps);
 }
 
-TEST_F(MapCommandsTest, ANewNameIsCutToOneHundredCharacters)
+TEST_F(MapCommandsTest, ANewNameIsStoredAndComparedAsTheFieldHoldsIt)
 {
     ProjectData d;
     messages.AnswerInput(QString(130, QLatin1Char('a')));
     ASSERT_TRUE(AddMapCommand(d));
     EXPECT_EQ(d.SchoolMaps[0].Name.str(), QString(100, QLatin1Char('a')));
+
+    // A character the code page lacks is stored as "?", and compared so.
+    messages.AnswerInput(QString::fromUtf8("Sala 中"));
+    ASSERT_TRUE(AddMapCommand(d));
+    EXPECT_EQ(d.SchoolMaps[1].Name.str(), QStringLiteral("Sala ?"));
+    messages.AnswerInput(QStringLiteral("sala ?"));
+    EXPECT_FALSE(AddMapCommand(d));
+    EXPECT_EQ(messages.Messages(), QStringList{NameTaken});
 }
 
 TEST_F(MapCommandsTest, RenamingTakesANewNameAndRefusesACaseChangeOfItsOwn)
