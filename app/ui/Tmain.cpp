@@ -3,6 +3,7 @@
 #include "app/ProjectPaths.h"
 #include "app/ui/BuiltFeatures.h"
 #include "app/ui/FramedDialog.h"
+#include "editors/ui/TeachersPage.h"
 #include "platform/FatalError.h"
 #include "platform/FileDialogs.h"
 #include "school/Messages.h"
@@ -247,6 +248,7 @@ void Tmain::BuildPages()
     p5 = MakePage("p5", Pages);
     for (QFrame* page : {p1, p2, p3, p4, p5})
         Pages->addWidget(page);
+    BuildTeachersPage();
 
     // The preview's orientation buttons; the print page drives them.
     SpeedButton22 = new QToolButton(p4);
@@ -377,6 +379,7 @@ void Tmain::BuildMenu()
     connect(Ustalstandardowpojemnosal1, &QAction::triggered, this, &Tmain::Ustalstandardowpojemnosal1Click);
     connect(Wyczycayplanlekcji1, &QAction::triggered, this, &Tmain::Wyczycayplanlekcji1Click);
     connect(Kolorowekomrki1, &QAction::triggered, this, &Tmain::Kolorowekomrki1Click);
+    connect(Nowynauczyciel1, &QAction::triggered, this, &Tmain::Nowynauczyciel1Click);
 }
 
 void Tmain::ApplyCellSettingsToMenu()
@@ -491,6 +494,7 @@ void Tmain::ShowPage(int page)
     case 1:
         Label1->setText(QStringLiteral("Lista nauczycieli"));
         Pages->setCurrentWidget(p1);
+        TeachersPage1->ShowPageContents();
         break;
     case 2:
         Label1->setText(QStringLiteral("Lista klas"));
@@ -606,11 +610,13 @@ void Tmain::Wywietl3Click()
 void Tmain::AfterProjectLoaded()
 {
     Label2->setText(ProjectNameFor(loadingPath_));
+    TeachersPage1->AfterProjectChanged();
 }
 
 void Tmain::AfterProjectReset()
 {
     // The pages that show project data refresh here as they are built.
+    TeachersPage1->AfterProjectChanged();
 }
 
 void Tmain::ResetToNewProject()

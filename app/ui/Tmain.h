@@ -11,6 +11,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <functional>
@@ -24,6 +25,8 @@ class QStackedWidget;
 class QToolButton;
 
 namespace quib {
+
+class TeachersPage;
 
 // The setting that holds the path of the open project.
 inline constexpr char ProjectSetting[] = "Projekt";
@@ -59,6 +62,15 @@ public:
     // The lesson-hours command, run when a timetable page opens with no
     // lesson hour defined (the rooms and lesson-hours work sets it).
     std::function<void()> RunLessonHours;
+    // Refills the class tool's tutor box and elective-subject box with these
+    // items (the class tool sets it).
+    std::function<void(const QStringList& tutors, const QStringList& subjects)> FillClassToolCombos;
+    // A subject got a new name on the teachers page (the class tool's
+    // profile list follows; the class tool sets it).
+    std::function<void(int subject)> ClassToolSubjectRenamed;
+
+    // The class tool's tutor and subject boxes from the teachers and subjects.
+    void FillTutorAndSubjectCombos();
 
     void ShowPage(int page);
     void ShowProjectName();
@@ -95,6 +107,7 @@ public:
     void Wyczycayplanlekcji1Click();
     void Kolorowekomrki1Click();
     void CellSizeClick(int index);
+    void Nowynauczyciel1Click();
 
     // --- controls ---
     QFrame* PanelMenu = nullptr; // the left panel "Menu"
@@ -117,6 +130,7 @@ public:
     QFrame* p5 = nullptr;
     QToolButton* SpeedButton22 = nullptr; // preview portrait
     QToolButton* SpeedButton23 = nullptr; // preview landscape
+    TeachersPage* TeachersPage1 = nullptr; // the contents of p1
 
     QTimer Timer1; // title blink
     QTimer Timer2; // backup
@@ -175,6 +189,7 @@ private:
     void BuildLeftPanel();
     void BuildPages();
     void BuildMenu();
+    void BuildTeachersPage();
     void ApplyCellSettingsToMenu();
     void SetCellMenuEnabled(bool enabled);
     QToolButton* PageButton(int page) const;

@@ -641,15 +641,15 @@ TEST_F(TmainTest, CommandsNotBuiltYetAreDisabledAndTheBuiltOnesEnabled)
 {
     auto window = Start(Docs(QStringLiteral("plan.fpl")));
     const char* disabled[] = {
-        "Drukuj1", "Dyury1", "Nowynauczyciel1", "Kopiuj1", "Wklej1", "Listaklas1", "Zdefiniujgodzinylekcyjne1",
+        "Drukuj1", "Dyury1", "Kopiuj1", "Wklej1", "Listaklas1", "Zdefiniujgodzinylekcyjne1",
         "Ustalilosal1", "Podpowiedzdlakomrki1", "Kreatorplanulekcji1", "Informacjeoszkole1",
         "Planszkoyorazrozmieszczeniesal1", "Skalaocen1", "Edycjalistyprzedmiotwkwalifikacjiiprofilii1",
         "Rozpocznijnowyrokszkolny1", "Krokpokroku1", "Samouczek1", "Jakkorzystazpomocy1", "Pomoc2",
         "Jakstworzyplanlekcji1", "StronaWWWprogramu1",
     };
     const char* enabled[] = {
-        "Nowyplan1", "Otwrzplan1", "Zapisz1", "Zapiszplanjako1", "Koniec1", "Wywietl1", "Wywietl2", "Wywietl3",
-        "Standartowaliczbauczniw1", "Ustalstandardowpojemnosal1",
+        "Nowyplan1", "Otwrzplan1", "Zapisz1", "Zapiszplanjako1", "Koniec1", "Wywietl1", "Nowynauczyciel1",
+        "Wywietl2", "Wywietl3", "Standartowaliczbauczniw1", "Ustalstandardowpojemnosal1",
     };
     for (const char* name : disabled) {
         const auto* action = window->findChild<QAction*>(QLatin1String(name));
