@@ -40,7 +40,9 @@ void CheckListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         check.state |= item.checkState == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
         style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &check, painter, widget);
     }
-    painter->setPen(Qt::black);
+    // A disabled list greys its text, as the platform's lists do.
+    painter->setPen((item.state & QStyle::State_Enabled) ? QColor(Qt::black)
+                                                         : item.palette.color(QPalette::Disabled, QPalette::Text));
     painter->setFont(item.font);
     painter->drawText(textRect.adjusted(3, 1, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, item.text);
     painter->restore();

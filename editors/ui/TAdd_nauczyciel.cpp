@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace quib {
@@ -117,6 +118,13 @@ void TAdd_nauczyciel::showEvent(QShowEvent* event)
             move(frame.topLeft());
         }
         Edit1->setFocus();
+        // Opened from a menu, the closing menu hands the keyboard back to the
+        // main window after this show: take it once that has happened.
+        QTimer::singleShot(0, this, [this] {
+            raise();
+            activateWindow();
+            Edit1->setFocus();
+        });
     }
 }
 

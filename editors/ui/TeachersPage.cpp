@@ -128,12 +128,14 @@ TeachersPage::TeachersPage(ProjectData& data, QWidget* parent)
 
 void TeachersPage::BuildList()
 {
-    auto* column = new QVBoxLayout;
+    auto* left = new QWidget(this);
+    left->setFixedWidth(ListWidth);
+    auto* column = new QVBoxLayout(left);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
 
-    auto* holder = new QWidget(this);
+    auto* holder = new QWidget(left);
     holder->setObjectName(QStringLiteral("Shape6"));
-    holder->setFixedWidth(ListWidth);
     auto* stack = new QGridLayout(holder);
     stack->setContentsMargins(0, 0, 0, 0);
 
@@ -199,7 +201,7 @@ void TeachersPage::BuildList()
     sortRow->addWidget(ComboBox3, 1);
     column->addLayout(sortRow);
 
-    static_cast<QHBoxLayout*>(layout())->addLayout(column);
+    static_cast<QHBoxLayout*>(layout())->addWidget(left);
 
     connect(SpeedButton4, &QPushButton::clicked, this, &TeachersPage::SpeedButton4Click);
     connect(SpeedButton5, &QPushButton::clicked, this, &TeachersPage::SpeedButton5Click);
@@ -212,6 +214,7 @@ void TeachersPage::BuildCard()
     Card = new QFrame(this);
     Card->setObjectName(QStringLiteral("Panel_card"));
     Card->setFrameShape(QFrame::StyledPanel);
+    Card->setMaximumWidth(560);
     auto* grid = new QGridLayout(Card);
     grid->setContentsMargins(12, 10, 12, 10);
     grid->setVerticalSpacing(6);
@@ -272,14 +275,12 @@ void TeachersPage::BuildCard()
     auto* hours = new QVBoxLayout;
     auto* note = new QLabel(Utf8("opcjonalnie, proponowane przez nauczyciela"), Card);
     hours->addWidget(note);
-    auto* hoursRow = new QHBoxLayout;
     Label19 = new QLabel(QStringLiteral("Normalne 8:00 - 16:00"), Card);
     Label19->setObjectName(QStringLiteral("Label19"));
+    hours->addWidget(Label19);
     SpeedButton12 = new QPushButton(QStringLiteral("&Zdefiniuj"), Card);
     SpeedButton12->setObjectName(QStringLiteral("SpeedButton12"));
-    hoursRow->addWidget(Label19, 1);
-    hoursRow->addWidget(SpeedButton12);
-    hours->addLayout(hoursRow);
+    hours->addWidget(SpeedButton12, 0, Qt::AlignRight);
     grid->addLayout(hours, row++, 1);
 
     static_cast<QHBoxLayout*>(layout())->addWidget(Card, 1);
@@ -302,6 +303,7 @@ void TeachersPage::BuildInfoPanel()
     Panel28->setObjectName(QStringLiteral("Panel28"));
     Panel28->setFrameShape(QFrame::StyledPanel);
     Panel28->setMinimumWidth(250);
+    Panel28->setMaximumWidth(420);
     auto* layout = new QVBoxLayout(Panel28);
     layout->setContentsMargins(10, 10, 10, 10);
     layout->addWidget(Caption(QStringLiteral("Dodatkowe informacje"), Panel28));
@@ -318,7 +320,8 @@ void TeachersPage::BuildInfoPanel()
     SpeedButton43->setObjectName(QStringLiteral("SpeedButton43"));
     for (QPushButton* button : {SpeedButton54, SpeedButton42, SpeedButton43})
         layout->addWidget(button);
-    static_cast<QHBoxLayout*>(this->layout())->addWidget(Panel28);
+    static_cast<QHBoxLayout*>(this->layout())->addWidget(Panel28, 1);
+    static_cast<QHBoxLayout*>(this->layout())->addStretch(0);
 }
 
 // --- state ---

@@ -25,10 +25,15 @@ QTimeEdit* MakePicker(QWidget* parent, int number)
     return picker;
 }
 
+// Setting the time the picker already shows would disturb the user's typing
+// in it (its section and cursor start over), so only a different time is set.
 void SetPicker(QTimeEdit* picker, double value)
 {
+    const QTime time = TimeFromDateTime(value);
+    if (picker->time() == time)
+        return;
     const QSignalBlocker blocker(picker);
-    picker->setTime(TimeFromDateTime(value));
+    picker->setTime(time);
 }
 
 } // namespace
@@ -100,8 +105,10 @@ Tgodziny::Tgodziny(const WorkHoursForm& form, QWidget* parent)
         auto* to = new QLabel(QStringLiteral("do"), this);
         if (day == WorkHoursForm::LastDay) {
             for (QLabel* label : {name, from, to}) {
+                // Maroon while the day is ticked; greyed like the others when not.
                 QPalette palette = label->palette();
-                palette.setColor(QPalette::WindowText, QColor(0x80, 0x00, 0x00));
+                palette.setColor(QPalette::Active, QPalette::WindowText, QColor(0x80, 0x00, 0x00));
+                palette.setColor(QPalette::Inactive, QPalette::WindowText, QColor(0x80, 0x00, 0x00));
                 label->setPalette(palette);
             }
         }
