@@ -392,6 +392,8 @@ void TeachersPage::ShowPageContents()
         Panel28->hide();
     else
         ShowTeacher(SelectedRow());
+    // Other commands may have changed what the rows show (seniority, titles).
+    RepaintList();
 }
 
 void TeachersPage::RefillQualificationList()
