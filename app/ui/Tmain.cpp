@@ -4,6 +4,7 @@
 #include "app/ui/BuiltFeatures.h"
 #include "app/ui/FramedDialog.h"
 #include "editors/ui/TeachersPage.h"
+#include "editors/ui/Tmapaszkoly.h"
 #include "platform/FatalError.h"
 #include "platform/FileDialogs.h"
 #include "school/Messages.h"
@@ -387,6 +388,8 @@ void Tmain::BuildMenu()
     connect(Zdefiniujgodzinylekcyjne1, &QAction::triggered, this, &Tmain::SpeedButton24Click);
     connect(Ustalilosal1, &QAction::triggered, this, &Tmain::SpeedButton31Click);
     connect(Kreatorplanulekcji1, &QAction::triggered, this, &Tmain::SpeedButton34Click);
+    connect(Planszkoyorazrozmieszczeniesal1, &QAction::triggered, this,
+            [this] { RunSchoolMapWindow(this, data_, programFolder_); });
 }
 
 void Tmain::ApplyCellSettingsToMenu()
