@@ -1,8 +1,12 @@
 #include "app/ui/Tmain.h"
 
+#include "printing/ui/PrintPage.h"
+
 #include "app/ProjectPaths.h"
 #include "app/ui/BuiltFeatures.h"
 #include "app/ui/FramedDialog.h"
+#include "editors/ui/TeachersPage.h"
+#include "editors/ui/Tmapaszkoly.h"
 #include "platform/FatalError.h"
 #include "platform/FileDialogs.h"
 #include "school/Messages.h"
@@ -169,6 +173,7 @@ void Tmain::FormCreate()
     right->addWidget(bottomBar);
 
     BuildMenu();
+    BuildPrintPage();
 
     // The empty project state of a new window is ProjectData's own default.
     Podpowiedzdlakomrki1->setChecked(ReadSetting(QStringLiteral("PodpowiedzDlaPola")).isEmpty());
@@ -252,6 +257,7 @@ void Tmain::BuildPages()
     p5 = MakePage("p5", Pages);
     for (QFrame* page : {p1, p2, p3, p4, p5})
         Pages->addWidget(page);
+    BuildTeachersPage();
 
     // The preview's orientation buttons; the print page drives them.
     SpeedButton22 = new QToolButton(p4);
@@ -381,10 +387,15 @@ void Tmain::BuildMenu()
     connect(Standartowaliczbauczniw1, &QAction::triggered, this, &Tmain::Standartowaliczbauczniw1Click);
     connect(Ustalstandardowpojemnosal1, &QAction::triggered, this, &Tmain::Ustalstandardowpojemnosal1Click);
     connect(Wyczycayplanlekcji1, &QAction::triggered, this, &Tmain::Wyczycayplanlekcji1Click);
+    connect(Informacjeoszkole1, &QAction::triggered, this, &Tmain::Informacjeoszkole1Click);
+    connect(Rozpocznijnowyrokszkolny1, &QAction::triggered, this, &Tmain::Rozpocznijnowyrokszkolny1Click);
     connect(Kolorowekomrki1, &QAction::triggered, this, &Tmain::Kolorowekomrki1Click);
+    connect(Nowynauczyciel1, &QAction::triggered, this, &Tmain::Nowynauczyciel1Click);
     connect(Zdefiniujgodzinylekcyjne1, &QAction::triggered, this, &Tmain::SpeedButton24Click);
     connect(Ustalilosal1, &QAction::triggered, this, &Tmain::SpeedButton31Click);
     connect(Kreatorplanulekcji1, &QAction::triggered, this, &Tmain::SpeedButton34Click);
+    connect(Planszkoyorazrozmieszczeniesal1, &QAction::triggered, this,
+            [this] { RunSchoolMapWindow(this, data_, programFolder_); });
 }
 
 void Tmain::ApplyCellSettingsToMenu()
@@ -483,6 +494,8 @@ void Tmain::ShowPage(int page)
     }
     CurrentPage = page;
     SpeedButton19->setVisible(page == 4);
+    if (printPage_ && page != 4)
+        printPage_->PageHidden();
 
     if (page != 2)
         RebuildTutorLinks(data_);
@@ -499,6 +512,7 @@ void Tmain::ShowPage(int page)
     case 1:
         Label1->setText(QStringLiteral("Lista nauczycieli"));
         Pages->setCurrentWidget(p1);
+        TeachersPage1->ShowPageContents();
         break;
     case 2:
         Label1->setText(QStringLiteral("Lista klas"));
@@ -518,6 +532,8 @@ void Tmain::ShowPage(int page)
         Pages->setCurrentWidget(p4);
         UpdatePreviewOrientationButtons(previewLandscape_);
         ReshapePlan(data_);
+        if (printPage_)
+            printPage_->PageShown();
         break;
     case 5:
         Label1->setText(Utf8("Dyżury"));
@@ -614,11 +630,13 @@ void Tmain::Wywietl3Click()
 void Tmain::AfterProjectLoaded()
 {
     Label2->setText(ProjectNameFor(loadingPath_));
+    TeachersPage1->AfterProjectChanged();
 }
 
 void Tmain::AfterProjectReset()
 {
     // The pages that show project data refresh here as they are built.
+    TeachersPage1->AfterProjectChanged();
 }
 
 void Tmain::ResetToNewProject()

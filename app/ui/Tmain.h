@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <functional>
@@ -27,6 +28,9 @@ class QStackedWidget;
 class QToolButton;
 
 namespace quib {
+
+class TeachersPage;
+class PrintPage;
 
 // The setting that holds the path of the open project.
 inline constexpr char ProjectSetting[] = "Projekt";
@@ -62,6 +66,20 @@ public:
     // The lesson-hours command, run when a timetable page opens with no
     // lesson hour defined (the rooms and lesson-hours work sets it).
     std::function<void()> RunLessonHours;
+    // Refills the class tool's tutor box and elective-subject box with these
+    // items (the class tool sets it).
+    std::function<void(const QStringList& tutors, const QStringList& subjects)> FillClassToolCombos;
+    // A subject got a new name on the teachers page (the class tool's
+    // profile list follows; the class tool sets it).
+    std::function<void(int subject)> ClassToolSubjectRenamed;
+
+    // The class tool's tutor and subject boxes from the teachers and subjects.
+    void FillTutorAndSubjectCombos();
+    // The school information changed on Ok: the class map and the class
+    // tool refresh their school choice and colours (their work sets it).
+    std::function<void()> SchoolInfoChanged;
+    // The calendar year the new school year is named after; tests set it.
+    std::function<int()> NewYearClock;
     // Rebuilds the teacher timetables from the plan (set by the teacher
     // timetables page) and rebuilds the timetable grid after the plan's shape
     // or rooms changed (set by the timetable page); either may be empty.
@@ -103,8 +121,15 @@ public:
     void Wyczycayplanlekcji1Click();
     void Kolorowekomrki1Click();
     void CellSizeClick(int index);
+    void Nowynauczyciel1Click();
+    void Informacjeoszkole1Click();
+    void Rozpocznijnowyrokszkolny1Click();
     void SpeedButton31Click(); // the rooms dialog
     void SpeedButton24Click(); // the lesson-hours command
+    void SpeedButton16Click(); // "Wydruk", "Drukuj"
+
+    // The print page (page 4).
+    PrintPage* PrintPageWidget() const { return printPage_; }
 
     // --- plan check and wizard (TmainWizard.cpp) ---
     // "Kreator", "Kreator planu lekcji": the wizard's dialog, the run with
@@ -147,6 +172,7 @@ public:
     QFrame* p5 = nullptr;
     QToolButton* SpeedButton22 = nullptr; // preview portrait
     QToolButton* SpeedButton23 = nullptr; // preview landscape
+    TeachersPage* TeachersPage1 = nullptr; // the contents of p1
 
     QTimer Timer1; // title blink
     QTimer Timer2; // backup
@@ -209,6 +235,8 @@ private:
     void BuildLeftPanel();
     void BuildPages();
     void BuildMenu();
+    void BuildTeachersPage();
+    void BuildPrintPage();
     void ApplyCellSettingsToMenu();
     void SetCellMenuEnabled(bool enabled);
     QToolButton* PageButton(int page) const;
@@ -240,6 +268,7 @@ private:
     QList<std::pair<QPointer<QWidget>, bool>> lockedWidgets_;
     QList<std::pair<QPointer<QAction>, bool>> lockedActions_;
     bool closeAfterWizard_ = false;
+    PrintPage* printPage_ = nullptr;
 };
 
 } // namespace quib
