@@ -1,4 +1,6 @@
-// Writes the fuzzer's seed files: a small project of each readable version.
+// Writes the fuzzer's seed files: a small project of each readable version,
+// and a large one with every section filled, so that mutations reach the
+// later sections of a real-sized file.
 //   make_fuzz_seeds <folder>
 
 #include "editors/MapFile.h"
@@ -163,6 +165,44 @@ QByteArray MapSeeds()
     return EncodeMapFile(plans, 0, plans.size());
 }
 
+// The small project grown to a school's size: every list many times over,
+// the plan full: over 64 KB, within the fuzzer's 128 KB.
+ProjectData FullProject()
+{
+    ProjectData d = SeedProject();
+    const Tnauczyciel teacher = d.Teachers.first();
+    for (int i = 1; i < 30; ++i) {
+        Tnauczyciel t = teacher;
+        t.Surname = QStringLiteral("Nowak %1").arg(i);
+        d.Teachers.append(t);
+    }
+    const QList<Tklasa> cohort = d.Cohorts.first();
+    for (int i = 1; i < 8; ++i)
+        d.Cohorts.append(cohort);
+    const Tsala room = d.Rooms.first();
+    for (int i = 1; i < 30; ++i) {
+        Tsala r = room;
+        r.Symbol = QString::number(i + 7);
+        d.Rooms.append(r);
+    }
+    const Tuczen student = d.Students.first();
+    for (int i = 1; i < 30; ++i) {
+        Tuczen s = student;
+        s.Surname = QStringLiteral("Lis %1").arg(i);
+        d.Students.append(s);
+    }
+    const Tkomorka cell = d.Plan[0][0];
+    const int columns = int(d.Cohorts.size()) * 2;
+    d.Plan = PlanTable(PlanDayCount * 4, PlanRow(columns, cell));
+    const Tpole field = d.DocTemplate.Fields.first();
+    for (int i = 1; i < 20; ++i)
+        d.DocTemplate.Fields.append(field);
+    const Tmapa map = d.SchoolMaps.first();
+    for (int i = 1; i < 4; ++i)
+        d.SchoolMaps.append(map);
+    return d;
+}
+
 QByteArray WithVersion(QByteArray bytes, double version)
 {
     ByteWriter w;
@@ -229,7 +269,14 @@ int main(int argc, char** argv)
     QByteArray v115 = EncodeProject(old);
     v115.chop(4); // the two empty counts a 1.15 file does not have
 
+    const QByteArray full = EncodeProject(FullProject());
+    if (full.size() < 64 * 1024 || full.size() > 128 * 1024) {
+        std::fprintf(stderr, "make_fuzz_seeds: the full seed is %lld bytes, not 64 to 128 KB\n",
+                     static_cast<long long>(full.size()));
+        return 1;
+    }
     const bool ok = Write(folder + QStringLiteral("/v13.fpl"), EncodeProject(d))
+        && Write(folder + QStringLiteral("/v13full.fpl"), full)
         && Write(folder + QStringLiteral("/v115.fpl"), WithVersion(v115, 1.15))
         && Write(folder + QStringLiteral("/v10.fpl"), LegacyFile(d))
         && Write(folder + QStringLiteral("/plany.fms"), MapSeeds());

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Runs the fuzzers (the project file and the school map file readers) on a
 # copy of the committed seeds, sharing the time between them.
-#   bash fuzz/run.sh <build-dir> <seconds>
-# Exits non-zero when a fuzzer finds a crash; the failing input is kept in
+#   bash fuzz/run.sh <build-dir> <seconds> [libFuzzer flags...]
+# Inputs may grow to 128 KB (-max_len), past the largest seed, so the later
+# sections of a real-sized project are mutated too. Further flags (-jobs=4
+# -workers=4, a -max_len of its own) go to each fuzzer as given, the later
+# -max_len winning. Exits non-zero when a fuzzer finds a crash; the failing input is kept in
 # the temporary folder it prints.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$(cd "${1:?usage: fuzz/run.sh <build-dir> <seconds>}" && pwd)"
 seconds="${2:-60}"
+shift $(( $# < 2 ? $# : 2 ))
 targets=(fuzz_load_project fuzz_map_file)
 share=$(( seconds / ${#targets[@]} ))
 [ "$share" -ge 1 ] || share=1
@@ -26,8 +30,8 @@ cp "$here"/seeds/* "$work/corpus/"
 # The fuzzer reports every new input; its log stays in the work folder and
 # only the closing statistics are shown, unless it fails.
 status=0
-(cd "$work" && "$fuzzer" -max_total_time="$share" -timeout=30 -print_final_stats=1 \
-  -artifact_prefix="$work/crashes/" corpus) > "$work/fuzz.log" 2>&1 || status=$?
+(cd "$work" && "$fuzzer" -max_total_time="$share" -timeout=30 -print_final_stats=1 -max_len=131072 \
+  -artifact_prefix="$work/crashes/" "$@" corpus) > "$work/fuzz.log" 2>&1 || status=$?
 
 if [ "$status" -ne 0 ]; then
   tail -n 60 "$work/fuzz.log" >&2
