@@ -7,8 +7,8 @@ namespace quib::built {
 
 inline constexpr bool PrintPage = false;         // page 4, "Drukuj", "Jaki wydruk?"
 inline constexpr bool TeacherTimetables = false; // page 5, "Dyżury"
-inline constexpr bool Tutorial = false;          // "Samouczek"
-inline constexpr bool Help = false;              // the help menu
+inline constexpr bool Tutorial = true;           // "Samouczek"
+inline constexpr bool Help = true;               // the help menu
 inline constexpr bool AddTeacher = false;        // "Nowy nauczyciel"
 inline constexpr bool CurriculumClipboard = false; // "Kopiuj przedmioty", "Wklej przedmioty"
 inline constexpr bool StudentList = false;       // "Lista uczniów"

@@ -384,6 +384,7 @@ void Tmain::BuildMenu()
     connect(Zdefiniujgodzinylekcyjne1, &QAction::triggered, this, &Tmain::SpeedButton24Click);
     connect(Ustalilosal1, &QAction::triggered, this, &Tmain::SpeedButton31Click);
     connect(Kreatorplanulekcji1, &QAction::triggered, this, &Tmain::SpeedButton34Click);
+    ConnectHelpCommands();
 }
 
 void Tmain::ApplyCellSettingsToMenu()

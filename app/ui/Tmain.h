@@ -27,6 +27,8 @@ class QToolButton;
 
 namespace quib {
 
+class Tkrok;
+
 // The setting that holds the path of the open project.
 inline constexpr char ProjectSetting[] = "Projekt";
 
@@ -66,6 +68,9 @@ public:
     std::function<void()> SchoolInfoChanged;
     // The calendar year the new school year is named after; tests set it.
     std::function<int()> NewYearClock;
+    // Shows the print page with the printout of this kind (the print page
+    // sets it); the tutorial's printout steps run it.
+    std::function<void(int kind)> RunPrintCommand;
     // Rebuilds the teacher timetables from the plan (set by the teacher
     // timetables page) and rebuilds the timetable grid after the plan's shape
     // or rooms changed (set by the timetable page); either may be empty.
@@ -108,6 +113,12 @@ public:
     void Kolorowekomrki1Click();
     void CellSizeClick(int index);
     void Informacjeoszkole1Click();
+    void Pomoc2Click();        // the help window
+    void SpeedButton29Click(); // the tutorial
+    // Opens a help page (contents, help on help or a context number).
+    bool ShowHelp(int context);
+    bool TutorialStepAvailable(int state) const;
+    void RunTutorialStep(int state);
     void Rozpocznijnowyrokszkolny1Click();
     void SpeedButton31Click(); // the rooms dialog
     void SpeedButton24Click(); // the lesson-hours command
@@ -206,6 +217,7 @@ protected:
 
 private:
     void FormCreate();
+    void ConnectHelpCommands();
     void FormShow();
     void FormKeyPress(int key);
     void BuildLeftPanel();
@@ -223,6 +235,7 @@ private:
     bool ConfirmReplacingRefusedFile(const QString& path);
 
     QString programFolder_;
+    QPointer<Tkrok> tutorial_;
     ProjectData data_;
     PlanEditState editState_;
     ProjectFileHooks hooks_;
