@@ -1,8 +1,11 @@
 #include "app/ui/Tmain.h"
 
+#include "printing/ui/PrintPage.h"
+
 #include "app/ProjectPaths.h"
 #include "app/ui/BuiltFeatures.h"
 #include "app/ui/FramedDialog.h"
+#include "editors/ui/Tmapaszkoly.h"
 #include "platform/FatalError.h"
 #include "platform/FileDialogs.h"
 #include "school/Messages.h"
@@ -166,6 +169,7 @@ void Tmain::FormCreate()
     right->addWidget(bottomBar);
 
     BuildMenu();
+    BuildPrintPage();
 
     // The empty project state of a new window is ProjectData's own default.
     Podpowiedzdlakomrki1->setChecked(ReadSetting(QStringLiteral("PodpowiedzDlaPola")).isEmpty());
@@ -385,6 +389,8 @@ void Tmain::BuildMenu()
     connect(Ustalilosal1, &QAction::triggered, this, &Tmain::SpeedButton31Click);
     connect(Kreatorplanulekcji1, &QAction::triggered, this, &Tmain::SpeedButton34Click);
     ConnectHelpCommands();
+    connect(Planszkoyorazrozmieszczeniesal1, &QAction::triggered, this,
+            [this] { RunSchoolMapWindow(this, data_, programFolder_); });
 }
 
 void Tmain::ApplyCellSettingsToMenu()
@@ -483,6 +489,8 @@ void Tmain::ShowPage(int page)
     }
     CurrentPage = page;
     SpeedButton19->setVisible(page == 4);
+    if (printPage_ && page != 4)
+        printPage_->PageHidden();
 
     if (page != 2)
         RebuildTutorLinks(data_);
@@ -518,6 +526,8 @@ void Tmain::ShowPage(int page)
         Pages->setCurrentWidget(p4);
         UpdatePreviewOrientationButtons(previewLandscape_);
         ReshapePlan(data_);
+        if (printPage_)
+            printPage_->PageShown();
         break;
     case 5:
         Label1->setText(Utf8("Dyżury"));

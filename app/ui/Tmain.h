@@ -28,6 +28,7 @@ class QToolButton;
 namespace quib {
 
 class Tkrok;
+class PrintPage;
 
 // The setting that holds the path of the open project.
 inline constexpr char ProjectSetting[] = "Projekt";
@@ -68,9 +69,6 @@ public:
     std::function<void()> SchoolInfoChanged;
     // The calendar year the new school year is named after; tests set it.
     std::function<int()> NewYearClock;
-    // Shows the print page with the printout of this kind (the print page
-    // sets it); the tutorial's printout steps run it.
-    std::function<void(int kind)> RunPrintCommand;
     // Rebuilds the teacher timetables from the plan (set by the teacher
     // timetables page) and rebuilds the timetable grid after the plan's shape
     // or rooms changed (set by the timetable page); either may be empty.
@@ -122,6 +120,10 @@ public:
     void Rozpocznijnowyrokszkolny1Click();
     void SpeedButton31Click(); // the rooms dialog
     void SpeedButton24Click(); // the lesson-hours command
+    void SpeedButton16Click(); // "Wydruk", "Drukuj"
+
+    // The print page (page 4).
+    PrintPage* PrintPageWidget() const { return printPage_; }
 
     // --- plan check and wizard (TmainWizard.cpp) ---
     // "Kreator", "Kreator planu lekcji": the wizard's dialog, the run with
@@ -223,6 +225,7 @@ private:
     void BuildLeftPanel();
     void BuildPages();
     void BuildMenu();
+    void BuildPrintPage();
     void ApplyCellSettingsToMenu();
     void SetCellMenuEnabled(bool enabled);
     QToolButton* PageButton(int page) const;
@@ -254,6 +257,7 @@ private:
     QList<std::pair<QPointer<QWidget>, bool>> lockedWidgets_;
     QList<std::pair<QPointer<QAction>, bool>> lockedActions_;
     bool closeAfterWizard_ = false;
+    PrintPage* printPage_ = nullptr;
 };
 
 } // namespace quib

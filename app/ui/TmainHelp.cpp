@@ -8,6 +8,7 @@
 #include "app/ui/Tkrok.h"
 #include "platform/ShellOpen.h"
 #include "platform/ui/HelpViewer.h"
+#include "printing/ui/PrintPage.h"
 
 #include <QAction>
 #include <QToolButton>
@@ -58,7 +59,7 @@ void Tmain::SpeedButton29Click()
 bool Tmain::TutorialStepAvailable(int state) const
 {
     if (state >= 14 && state <= 19)
-        return built::PrintPage && static_cast<bool>(RunPrintCommand);
+        return built::PrintPage && printPage_ != nullptr;
     switch (state) {
     case 11:
     case 12:
@@ -76,7 +77,8 @@ void Tmain::RunTutorialStep(int state)
         return;
     if (state >= 14 && state <= 19) {
         data_.PrintKind = state - 13;
-        RunPrintCommand(data_.PrintKind);
+        printPage_->SpeedButton16Click();
+        printPage_->ChoosePrintKind(data_.PrintKind);
         return;
     }
     switch (state) {

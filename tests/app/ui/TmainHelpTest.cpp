@@ -167,24 +167,16 @@ TEST_F(TmainHelpTest, CommandNodesHideTheTutorialAndRunTheirCommand) {
     EXPECT_FALSE(tutorial->isVisible());
     EXPECT_EQ(window->CurrentPage, 2);
 
-    // A printout step runs the print page's command with its kind.
-    int printed = 0;
-    window->RunPrintCommand = [&](int kind) { printed = kind; };
+    // A printout step opens the print page with the printout of its kind.
     tutorial = OpenTutorial();
     ASSERT_NE(tutorial, nullptr);
     QTreeWidgetItem* classList = tutorial->FindNode(QString::fromUtf8("Drukuj Listę klas"));
     ASSERT_NE(classList, nullptr);
-    if (classList->flags() & Qt::ItemIsEnabled) {
-        tutorial->TreeView1MouseUp(classList);
-        EXPECT_EQ(printed, 4);
-        EXPECT_EQ(window->Data().PrintKind, 4);
-        EXPECT_FALSE(tutorial->isVisible());
-    } else {
-        // Without the print page the step is shown disabled and does nothing.
-        tutorial->TreeView1MouseUp(classList);
-        EXPECT_EQ(printed, 0);
-        EXPECT_TRUE(tutorial->isVisible());
-    }
+    ASSERT_TRUE(classList->flags() & Qt::ItemIsEnabled);
+    tutorial->TreeView1MouseUp(classList);
+    EXPECT_FALSE(tutorial->isVisible());
+    EXPECT_EQ(window->CurrentPage, 4);
+    EXPECT_EQ(window->Data().PrintKind, 4);
 }
 
 } // namespace
