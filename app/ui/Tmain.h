@@ -29,6 +29,7 @@ class QToolButton;
 
 namespace quib {
 
+class Tkrok;
 class TeachersPage;
 class PrintPage;
 
@@ -123,6 +124,12 @@ public:
     void CellSizeClick(int index);
     void Nowynauczyciel1Click();
     void Informacjeoszkole1Click();
+    void Pomoc2Click();        // the help window
+    void SpeedButton29Click(); // the tutorial
+    // Opens a help page (contents, help on help or a context number).
+    bool ShowHelp(int context);
+    bool TutorialStepAvailable(int state) const;
+    void RunTutorialStep(int state);
     void Rozpocznijnowyrokszkolny1Click();
     void SpeedButton31Click(); // the rooms dialog
     void SpeedButton24Click(); // the lesson-hours command
@@ -226,6 +233,7 @@ protected:
 
 private:
     void FormCreate();
+    void ConnectHelpCommands();
     void FormShow();
     void FormKeyPress(int key);
     // F10, or Alt pressed and released alone, opens the menu bar's first
@@ -249,6 +257,7 @@ private:
     bool ConfirmReplacingRefusedFile(const QString& path);
 
     QString programFolder_;
+    QPointer<Tkrok> tutorial_;
     ProjectData data_;
     PlanEditState editState_;
     ProjectFileHooks hooks_;
