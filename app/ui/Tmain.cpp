@@ -391,8 +391,7 @@ void Tmain::BuildMenu()
     connect(Zdefiniujgodzinylekcyjne1, &QAction::triggered, this, &Tmain::SpeedButton24Click);
     connect(Ustalilosal1, &QAction::triggered, this, &Tmain::SpeedButton31Click);
     connect(Kreatorplanulekcji1, &QAction::triggered, this, &Tmain::SpeedButton34Click);
-    connect(Listaklas1, &QAction::triggered, this, &Tmain::Listaklas1Click);
-    connect(Skalaocen1, &QAction::triggered, this, &Tmain::Skalaocen1Click);
+    ConnectStudentListOpeners();
     connect(Planszkoyorazrozmieszczeniesal1, &QAction::triggered, this,
             [this] { RunSchoolMapWindow(this, data_, programFolder_); });
 }

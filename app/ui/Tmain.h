@@ -129,6 +129,7 @@ public:
     // --- students (TmainStudents.cpp) ---
     void Listaklas1Click(); // "Lista uczniów"
     void OpenStudentList(int cohort, int classIndex);
+    void ConnectStudentListOpeners();
     void PrintStudentClassList(int kind, int cohort, int classIndex);
     void Skalaocen1Click(); // "Skala ocen"
 

@@ -2,7 +2,9 @@
 
 #include "app/ui/Tmain.h"
 #include "platform/ui/StringGrid.h"
+#include "editors/ui/TeachersPage.h"
 #include "records/StudentOps.h"
+#include "school/SchoolData.h"
 #include "records/ui/Tadd_uczen.h"
 #include "records/ui/Tskalaocen.h"
 #include "support/core/MemorySettings.h"
@@ -280,6 +282,31 @@ TEST_F(TunczniowieTest, TheMenuOpensTheStudentListAndTheGradeScales)
     EXPECT_EQ(main.Data().CurrentCohort, 1);
     EXPECT_EQ(main.Data().CurrentClass, 1);
     EXPECT_EQ(main.Data().DocDataRange, QList<qint32>{0});
+
+    // The teachers page opens the class its teacher tutors, and shows the
+    // tutor chosen in the window on closing.
+    main.Data().Teachers.append(Tnauczyciel{});
+    main.Data().Teachers[0].FirstName = QStringLiteral("Olga");
+    main.Data().Teachers[0].Surname = QStringLiteral("Wrona");
+    main.Data().Cohorts[0][1].FormTutor = 1;
+    RebuildTutorLinks(main.Data());
+    main.TeachersPage1->AfterProjectChanged();
+    main.ShowPage(1);
+    ASSERT_TRUE(main.TeachersPage1->SpeedButton43->isEnabled());
+    ASSERT_EQ(main.TeachersPage1->ListBox1->count(), 1);
+    main.TeachersPage1->ListBox1->setCurrentRow(0);
+    ran = false;
+    WhenModal<Tunczniowie>(&main, [](Tunczniowie* window) {
+        EXPECT_EQ(window->Nodes()[window->ChosenNode()].Text, QStringLiteral("1b"));
+        window->ChooseNode(2); // 1a
+        window->ComboBox3->setCurrentIndex(1);
+        Q_EMIT window->ComboBox3->activated(1);
+        window->BitBtn1->click();
+    }, &ran);
+    main.TeachersPage1->SpeedButton43->click();
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(main.Data().Teachers[0].TutoredCount, 2);
+    EXPECT_EQ(main.TeachersPage1->ListBox1->count(), 2);
 
     ran = false;
     WhenModal<Tskalaocen>(&main, [this](Tskalaocen* dialog) {
