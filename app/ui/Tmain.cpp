@@ -392,6 +392,7 @@ void Tmain::BuildMenu()
     connect(Ustalilosal1, &QAction::triggered, this, &Tmain::SpeedButton31Click);
     connect(Kreatorplanulekcji1, &QAction::triggered, this, &Tmain::SpeedButton34Click);
     ConnectStudentListOpeners();
+    ConnectHelpCommands();
     connect(Planszkoyorazrozmieszczeniesal1, &QAction::triggered, this,
             [this] { RunSchoolMapWindow(this, data_, programFolder_); });
 }
