@@ -225,9 +225,12 @@ StructureButtons StructureButtonStates(const ProjectData& d)
     StructureButtons b;
     if (d.Cohorts.isEmpty())
         return b;
-    b.AddClass = b.AddElective = b.Duplicate = b.DeleteCohort = b.DeleteAll = true;
-    b.DeleteEntry = d.CurrentCohort >= 1 && d.CurrentCohort <= d.Cohorts.size()
-        && d.Cohorts[d.CurrentCohort - 1].size() >= 2;
+    b.DeleteAll = true;
+    // The other commands act on the selection.
+    const bool cohort = d.CurrentCohort >= 1 && d.CurrentCohort <= d.Cohorts.size();
+    b.AddElective = b.Duplicate = b.DeleteCohort = cohort;
+    b.AddClass = ValidSelection(d);
+    b.DeleteEntry = b.AddClass && d.Cohorts[d.CurrentCohort - 1].size() >= 2;
     return b;
 }
 

@@ -21,8 +21,9 @@ struct CurriculumClipboardData {
 };
 
 // The enabled state of the page's command buttons, which follows from the
-// data: with no cohort only "Dodaj &rocznik"; "Usuń klasę/fakultet" only
-// while the selected cohort has at least two entries.
+// data: with no cohort only "Dodaj &rocznik"; the commands on the selection
+// only with one; "Usuń klasę/fakultet" only while the selected cohort has at
+// least two entries, so a cohort never loses its last entry.
 struct StructureButtons {
     bool AddCohort = true;   // "Dodaj &rocznik"
     bool AddClass = false;   // "Dodaj &klase"

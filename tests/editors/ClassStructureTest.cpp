@@ -398,6 +398,9 @@ TEST(ClassStructureTest, ButtonStatesFollowTheData)
     EXPECT_FALSE(none.AddClass || none.AddElective || none.Duplicate || none.DeleteCohort || none.DeleteEntry
                  || none.DeleteAll);
     d = Structure();
+    const StructureButtons unselected = StructureButtonStates(d);
+    EXPECT_TRUE(unselected.AddCohort && unselected.DeleteAll);
+    EXPECT_FALSE(unselected.AddClass || unselected.Duplicate || unselected.DeleteEntry) << "nothing selected";
     d.CurrentCohort = 3;
     d.CurrentClass = 1;
     EXPECT_FALSE(StructureButtonStates(d).DeleteEntry) << "a cohort never loses its last entry";
