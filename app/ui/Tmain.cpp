@@ -3,6 +3,7 @@
 #include "app/ProjectPaths.h"
 #include "app/ui/BuiltFeatures.h"
 #include "app/ui/FramedDialog.h"
+#include "editors/ui/ClassesPage.h"
 #include "platform/FatalError.h"
 #include "platform/FileDialogs.h"
 #include "school/Messages.h"
@@ -249,6 +250,7 @@ void Tmain::BuildPages()
     p5 = MakePage("p5", Pages);
     for (QFrame* page : {p1, p2, p3, p4, p5})
         Pages->addWidget(page);
+    BuildClassesPage();
 
     // The preview's orientation buttons; the print page drives them.
     SpeedButton22 = new QToolButton(p4);
@@ -381,6 +383,7 @@ void Tmain::BuildMenu()
     connect(Kolorowekomrki1, &QAction::triggered, this, &Tmain::Kolorowekomrki1Click);
     connect(Zdefiniujgodzinylekcyjne1, &QAction::triggered, this, &Tmain::SpeedButton24Click);
     connect(Ustalilosal1, &QAction::triggered, this, &Tmain::SpeedButton31Click);
+    ConnectClassMenu();
 }
 
 void Tmain::ApplyCellSettingsToMenu()
@@ -524,6 +527,7 @@ void Tmain::ShowPage(int page)
         lessonHoursTest();
         break;
     }
+    Classes->PageShown(page);
 }
 
 void Tmain::Timer1Timer()
@@ -610,11 +614,13 @@ void Tmain::Wywietl3Click()
 void Tmain::AfterProjectLoaded()
 {
     Label2->setText(ProjectNameFor(loadingPath_));
+    Classes->ProjectReplaced();
 }
 
 void Tmain::AfterProjectReset()
 {
     // The pages that show project data refresh here as they are built.
+    Classes->ProjectReplaced();
 }
 
 void Tmain::ResetToNewProject()
