@@ -4,6 +4,7 @@
 #include "app/ui/BuiltFeatures.h"
 #include "app/ui/FramedDialog.h"
 #include "editors/ui/ClassesPage.h"
+#include "editors/ui/Tmapaszkoly.h"
 #include "platform/FatalError.h"
 #include "platform/FileDialogs.h"
 #include "school/Messages.h"
@@ -380,10 +381,15 @@ void Tmain::BuildMenu()
     connect(Standartowaliczbauczniw1, &QAction::triggered, this, &Tmain::Standartowaliczbauczniw1Click);
     connect(Ustalstandardowpojemnosal1, &QAction::triggered, this, &Tmain::Ustalstandardowpojemnosal1Click);
     connect(Wyczycayplanlekcji1, &QAction::triggered, this, &Tmain::Wyczycayplanlekcji1Click);
+    connect(Informacjeoszkole1, &QAction::triggered, this, &Tmain::Informacjeoszkole1Click);
+    connect(Rozpocznijnowyrokszkolny1, &QAction::triggered, this, &Tmain::Rozpocznijnowyrokszkolny1Click);
     connect(Kolorowekomrki1, &QAction::triggered, this, &Tmain::Kolorowekomrki1Click);
     connect(Zdefiniujgodzinylekcyjne1, &QAction::triggered, this, &Tmain::SpeedButton24Click);
     connect(Ustalilosal1, &QAction::triggered, this, &Tmain::SpeedButton31Click);
     ConnectClassMenu();
+    connect(Kreatorplanulekcji1, &QAction::triggered, this, &Tmain::SpeedButton34Click);
+    connect(Planszkoyorazrozmieszczeniesal1, &QAction::triggered, this,
+            [this] { RunSchoolMapWindow(this, data_, programFolder_); });
 }
 
 void Tmain::ApplyCellSettingsToMenu()
@@ -748,6 +754,13 @@ bool Tmain::FormCloseQuery()
 
 void Tmain::closeEvent(QCloseEvent* event)
 {
+    if (WizardRunning) {
+        // The run stops first; the window closes once it has.
+        WizardCancel = 27;
+        closeAfterWizard_ = true;
+        event->ignore();
+        return;
+    }
     if (!FormCloseQuery()) {
         event->ignore();
         return;
