@@ -6,6 +6,7 @@
 #include "app/ui/BuiltFeatures.h"
 #include "app/ui/FramedDialog.h"
 #include "editors/ui/ClassesPage.h"
+#include "editors/ui/TeachersPage.h"
 #include "editors/ui/Tmapaszkoly.h"
 #include "platform/FatalError.h"
 #include "platform/FileDialogs.h"
@@ -255,6 +256,7 @@ void Tmain::BuildPages()
     for (QFrame* page : {p1, p2, p3, p4, p5})
         Pages->addWidget(page);
     BuildClassesPage();
+    BuildTeachersPage();
 
     // The preview's orientation buttons; the print page drives them.
     SpeedButton22 = new QToolButton(p4);
@@ -387,6 +389,7 @@ void Tmain::BuildMenu()
     connect(Informacjeoszkole1, &QAction::triggered, this, &Tmain::Informacjeoszkole1Click);
     connect(Rozpocznijnowyrokszkolny1, &QAction::triggered, this, &Tmain::Rozpocznijnowyrokszkolny1Click);
     connect(Kolorowekomrki1, &QAction::triggered, this, &Tmain::Kolorowekomrki1Click);
+    connect(Nowynauczyciel1, &QAction::triggered, this, &Tmain::Nowynauczyciel1Click);
     connect(Zdefiniujgodzinylekcyjne1, &QAction::triggered, this, &Tmain::SpeedButton24Click);
     connect(Ustalilosal1, &QAction::triggered, this, &Tmain::SpeedButton31Click);
     ConnectClassMenu();
@@ -509,6 +512,7 @@ void Tmain::ShowPage(int page)
     case 1:
         Label1->setText(QStringLiteral("Lista nauczycieli"));
         Pages->setCurrentWidget(p1);
+        TeachersPage1->ShowPageContents();
         break;
     case 2:
         Label1->setText(QStringLiteral("Lista klas"));
@@ -628,12 +632,14 @@ void Tmain::AfterProjectLoaded()
 {
     Label2->setText(ProjectNameFor(loadingPath_));
     Classes->ProjectReplaced();
+    TeachersPage1->AfterProjectChanged();
 }
 
 void Tmain::AfterProjectReset()
 {
     // The pages that show project data refresh here as they are built.
     Classes->ProjectReplaced();
+    TeachersPage1->AfterProjectChanged();
 }
 
 void Tmain::ResetToNewProject()
