@@ -394,6 +394,7 @@ void Tmain::BuildMenu()
     connect(Ustalilosal1, &QAction::triggered, this, &Tmain::SpeedButton31Click);
     ConnectClassMenu();
     connect(Kreatorplanulekcji1, &QAction::triggered, this, &Tmain::SpeedButton34Click);
+    ConnectHelpCommands();
     connect(Planszkoyorazrozmieszczeniesal1, &QAction::triggered, this,
             [this] { RunSchoolMapWindow(this, data_, programFolder_); });
 }
