@@ -26,6 +26,11 @@ int AskTwoButtons(const QString& text, const QString& first, const QString& seco
     return g_service ? g_service->AskTwoButtons(text, first, second) : AnswerSecond;
 }
 
+int AskTwoButtonsExplicit(const QString& text, const QString& first, const QString& second)
+{
+    return g_service ? g_service->AskTwoButtonsExplicit(text, first, second) : AnswerNone;
+}
+
 QString AskNumber(const QString& text, const QString& defaultText)
 {
     return g_service ? g_service->AskNumber(text, defaultText) : QString::number(AskNumberCancelled);

@@ -5,6 +5,7 @@
 #include "app/ProjectPaths.h"
 #include "app/ui/BuiltFeatures.h"
 #include "app/ui/FramedDialog.h"
+#include "editors/ui/ClassesPage.h"
 #include "editors/ui/TeachersPage.h"
 #include "editors/ui/Tmapaszkoly.h"
 #include "platform/FatalError.h"
@@ -257,6 +258,7 @@ void Tmain::BuildPages()
     p5 = MakePage("p5", Pages);
     for (QFrame* page : {p1, p2, p3, p4, p5})
         Pages->addWidget(page);
+    BuildClassesPage();
     BuildTeachersPage();
 
     // The preview's orientation buttons; the print page drives them.
@@ -393,6 +395,7 @@ void Tmain::BuildMenu()
     connect(Nowynauczyciel1, &QAction::triggered, this, &Tmain::Nowynauczyciel1Click);
     connect(Zdefiniujgodzinylekcyjne1, &QAction::triggered, this, &Tmain::SpeedButton24Click);
     connect(Ustalilosal1, &QAction::triggered, this, &Tmain::SpeedButton31Click);
+    ConnectClassMenu();
     connect(Kreatorplanulekcji1, &QAction::triggered, this, &Tmain::SpeedButton34Click);
     ConnectStudentListOpeners();
     ConnectHelpCommands();
@@ -546,6 +549,7 @@ void Tmain::ShowPage(int page)
         lessonHoursTest();
         break;
     }
+    Classes->PageShown(page);
 }
 
 void Tmain::Timer1Timer()
@@ -632,12 +636,14 @@ void Tmain::Wywietl3Click()
 void Tmain::AfterProjectLoaded()
 {
     Label2->setText(ProjectNameFor(loadingPath_));
+    Classes->ProjectReplaced();
     TeachersPage1->AfterProjectChanged();
 }
 
 void Tmain::AfterProjectReset()
 {
     // The pages that show project data refresh here as they are built.
+    Classes->ProjectReplaced();
     TeachersPage1->AfterProjectChanged();
 }
 

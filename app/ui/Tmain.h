@@ -3,6 +3,7 @@
 // pages, the status line and the main menu. It owns the project data set and
 // the project commands (new, open, save, save as, closing, the backup).
 
+#include "editors/SubjectDeletion.h"
 #include "school/ProjectData.h"
 #include "project/ProjectFile.h"
 #include "school/StandardSettings.h"
@@ -29,6 +30,7 @@ class QToolButton;
 
 namespace quib {
 
+class ClassesPage;
 class Tkrok;
 class TeachersPage;
 class PrintPage;
@@ -61,6 +63,8 @@ public:
 
     StandardSizes Sizes;
     CellSettings Cells;
+    // Windows that mirror the subject list hear of a deletion through it.
+    SubjectListNotifier SubjectNotifier;
 
     // Ends a running class pick (the print options window sets it).
     std::function<void()> EndClassPick;
@@ -183,6 +187,7 @@ public:
     QFrame* p3 = nullptr;
     QFrame* p4 = nullptr;
     QFrame* p5 = nullptr;
+    ClassesPage* Classes = nullptr; // page 2: the class map and the structure commands
     QToolButton* SpeedButton22 = nullptr; // preview portrait
     QToolButton* SpeedButton23 = nullptr; // preview landscape
     TeachersPage* TeachersPage1 = nullptr; // the contents of p1
@@ -249,6 +254,8 @@ private:
     void BuildLeftPanel();
     void BuildPages();
     void BuildMenu();
+    void BuildClassesPage();
+    void ConnectClassMenu();
     void BuildTeachersPage();
     void BuildPrintPage();
     void ApplyCellSettingsToMenu();

@@ -129,7 +129,20 @@ public:
         return exec() == QDialog::Accepted ? AnswerFirst : AnswerSecond;
     }
 
+    // 1 for "OK", 2 for "Cancel" itself, 0 for Esc or closing the window.
+    int RunExplicit()
+    {
+        if (cancel_) {
+            disconnect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+            connect(cancel_, &QPushButton::clicked, this, [this] { done(ExplicitSecond); });
+        }
+        CentreOnScreen(this);
+        const int result = exec();
+        return result == QDialog::Accepted ? AnswerFirst : (result == ExplicitSecond ? AnswerSecond : AnswerNone);
+    }
+
 private:
+    static constexpr int ExplicitSecond = 2;
     QLabel* image_ = nullptr;
     QLabel* message_ = nullptr;
     QPushButton* ok_ = nullptr;
@@ -163,6 +176,12 @@ int DialogMessageService::AskTwoButtons(const QString& text, const QString& firs
 {
     MessageDialog dialog(Information(), Icon::Information, text, first, true, second);
     return dialog.Run();
+}
+
+int DialogMessageService::AskTwoButtonsExplicit(const QString& text, const QString& first, const QString& second)
+{
+    MessageDialog dialog(Information(), Icon::Information, text, first, true, second);
+    return dialog.RunExplicit();
 }
 
 QString DialogMessageService::AskNumber(const QString& text, const QString& defaultText)

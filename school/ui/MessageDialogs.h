@@ -26,6 +26,7 @@ public:
     int ShowMessageOk(const QString& text) override;
     int AskYesNo(const QString& text) override;
     int AskTwoButtons(const QString& text, const QString& first, const QString& second) override;
+    int AskTwoButtonsExplicit(const QString& text, const QString& first, const QString& second) override;
     QString AskNumber(const QString& text, const QString& defaultText) override;
     bool InputQueryDialog(const QString& caption, const QString& prompt, QString& text) override;
 };

@@ -3,6 +3,7 @@
 
 #include "app/ui/Tmain.h"
 
+#include "editors/ui/ClassesPage.h"
 #include "editors/ui/Tfsale.h"
 #include "editors/ui/Tgodz_lekcyjne.h"
 #include "school/SchoolData.h"
@@ -297,6 +298,39 @@ TEST_F(TmainRoomsTest, NowyClearsEveryHourAfterItsQuestion)
     ASSERT_TRUE(ran);
     EXPECT_EQ(d.LessonHourCount, 1);
     EXPECT_EQ(d.Plan.size(), 7);
+}
+
+TEST_F(TmainRoomsTest, ClassesPageAndTheClassMenuFollowThePage)
+{
+    window->SpeedButton2->click();
+    ASSERT_EQ(window->CurrentPage, 2);
+    ClassesPage* page = window->Classes;
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_FALSE(window->Kopiuj1->isEnabled()) << "nothing selected yet";
+
+    window->Data().Cohorts[0][0].CurriculumCount = 1;
+    window->Data().Cohorts[0][0].Curriculum[0] = 2; // Fizyka
+    const QPoint box = ClassBoxOrigin(page->Map, 0, 0) + QPoint(20, 15);
+    test::SendMousePress(page->PaintBox1, box);
+    test::SendMouseRelease(page->PaintBox1, box);
+    EXPECT_TRUE(window->Kopiuj1->isEnabled());
+    EXPECT_FALSE(window->Wklej1->isEnabled());
+    window->Kopiuj1->trigger();
+    EXPECT_TRUE(window->Wklej1->isEnabled());
+
+    window->SpeedButton1->click();
+    EXPECT_FALSE(window->Kopiuj1->isEnabled());
+    EXPECT_FALSE(window->Wklej1->isEnabled());
+    window->SpeedButton2->click();
+    EXPECT_FALSE(window->Wklej1->isEnabled()) << "showing a page empties the clipboard";
+
+    // A subject deleted elsewhere reaches the clipboard through the notifier.
+    page->Kopiuj1Click();
+    ASSERT_EQ(page->CurriculumClipboard.Count, 1);
+    DeleteSubject(window->Data(), 2, &window->SubjectNotifier);
+    EXPECT_EQ(page->CurriculumClipboard.Count, 0);
+    EXPECT_FALSE(window->Wklej1->isEnabled());
 }
 
 } // namespace

@@ -173,6 +173,27 @@ TEST_F(MessageDialogsTest, AskTwoButtonsShowsTheCallersCaptions)
     }
 }
 
+TEST_F(MessageDialogsTest, AnExplicitQuestionTellsEscAndClosingFromTheSecondButton)
+{
+    const struct {
+        Way way;
+        int result;
+    } cases[] = {{Way::ClickFirst, AnswerFirst}, {Way::ClickSecond, AnswerSecond}, {Way::Escape, AnswerNone},
+                 {Way::Close, AnswerNone}};
+    for (const auto& c : cases) {
+        Seen seen;
+        OnModal([&](QDialog* d) {
+            seen = Inspect(d, QStyle::SP_MessageBoxInformation);
+            Answer(d, c.way);
+        });
+        EXPECT_EQ(service.AskTwoButtonsExplicit(QStringLiteral("Co z uczniami?"), QStringLiteral("&Zachowaj"),
+                                                QString::fromUtf8("&Usuń")),
+                  c.result)
+            << WayName(c.way);
+        EXPECT_EQ(seen.buttons, (QStringList{QStringLiteral("&Zachowaj"), QString::fromUtf8("&Usuń")}));
+    }
+}
+
 TEST_F(MessageDialogsTest, ButtonsOfAQuestionAreSideBySideBelowTheText)
 {
     OnModal([&](QDialog* d) {
