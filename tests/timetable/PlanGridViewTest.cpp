@@ -344,7 +344,7 @@ TEST(CellText, FittingAndRoomPlacement)
     EXPECT_EQ(l.Centred, QStringLiteral("Fiz"));
     EXPECT_EQ(l.RightAlign, QStringLiteral(" 101"));
     l = LayoutLessonText(QStringLiteral("Matematyka"), QStringLiteral(" 101"), QStringLiteral("..."), 70, 10, FiveEach);
-    EXPECT_EQ(l.Centred, QStringLiteral("Mat... 101"));
+    EXPECT_EQ(l.Centred, QStringLiteral("Mate... 101"));
     EXPECT_EQ(l.RightAlign, QString());
     l = LayoutLessonText(QStringLiteral("Matematyka"), {}, QStringLiteral("..."), 70, 10, FiveEach);
     EXPECT_EQ(l.Centred, QStringLiteral("Matematyka"));
