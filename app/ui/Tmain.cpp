@@ -9,6 +9,7 @@
 #include "school/SchoolData.h"
 #include "school/Settings.h"
 #include "timetable/PlanModel.h"
+#include "timetable/ui/TimetablePage.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -164,6 +165,9 @@ void Tmain::FormCreate()
     right->addWidget(bottomBar);
 
     BuildMenu();
+    Timetable->StatusLabel = Label3;
+    Timetable->HintsEnabled = [this] { return Podpowiedzdlakomrki1->isChecked(); };
+    Timetable->ToggleColouredCells = [this] { Kolorowekomrki1->trigger(); };
 
     // The empty project state of a new window is ProjectData's own default.
     Podpowiedzdlakomrki1->setChecked(ReadSetting(QStringLiteral("PodpowiedzDlaPola")).isEmpty());
@@ -247,6 +251,11 @@ void Tmain::BuildPages()
     p5 = MakePage("p5", Pages);
     for (QFrame* page : {p1, p2, p3, p4, p5})
         Pages->addWidget(page);
+
+    Timetable = new TimetablePage(data_, editState_, p3);
+    auto* timetableLayout = new QVBoxLayout(p3);
+    timetableLayout->setContentsMargins(0, 0, 0, 0);
+    timetableLayout->addWidget(Timetable);
 
     // The preview's orientation buttons; the print page drives them.
     SpeedButton22 = new QToolButton(p4);
@@ -377,6 +386,7 @@ void Tmain::BuildMenu()
     connect(Ustalstandardowpojemnosal1, &QAction::triggered, this, &Tmain::Ustalstandardowpojemnosal1Click);
     connect(Wyczycayplanlekcji1, &QAction::triggered, this, &Tmain::Wyczycayplanlekcji1Click);
     connect(Kolorowekomrki1, &QAction::triggered, this, &Tmain::Kolorowekomrki1Click);
+    connect(Podpowiedzdlakomrki1, &QAction::triggered, this, &Tmain::Podpowiedzdlakomrki1Click);
 }
 
 void Tmain::ApplyCellSettingsToMenu()
@@ -503,8 +513,17 @@ void Tmain::ShowPage(int page)
         SetCellMenuEnabled(true);
         Pages->setCurrentWidget(p3);
         ReshapePlan(data_);
+        Timetable->SetLessonHoursCommand(RunLessonHours ? std::function<void()>([this] {
+            RunLessonHours();
+            Timetable->BuildPlanGrid();
+            Timetable->RepaintGrid();
+        })
+                                                        : std::function<void()>());
+        Timetable->SetCellSettings(Cells);
+        Timetable->PageShown();
         Label3->clear();
         lessonHoursTest();
+        Timetable->BuildPlanGrid();
         break;
     case 4:
         Pages->setCurrentWidget(p4);
@@ -796,7 +815,8 @@ void Tmain::Ustalstandardowpojemnosal1Click()
 
 void Tmain::Wyczycayplanlekcji1Click()
 {
-    ClearWholePlanCommand(data_);
+    if (ClearWholePlanCommand(data_))
+        Timetable->RepaintGrid();
 }
 
 void Tmain::Kolorowekomrki1Click()
@@ -806,12 +826,23 @@ void Tmain::Kolorowekomrki1Click()
     SaveCellSettings(chosen);
     Cells = LoadCellSettings();
     ApplyCellSettingsToMenu();
+    Timetable->SetCellSettings(Cells);
 }
 
 void Tmain::CellSizeClick(int index)
 {
     Cells = ChooseCellSize(Cells, index);
     ApplyCellSettingsToMenu();
+    Timetable->SetCellSettings(Cells);
+}
+
+void Tmain::Podpowiedzdlakomrki1Click()
+{
+    // The action has toggled its own check.
+    WriteSetting(QStringLiteral("PodpowiedzDlaPola"),
+                 Podpowiedzdlakomrki1->isChecked() ? QString() : QStringLiteral("1"));
+    editState_.HintColumn = -1;
+    editState_.HintRow = -1;
 }
 
 // --- keys ---

@@ -25,6 +25,8 @@ class QToolButton;
 
 namespace quib {
 
+class TimetablePage;
+
 // The setting that holds the path of the open project.
 inline constexpr char ProjectSetting[] = "Projekt";
 
@@ -94,6 +96,7 @@ public:
     void Ustalstandardowpojemnosal1Click();
     void Wyczycayplanlekcji1Click();
     void Kolorowekomrki1Click();
+    void Podpowiedzdlakomrki1Click();
     void CellSizeClick(int index);
 
     // --- controls ---
@@ -115,6 +118,7 @@ public:
     QFrame* p3 = nullptr;
     QFrame* p4 = nullptr;
     QFrame* p5 = nullptr;
+    TimetablePage* Timetable = nullptr; // the page inside p3
     QToolButton* SpeedButton22 = nullptr; // preview portrait
     QToolButton* SpeedButton23 = nullptr; // preview landscape
 

@@ -642,14 +642,14 @@ TEST_F(TmainTest, CommandsNotBuiltYetAreDisabledAndTheBuiltOnesEnabled)
     auto window = Start(Docs(QStringLiteral("plan.fpl")));
     const char* disabled[] = {
         "Drukuj1", "Dyury1", "Nowynauczyciel1", "Kopiuj1", "Wklej1", "Listaklas1", "Zdefiniujgodzinylekcyjne1",
-        "Ustalilosal1", "Podpowiedzdlakomrki1", "Kreatorplanulekcji1", "Informacjeoszkole1",
+        "Ustalilosal1", "Kreatorplanulekcji1", "Informacjeoszkole1",
         "Planszkoyorazrozmieszczeniesal1", "Skalaocen1", "Edycjalistyprzedmiotwkwalifikacjiiprofilii1",
         "Rozpocznijnowyrokszkolny1", "Krokpokroku1", "Samouczek1", "Jakkorzystazpomocy1", "Pomoc2",
         "Jakstworzyplanlekcji1", "StronaWWWprogramu1",
     };
     const char* enabled[] = {
         "Nowyplan1", "Otwrzplan1", "Zapisz1", "Zapiszplanjako1", "Koniec1", "Wywietl1", "Wywietl2", "Wywietl3",
-        "Standartowaliczbauczniw1", "Ustalstandardowpojemnosal1",
+        "Standartowaliczbauczniw1", "Ustalstandardowpojemnosal1", "Podpowiedzdlakomrki1",
     };
     for (const char* name : disabled) {
         const auto* action = window->findChild<QAction*>(QLatin1String(name));
@@ -735,6 +735,22 @@ TEST_F(TmainTest, CellHintItemIsCheckedOnlyWhenItsSettingIsEmpty)
         auto window = Start(Docs(QStringLiteral("plan.fpl")));
         EXPECT_EQ(window->Podpowiedzdlakomrki1->isChecked(), c.checked);
     }
+}
+
+TEST_F(TmainTest, CellHintItemWritesItsSettingAndForgetsTheHintCell)
+{
+    auto window = Start(Docs(QStringLiteral("plan.fpl")));
+    ASSERT_TRUE(window->Podpowiedzdlakomrki1->isChecked());
+    window->EditState().HintColumn = 3;
+    window->EditState().HintRow = 4;
+    window->Podpowiedzdlakomrki1->trigger();
+    EXPECT_FALSE(window->Podpowiedzdlakomrki1->isChecked());
+    EXPECT_EQ(settings.Value(QStringLiteral("PodpowiedzDlaPola")), QStringLiteral("1"));
+    EXPECT_EQ(window->EditState().HintColumn, -1);
+    EXPECT_EQ(window->EditState().HintRow, -1);
+    window->Podpowiedzdlakomrki1->trigger();
+    EXPECT_TRUE(window->Podpowiedzdlakomrki1->isChecked());
+    EXPECT_EQ(settings.Value(QStringLiteral("PodpowiedzDlaPola")), QString());
 }
 
 // --- keys ---
