@@ -71,10 +71,14 @@ QColor FromWindowsColour(qint32 colour)
 
 bool Between(int value, int a, int b) { return value >= std::min(a, b) && value <= std::max(a, b); }
 
+// A font whose lines are `height` pixels high (ascent and descent), as the
+// cell sizes were measured; Tahoma, else a font of the same build.
 QFont CellFont(int height, bool bold = false)
 {
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(std::max(1, height));
+    QFont font;
+    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                      QStringLiteral("DejaVu Sans")});
+    font.setPixelSize(std::max(1, height * 85 / 100));
     font.setBold(bold);
     return font;
 }
@@ -360,7 +364,7 @@ void PaintPlanCell(QPainter& p, const QRect& rect, const CellPaintSpec& spec)
     }
     if (!spec.MemberText.isEmpty()) {
         p.setPen(plancolour::Silver);
-        QFont small(QStringLiteral("Tahoma"));
+        QFont small = CellFont(1);
         small.setPointSize(7);
         p.setFont(small);
         p.drawText(rect, Qt::AlignCenter, spec.MemberText);
