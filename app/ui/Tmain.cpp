@@ -9,6 +9,7 @@
 #include "school/SchoolData.h"
 #include "school/Settings.h"
 #include "timetable/PlanModel.h"
+#include "timetable/Wizard.h"
 #include "timetable/ui/TimetablePage.h"
 
 #include <QAction>
@@ -95,6 +96,8 @@ Tmain::Tmain(const QString& programFolder, QWidget* parent)
     hooks_.AfterLoad = [this](ProjectData&) { AfterProjectLoaded(); };
     hooks_.AfterReset = [this](ProjectData&) { AfterProjectReset(); };
 
+    RunLessonHours = [this] { SpeedButton24Click(); };
+
     FormCreate();
     // The window sees every key before the focused control does.
     qApp->installEventFilter(this);
@@ -168,6 +171,22 @@ void Tmain::FormCreate()
     Timetable->StatusLabel = Label3;
     Timetable->HintsEnabled = [this] { return Podpowiedzdlakomrki1->isChecked(); };
     Timetable->ToggleColouredCells = [this] { Kolorowekomrki1->trigger(); };
+    Timetable->SetLessonHoursCommand([this] { SpeedButton24Click(); });
+    Timetable->SetRoomsCommand([this] { SpeedButton31Click(); });
+    Timetable->SetPlanCheckCommands([this] { SpeedButton36Click(); },
+                                    [this](int first, int last) { ShowPlanCheck(first, last); });
+    Timetable->SetWizardCommand([this] { SpeedButton34Click(); });
+    Timetable->SetPickLessonCommand([this](int planRow, int column) { AutoPickLessonForCell(data_, column, planRow); });
+    PlanGridChanged = [this] {
+        Timetable->BuildPlanGrid();
+        Timetable->RepaintGrid();
+    };
+    RepaintPlanGrid = [this] { Timetable->RepaintGrid(); };
+    ShowPlanErrorMarkers = [this] { Timetable->ShowErrorMarkers(); };
+    ShowCheckedCell = [this](int column, int gridRow) {
+        Timetable->SetShownWeek(data_.ShownWeek);
+        Timetable->ShowPlanCell(column, gridRow + 1);
+    };
 
     // The empty project state of a new window is ProjectData's own default.
     Podpowiedzdlakomrki1->setChecked(ReadSetting(QStringLiteral("PodpowiedzDlaPola")).isEmpty());
@@ -387,6 +406,9 @@ void Tmain::BuildMenu()
     connect(Wyczycayplanlekcji1, &QAction::triggered, this, &Tmain::Wyczycayplanlekcji1Click);
     connect(Kolorowekomrki1, &QAction::triggered, this, &Tmain::Kolorowekomrki1Click);
     connect(Podpowiedzdlakomrki1, &QAction::triggered, this, &Tmain::Podpowiedzdlakomrki1Click);
+    connect(Zdefiniujgodzinylekcyjne1, &QAction::triggered, this, &Tmain::SpeedButton24Click);
+    connect(Ustalilosal1, &QAction::triggered, this, &Tmain::SpeedButton31Click);
+    connect(Kreatorplanulekcji1, &QAction::triggered, this, &Tmain::SpeedButton34Click);
 }
 
 void Tmain::ApplyCellSettingsToMenu()
@@ -513,12 +535,6 @@ void Tmain::ShowPage(int page)
         SetCellMenuEnabled(true);
         Pages->setCurrentWidget(p3);
         ReshapePlan(data_);
-        Timetable->SetLessonHoursCommand(RunLessonHours ? std::function<void()>([this] {
-            RunLessonHours();
-            Timetable->BuildPlanGrid();
-            Timetable->RepaintGrid();
-        })
-                                                        : std::function<void()>());
         Timetable->SetCellSettings(Cells);
         Timetable->PageShown();
         Label3->clear();
@@ -757,6 +773,13 @@ bool Tmain::FormCloseQuery()
 
 void Tmain::closeEvent(QCloseEvent* event)
 {
+    if (WizardRunning) {
+        // The run stops first; the window closes once it has.
+        WizardCancel = 27;
+        closeAfterWizard_ = true;
+        event->ignore();
+        return;
+    }
     if (!FormCloseQuery()) {
         event->ignore();
         return;

@@ -416,6 +416,13 @@ void TimetablePage::SetShownWeek(int week)
     ComboBox4Change();
 }
 
+void TimetablePage::ShowErrorMarkers()
+{
+    checkbox3->setChecked(true);
+    checkbox4->setChecked(true);
+    RepaintGrid();
+}
+
 void TimetablePage::UpdateRotationTitle() { Label32->setText(RotationTitle(ComboBox4->currentIndex())); }
 
 // --- painting ---

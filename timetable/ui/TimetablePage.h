@@ -75,6 +75,8 @@ public:
     // The week selector to week 1..4, as if the user had chosen it.
     void SetShownWeek(int week);
     void UpdateRotationTitle();
+    // Both error markers down (the check report shows an error).
+    void ShowErrorMarkers();
 
     // --- handlers, as the controls call them ---
     void SpeedButton25Click(); // the insert command
