@@ -63,6 +63,11 @@ public:
     // The lesson-hours command, run when a timetable page opens with no
     // lesson hour defined (the rooms and lesson-hours work sets it).
     std::function<void()> RunLessonHours;
+    // The school information changed on Ok: the class map and the class
+    // tool refresh their school choice and colours (their work sets it).
+    std::function<void()> SchoolInfoChanged;
+    // The calendar year the new school year is named after; tests set it.
+    std::function<int()> NewYearClock;
     // Rebuilds the teacher timetables from the plan (set by the teacher
     // timetables page) and rebuilds the timetable grid after the plan's shape
     // or rooms changed (set by the timetable page); either may be empty.
@@ -105,6 +110,8 @@ public:
     void Kolorowekomrki1Click();
     void Podpowiedzdlakomrki1Click();
     void CellSizeClick(int index);
+    void Informacjeoszkole1Click();
+    void Rozpocznijnowyrokszkolny1Click();
     void SpeedButton31Click(); // the rooms dialog
     void SpeedButton24Click(); // the lesson-hours command
 

@@ -1,5 +1,7 @@
 #include "app/ui/Tmain.h"
 
+#include "app/ui/BuiltFeatures.h"
+
 #include "app/ProjectPaths.h"
 #include "project/ProjectFile.h"
 #include "support/core/MemorySettings.h"
@@ -655,25 +657,31 @@ TEST_F(TmainTest, MainMenuHoldsEveryItemWithItsKey)
 TEST_F(TmainTest, CommandsNotBuiltYetAreDisabledAndTheBuiltOnesEnabled)
 {
     auto window = Start(Docs(QStringLiteral("plan.fpl")));
-    const char* disabled[] = {
-        "Drukuj1", "Dyury1", "Nowynauczyciel1", "Kopiuj1", "Wklej1", "Listaklas1", "Informacjeoszkole1",
-        "Planszkoyorazrozmieszczeniesal1", "Skalaocen1", "Edycjalistyprzedmiotwkwalifikacjiiprofilii1",
-        "Rozpocznijnowyrokszkolny1", "Krokpokroku1", "Samouczek1", "Jakkorzystazpomocy1", "Pomoc2",
-        "Jakstworzyplanlekcji1", "StronaWWWprogramu1",
+    // Every command follows its switch: the built ones work, the others are
+    // shown disabled.
+    const struct {
+        const char* name;
+        bool built;
+    } items[] = {
+        {"Nowyplan1", true}, {"Otwrzplan1", true}, {"Zapisz1", true}, {"Zapiszplanjako1", true},
+        {"Koniec1", true}, {"Wywietl1", true}, {"Wywietl2", true}, {"Wywietl3", true},
+        {"Standartowaliczbauczniw1", true}, {"Ustalstandardowpojemnosal1", true},
+        {"Drukuj1", built::PrintPage}, {"Dyury1", built::TeacherTimetables}, {"Nowynauczyciel1", built::AddTeacher},
+        {"Kopiuj1", built::CurriculumClipboard}, {"Wklej1", built::CurriculumClipboard},
+        {"Listaklas1", built::StudentList}, {"Zdefiniujgodzinylekcyjne1", built::LessonHours},
+        {"Ustalilosal1", built::RoomList}, {"Podpowiedzdlakomrki1", built::CellHints},
+        {"Kreatorplanulekcji1", false}, // only on the timetable page
+        {"Informacjeoszkole1", built::SchoolInformation},
+        {"Rozpocznijnowyrokszkolny1", built::SchoolInformation},
+        {"Planszkoyorazrozmieszczeniesal1", built::SchoolMaps}, {"Skalaocen1", built::GradeScales},
+        {"Edycjalistyprzedmiotwkwalifikacjiiprofilii1", built::SubjectEditor}, {"Krokpokroku1", built::Help},
+        {"Samouczek1", built::Tutorial}, {"Jakkorzystazpomocy1", built::Help}, {"Pomoc2", built::Help},
+        {"Jakstworzyplanlekcji1", built::Help}, {"StronaWWWprogramu1", built::Help},
     };
-    const char* enabled[] = {
-        "Nowyplan1", "Otwrzplan1", "Zapisz1", "Zapiszplanjako1", "Koniec1", "Wywietl1", "Wywietl2", "Wywietl3",
-        "Standartowaliczbauczniw1", "Ustalstandardowpojemnosal1", "Zdefiniujgodzinylekcyjne1", "Ustalilosal1",
-    };
-    for (const char* name : disabled) {
-        const auto* action = window->findChild<QAction*>(QLatin1String(name));
-        ASSERT_NE(action, nullptr) << name;
-        EXPECT_FALSE(action->isEnabled()) << name;
-    }
-    for (const char* name : enabled) {
-        const auto* action = window->findChild<QAction*>(QLatin1String(name));
-        ASSERT_NE(action, nullptr) << name;
-        EXPECT_TRUE(action->isEnabled()) << name;
+    for (const auto& item : items) {
+        const auto* action = window->findChild<QAction*>(QLatin1String(item.name));
+        ASSERT_NE(action, nullptr) << item.name;
+        EXPECT_EQ(action->isEnabled(), item.built) << item.name;
     }
 
     struct Button {
