@@ -49,7 +49,7 @@ QToolButton* Button(QWidget* parent, const char* name, const QString& text, cons
     return b;
 }
 
-// "&OK" drawn as "OK" on a tool button: the ampersand marks a shortcut.
+// The ampersand marks the button's Alt shortcut.
 QString Caption(const char* text) { return QString::fromUtf8(text); }
 
 } // namespace
@@ -187,8 +187,6 @@ void Ttip::SetReadOnlyLayout(bool readOnly)
     for (QRadioButton* radio : {RadioButton1, RadioButton2, RadioButton3, RadioButton4})
         radio->setVisible(!readOnly);
     CheckBox1->move(readOnly ? QPoint(115, 134) : QPoint(11, 165));
-    if (readOnly)
-        CheckBox1->move(11, 160);
 }
 
 void Ttip::Open(const TipOpening& opening, TipSource source, QPoint topLeft)
