@@ -5,7 +5,7 @@
 
 namespace quib::built {
 
-inline constexpr bool PrintPage = false;         // page 4, "Drukuj", "Jaki wydruk?"
+inline constexpr bool PrintPage = true;          // page 4, "Drukuj", "Jaki wydruk?"
 inline constexpr bool TeacherTimetables = false; // page 5, "Dyżury"
 inline constexpr bool Tutorial = false;          // "Samouczek"
 inline constexpr bool Help = false;              // the help menu
@@ -17,7 +17,7 @@ inline constexpr bool RoomList = true;           // "Ustal ilość sal lekcyjnyc
 inline constexpr bool CellHints = true;          // "Podpowiedz dla komórki"
 inline constexpr bool Wizard = true;             // "Kreator planu lekcji"
 inline constexpr bool SchoolInformation = true;  // "Informacje o szkole", "Rozpocznij nowy rok szkolny"
-inline constexpr bool SchoolMaps = false;        // "Plan szkoły oraz rozmieszczenie sal"
+inline constexpr bool SchoolMaps = true;         // "Plan szkoły oraz rozmieszczenie sal"
 inline constexpr bool GradeScales = false;       // "Skala ocen"
 inline constexpr bool SubjectEditor = false;     // "Edycja listy przedmiotów, kwalifikacji i profilii"
 

@@ -1,8 +1,11 @@
 #include "app/ui/Tmain.h"
 
+#include "printing/ui/PrintPage.h"
+
 #include "app/ProjectPaths.h"
 #include "app/ui/BuiltFeatures.h"
 #include "app/ui/FramedDialog.h"
+#include "editors/ui/Tmapaszkoly.h"
 #include "platform/FatalError.h"
 #include "platform/FileDialogs.h"
 #include "school/Messages.h"
@@ -187,6 +190,7 @@ void Tmain::FormCreate()
         Timetable->SetShownWeek(data_.ShownWeek);
         Timetable->ShowPlanCell(column, gridRow + 1);
     };
+    BuildPrintPage();
 
     // The empty project state of a new window is ProjectData's own default.
     Podpowiedzdlakomrki1->setChecked(ReadSetting(QStringLiteral("PodpowiedzDlaPola")).isEmpty());
@@ -411,6 +415,8 @@ void Tmain::BuildMenu()
     connect(Zdefiniujgodzinylekcyjne1, &QAction::triggered, this, &Tmain::SpeedButton24Click);
     connect(Ustalilosal1, &QAction::triggered, this, &Tmain::SpeedButton31Click);
     connect(Kreatorplanulekcji1, &QAction::triggered, this, &Tmain::SpeedButton34Click);
+    connect(Planszkoyorazrozmieszczeniesal1, &QAction::triggered, this,
+            [this] { RunSchoolMapWindow(this, data_, programFolder_); });
 }
 
 void Tmain::ApplyCellSettingsToMenu()
@@ -509,6 +515,8 @@ void Tmain::ShowPage(int page)
     }
     CurrentPage = page;
     SpeedButton19->setVisible(page == 4);
+    if (printPage_ && page != 4)
+        printPage_->PageHidden();
 
     if (page != 2)
         RebuildTutorLinks(data_);
@@ -547,6 +555,8 @@ void Tmain::ShowPage(int page)
         Pages->setCurrentWidget(p4);
         UpdatePreviewOrientationButtons(previewLandscape_);
         ReshapePlan(data_);
+        if (printPage_)
+            printPage_->PageShown();
         break;
     case 5:
         Label1->setText(Utf8("Dyżury"));
