@@ -127,6 +127,7 @@ void PaintFrame(QImage& image, const ProjectData& d, const PlanEditState& edit, 
                 int topRow, int leftCol)
 {
     const PlanZoomLayout l = ComputePlanZoom(options.ZoomTenths, options.BaseColumnWidth);
+    PlanCellPainter cells;
     QPainter painter(&image);
     const int columns = int(d.PlanColumns.size());
     const int rows = int(d.Plan.size()) + 1;
@@ -137,7 +138,7 @@ void PaintFrame(QImage& image, const ProjectData& d, const PlanEditState& edit, 
             break;
         for (int x = 0, c = leftCol; x < AreaWidth && c < columns; x += l.ColumnWidth, ++c) {
             const CellPaintSpec spec = BuildCellPaintSpec(d, edit, options, c, gridRow, false, l.RowHeight);
-            PaintPlanCell(painter, QRect(x, y, l.ColumnWidth, l.RowHeight), spec);
+            cells.Paint(painter, QRect(x, y, l.ColumnWidth, l.RowHeight), spec);
         }
     }
 }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 
 namespace quib {
 namespace {
@@ -333,15 +334,55 @@ void DrawTriangle(QPainter& p, const QPointF& corner, qreal dx, qreal dy, const 
     p.drawPath(path);
 }
 
-int MeasureWith(const QString& text, int height)
-{
-    return QFontMetrics(CellFont(height)).horizontalAdvance(text);
-}
-
 } // namespace
 
-void PaintPlanCell(QPainter& p, const QRect& rect, const CellPaintSpec& spec)
+struct PlanCellPainter::Fonts {
+    struct Entry {
+        QFont Font;
+        QFontMetrics Metrics;
+    };
+    std::map<int, Entry> ByKey;
+};
+
+PlanCellPainter::PlanCellPainter()
+    : fonts_(std::make_unique<Fonts>())
 {
+}
+
+PlanCellPainter::~PlanCellPainter() = default;
+
+const QFont& PlanCellPainter::Font(int height, bool bold)
+{
+    const int key = std::max(1, height) * 2 + (bold ? 1 : 0);
+    auto it = fonts_->ByKey.find(key);
+    if (it == fonts_->ByKey.end()) {
+        const QFont font = CellFont(height, bold);
+        it = fonts_->ByKey.emplace(key, Fonts::Entry{font, QFontMetrics(font)}).first;
+    }
+    return it->second.Font;
+}
+
+int PlanCellPainter::Measure(const QString& text, int height)
+{
+    Font(height);
+    return fonts_->ByKey.at(std::max(1, height) * 2).Metrics.horizontalAdvance(text);
+}
+
+void PaintPlanCell(QPainter& painter, const QRect& rect, const CellPaintSpec& spec)
+{
+    PlanCellPainter cells;
+    cells.Paint(painter, rect, spec);
+}
+
+void PaintLeftPanelCell(QPainter& painter, const QRect& rect, const LeftPanelPaintSpec& spec)
+{
+    PlanCellPainter cells;
+    cells.PaintLeftPanel(painter, rect, spec);
+}
+
+void PlanCellPainter::Paint(QPainter& p, const QRect& rect, const CellPaintSpec& spec)
+{
+    const TextMeasure measure = [this](const QString& text, int height) { return Measure(text, height); };
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
     const QRect inner = rect.adjusted(0, 0, -1, -1);
@@ -359,21 +400,20 @@ void PaintPlanCell(QPainter& p, const QRect& rect, const CellPaintSpec& spec)
     const int height = rect.height();
     if (spec.Header) {
         p.setPen(Qt::black);
-        p.setFont(CellFont(spec.LessonFontHeight));
+        p.setFont(Font(spec.LessonFontHeight));
         p.drawText(rect, Qt::AlignCenter, spec.HeaderText);
     }
     if (!spec.MemberText.isEmpty()) {
         p.setPen(plancolour::Silver);
-        QFont small = CellFont(1);
-        small.setPointSize(7);
-        p.setFont(small);
+        // Size 7: seven points at the screen's 96 dots an inch.
+        p.setFont(Font(10));
         p.drawText(rect, Qt::AlignCenter, spec.MemberText);
     }
     if (!spec.SilverText.isEmpty()) {
         p.setPen(plancolour::Silver);
-        p.setFont(CellFont(spec.SilverFontHeight));
+        p.setFont(Font(spec.SilverFontHeight));
         const QString text = FitCellText(spec.SilverText, spec.Ellipsis, QStringLiteral(" "), rect.width() - 8,
-                                         spec.SilverFontHeight, MeasureWith);
+                                         spec.SilverFontHeight, measure);
         p.drawText(rect, Qt::AlignCenter, text);
     }
 
@@ -394,9 +434,9 @@ void PaintPlanCell(QPainter& p, const QRect& rect, const CellPaintSpec& spec)
             p.drawLine(rect.left() + 1, rect.top() + 1, rect.left() + 1, rect.bottom() - 1);
         }
         p.setPen(spec.TextColour);
-        p.setFont(CellFont(spec.LessonFontHeight));
+        p.setFont(Font(spec.LessonFontHeight));
         const LessonTextLayout layout = LayoutLessonText(spec.SubjectText, spec.RoomText, spec.Ellipsis,
-                                                         rect.width(), spec.LessonFontHeight, MeasureWith);
+                                                         rect.width(), spec.LessonFontHeight, measure);
         p.drawText(rect, Qt::AlignCenter, layout.Centred);
         if (!layout.RightAlign.isEmpty())
             p.drawText(rect.adjusted(0, 0, -6, 0), Qt::AlignRight | Qt::AlignVCenter, layout.RightAlign);
@@ -473,7 +513,7 @@ LeftPanelPaintSpec BuildLeftPanelSpec(const ProjectData& d, const PlanEditState&
     return spec;
 }
 
-void PaintLeftPanelCell(QPainter& p, const QRect& rect, const LeftPanelPaintSpec& spec)
+void PlanCellPainter::PaintLeftPanel(QPainter& p, const QRect& rect, const LeftPanelPaintSpec& spec)
 {
     p.save();
     p.fillRect(rect, spec.Fill);
@@ -482,7 +522,7 @@ void PaintLeftPanelCell(QPainter& p, const QRect& rect, const LeftPanelPaintSpec
     p.drawRect(rect.adjusted(0, 0, -1, -1));
     if (!spec.Text.isEmpty()) {
         p.setPen(spec.TextColour);
-        p.setFont(CellFont(spec.FontHeight, spec.Bold));
+        p.setFont(Font(spec.FontHeight, spec.Bold));
         p.drawText(rect, Qt::AlignCenter, spec.Text);
     }
     p.setPen(plancolour::Silver);

@@ -13,7 +13,9 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
+class QFont;
 class QPainter;
 class QRect;
 
@@ -139,6 +141,8 @@ struct CellPaintSpec {
 CellPaintSpec BuildCellPaintSpec(const ProjectData& d, const PlanEditState& state, const PlanViewOptions& options,
                                  int column, int gridRow, bool selected, int rowHeight);
 
+struct LeftPanelPaintSpec;
+
 // How a text is measured: its width in pixels at a font height.
 using TextMeasure = std::function<int(const QString& text, int fontHeight)>;
 
@@ -157,8 +161,30 @@ struct LessonTextLayout {
 LessonTextLayout LayoutLessonText(const QString& subject, const QString& room, const QString& ellipsis,
                                   int columnWidth, int fontHeight, const TextMeasure& measure);
 
-// Paints a decision into rect (the cell's place), in the order the grid
-// paints its cells. The font family is the program's Tahoma.
+// Paints decisions into their cells' places, in the order the grid paints a
+// cell. It keeps the fonts of every height it has used, so a frame of
+// thousands of cells resolves each font once. The family is the program's
+// Tahoma.
+class PlanCellPainter {
+public:
+    PlanCellPainter();
+    ~PlanCellPainter();
+    PlanCellPainter(const PlanCellPainter&) = delete;
+    PlanCellPainter& operator=(const PlanCellPainter&) = delete;
+
+    void Paint(QPainter& painter, const QRect& rect, const CellPaintSpec& spec);
+    void PaintLeftPanel(QPainter& painter, const QRect& rect, const LeftPanelPaintSpec& spec);
+
+    // A font whose lines are `height` pixels high, and a text's width in it.
+    const QFont& Font(int height, bool bold = false);
+    int Measure(const QString& text, int height);
+
+private:
+    struct Fonts;
+    std::unique_ptr<Fonts> fonts_;
+};
+
+// One cell with a painter of its own.
 void PaintPlanCell(QPainter& painter, const QRect& rect, const CellPaintSpec& spec);
 
 // --- the left panel ---

@@ -444,15 +444,15 @@ void TimetablePage::DrawPlanCell(QPainter& painter, int column, int gridRow, con
     const CellPaintSpec spec = BuildCellPaintSpec(d_, state_, ViewOptions(), column, gridRow, selected, rect.height());
     if (spec.Header && column >= 0 && column < d_.PlanColumns.size())
         d_.PlanColumns[column].ErrorCount = spec.ColumnErrorCount;
-    PaintPlanCell(painter, rect, spec);
+    cellPainter_.Paint(painter, rect, spec);
 }
 
 void TimetablePage::DrawLeftPanelCell(QPainter& painter, int column, int gridRow, const QRect& rect)
 {
     const PlanRowLabel label = gridRow >= 1 && gridRow - 1 < rowLabels_.size() ? rowLabels_[gridRow - 1]
                                                                               : PlanRowLabel{};
-    PaintLeftPanelCell(painter, rect,
-                       BuildLeftPanelSpec(d_, state_, column, gridRow, label.Day, label.Lesson, rect.height(),
+    cellPainter_.PaintLeftPanel(painter, rect,
+                                BuildLeftPanelSpec(d_, state_, column, gridRow, label.Day, label.Lesson, rect.height(),
                                           zoomTenths_));
 }
 

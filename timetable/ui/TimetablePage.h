@@ -168,6 +168,7 @@ private:
     int zoomTenths_ = NormalPlanZoomTenths;
     CellSettings cells_;
     QList<PlanRowLabel> rowLabels_;
+    PlanCellPainter cellPainter_;
 
     std::function<void()> lessonHours_;
     std::function<void()> rooms_;
