@@ -5,6 +5,7 @@
 #include "app/ProjectPaths.h"
 #include "app/ui/BuiltFeatures.h"
 #include "app/ui/FramedDialog.h"
+#include "editors/ui/TeachersPage.h"
 #include "editors/ui/Tmapaszkoly.h"
 #include "platform/FatalError.h"
 #include "platform/FileDialogs.h"
@@ -274,6 +275,7 @@ void Tmain::BuildPages()
     p5 = MakePage("p5", Pages);
     for (QFrame* page : {p1, p2, p3, p4, p5})
         Pages->addWidget(page);
+    BuildTeachersPage();
 
     Timetable = new TimetablePage(data_, editState_, p3);
     auto* timetableLayout = new QVBoxLayout(p3);
@@ -412,6 +414,7 @@ void Tmain::BuildMenu()
     connect(Rozpocznijnowyrokszkolny1, &QAction::triggered, this, &Tmain::Rozpocznijnowyrokszkolny1Click);
     connect(Kolorowekomrki1, &QAction::triggered, this, &Tmain::Kolorowekomrki1Click);
     connect(Podpowiedzdlakomrki1, &QAction::triggered, this, &Tmain::Podpowiedzdlakomrki1Click);
+    connect(Nowynauczyciel1, &QAction::triggered, this, &Tmain::Nowynauczyciel1Click);
     connect(Zdefiniujgodzinylekcyjne1, &QAction::triggered, this, &Tmain::SpeedButton24Click);
     connect(Ustalilosal1, &QAction::triggered, this, &Tmain::SpeedButton31Click);
     connect(Kreatorplanulekcji1, &QAction::triggered, this, &Tmain::SpeedButton34Click);
@@ -533,6 +536,7 @@ void Tmain::ShowPage(int page)
     case 1:
         Label1->setText(QStringLiteral("Lista nauczycieli"));
         Pages->setCurrentWidget(p1);
+        TeachersPage1->ShowPageContents();
         break;
     case 2:
         Label1->setText(QStringLiteral("Lista klas"));
@@ -653,11 +657,13 @@ void Tmain::Wywietl3Click()
 void Tmain::AfterProjectLoaded()
 {
     Label2->setText(ProjectNameFor(loadingPath_));
+    TeachersPage1->AfterProjectChanged();
 }
 
 void Tmain::AfterProjectReset()
 {
     // The pages that show project data refresh here as they are built.
+    TeachersPage1->AfterProjectChanged();
 }
 
 void Tmain::ResetToNewProject()
