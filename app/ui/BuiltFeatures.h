@@ -12,14 +12,14 @@ inline constexpr bool Help = true;               // the help menu
 inline constexpr bool AddTeacher = true;         // "Nowy nauczyciel", the teachers page
 inline constexpr bool TeacherProfiles = false;   // "Nowy &profil", "Usuń p&rofil" on the teachers page
 inline constexpr bool CurriculumClipboard = false; // "Kopiuj przedmioty", "Wklej przedmioty"
-inline constexpr bool StudentList = false;       // "Lista uczniów"
+inline constexpr bool StudentList = true;        // "Lista uczniów"
 inline constexpr bool LessonHours = true;        // "Zdefiniuj godziny lekcyjne"
 inline constexpr bool RoomList = true;           // "Ustal ilość sal lekcyjnych"
 inline constexpr bool CellHints = true;          // "Podpowiedz dla komórki"
 inline constexpr bool Wizard = true;             // "Kreator planu lekcji"
 inline constexpr bool SchoolInformation = true;  // "Informacje o szkole", "Rozpocznij nowy rok szkolny"
 inline constexpr bool SchoolMaps = true;         // "Plan szkoły oraz rozmieszczenie sal"
-inline constexpr bool GradeScales = false;       // "Skala ocen"
+inline constexpr bool GradeScales = true;        // "Skala ocen"
 inline constexpr bool SubjectEditor = false;     // "Edycja listy przedmiotów, kwalifikacji i profilii"
 
 } // namespace quib::built

@@ -418,6 +418,7 @@ void Tmain::BuildMenu()
     connect(Zdefiniujgodzinylekcyjne1, &QAction::triggered, this, &Tmain::SpeedButton24Click);
     connect(Ustalilosal1, &QAction::triggered, this, &Tmain::SpeedButton31Click);
     connect(Kreatorplanulekcji1, &QAction::triggered, this, &Tmain::SpeedButton34Click);
+    ConnectStudentListOpeners();
     ConnectHelpCommands();
     connect(Planszkoyorazrozmieszczeniesal1, &QAction::triggered, this,
             [this] { RunSchoolMapWindow(this, data_, programFolder_); });

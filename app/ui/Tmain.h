@@ -135,6 +135,12 @@ public:
     void SpeedButton31Click(); // the rooms dialog
     void SpeedButton24Click(); // the lesson-hours command
     void SpeedButton16Click(); // "Wydruk", "Drukuj"
+    // --- students (TmainStudents.cpp) ---
+    void Listaklas1Click(); // "Lista uczniów"
+    void OpenStudentList(int cohort, int classIndex);
+    void ConnectStudentListOpeners();
+    void PrintStudentClassList(int kind, int cohort, int classIndex);
+    void Skalaocen1Click(); // "Skala ocen"
 
     // The print page (page 4).
     PrintPage* PrintPageWidget() const { return printPage_; }

@@ -344,6 +344,7 @@ void StringGrid::ShowEditor() {
     editCol_ = col_;
     editRow_ = row_;
     editor_->setText(Cell(col_, row_));
+    if (OnEditorShown) OnEditorShown(col_, row_, editor_->text());
     PlaceEditor();
     editor_->show();
     editor_->setFocus();

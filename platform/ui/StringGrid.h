@@ -112,6 +112,8 @@ public:
     std::function<bool(int col, int row)> OnSelectCell;
     // The editor's text was changed by the user.
     std::function<void(int col, int row, const QString& text)> OnSetEditText;
+    // A cell's editor opened with this text.
+    std::function<void(int col, int row, const QString& text)> OnEditorShown;
 
 Q_SIGNALS:
     void TopLeftChanged();

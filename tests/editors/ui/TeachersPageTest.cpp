@@ -1,4 +1,5 @@
 #include "editors/ui/TeachersPage.h"
+#include "app/ui/BuiltFeatures.h"
 
 #include "editors/Teachers.h"
 #include "editors/WorkingHours.h"
@@ -549,9 +550,10 @@ TEST_F(TeachersPageTest, ButtonsOfWindowsNotBuiltYetStayDisabled)
     Open(SchoolFixture().FormPeriod().Teacher(QStringLiteral("Jan"), QStringLiteral("Kos")).Build());
     EXPECT_TRUE(CardEnabled());
     for (QPushButton* button :
-         {page->SpeedButton13, page->SpeedButton14, page->SpeedButton54, page->SpeedButton42, page->SpeedButton43}) {
+         {page->SpeedButton13, page->SpeedButton14, page->SpeedButton54, page->SpeedButton42}) {
         EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
     }
+    EXPECT_EQ(page->SpeedButton43->isEnabled(), built::StudentList);
 }
 
 } // namespace

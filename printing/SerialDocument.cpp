@@ -1,0 +1,423 @@
+#include "printing/SerialDocument.h"
+
+#include "records/StudentOps.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace quib {
+
+namespace {
+
+constexpr double AutoSizeMargin = 2;  // mm beside an auto-sized text
+constexpr double TextInset = 1;       // mm between the text and the field's edge
+constexpr double HatchSpacing = 2;    // mm between the hatch lines
+constexpr int LinePenWidth = 2;
+constexpr int MaxPages = 4;
+
+QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
+
+PrintFont ToPrintFont(const Tczcionka& f)
+{
+    PrintFont p;
+    p.Face = f.Name.str();
+    p.Size = f.Size;
+    p.Colour = ColourRef(f.Color) & 0xFFFFFF;
+    p.Style = (f.Italic ? FontItalic : 0) | (f.Bold ? FontBold : 0) | (f.StrikeOut ? FontStrikeOut : 0)
+              | (f.Underline ? FontUnderline : 0);
+    return p;
+}
+
+// The subject list position of a subject (Subjects index + 1), or -1.
+qsizetype SubjectPosition(const Tuczen& s, qint32 subject)
+{
+    for (qsizetype k = 0; k < s.SubjectIds.size(); ++k)
+        if (qint32(s.SubjectIds[k]) + 1 == subject)
+            return k;
+    return -1;
+}
+
+QString GradeText(const ProjectData& d, SerialDocState& s, const Tuczen& student, qint32 subject, qint32 source)
+{
+    const qsizetype k = SubjectPosition(student, subject);
+    const QString grade = k < student.Grades.size() ? student.Grades[k] : QString();
+    const QString g = grade.left(1);
+    const int scale = SubjectScaleNumber(d, subject - 1);
+    if (scale > 0 && scale <= d.GradeScaleGrades.size()) {
+        for (const Tocena& o : d.GradeScaleGrades[scale - 1])
+            if (!g.isEmpty() && o.Symbol.str() == g)
+                return source == DocSourceGradeDigits ? g : o.FullName.str();
+    }
+    s.DocError = DocErrorNoGrade;
+    s.FieldError = DocErrorNoGrade;
+    return Text("nierozpoznana ocena: ") + g;
+}
+
+// Lines of the text broken at blanks to fit the width; a word wider than the
+// width stands on a line of its own. Line breaks in the text are kept.
+QStringList WrapText(const PageCanvas& canvas, const QString& text, double width)
+{
+    QStringList lines;
+    QString normalised = text;
+    normalised.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    normalised.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    for (const QString& paragraph : normalised.split(QLatin1Char('\n'))) {
+        QString line;
+        for (const QString& word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (!line.isEmpty() && canvas.TextWidth(longer) > width + 0.001) {
+                lines.append(line);
+                line = word;
+            } else {
+                line = longer;
+            }
+        }
+        lines.append(line);
+    }
+    return lines;
+}
+
+void DrawTextBox(PageCanvas& canvas, const Tpole& f, const QString& text)
+{
+    const double width = f.Right - f.Left - 2 * TextInset;
+    const double h = canvas.TextHeight();
+    double y = f.Top;
+    for (const QString& line : WrapText(canvas, text, width)) {
+        if (y > f.Top && y + h > f.Bottom + 0.001)
+            break; // the box shows what fits below its first line
+        const double w = canvas.TextWidth(line);
+        double x = f.Left + TextInset;
+        if (f.Alignment == DocAlignRight)
+            x = f.Right - TextInset - w;
+        else if (f.Alignment == DocAlignCentre)
+            x = (f.Left + f.Right) / 2 - w / 2;
+        if (!line.isEmpty())
+            canvas.TextOut(x, y, line);
+        y += h;
+    }
+}
+
+// Red lines running down from left to right over the rectangle.
+void DrawHatch(PageCanvas& canvas, double left, double top, double right, double bottom)
+{
+    if (right <= left || bottom <= top)
+        return;
+    const CanvasPen saved = canvas.Pen();
+    canvas.Pen() = CanvasPen{FieldErrorHatch, 1, false};
+    // Each line is y = x - c.
+    for (double c = left - bottom + HatchSpacing; c < right - top; c += HatchSpacing) {
+        const double x1 = std::max(left, top + c);
+        const double x2 = std::min(right, bottom + c);
+        if (x2 <= x1)
+            continue;
+        canvas.MoveTo(x1, x1 - c);
+        canvas.LineTo(x2, x2 - c);
+    }
+    canvas.Pen() = saved;
+}
+
+void AutoSize(Tpole& f, double w, double h)
+{
+    f.Top = f.Bottom - h;
+    switch (f.Alignment) {
+    case DocAlignRight:
+        f.Left = f.Right - w - AutoSizeMargin;
+        break;
+    case DocAlignCentre: {
+        const double c = (f.Left + f.Right) / 2;
+        f.Left = c - w / 2 - AutoSizeMargin;
+        f.Right = c + w / 2 + AutoSizeMargin;
+        break;
+    }
+    default:
+        f.Right = f.Left + w + AutoSizeMargin;
+        break;
+    }
+}
+
+void Widen(SelectionRect& box, const Tpole& f)
+{
+    box.Left = std::min(box.Left, f.Left);
+    box.Top = std::min(box.Top, f.Top);
+    box.Right = std::max(box.Right, f.Right);
+    box.Bottom = std::max(box.Bottom, f.Bottom);
+}
+
+void FrameRect(PageCanvas& canvas, const SelectionRect& r)
+{
+    canvas.Pen() = CanvasPen{};
+    canvas.Brush() = CanvasBrush{ColourWhite, true};
+    canvas.Rectangle(r.Left, r.Top, r.Right, r.Bottom);
+    canvas.Brush() = CanvasBrush{};
+}
+
+} // namespace
+
+void SerialDocState::StartPage()
+{
+    DocError = DocErrorNone;
+    FieldError = 0;
+    NameSubjectCursor = 0;
+    GradeSubjectCursor = 0;
+    UsedNameSubjects.clear();
+    UsedGradeSubjects.clear();
+}
+
+int SerialStudent(const ProjectData& d)
+{
+    if (d.DocDataPos < 0 || d.DocDataPos >= d.DocDataRange.size())
+        return -1;
+    const qint32 index = d.DocDataRange[d.DocDataPos];
+    return index >= 0 && index < d.Students.size() ? index : -1;
+}
+
+int GetPromotionState(const ProjectData& d, int student)
+{
+    if (student < 0 || student >= d.Students.size())
+        return PromotionGradeMissing;
+    const Tuczen& s = d.Students[student];
+    for (qsizetype k = 0; k < s.Grades.size(); ++k) {
+        const QString g = s.Grades[k].left(1);
+        if (g == NoGradeMark)
+            return PromotionGradeMissing;
+        if (g == QLatin1String("1") && k < s.SubjectIds.size()) {
+            const int subject = s.SubjectIds[k];
+            if (subject < d.Subjects.size() && GradeLinkScaleNumber(d.Subjects[subject].GradeScale) == 1)
+                return NotPromoted;
+        }
+    }
+    return Promoted;
+}
+
+int TestSerialCondition(const ProjectData& d, qint32 condition)
+{
+    if (condition == DocConditionAlways)
+        return ConditionMet;
+    const int student = SerialStudent(d);
+    if (student < 0)
+        return ConditionNoData;
+    switch (condition) {
+    case DocConditionPromoted:
+        switch (GetPromotionState(d, student)) {
+        case NotPromoted:
+            return ConditionNotMet;
+        case Promoted:
+            return ConditionMet;
+        default:
+            return ConditionNoGrade;
+        }
+    case DocConditionMale:
+        return d.Students[student].Sex == SexMale ? ConditionMet : ConditionNotMet;
+    case DocConditionFemale:
+        return d.Students[student].Sex == SexFemale ? ConditionMet : ConditionNotMet;
+    default:
+        return ConditionNotMet;
+    }
+}
+
+QString GetSerialFieldText(const ProjectData& d, SerialDocState& s, qint32 source, qint32 gradeSubject)
+{
+    const int index = SerialStudent(d);
+    if (index < 0) {
+        s.DocError = DocErrorNoData;
+        s.FieldError = DocErrorNoData;
+        return Text("<Brak Danych>");
+    }
+    const Tuczen& student = d.Students[index];
+    switch (source) {
+    case DocSourceAddress:
+        return student.Address;
+    case DocSourceFirstName:
+        return student.FirstName.str();
+    case DocSourceSurname:
+        return student.Surname.str();
+    case DocSourceFirstAndSurname:
+        return student.FirstName.str() + QLatin1Char(' ') + student.Surname.str();
+    case DocSourceSurnameAndFirst:
+        return student.Surname.str() + QLatin1Char(' ') + student.FirstName.str();
+    case DocSourceIdNumber:
+        return student.IdNumber.str();
+    case DocSourceSex:
+        return student.Sex == SexFemale ? Text("Kobieta") : Text("Mężczyzna");
+    case DocSourceGradeDigits:
+    case DocSourceGradeWords:
+    case DocSourceSubjectName:
+        break;
+    default:
+        return {};
+    }
+
+    const bool names = source == DocSourceSubjectName;
+    qint32& cursor = names ? s.NameSubjectCursor : s.GradeSubjectCursor;
+    QList<qint32>& used = names ? s.UsedNameSubjects : s.UsedGradeSubjects;
+    qint32 c = gradeSubject;
+    if (c == 0) {
+        do {
+            if (cursor < 0 || cursor >= student.SubjectIds.size()) {
+                s.DocError = DocErrorAutoExhausted;
+                return Text("<automatycznie>");
+            }
+            c = qint32(student.SubjectIds[cursor]) + 1;
+            ++cursor;
+        } while (used.contains(c));
+    }
+    used.append(c);
+    if (SubjectPosition(student, c) < 0 || c < 1 || c > d.Subjects.size()) {
+        s.DocError = DocErrorWrongSubject;
+        s.FieldError = DocErrorWrongSubject;
+        return Text("<Źle dobrany przedmiot>");
+    }
+    if (names)
+        return c == 1 ? Text("zachowanie") : d.Subjects[c - 1].ShortName.str().toLower();
+    return GradeText(d, s, student, c, source);
+}
+
+bool IsAutomaticSerialField(const Tpole& f)
+{
+    return f.KindMet == DocFieldData
+           && (f.SourceMet == DocSourceGradeDigits || f.SourceMet == DocSourceGradeWords
+               || f.SourceMet == DocSourceSubjectName)
+           && f.GradeSubjectMet == 0;
+}
+
+qint32 DrawSerialFields(ProjectData& d, SerialDocState& s, PageCanvas& canvas, int page)
+{
+    s.StartPage();
+    const bool group = s.FieldSelectionMode == FieldSelectionGroup;
+    if (group)
+        s.SelectionBox = SelectionRect{1e7, 1e7, -1e7, -1e7};
+    if (s.FieldSelectionMode == FieldSelectionRubberBand)
+        FrameRect(canvas, s.SelectionBox);
+
+    for (int pass = 1; pass <= 2; ++pass) {
+        if (pass == 2 && s.DocError != DocErrorNone)
+            break;
+        for (Tpole& f : d.DocTemplate.Fields) {
+            if (f.Page != page || IsAutomaticSerialField(f) != (pass == 2))
+                continue;
+            s.FieldError = 0;
+            const int r = TestSerialCondition(d, f.Condition);
+            const bool met = r != ConditionNotMet;
+            const qint32 kind = met ? f.KindMet : f.KindNotMet;
+            const Tczcionka& font = met ? f.FontMet : f.FontNotMet;
+
+            if (f.Selected) {
+                canvas.Pen() = CanvasPen{};
+                canvas.Brush() = CanvasBrush{SelectedFieldFill, false};
+                canvas.Rectangle(f.Left, f.Top, f.Right, f.Bottom);
+                canvas.Brush() = CanvasBrush{};
+                if (group)
+                    Widen(s.SelectionBox, f);
+            }
+            canvas.SetFont(ToPrintFont(font));
+
+            QString text;
+            bool textField = true;
+            bool undrawn = false;
+            if (r == ConditionNoGrade || r == ConditionNoData) {
+                text = r == ConditionNoGrade ? Text("<Brak oceny dla warunku>") : Text("<Brak danych dla warunku>");
+                s.DocError = r == ConditionNoGrade ? DocErrorNoGrade : DocErrorNoData;
+                s.FieldError = 1;
+            } else if (kind == DocFieldText) {
+                text = met ? f.TextMet.str() : f.TextNotMet.str();
+            } else if (kind == DocFieldData) {
+                text = GetSerialFieldText(d, s, met ? f.SourceMet : f.SourceNotMet,
+                                          met ? f.GradeSubjectMet : f.GradeSubjectNotMet);
+                if (s.Printing) {
+                    if (s.DocError == DocErrorAutoExhausted) {
+                        s.DocError = DocErrorNone;
+                        undrawn = true;
+                    }
+                    if (s.DocError != DocErrorNone)
+                        return s.DocError;
+                }
+                (met ? f.TextMet : f.TextNotMet) = text;
+            } else {
+                textField = false;
+            }
+
+            if (textField) {
+                canvas.Pen().Clear = true;
+                canvas.Brush().Clear = true;
+                if (f.AutoSize == 1) {
+                    if (text.isEmpty()) {
+                        text = Text("<Puste pole>");
+                        undrawn = undrawn || s.Printing;
+                    }
+                    AutoSize(f, canvas.TextWidth(text), canvas.TextHeight(text));
+                }
+                if (s.FieldError != 0)
+                    DrawHatch(canvas, f.Left, f.Top, f.Right, f.Bottom);
+                if (!undrawn)
+                    DrawTextBox(canvas, f, text);
+                canvas.Pen() = CanvasPen{};
+                canvas.Brush() = CanvasBrush{};
+            } else if (kind == DocFieldLine) {
+                canvas.Pen() = CanvasPen{ColourBlack, LinePenWidth, false};
+                const qint32 style = met ? f.LineStyleMet : f.LineStyleNotMet;
+                if (style == DocLineDiagonal) {
+                    canvas.MoveTo(f.Left, f.Top);
+                    canvas.LineTo(f.Right, f.Bottom);
+                } else {
+                    const double m = f.Top + (f.Bottom - f.Top) / 2;
+                    canvas.MoveTo(f.Left, m);
+                    canvas.LineTo(f.Right, m);
+                }
+                canvas.Pen() = CanvasPen{};
+            }
+        }
+    }
+    if (group)
+        FrameRect(canvas, s.SelectionBox);
+    return s.DocError;
+}
+
+qint32 BuildSerialDocument(ProjectData& d, SerialDocState& s, PrintSurface& surface)
+{
+    // A page mode read from a damaged project could ask for any number of pages.
+    const int pages = std::clamp(int(d.DocTemplate.Pages), 1, MaxPages);
+    surface.ClearPages();
+    surface.SetTitle(SerialDocumentTitle);
+    while (surface.PageCount() < pages)
+        surface.AddPage();
+    qint32 r = DocErrorNone;
+    for (int page = 1; page <= pages; ++page) {
+        surface.SetCurrentPage(page);
+        r = DrawSerialFields(d, s, surface.Canvas(), page);
+        if (r != DocErrorNone)
+            break;
+    }
+    return r;
+}
+
+QString SerialPrintMessage(qint32 docError)
+{
+    const QString fix = Text("Popraw pole i ponów próbę drukowania.");
+    switch (docError) {
+    case DocErrorNoGrade:
+        return Text("Brak oceny w dokumencie seryjnym - Drukowanie przerwane.\n") + fix;
+    case DocErrorWrongSubject:
+        return Text("Źle dobrany przedmiot w dokumencie seryjnym - Drukowanie przerwane.\n") + fix;
+    case DocErrorNoData:
+        return Text("Brak danych dla dokumentu seryjnego - Drukowanie przerwane.\nNaciśnij przycisk Zakres "
+                    "danych i wybierz ucznia lub kilku uczniów dla których ma zostać wydrukowany dokument.");
+    default:
+        return {};
+    }
+}
+
+SerialNavigation SerialNavigationState(const ProjectData& d)
+{
+    SerialNavigation n;
+    const qsizetype count = d.DocDataRange.size();
+    if (count == 0)
+        return n;
+    n.FirstEnabled = d.DocDataPos > 0;
+    n.LastEnabled = d.DocDataPos + 1 < count;
+    n.LabelVisible = true;
+    n.Label = QString::number(d.DocDataPos + 1) + QStringLiteral(" z ") + QString::number(count);
+    return n;
+}
+
+} // namespace quib
