@@ -3,6 +3,7 @@
 // ProjectData it edits (the main window owns both); the rules, the grid and
 // the editing commands receive it by reference.
 
+#include <QString>
 #include <QtGlobal>
 
 namespace quib {
@@ -19,8 +20,30 @@ struct PlanEditState {
     qint32 ClashMarkColumn = 0; // plan column
     qint32 ClashMarkRow = 0;    // grid row (plan row + 1)
 
-    // The lesson drag, the block selection and the hint cell join this state
-    // as the commands that use them are built.
+    // The drag of one lesson with the mouse: the grid paints its source row
+    // and column and the places a drop may go.
+    qint32 DraggingLesson = 0;   // 1 while a lesson is dragged
+    quint8 DragMoved = 0;        // the selection has left the source cell
+    qint32 DragSourceColumn = 0; // plan column
+    qint32 DragSourceRow = 0;    // grid row (plan row + 1)
+    qint32 DragLastRow = 0;
+    QString DragText;
+
+    // A vertical run of cells of one column (Ctrl + drag) and its move.
+    qint32 BlockMouseDown = 0;
+    qint32 BlockState = 0; // 0 none, 1 selecting, 2 selected, 3 moving
+    qint32 BlockColumn = 0;
+    qint32 BlockFirstRow = 0; // plan rows
+    qint32 BlockLastRow = 0;
+    qint32 BlockTargetRow = 0;
+    qint32 BlockGrabRow = 0;
+
+    // The cell whose hint text was last built; -1, -1 when none.
+    qint32 HintColumn = -1;
+    qint32 HintRow = -1;
+
+    // The plan row the open split dialog works on, -1 while it is closed.
+    qint32 SplitDialogRow = -1;
 };
 
 } // namespace quib

@@ -15,6 +15,8 @@
 #include "school/Settings.h"
 #include "school/ui/KeyGate.h"
 #include "timetable/PlanModel.h"
+#include "timetable/Wizard.h"
+#include "timetable/ui/TimetablePage.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -174,6 +176,25 @@ void Tmain::FormCreate()
     right->addWidget(bottomBar);
 
     BuildMenu();
+    Timetable->StatusLabel = Label3;
+    Timetable->HintsEnabled = [this] { return Podpowiedzdlakomrki1->isChecked(); };
+    Timetable->ToggleColouredCells = [this] { Kolorowekomrki1->trigger(); };
+    Timetable->SetLessonHoursCommand([this] { SpeedButton24Click(); });
+    Timetable->SetRoomsCommand([this] { SpeedButton31Click(); });
+    Timetable->SetPlanCheckCommands([this] { SpeedButton36Click(); },
+                                    [this](int first, int last) { ShowPlanCheck(first, last); });
+    Timetable->SetWizardCommand([this] { SpeedButton34Click(); });
+    Timetable->SetPickLessonCommand([this](int planRow, int column) { AutoPickLessonForCell(data_, column, planRow); });
+    PlanGridChanged = [this] {
+        Timetable->BuildPlanGrid();
+        Timetable->RepaintGrid();
+    };
+    RepaintPlanGrid = [this] { Timetable->RepaintGrid(); };
+    ShowPlanErrorMarkers = [this] { Timetable->ShowErrorMarkers(); };
+    ShowCheckedCell = [this](int column, int gridRow) {
+        Timetable->SetShownWeek(data_.ShownWeek);
+        Timetable->ShowPlanCell(column, gridRow + 1);
+    };
     BuildPrintPage();
 
     // The empty project state of a new window is ProjectData's own default.
@@ -260,6 +281,11 @@ void Tmain::BuildPages()
         Pages->addWidget(page);
     BuildClassesPage();
     BuildTeachersPage();
+
+    Timetable = new TimetablePage(data_, editState_, p3);
+    auto* timetableLayout = new QVBoxLayout(p3);
+    timetableLayout->setContentsMargins(0, 0, 0, 0);
+    timetableLayout->addWidget(Timetable);
 
     // The preview's orientation buttons; the print page drives them.
     SpeedButton22 = new QToolButton(p4);
@@ -392,6 +418,7 @@ void Tmain::BuildMenu()
     connect(Informacjeoszkole1, &QAction::triggered, this, &Tmain::Informacjeoszkole1Click);
     connect(Rozpocznijnowyrokszkolny1, &QAction::triggered, this, &Tmain::Rozpocznijnowyrokszkolny1Click);
     connect(Kolorowekomrki1, &QAction::triggered, this, &Tmain::Kolorowekomrki1Click);
+    connect(Podpowiedzdlakomrki1, &QAction::triggered, this, &Tmain::Podpowiedzdlakomrki1Click);
     connect(Nowynauczyciel1, &QAction::triggered, this, &Tmain::Nowynauczyciel1Click);
     connect(Zdefiniujgodzinylekcyjne1, &QAction::triggered, this, &Tmain::SpeedButton24Click);
     connect(Ustalilosal1, &QAction::triggered, this, &Tmain::SpeedButton31Click);
@@ -530,8 +557,11 @@ void Tmain::ShowPage(int page)
         SetCellMenuEnabled(true);
         Pages->setCurrentWidget(p3);
         ReshapePlan(data_);
+        Timetable->SetCellSettings(Cells);
+        Timetable->PageShown();
         Label3->clear();
         lessonHoursTest();
+        Timetable->BuildPlanGrid();
         break;
     case 4:
         Pages->setCurrentWidget(p4);
@@ -837,7 +867,8 @@ void Tmain::Ustalstandardowpojemnosal1Click()
 
 void Tmain::Wyczycayplanlekcji1Click()
 {
-    ClearWholePlanCommand(data_);
+    if (ClearWholePlanCommand(data_))
+        Timetable->RepaintGrid();
 }
 
 void Tmain::Kolorowekomrki1Click()
@@ -847,12 +878,23 @@ void Tmain::Kolorowekomrki1Click()
     SaveCellSettings(chosen);
     Cells = LoadCellSettings();
     ApplyCellSettingsToMenu();
+    Timetable->SetCellSettings(Cells);
 }
 
 void Tmain::CellSizeClick(int index)
 {
     Cells = ChooseCellSize(Cells, index);
     ApplyCellSettingsToMenu();
+    Timetable->SetCellSettings(Cells);
+}
+
+void Tmain::Podpowiedzdlakomrki1Click()
+{
+    // The action has toggled its own check.
+    WriteSetting(QStringLiteral("PodpowiedzDlaPola"),
+                 Podpowiedzdlakomrki1->isChecked() ? QString() : QStringLiteral("1"));
+    editState_.HintColumn = -1;
+    editState_.HintRow = -1;
 }
 
 // --- keys ---

@@ -31,6 +31,7 @@ class QToolButton;
 namespace quib {
 
 class ClassesPage;
+class TimetablePage;
 class Tkrok;
 class TeachersPage;
 class PrintPage;
@@ -125,6 +126,7 @@ public:
     void Ustalstandardowpojemnosal1Click();
     void Wyczycayplanlekcji1Click();
     void Kolorowekomrki1Click();
+    void Podpowiedzdlakomrki1Click();
     void CellSizeClick(int index);
     void Nowynauczyciel1Click();
     void Informacjeoszkole1Click();
@@ -188,6 +190,7 @@ public:
     QFrame* p4 = nullptr;
     QFrame* p5 = nullptr;
     ClassesPage* Classes = nullptr; // page 2: the class map and the structure commands
+    TimetablePage* Timetable = nullptr; // the page inside p3
     QToolButton* SpeedButton22 = nullptr; // preview portrait
     QToolButton* SpeedButton23 = nullptr; // preview landscape
     TeachersPage* TeachersPage1 = nullptr; // the contents of p1

@@ -759,6 +759,22 @@ TEST_F(TmainTest, CellHintItemIsCheckedOnlyWhenItsSettingIsEmpty)
     }
 }
 
+TEST_F(TmainTest, CellHintItemWritesItsSettingAndForgetsTheHintCell)
+{
+    auto window = Start(Docs(QStringLiteral("plan.fpl")));
+    ASSERT_TRUE(window->Podpowiedzdlakomrki1->isChecked());
+    window->EditState().HintColumn = 3;
+    window->EditState().HintRow = 4;
+    window->Podpowiedzdlakomrki1->trigger();
+    EXPECT_FALSE(window->Podpowiedzdlakomrki1->isChecked());
+    EXPECT_EQ(settings.Value(QStringLiteral("PodpowiedzDlaPola")), QStringLiteral("1"));
+    EXPECT_EQ(window->EditState().HintColumn, -1);
+    EXPECT_EQ(window->EditState().HintRow, -1);
+    window->Podpowiedzdlakomrki1->trigger();
+    EXPECT_TRUE(window->Podpowiedzdlakomrki1->isChecked());
+    EXPECT_EQ(settings.Value(QStringLiteral("PodpowiedzDlaPola")), QString());
+}
+
 // --- keys ---
 
 TEST_F(TmainTest, EscEndsAClassPickOrElseSetsTheWizardCancel)

@@ -1,0 +1,384 @@
+#include "timetable/ui/TimetablePage.h"
+
+#include "platform/ui/StringGrid.h"
+#include "timetable/ui/Ttip.h"
+#include "support/core/MemorySettings.h"
+#include "support/core/SchoolFixture.h"
+#include "support/core/ScriptedMessages.h"
+#include "support/ui/WidgetDriving.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace quib {
+namespace {
+
+constexpr int None = test::NoIndex;
+constexpr int FormPeriod = 0, Maths = 1, Polish = 2, Computing = 3;
+// Columns: 0 1a, 1 1b, 2 2a, 3 the elective group "inf" of cohort 1.
+constexpr int C1a = 0, C1b = 1, C2a = 2, CInf = 3;
+
+test::SchoolFixture School()
+{
+    test::SchoolFixture f;
+    f.FormPeriod()
+        .Subject("Matematyka")
+        .Subject("Język polski")
+        .Subject("Informatyka")
+        .Teacher("Anna", "Nowak", {Maths, Computing})
+        .NormalHours("08:00", "15:00")
+        .Teacher("Jan", "Kowalski", {Polish}, 5)
+        .NormalHours("08:00", "15:00")
+        .Room("101")
+        .Room("102")
+        .Room("sg", 60, false)
+        .Cohort()
+        .Class("a", 20)
+        .Curriculum(Maths, 4)
+        .Curriculum(Polish, 2)
+        .Tutor(1)
+        .Class("b", 20)
+        .Curriculum(Maths, 2)
+        .Elective("inf", Computing, {{1, 1, 10}, {1, 2, 8}})
+        .Cohort()
+        .Class("a", 20)
+        .Curriculum(Maths, 2)
+        .StandardHours(6)
+        .ShapePlan();
+    return f;
+}
+
+class TimetablePageTest : public ::testing::Test {
+protected:
+    void Open(const ProjectData& data)
+    {
+        d = data;
+        page = std::make_unique<TimetablePage>(d, state);
+        page->resize(1000, 700);
+        page->show();
+        page->PageShown();
+        test::ProcessEventsFor(20);
+    }
+    StringGrid* Grid() const { return page->StringGrid2; }
+    Ttip* Tip() const { return page->Tip(); }
+    QPoint CellCentre(int column, int gridRow) const { return Grid()->CellRect(column, gridRow).center(); }
+
+    void DoubleClick(int column, int gridRow)
+    {
+        QWidget* viewport = Grid()->viewport();
+        const QPoint pos = CellCentre(column, gridRow);
+        test::SendMousePress(viewport, pos);
+        test::SendMouseRelease(viewport, pos);
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(pos), QPointF(viewport->mapToGlobal(pos)),
+                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &dbl);
+        test::SendMouseRelease(viewport, pos);
+    }
+
+    test::MemorySettings settings;
+    test::ScopedSettingsStore installSettings{settings};
+    test::ScriptedMessageService messages;
+    test::ScopedMessageService installMessages{messages};
+    ProjectData d;
+    PlanEditState state;
+    std::unique_ptr<TimetablePage> page;
+};
+
+const int R = test::PlanRowOf(1, 1, 6); // Monday, lesson 1
+
+// ---------------------------------------------------------------------------
+// the picker, driven by its controls
+
+TEST_F(TimetablePageTest, InsertsALessonThroughThePicker)
+{
+    Open(School().Build());
+    DoubleClick(C1a, R + 1);
+    ASSERT_TRUE(Tip()->isVisible());
+    EXPECT_EQ(Tip()->Label3->text(), QStringLiteral("Wychowawca dr Jan Kowalski"));
+    ASSERT_EQ(Tip()->StringGrid1->RowCount(), 2);
+    EXPECT_FALSE(Tip()->SpeedButton2->isEnabled()) << "nothing to delete yet";
+
+    // Język polski, room 2 typed, Kowalski by the keys, every two weeks.
+    test::SendKeyClick(Tip()->StringGrid1, Qt::Key_Down);
+    EXPECT_EQ(Tip()->SubjectRow, 1);
+    test::SendKeyClick(Tip()->StringGrid1, Qt::Key_2);
+    ASSERT_TRUE(test::WaitUntil([&] { return Tip()->StringGrid2->Row() == 2; }, 3000)) << "typed room 2";
+    test::SendKeyClick(Tip()->StringGrid1, Qt::Key_Z);
+    test::SendKeyClick(Tip()->StringGrid1, Qt::Key_Z);
+    EXPECT_EQ(Tip()->StringGrid3->Row(), 2);
+    test::SendKeyClick(Tip()->StringGrid1, Qt::Key_W);
+    EXPECT_TRUE(Tip()->RadioButton2->isChecked());
+    Tip()->SpeedButton1->click();
+
+    EXPECT_FALSE(Tip()->isVisible());
+    const Tkomorka& cell = d.Plan[R][C1a];
+    EXPECT_EQ(cell.Weeks[1], (Tlekcja{{}, 2, Polish + 1, 2, 0}));
+    EXPECT_EQ(cell.Rotation, 2);
+    EXPECT_EQ(page->Label26->text(), QStringLiteral("Język polski"));
+    EXPECT_TRUE(messages.Calls().isEmpty());
+}
+
+TEST_F(TimetablePageTest, PickerWritesTheCellItWasOpenedForWhereverTheSelectionWent)
+{
+    Open(School().Build());
+    Grid()->SetSelection(C1b, R + 1);
+    page->SpeedButton25Click();
+    ASSERT_TRUE(Tip()->isVisible());
+    Grid()->SetSelection(C2a, R + 3); // the user clicked elsewhere meanwhile
+    Tip()->SpeedButton1->click();
+    EXPECT_EQ(d.Plan[R][C1b].Weeks[1].Subject, Maths + 1);
+    EXPECT_EQ(d.Plan[R + 2][C2a].Weeks[1].Subject, 0);
+}
+
+TEST_F(TimetablePageTest, ElectiveColumnWritesAnElectiveLesson)
+{
+    Open(School().Build());
+    Grid()->SetSelection(CInf, R + 1);
+    page->SpeedButton25Click();
+    ASSERT_TRUE(Tip()->isVisible());
+    EXPECT_TRUE(Tip()->CheckBox1->isChecked());
+    EXPECT_FALSE(Tip()->CheckBox1->isEnabled());
+    test::SendKeyClick(Tip()->StringGrid1, Qt::Key_F); // disabled: no change
+    EXPECT_TRUE(Tip()->CheckBox1->isChecked());
+    test::SendKeyClick(Tip()->StringGrid1, Qt::Key_Return);
+    EXPECT_EQ(d.Plan[R][CInf].Weeks[1].Subject, Computing + 1);
+    EXPECT_EQ(d.Plan[R][CInf].Weeks[1].IsElective, 1);
+}
+
+TEST_F(TimetablePageTest, RotationChangeThroughThePickerAsksBothWays)
+{
+    test::SchoolFixture f = School();
+    f.Lesson(R, C1a, Maths, 0, 0, 1).Lesson(R, C1a, Polish, 1, 1, 2).Lesson(R, C1a, Maths, 0, 0, 3);
+    Open(f.Build());
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "yes" : "no");
+        Grid()->SetSelection(C1a, R + 1);
+        page->SpeedButton25Click();
+        ASSERT_TRUE(Tip()->isVisible());
+        EXPECT_TRUE(Tip()->RadioButton3->isChecked()) << "the cell's rotation";
+        EXPECT_TRUE(Tip()->SpeedButton2->isEnabled());
+        Tip()->RadioButton2->click();
+        if (yes)
+            messages.AnswerYes(QStringLiteral("Został zmieniony podział na tygodnie"));
+        else
+            messages.AnswerNo(QStringLiteral("Został zmieniony podział na tygodnie"));
+        Tip()->SpeedButton1->click();
+        EXPECT_FALSE(Tip()->isVisible());
+        if (!yes) {
+            EXPECT_EQ(d.Plan[R][C1a].Rotation, 3) << "declined: the cell keeps its lessons";
+            EXPECT_EQ(d.Plan[R][C1a].Weeks[2].Subject, Polish + 1);
+        }
+    }
+    EXPECT_EQ(d.Plan[R][C1a].Rotation, 2);
+    EXPECT_EQ(d.Plan[R][C1a].Weeks[1].Subject, Maths + 1);
+    EXPECT_EQ(d.Plan[R][C1a].Weeks[2].Subject, 0);
+    EXPECT_EQ(d.Plan[R][C1a].Weeks[3].Subject, 0);
+}
+
+TEST_F(TimetablePageTest, PickerInAlternateWeeksAndTheReadOnlyLayout)
+{
+    test::SchoolFixture f = School();
+    f.Lesson(R, C1a, Maths, 0, 0, 1).Lesson(R, C1a, Maths, 0, 0, 2);
+    f.Lesson(R + 1, C1b, Maths, 0, 0, 1);
+    Open(f.Build());
+    d.Plan[R + 1][C1b].SplitState = 1;
+    page->SetShownWeek(2);
+    Grid()->SetSelection(C1a, R + 1);
+    page->SpeedButton25Click();
+    ASSERT_TRUE(Tip()->isVisible());
+    EXPECT_FALSE(Tip()->RadioButton1->isEnabled());
+    EXPECT_TRUE(Tip()->RadioButton2->isChecked());
+    test::SendKeyClick(Tip()->StringGrid1, Qt::Key_R); // radios disabled: no change
+    EXPECT_TRUE(Tip()->RadioButton2->isChecked());
+    test::SendKeyClick(Tip()->StringGrid1, Qt::Key_Escape);
+    EXPECT_FALSE(Tip()->isVisible());
+
+    page->SetShownWeek(1);
+    Grid()->SetSelection(C1b, R + 2);
+    page->SpeedButton25Click();
+    ASSERT_TRUE(Tip()->isVisible());
+    EXPECT_EQ(Tip()->ReadOnly, 1);
+    EXPECT_FALSE(Tip()->SpeedButton1->isEnabled());
+    EXPECT_FALSE(Tip()->StringGrid1->isEnabled());
+    EXPECT_FALSE(Tip()->StringGrid2->isEnabled());
+    EXPECT_TRUE(Tip()->SpeedButton3->isVisibleTo(Tip()));
+    EXPECT_FALSE(Tip()->RadioButton1->isVisibleTo(Tip()));
+    EXPECT_TRUE(Tip()->SpeedButton2->isEnabled());
+    // "&Usuń" goes through the grid's Delete key.
+    Tip()->SpeedButton2->click();
+    EXPECT_FALSE(Tip()->isVisible());
+    EXPECT_EQ(d.Plan[R + 1][C1b].Weeks[1].Subject, 0);
+}
+
+// ---------------------------------------------------------------------------
+// the insert command's questions, Delete
+
+TEST_F(TimetablePageTest, InsertInWeekTwoWithAnEmptyMainWeekSwitchesToWeekOne)
+{
+    Open(School().Build());
+    page->SetShownWeek(2);
+    EXPECT_EQ(page->Label32->text(), QStringLiteral("Dwutygodniowy rozkład zajęć - Plan zamienny"));
+    Grid()->SetSelection(C1a, R + 1);
+    messages.AnswerYes(QStringLiteral("Czy chcesz przełączyć się na główny plan lekcji?"));
+    test::SendKeyClick(Grid(), Qt::Key_Return);
+    EXPECT_EQ(d.ShownWeek, 1);
+    EXPECT_EQ(page->ComboBox4->currentIndex(), 0);
+    EXPECT_EQ(page->Label32->text(), QStringLiteral("Tygodniowy rozkład zajęć - Plan Główny"));
+    EXPECT_FALSE(Tip()->isVisible()) << "it only switches";
+}
+
+TEST_F(TimetablePageTest, InsertInWeekThreeBeyondRotationTwoOpensThePickerForWeekOne)
+{
+    Open(School().Lesson(R, C1a, Maths, 0, 0, 1).Lesson(R, C1a, Maths, 0, 0, 2).Build());
+    page->SetShownWeek(3);
+    Grid()->SetSelection(C1a, R + 1);
+    messages.AnswerYes(QStringLiteral("podział dwu-tygodniowy"));
+    page->SpeedButton25Click();
+    EXPECT_EQ(d.ShownWeek, 1);
+    EXPECT_TRUE(Tip()->isVisible());
+    EXPECT_TRUE(Tip()->RadioButton1->isEnabled());
+    Tip()->SpeedButton15->click();
+}
+
+TEST_F(TimetablePageTest, DeleteKeyByWeek)
+{
+    Open(School().Lesson(R, C1a, Maths, 0, 0, 1).Lesson(R, C1a, Polish, 1, 1, 2).Build());
+    Grid()->SetSelection(C1a, R + 1);
+    messages.AnswerNo(QStringLiteral("więcej niż jeden przedmiot"));
+    test::SendKeyClick(Grid(), Qt::Key_Delete);
+    EXPECT_EQ(d.Plan[R][C1a].Weeks[1].Subject, Maths + 1);
+
+    page->SetShownWeek(2);
+    Grid()->SetSelection(C1a, R + 1);
+    test::SendKeyClick(Grid(), Qt::Key_Delete);
+    EXPECT_EQ(d.Plan[R][C1a].Weeks[2].Subject, 0);
+    EXPECT_EQ(d.Plan[R][C1a].Weeks[2].Room, 2);
+    EXPECT_EQ(d.Plan[R][C1a].Weeks[1].Subject, Maths + 1);
+}
+
+// ---------------------------------------------------------------------------
+// zoom, switches, hooks
+
+TEST_F(TimetablePageTest, ZoomButtonsAndCellSizes)
+{
+    Open(School().Build());
+    for (int i = 0; i < 11; ++i)
+        page->SpeedButton26->click();
+    EXPECT_EQ(Grid()->DefaultRowHeight(), 42);
+    EXPECT_EQ(Grid()->DefaultColWidth(), 140);
+    EXPECT_EQ(page->StringGrid3->width(), 316);
+    for (int i = 0; i < 20; ++i)
+        page->SpeedButton27->click();
+    EXPECT_EQ(Grid()->DefaultRowHeight(), 8);
+    EXPECT_EQ(page->StringGrid3->DefaultRowHeight(), 8);
+    page->SpeedButton28->click();
+    EXPECT_EQ(Grid()->DefaultRowHeight(), 21);
+    EXPECT_EQ(Grid()->DefaultColWidth(), 70);
+
+    Grid()->SelectCell(C1a, R + 1);
+    EXPECT_TRUE(page->Panel25->isVisible());
+    CellSettings mini;
+    mini.CellSizeIndex = 1;
+    mini.BaseColumnWidth = 25;
+    page->SetCellSettings(mini);
+    EXPECT_EQ(Grid()->DefaultColWidth(), 25);
+    EXPECT_FALSE(page->Panel25->isVisible());
+    Grid()->SelectCell(C1b, R + 1);
+    EXPECT_FALSE(page->Panel25->isVisible());
+
+    page->checkbox1->click();
+    EXPECT_FALSE(page->StringGrid3->isVisible());
+    EXPECT_FALSE(Grid()->SelectCell(C1a, 0)) << "the header row is never selected";
+}
+
+TEST_F(TimetablePageTest, CommandsOfOthersAreDisabledUntilConnected)
+{
+    Open(School().Build());
+    EXPECT_FALSE(page->SpeedButton36->isEnabled());
+    EXPECT_FALSE(page->SpeedButton34->isEnabled());
+    EXPECT_FALSE(page->Sprawdzkolumn1->isEnabled());
+    EXPECT_FALSE(page->Podzielnatygodnie1->isEnabled());
+
+    QList<std::pair<int, int>> checked;
+    page->SetPlanCheckCommands([] {}, [&](int first, int last) { checked.append({first, last}); });
+    int splitRow = -1, splitColumn = -1;
+    QString splitTitle;
+    page->SetSplitDialog([&](int row, int column, const QString& title) {
+        splitRow = row;
+        splitColumn = column;
+        splitTitle = title;
+        EXPECT_EQ(state.SplitDialogRow, row) << "the row is marked while the dialog runs";
+    });
+    EXPECT_TRUE(page->SpeedButton36->isEnabled());
+    EXPECT_TRUE(page->Sprawdzkolumn1->isEnabled());
+
+    Grid()->SetSelection(C2a, R + 1);
+    page->Sprawdzkolumn1->trigger();
+    EXPECT_EQ(checked, (QList<std::pair<int, int>>{{C2a + 1, C2a + 1}}));
+
+    // The left panel's double click on Tuesday, lesson 2.
+    const int tuesday2 = test::PlanRowOf(2, 2, 6) + 1;
+    QWidget* left = page->StringGrid3->viewport();
+    const QPoint pos = page->StringGrid3->CellRect(1, tuesday2).center();
+    test::SendMousePress(left, pos);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(pos), QPointF(left->mapToGlobal(pos)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(left, &dbl);
+    EXPECT_EQ(splitRow, tuesday2 - 1);
+    EXPECT_EQ(splitColumn, 0);
+    EXPECT_EQ(splitTitle, QStringLiteral("Wtorek  lekcja 2. 08:55-09:40"));
+    EXPECT_EQ(state.SplitDialogRow, -1);
+}
+
+TEST_F(TimetablePageTest, ShowPlanCellSelectsAndScrolls)
+{
+    Open(School().Build());
+    const int last = int(d.Plan.size());
+    page->ShowPlanCell(C2a, last + 1);
+    EXPECT_EQ(Grid()->Col(), C2a);
+    EXPECT_EQ(Grid()->Row(), last);
+    EXPECT_FALSE(Grid()->CellRect(C2a, last).isEmpty()) << "in view";
+    EXPECT_EQ(page->StringGrid3->TopRow(), Grid()->TopRow()) << "the left panel follows";
+    EXPECT_EQ(page->Label30->text(), QStringLiteral("Niedziela  lekcja 6. 12:35-13:20"));
+}
+
+// ---------------------------------------------------------------------------
+// painting
+
+TEST(PlanCellPainting, PaintsEveryKindOfCellIntoAnImage)
+{
+    test::SchoolFixture f = School();
+    f.Lesson(R, C1a, Maths, 0, 0).Lesson(R, C1a, Maths, 0, 0, 2).Lesson(R, CInf, Computing, None, None);
+    ProjectData d = f.Build();
+    d.ShownWeek = 3;
+    QImage image(70 * 4, 21 * 3, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    for (int column = 0; column < 4; ++column)
+        for (int row = 0; row < 3; ++row)
+            PaintPlanCell(painter, QRect(column * 70, row * 21, 70, 21),
+                          BuildCellPaintSpec(d, {}, {}, column, row == 0 ? 0 : R + row, false, 21));
+    painter.end();
+    // The cross of week 3 beyond rotation 2 shows light red inside 1a's cell.
+    bool red = false;
+    for (int x = 2; x < 68; ++x)
+        red = red || image.pixelColor(x, 21 + 10) == plancolour::WeekCross;
+    EXPECT_TRUE(red);
+    EXPECT_EQ(image.pixelColor(1, 0), plancolour::Silver) << "the header's silver top line";
+    EXPECT_EQ(image.pixelColor(3 * 70 + 3, 18), plancolour::HeaderElective);
+}
+
+} // namespace
+} // namespace quib

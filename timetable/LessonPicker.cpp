@@ -1,0 +1,331 @@
+#include "timetable/LessonPicker.h"
+
+#include "school/Messages.h"
+#include "timetable/PlanGridView.h"
+
+#include <algorithm>
+
+namespace quib {
+namespace {
+
+constexpr int WeekSlots = 4;
+
+const Tklasa* ClassAt(const ProjectData& d, int cohort, int classIndex)
+{
+    if (cohort < 1 || cohort > d.Cohorts.size())
+        return nullptr;
+    const auto& entries = d.Cohorts[cohort - 1];
+    if (classIndex < 1 || classIndex > entries.size())
+        return nullptr;
+    return &entries[classIndex - 1];
+}
+
+const Tklasa* ColumnClass(const ProjectData& d, int column)
+{
+    if (column < 0 || column >= d.PlanColumns.size())
+        return nullptr;
+    const Tkolumna& c = d.PlanColumns[column];
+    return ClassAt(d, c.Cohort, c.ClassIndex);
+}
+
+int ClassColumnLimit(const ProjectData& d)
+{
+    return int(std::clamp<qsizetype>(d.ClassColumnCount, 0, d.PlanColumns.size()));
+}
+
+bool IsElectiveColumn(const ProjectData& d, int column)
+{
+    return column >= ClassColumnLimit(d) && column < d.PlanColumns.size();
+}
+
+int ClassColumnOf(const ProjectData& d, int cohort, int classIndex)
+{
+    const int limit = ClassColumnLimit(d);
+    for (int i = 0; i < limit; ++i)
+        if (d.PlanColumns[i].Cohort == cohort && d.PlanColumns[i].ClassIndex == classIndex)
+            return i;
+    return -1;
+}
+
+Tkomorka* CellAt(ProjectData& d, int planRow, int column)
+{
+    if (planRow < 0 || planRow >= d.Plan.size() || column < 0 || column >= d.Plan[planRow].size())
+        return nullptr;
+    return &d.Plan[planRow][column];
+}
+
+const Tkomorka* CellAt(const ProjectData& d, int planRow, int column)
+{
+    if (planRow < 0 || planRow >= d.Plan.size() || column < 0 || column >= d.Plan[planRow].size())
+        return nullptr;
+    return &d.Plan[planRow][column];
+}
+
+int ShownSlot(const ProjectData& d) { return d.ShownWeek >= 1 && d.ShownWeek <= WeekSlots ? d.ShownWeek : 1; }
+
+TipSubjectList MessageOnly(const char* text)
+{
+    TipSubjectList list;
+    list.Rows = {QString::fromUtf8(text)};
+    return list;
+}
+
+} // namespace
+
+int TipListTopRow(int row, int rowCount) { return std::max(0, std::min(row - 6, rowCount - 6)); }
+
+TipSubjectList FillTipSubjectList(const ProjectData& d, int gridRow, int column, qint32 presetSubject)
+{
+    TipSubjectList list;
+    list.Rows = {QString()};
+    if (d.PlanColumns.isEmpty())
+        return list;
+    const Tklasa* k = ColumnClass(d, column);
+    if (!k)
+        return list;
+
+    if (IsElectiveColumn(d, column)) {
+        const qint32 subject = k->Profiles[0];
+        if (subject < 1 || subject > d.Subjects.size())
+            return MessageOnly("Nie zdefiniowano.");
+        const int count = std::clamp(k->CurriculumCount, 0, MaxCurriculum);
+        bool busy = false;
+        for (int i = 0; i < count; ++i) {
+            const qint32 code = k->Curriculum[i];
+            const MemberClass m = code >= 1 ? DecodeMemberCode(code) : MemberClass{};
+            const int classColumn = ClassColumnOf(d, m.Cohort, m.ClassIndex);
+            if (classColumn < 0)
+                return list; // a member without a column: nothing can be offered
+            const Tkomorka* cell = CellAt(d, gridRow - 1, classColumn);
+            busy = busy || (cell && cell->Weeks[1].HasLesson());
+        }
+        if (busy)
+            return MessageOnly("Jedna z klas ma zajęcia.");
+        list.Rows = {d.Subjects[subject - 1].ShortName.str()};
+        list.Profiles = {subject - 1};
+        list.Enabled = true;
+        if (presetSubject == subject)
+            list.SelectedRow = 0;
+        return list;
+    }
+
+    QStringList rows;
+    int toSelect = -1;
+    const int count = std::clamp(k->CurriculumCount, 0, MaxCurriculum);
+    for (int i = 0; i < count; ++i) {
+        const qint32 subject = k->Curriculum[i];
+        if (subject < 0 || subject >= d.Subjects.size())
+            continue;
+        int placed = 0;
+        for (const PlanRow& row : d.Plan) {
+            if (column >= row.size())
+                continue;
+            for (int w = 1; w <= WeekSlots; ++w)
+                placed += row[column].Weeks[w].Subject == subject + 1 ? 1 : 0;
+        }
+        const int remaining = k->Hours[i] - placed;
+        if (remaining <= 0)
+            continue;
+        if (subject + 1 == presetSubject)
+            toSelect = int(rows.size());
+        rows << d.Subjects[subject].ShortName.str() + QStringLiteral(" x") + QString::number(remaining);
+        list.Profiles << subject;
+    }
+    if (rows.isEmpty())
+        return MessageOnly("Przedmioty zostały ustalone.");
+    list.Rows = rows;
+    list.Enabled = true;
+    if (toSelect >= 0) {
+        list.SelectedRow = toSelect;
+        list.TopRow = TipListTopRow(toSelect, int(rows.size()));
+    }
+    return list;
+}
+
+TakenSlots PlanTakenSlots(const ProjectData& d, int planRow, int column)
+{
+    TakenSlots taken;
+    if (planRow < 0 || planRow >= d.Plan.size())
+        return taken;
+    const PlanRow& row = d.Plan[planRow];
+    for (int k = 0; k < row.size(); ++k) {
+        if (k == column)
+            continue;
+        for (int w = 1; w <= WeekSlots; ++w)
+            if (row[k].Weeks[w].HasLesson())
+                taken << row[k].Weeks[w];
+    }
+    return taken;
+}
+
+TipRoomList FillTipRoomList(const ProjectData& d, const TakenSlots& taken, qint32 presetRoom)
+{
+    TipRoomList list;
+    list.Rows << TipRoomRow{QStringLiteral("?"), QStringLiteral("dowolna sala"), 0};
+    int remembered = -1;
+    for (int i = 0; i < d.Rooms.size(); ++i) {
+        const qint32 n = i + 1;
+        const Tsala& room = d.Rooms[i];
+        bool busy = room.Available == 0;
+        for (const Tlekcja& slot : taken)
+            busy = busy || (slot.HasLesson() && slot.Room == n);
+        if (busy)
+            continue;
+        const bool prepared = room.PreparedFor >= 1 && room.PreparedFor <= d.Subjects.size();
+        list.Rows << TipRoomRow{QString::number(n),
+                                prepared ? d.Subjects[room.PreparedFor - 1].ShortName.str() : QStringLiteral("ogólna"),
+                                n};
+        list.HasRooms = true;
+        if (n == presetRoom)
+            remembered = int(list.Rows.size()) - 1;
+    }
+    if (remembered >= 0) {
+        list.SelectedRow = remembered;
+        list.TopRow = TipListTopRow(remembered, int(list.Rows.size()));
+    }
+    return list;
+}
+
+TipTeacherList FillTipTeacherList(const ProjectData& d, const TakenSlots& taken, qint32 presetTeacher)
+{
+    TipTeacherList list;
+    list.Rows << QStringLiteral("bez nauczyciela");
+    list.RowTeachers << 0;
+    int remembered = -1;
+    for (int i = 0; i < d.Teachers.size(); ++i) {
+        const qint32 n = i + 1;
+        bool busy = false;
+        for (const Tlekcja& slot : taken)
+            busy = busy || (slot.HasLesson() && slot.Teacher == n);
+        if (busy)
+            continue;
+        list.Rows << TeacherDisplayName(d, n);
+        list.RowTeachers << n;
+        if (n == presetTeacher)
+            remembered = int(list.Rows.size()) - 1;
+    }
+    if (remembered >= 0) {
+        list.SelectedRow = remembered;
+        list.TopRow = TipListTopRow(remembered, int(list.Rows.size()));
+    }
+    return list;
+}
+
+int MatchTypedRoom(const TipRoomList& rooms, const QString& typed)
+{
+    if (typed == QLatin1String("0"))
+        return rooms.Rows.isEmpty() ? -1 : 0;
+    for (int i = 1; i < rooms.Rows.size(); ++i)
+        if (rooms.Rows[i].Number == typed)
+            return i;
+    return -1;
+}
+
+QPoint PlaceTip(const TipPlacement& p)
+{
+    int left = (p.Column - p.LeftCol) * p.ColumnWidth + p.GridOrigin.x() + 1;
+    int top = (p.Row - p.TopRow + 1) * p.RowHeight + p.GridOrigin.y() + 1;
+    if (top + p.Picker.height() > p.Screen.height())
+        top = (p.Row - p.TopRow) * p.RowHeight + p.GridOrigin.y() - p.Picker.height() - 1;
+    if (left + p.Picker.width() > p.Screen.width())
+        left = (p.Column - p.LeftCol + 1) * p.ColumnWidth + p.GridOrigin.x() - p.Picker.width() - 1;
+    return {left, top};
+}
+
+namespace {
+
+void WriteSlot(Tlekcja& slot, const TipChoice& choice)
+{
+    slot.IsElective = choice.Elective ? 1 : 0;
+    slot.Subject = choice.SubjectIndex + 1;
+    slot.Teacher = choice.Teacher;
+    slot.Room = choice.Room;
+}
+
+} // namespace
+
+TipApplyResult ApplyTipToCell(Tkomorka& cell, int week, const TipChoice& choice)
+{
+    if (choice.SubjectIndex < 0 || week < 1 || week > WeekSlots)
+        return TipApplyResult::NothingToApply;
+    const qint32 rotation = std::clamp(choice.Rotation, 1, WeekSlots);
+    if (cell.Rotation != rotation && cell.Rotation != 0) {
+        bool any = false;
+        for (int w = 1; w <= WeekSlots; ++w)
+            any = any || cell.Weeks[w].HasLesson();
+        if (any
+            && AskYesNo(QStringLiteral("Został zmieniony podział na tygodnie, przedmioty znajdujące się w "
+                                       "zaznaczonej komórce zostaną zastąpione wybranym przedmiotem. Czy chcesz "
+                                       "kontynuować?"))
+                != AnswerFirst)
+            return TipApplyResult::Declined;
+        for (int w = 1; w <= WeekSlots; ++w) {
+            cell.Weeks[w].Subject = 0;
+            cell.Weeks[w].Room = 0;
+            cell.Weeks[w].Teacher = 0;
+        }
+    }
+    cell.Rotation = rotation;
+    WriteSlot(cell.Weeks[week], choice);
+    return TipApplyResult::Written;
+}
+
+TipApplyResult ApplyTip(ProjectData& d, int planRow, int column, const TipChoice& choice)
+{
+    Tkomorka* cell = CellAt(d, planRow, column);
+    if (!cell)
+        return TipApplyResult::NothingToApply;
+    return ApplyTipToCell(*cell, ShownSlot(d), choice);
+}
+
+TipApplyResult ApplyTipInSplit(Tkomorka& cell, int week, const TipChoice& choice)
+{
+    if (choice.SubjectIndex < 0 || week < 1 || week > WeekSlots)
+        return TipApplyResult::NothingToApply;
+    if (cell.Rotation < week)
+        cell.Rotation = week;
+    WriteSlot(cell.Weeks[week], choice);
+    return TipApplyResult::Written;
+}
+
+QString TutorLine(const ProjectData& d, const Tklasa* k)
+{
+    const QString tutor = k ? TeacherDisplayName(d, k->FormTutor) : QString();
+    return tutor.isEmpty() ? QStringLiteral("Brak wychowawcy") : QStringLiteral("Wychowawca ") + tutor;
+}
+
+TipOpening PreparePlanTip(ProjectData& d, int planRow, int column)
+{
+    TipOpening o;
+    o.TutorText = TutorLine(d, ColumnClass(d, column));
+    Tkomorka* cell = CellAt(d, planRow, column);
+    if (!cell) {
+        o.Subjects = FillTipSubjectList(d, planRow + 1, column, 0);
+        return o;
+    }
+    const int week = ShownSlot(d);
+    Tlekcja& slot = cell->Weeks[week];
+    o.PresetSubject = slot.Subject;
+    o.PresetRoom = qint32(std::max(0, slot.Room));
+    o.PresetTeacher = qint32(std::max(0, slot.Teacher));
+    // The lesson being changed counts as not yet placed while the list is built.
+    slot.Subject = 0;
+    o.Subjects = FillTipSubjectList(d, planRow + 1, column, o.PresetSubject);
+    slot.Subject = o.PresetSubject;
+
+    if (cell->Weeks[1].HasLesson()) {
+        o.Elective = slot.IsElective == 1;
+        if (cell->Rotation >= 2 && cell->Rotation <= WeekSlots)
+            o.Rotation = cell->Rotation;
+    }
+    if (IsElectiveColumn(d, column)) {
+        o.Elective = true;
+        o.ElectiveEnabled = false;
+    }
+    o.RadiosEnabled = week == 1;
+    o.ReadOnly = cell->SplitState == 1;
+    o.DeleteEnabled = o.PresetSubject >= 1;
+    return o;
+}
+
+} // namespace quib

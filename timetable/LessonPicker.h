@@ -1,0 +1,126 @@
+#pragma once
+// The lesson picker's model: the subject list of a cell (the curriculum
+// hours still to place), the rooms and teachers free at the cell's hour,
+// a typed room number, where the picker opens, and the writing of the
+// choice into a cell. The window Ttip shows these lists and calls these
+// routines; the split dialog builds its lists from its own working copy
+// through the same routines.
+
+#include "school/ProjectData.h"
+
+#include <QList>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+namespace quib {
+
+// The subject list: one row per subject still to place, or one message row.
+struct TipSubjectList {
+    QStringList Rows;              // the texts shown
+    QList<qint32> Profiles;        // TipSubjectProfiles: Subjects index of each row; empty for a message
+    int SelectedRow = 0;           // the row to select
+    int TopRow = 0;                // the list's first visible row
+    bool Enabled = false;          // the room and teacher lists and "&OK"
+};
+
+// The subject list of plan cell (gridRow - 1, column). presetSubject (the
+// Subject of the edited slot when the picker opened) is preselected when it
+// is listed. The edited slot is expected emptied by the caller while this
+// runs, so its lesson counts as still to place.
+TipSubjectList FillTipSubjectList(const ProjectData& d, int gridRow, int column, qint32 presetSubject);
+
+// Where a list shows row s: its top row.
+int TipListTopRow(int row, int rowCount);
+
+struct TipRoomRow {
+    QString Number;   // column 0: the room number (Rooms index + 1), "?" for the first row
+    QString Prepared; // column 1: the subject the room is prepared for, "ogólna", or "dowolna sala"
+    qint32 Room = 0;  // Rooms index + 1, 0 for the first row
+};
+struct TipRoomList {
+    QList<TipRoomRow> Rows;
+    bool HasRooms = false; // TipHasRooms
+    int SelectedRow = 0;
+    int TopRow = 0;
+};
+struct TipTeacherList {
+    QStringList Rows;
+    QList<qint32> RowTeachers; // Teachers index + 1 of each row, 0 for "bez nauczyciela"
+    int SelectedRow = 0;
+    int TopRow = 0;
+};
+
+// The week slots that hold the hour's other lessons: their rooms and
+// teachers are taken.
+using TakenSlots = QList<Tlekcja>;
+// In the plan: every week slot of every other column at the plan row.
+TakenSlots PlanTakenSlots(const ProjectData& d, int planRow, int column);
+
+// Rooms that no taken slot with a lesson uses, unavailable rooms left out.
+TipRoomList FillTipRoomList(const ProjectData& d, const TakenSlots& taken, qint32 presetRoom);
+// Teachers that no taken slot with a lesson has.
+TipTeacherList FillTipTeacherList(const ProjectData& d, const TakenSlots& taken, qint32 presetTeacher);
+
+// The room row whose number is `typed`; "0" gives the first row; -1 when
+// no row has that number.
+int MatchTypedRoom(const TipRoomList& rooms, const QString& typed);
+
+// Where the picker opens: beside the cell, above it when it would leave the
+// screen at the bottom, right-aligned with the cell when at the right.
+struct TipPlacement {
+    QPoint GridOrigin;   // screen position of the grid's client origin
+    int Column = 0;      // selected column and row
+    int Row = 0;
+    int LeftCol = 0;     // leftmost visible column, top visible row
+    int TopRow = 0;
+    int ColumnWidth = 0;
+    int RowHeight = 0;
+    QSize Picker;
+    QSize Screen;
+};
+QPoint PlaceTip(const TipPlacement& p);
+
+// What the picker's controls say when applied.
+struct TipChoice {
+    qint32 SubjectIndex = -1; // TipSubjectProfiles entry of the selected row; -1 none
+    qint32 Rotation = 1;      // the checked radio, 1..4
+    bool Elective = false;    // "Fakultet"
+    qint32 Teacher = 0;       // RowTeachers entry of the selected row
+    qint32 Room = 0;          // the selected room row's number, 0 for "?" or no rooms
+};
+
+enum class TipApplyResult { NothingToApply, Declined, Written };
+
+// Writes the choice into week slot `week` of the cell. A change of a set
+// rotation asks first when the cell holds any lesson, and then empties
+// every slot.
+TipApplyResult ApplyTipToCell(Tkomorka& cell, int week, const TipChoice& choice);
+// In the plan: the cell (planRow, column), week ShownWeek.
+TipApplyResult ApplyTip(ProjectData& d, int planRow, int column, const TipChoice& choice);
+// In the split dialog's working cell: week w of the working copy, raising its
+// rotation to w when lower.
+TipApplyResult ApplyTipInSplit(Tkomorka& cell, int week, const TipChoice& choice);
+
+// Everything the picker shows when the insert command opens it for a plan
+// cell.
+struct TipOpening {
+    QString TutorText;       // Label3
+    qint32 PresetSubject = 0;
+    qint32 PresetRoom = 0;
+    qint32 PresetTeacher = 0;
+    TipSubjectList Subjects;
+    int Rotation = 1;            // the radio to check
+    bool RadiosEnabled = true;   // only while week 1 is shown
+    bool Elective = false;       // "Fakultet"
+    bool ElectiveEnabled = true; // off in an elective column, where it is always on
+    bool ReadOnly = false;       // the cell was planned in the split dialog
+    bool DeleteEnabled = false;  // "&Usuń"
+};
+// The form tutor line of a class or elective group: "Wychowawca ..." or
+// "Brak wychowawcy".
+QString TutorLine(const ProjectData& d, const Tklasa* k);
+TipOpening PreparePlanTip(ProjectData& d, int planRow, int column);
+
+} // namespace quib

@@ -1,0 +1,208 @@
+#pragma once
+// How the timetable grid looks: the zoom and the cell sizes it gives, the
+// decision of how one cell is painted (colours, texts, hatching, frames,
+// error triangles) and the painting of that decision with a QPainter. The
+// decision is pure data, so every case can be tested without a window; the
+// grid widget and the benchmark both paint through PaintPlanCell.
+
+#include "school/ProjectData.h"
+#include "timetable/PlanEditState.h"
+
+#include <QColor>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QFont;
+class QPainter;
+class QRect;
+
+namespace quib {
+
+// "Poniedziałek" .. "Niedziela"; day 0 is Monday. Outside 0..6: empty.
+QString DayName(int day);
+// The genitive plural ordinals after "dla klas ": cohort 1 "pierwszych" ..
+// cohort 10 "dziesiątych"; above 10 the number and "-stych".
+QString CohortOrdinal(int cohort);
+// Title text, first name, a blank and the surname of teacher `teacher`
+// (Teachers index + 1); empty when it names nobody.
+QString TeacherDisplayName(const ProjectData& d, qint32 teacher);
+
+// --- zoom ---
+
+// The zoom is kept in whole tenths, so eleven steps of 0.1 land on 2.0
+// exactly.
+inline constexpr int MinPlanZoomTenths = 4;
+inline constexpr int MaxPlanZoomTenths = 20;
+inline constexpr int NormalPlanZoomTenths = 10;
+int ClampPlanZoom(int tenths);
+// base x tenths / 10 rounded to the nearest integer, halves to even.
+int ZoomedSize(int base, int tenths);
+
+struct PlanZoomLayout {
+    int LeftDayWidth = 0;    // left panel column 0
+    int LeftLessonWidth = 0; // left panel column 1
+    int LeftPanelWidth = 0;
+    int RowHeight = 0;
+    int ColumnWidth = 0;
+    int CellButtonHeight = 0; // the "..." button in the selected cell
+    int CellButtonWidth = 0;
+    int TeacherColumnWidth = 0; // the teachers' timetable grid
+};
+// The sizes at a clamped zoom for the cell size in force.
+PlanZoomLayout ComputePlanZoom(int tenths, int baseColumnWidth);
+
+// --- the grid's display switches ---
+
+struct PlanViewOptions {
+    int ZoomTenths = NormalPlanZoomTenths;
+    qint32 BaseColumnWidth = 70;
+    bool ShowRooms = true;      // checkbox2
+    bool ShowUnassigned = true; // checkbox3: blue triangles
+    bool ShowMismatch = true;   // checkbox4: red triangles
+    bool ColouredCells = false; // "Kolorowe komórki"
+};
+
+// Narrow cells show no "..." and no room numbers.
+inline constexpr int DetailColumnWidth = 50;
+
+// --- the paint decision of one cell ---
+
+namespace plancolour {
+inline const QColor Outline{235, 235, 235};
+inline const QColor Highlight{203, 254, 204};
+inline const QColor PaleGreen{237, 255, 236};
+inline const QColor Pink{255, 236, 236};
+inline const QColor HeaderElective{255, 255, 217};
+inline const QColor Lesson{214, 214, 214};
+inline const QColor ElectiveLesson{223, 223, 204};
+inline const QColor WeekCross{255, 176, 176};
+inline const QColor Silver{192, 192, 192};
+inline const QColor Grey{128, 128, 128};
+inline const QColor SundayRed{255, 40, 40};
+inline const QColor LeftPanelGrey{243, 243, 243};
+} // namespace plancolour
+
+enum class CellHatch {
+    None,
+    WeekForward, // grey diagonals: the shown week of the cycle is empty
+    WeekCross,   // light red cross: the shown week lies beyond the rotation
+    DragForward, // a dragged lesson cannot be dropped here
+};
+
+enum class CellFrame { None, Grey, Silver, DottedGrey };
+
+struct CellPaintSpec {
+    QColor Fill = Qt::white;
+    CellFrame Frame = CellFrame::None;
+
+    // Row 0.
+    bool Header = false;
+    QString HeaderText;
+    qint32 ColumnErrorCount = 0; // the column's ErrorCount, to be stored
+
+    // An empty cell: the busy member class of an elective group (small
+    // silver) and the elective that takes the class (silver, fitted).
+    QString MemberText;
+    QString SilverText;
+    int SilverFontHeight = 1;
+
+    // A lesson in the shown week slot.
+    bool HasLesson = false;
+    bool LessonEdges = false; // the grey line along the top and left edges
+    QColor TextColour = Qt::black;
+    QString SubjectText;
+    QString RoomText; // " 101", or empty
+    int LessonFontHeight = 1;
+
+    QString Ellipsis; // "..." for wide cells, empty for narrow ones
+
+    bool BlueTriangle = false; // no room or no teacher
+    bool RedTriangle = false;  // a parameter that does not fit
+    bool WhiteTriangleOutline = false;
+    bool SilverTopLine = false;
+
+    CellHatch Hatch = CellHatch::None;
+
+    // The move check's marker: ClashMarkElective red, ClashMarkRoomTeacher blue.
+    qint32 ClashFrame = ClashMarkNone;
+
+    // The block frame of a block being moved.
+    bool BlockTop = false;
+    bool BlockBottom = false;
+    bool BlockSides = false;
+};
+
+// The paint decision for grid cell (column, gridRow) of StringGrid2 at the
+// given cell size. `selected`: the grid shows the cell as selected. Every
+// reference is checked: a cell outside the plan paints as an empty cell.
+CellPaintSpec BuildCellPaintSpec(const ProjectData& d, const PlanEditState& state, const PlanViewOptions& options,
+                                 int column, int gridRow, bool selected, int rowHeight);
+
+struct LeftPanelPaintSpec;
+
+// How a text is measured: its width in pixels at a font height.
+using TextMeasure = std::function<int(const QString& text, int fontHeight)>;
+
+// The text drops characters from its end until text + ellipsis + suffix is
+// narrower than maxWidth; it then carries the ellipsis. A text that fits
+// stays whole.
+QString FitCellText(const QString& text, const QString& ellipsis, const QString& suffix, int maxWidth,
+                    int fontHeight, const TextMeasure& measure);
+
+struct LessonTextLayout {
+    QString Centred;    // drawn centred in the cell
+    QString RightAlign; // drawn right-aligned, 6 pixels from the right edge
+};
+// Subject and room inside a cell `columnWidth` wide: the room right-aligned
+// when both fit with room to spare, else one shortened text centred.
+LessonTextLayout LayoutLessonText(const QString& subject, const QString& room, const QString& ellipsis,
+                                  int columnWidth, int fontHeight, const TextMeasure& measure);
+
+// Paints decisions into their cells' places, in the order the grid paints a
+// cell. It keeps the fonts of every height it has used, so a frame of
+// thousands of cells resolves each font once. The family is the program's
+// Tahoma.
+class PlanCellPainter {
+public:
+    PlanCellPainter();
+    ~PlanCellPainter();
+    PlanCellPainter(const PlanCellPainter&) = delete;
+    PlanCellPainter& operator=(const PlanCellPainter&) = delete;
+
+    void Paint(QPainter& painter, const QRect& rect, const CellPaintSpec& spec);
+    void PaintLeftPanel(QPainter& painter, const QRect& rect, const LeftPanelPaintSpec& spec);
+
+    // A font whose lines are `height` pixels high, and a text's width in it.
+    const QFont& Font(int height, bool bold = false);
+    int Measure(const QString& text, int height);
+
+private:
+    struct Fonts;
+    std::unique_ptr<Fonts> fonts_;
+};
+
+// One cell with a painter of its own.
+void PaintPlanCell(QPainter& painter, const QRect& rect, const CellPaintSpec& spec);
+
+// --- the left panel ---
+
+struct LeftPanelPaintSpec {
+    QColor Fill = Qt::white;
+    bool Bold = false;
+    QString Text;
+    QColor TextColour = Qt::black;
+    int FontHeight = 1;
+    bool SilverTopLine = false;
+    bool SilverLeftLine = false;
+};
+// dayText and lessonText are the left panel's two texts of the row (the day
+// number and the lesson label).
+LeftPanelPaintSpec BuildLeftPanelSpec(const ProjectData& d, const PlanEditState& state, int column, int gridRow,
+                                      const QString& dayText, const QString& lessonText, int rowHeight,
+                                      int zoomTenths);
+void PaintLeftPanelCell(QPainter& painter, const QRect& rect, const LeftPanelPaintSpec& spec);
+
+} // namespace quib

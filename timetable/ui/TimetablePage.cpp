@@ -1,0 +1,799 @@
+#include "timetable/ui/TimetablePage.h"
+
+#include "platform/ui/HintWindow.h"
+#include "platform/ui/StringGrid.h"
+#include "school/Messages.h"
+#include "timetable/CellCommands.h"
+#include "timetable/LessonPicker.h"
+#include "timetable/PlanCellHint.h"
+#include "timetable/ui/Ttip.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace quib {
+namespace {
+
+QToolButton* ToolButton(QWidget* parent, const char* name, const QString& text, const QString& hint,
+                        bool checkable = false, bool down = false)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setAutoRaise(true);
+    if (checkable) {
+        b->setCheckable(true);
+        b->setChecked(down);
+    }
+    return b;
+}
+
+QLabel* InfoLabel(QWidget* parent, const char* name, bool bold = false)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(QLatin1String(name));
+    if (bold) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    return l;
+}
+
+} // namespace
+
+TimetablePage::TimetablePage(ProjectData& data, PlanEditState& state, QWidget* parent)
+    : QWidget(parent)
+    , d_(data)
+    , state_(state)
+{
+    setObjectName(QStringLiteral("TimetablePage"));
+    BuildControls();
+    tip_ = new Ttip(d_, this); // a window of its own, owned by the page
+    UpdateRotationTitle();
+    UpdateHookButtons();
+    ApplyPlanZoom();
+}
+
+TimetablePage::~TimetablePage() = default;
+
+void TimetablePage::BuildControls()
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(2, 2, 2, 2);
+    outer->setSpacing(2);
+
+    auto* bar = new QFrame(this);
+    bar->setObjectName(QStringLiteral("Panel_planbar"));
+    auto* barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(2, 2, 2, 2);
+    barLayout->setSpacing(3);
+    SpeedButton24 = ToolButton(bar, "SpeedButton24", QStringLiteral("Godziny lekcyjne"), {});
+    SpeedButton31 = ToolButton(bar, "SpeedButton31", QStringLiteral("Wykaz sal"), {});
+    SpeedButton27 = ToolButton(bar, "SpeedButton27", QStringLiteral("−"), QStringLiteral("Pomniejsz"));
+    SpeedButton26 = ToolButton(bar, "SpeedButton26", QStringLiteral("+"), QStringLiteral("Powiększ"));
+    SpeedButton28 = ToolButton(bar, "SpeedButton28", QStringLiteral("1:1"), QStringLiteral("Normalny widok"));
+    checkbox2 = ToolButton(bar, "checkbox2", QStringLiteral("Sale"), QStringLiteral("Pokaż/Ukryj numery sal"), true,
+                           true);
+    checkbox1 = ToolButton(bar, "checkbox1", QStringLiteral("Dni"),
+                           QStringLiteral("Pokaż/Ukryj dni tygodnia i godziny lekcyjne (lewy panel)"), true, true);
+    ComboBox4 = new QComboBox(bar);
+    ComboBox4->setObjectName(QStringLiteral("ComboBox4"));
+    for (int i = 0; i < 4; ++i)
+        ComboBox4->addItem(WeekSelectorItem(i));
+    SpeedButton37 = ToolButton(bar, "SpeedButton37", QStringLiteral("Plan główny"), {});
+    checkbox3 = ToolButton(bar, "checkbox3", QStringLiteral("Bez sal"),
+                           QStringLiteral("Pokaż/Ukryj komórki, którym nie przypisano sali lub nauczyciela "
+                                          "prowadzącego"),
+                           true, true);
+    checkbox4 = ToolButton(bar, "checkbox4", QStringLiteral("Błędy"),
+                           QStringLiteral("Pokaż/Ukryj komórki, zawierające źle dobrane parametry "), true, true);
+    checkbox5 = ToolButton(bar, "checkbox5", QStringLiteral("Przenoś"),
+                           QStringLiteral("Włącz/wyłącz możliwość przenoszenia komórek bez sal lub nauczycieli."),
+                           true, false);
+    SpeedButton36 = ToolButton(bar, "SpeedButton36", QStringLiteral("Sprawdz"), {});
+    SpeedButton34 = ToolButton(bar, "SpeedButton34", QStringLiteral("Kreator"), {});
+    SpeedButton30 = ToolButton(bar, "SpeedButton30", QStringLiteral("Wyczyść"), {});
+    SpeedButton30->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{SpeedButton24, SpeedButton31, SpeedButton27, SpeedButton26,
+                                                      SpeedButton28, checkbox2, checkbox1, ComboBox4, SpeedButton37,
+                                                      checkbox3, checkbox4, checkbox5, SpeedButton36, SpeedButton34})
+        barLayout->addWidget(w);
+    barLayout->addStretch(1);
+    outer->addWidget(bar);
+
+    Label32 = new QLabel(this);
+    Label32->setObjectName(QStringLiteral("Label32"));
+    Label32->setAutoFillBackground(true);
+    QPalette titlePalette = Label32->palette();
+    titlePalette.setColor(QPalette::Window, QColor(128, 128, 128));
+    titlePalette.setColor(QPalette::WindowText, Qt::white);
+    Label32->setPalette(titlePalette);
+    QFont titleFont = Label32->font();
+    titleFont.setBold(true);
+    Label32->setFont(titleFont);
+    Label32->setContentsMargins(6, 2, 6, 2);
+    outer->addWidget(Label32);
+
+    auto* grids = new QHBoxLayout;
+    grids->setContentsMargins(0, 0, 0, 0);
+    grids->setSpacing(0);
+    StringGrid3 = new StringGrid(this);
+    StringGrid3->setObjectName(QStringLiteral("StringGrid3"));
+    StringGrid3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    StringGrid3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    StringGrid3->SetColCount(2);
+    StringGrid3->SetRowCount(1);
+    StringGrid3->SetFixedCols(0);
+    StringGrid3->SetFixedRows(0);
+    StringGrid3->SetGridLineWidth(0);
+    StringGrid3->DrawFocusFrame = false;
+    StringGrid3->setFocusPolicy(Qt::NoFocus);
+    StringGrid3->setFrameShape(QFrame::NoFrame);
+    StringGrid2 = new StringGrid(this);
+    StringGrid2->setObjectName(QStringLiteral("StringGrid2"));
+    StringGrid2->SetColCount(1);
+    StringGrid2->SetRowCount(2);
+    StringGrid2->SetFixedCols(0);
+    StringGrid2->SetFixedRows(0);
+    StringGrid2->SetGridLineWidth(0);
+    StringGrid2->DrawFocusFrame = false;
+    StringGrid2->setFrameShape(QFrame::NoFrame);
+    grids->addWidget(StringGrid3, 0, Qt::AlignTop);
+    grids->addWidget(StringGrid2, 1);
+    outer->addLayout(grids, 1);
+
+    Panel25 = new QFrame(StringGrid2->viewport());
+    Panel25->setObjectName(QStringLiteral("Panel25"));
+    SpeedButton25 = new QToolButton(Panel25);
+    SpeedButton25->setObjectName(QStringLiteral("SpeedButton25"));
+    SpeedButton25->setText(QStringLiteral("..."));
+    Panel25->hide();
+
+    auto* info = new QFrame(this);
+    info->setObjectName(QStringLiteral("Panel_cellinfo"));
+    info->setFixedHeight(20);
+    auto* infoLayout = new QHBoxLayout(info);
+    infoLayout->setContentsMargins(4, 0, 10, 0);
+    infoLayout->setSpacing(3);
+    Label25 = InfoLabel(info, "Label25");
+    Label26 = InfoLabel(info, "Label26", true);
+    Label27 = InfoLabel(info, "Label27");
+    Bevel23 = new QFrame(info);
+    Bevel23->setObjectName(QStringLiteral("Bevel23"));
+    Bevel23->setFrameShape(QFrame::VLine);
+    Bevel23->setFrameShadow(QFrame::Sunken);
+    Label30 = InfoLabel(info, "Label30");
+    Label30->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    infoLayout->addWidget(Label25);
+    infoLayout->addWidget(Label26);
+    infoLayout->addWidget(Label27);
+    infoLayout->addSpacing(4);
+    infoLayout->addWidget(Bevel23);
+    infoLayout->addStretch(1);
+    infoLayout->addWidget(Label30);
+    outer->addWidget(info);
+
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    Wstawprzedmiot1 = PopupMenu2->addAction(QStringLiteral("Wstaw przedmiot"));
+    Wstawprzedmiot1->setObjectName(QStringLiteral("Wstawprzedmiot1"));
+    Podzielnatygodnie1 = PopupMenu2->addAction(QStringLiteral("Podział na grupy/tygodnie"));
+    Podzielnatygodnie1->setObjectName(QStringLiteral("Podzielnatygodnie1"));
+    Podzielnatygodnie1->setCheckable(true);
+    PopupMenu2->addSeparator();
+    Sprawdzkolumn1 = PopupMenu2->addAction(QStringLiteral("Sprawdź kolumnę"));
+    Sprawdzkolumn1->setObjectName(QStringLiteral("Sprawdzkolumn1"));
+    Sprawdcao1 = PopupMenu2->addAction(QStringLiteral("Sprawdź całość"));
+    Sprawdcao1->setObjectName(QStringLiteral("Sprawdcao1"));
+    PopupMenu2->addSeparator();
+    Anuluj1 = PopupMenu2->addAction(QStringLiteral("Anuluj"));
+    Anuluj1->setObjectName(QStringLiteral("Anuluj1"));
+
+    // --- connections ---
+    connect(SpeedButton24, &QToolButton::clicked, this, [this] {
+        if (lessonHours_)
+            lessonHours_();
+    });
+    connect(SpeedButton31, &QToolButton::clicked, this, [this] {
+        if (rooms_)
+            rooms_();
+    });
+    connect(SpeedButton26, &QToolButton::clicked, this, &TimetablePage::SpeedButton26Click);
+    connect(SpeedButton27, &QToolButton::clicked, this, &TimetablePage::SpeedButton27Click);
+    connect(SpeedButton28, &QToolButton::clicked, this, &TimetablePage::SpeedButton28Click);
+    connect(checkbox1, &QToolButton::clicked, this, &TimetablePage::checkbox1Click);
+    connect(checkbox2, &QToolButton::clicked, this, &TimetablePage::checkbox2Click);
+    connect(checkbox3, &QToolButton::clicked, this, &TimetablePage::RepaintGrid);
+    connect(checkbox4, &QToolButton::clicked, this, &TimetablePage::RepaintGrid);
+    connect(ComboBox4, &QComboBox::activated, this, &TimetablePage::ComboBox4Change);
+    connect(SpeedButton37, &QToolButton::clicked, this, &TimetablePage::SpeedButton37Click);
+    connect(SpeedButton36, &QToolButton::clicked, this, [this] {
+        if (checkWhole_)
+            checkWhole_();
+    });
+    connect(SpeedButton34, &QToolButton::clicked, this, [this] {
+        if (wizard_)
+            wizard_();
+    });
+    connect(SpeedButton25, &QToolButton::clicked, this, &TimetablePage::SpeedButton25Click);
+    SpeedButton25->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(SpeedButton25, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { ShowPlanPopup(SpeedButton25->mapToGlobal(p)); });
+    connect(Wstawprzedmiot1, &QAction::triggered, this, &TimetablePage::SpeedButton25Click);
+    connect(Podzielnatygodnie1, &QAction::triggered, this, &TimetablePage::OpenSplitDialog);
+    connect(Sprawdzkolumn1, &QAction::triggered, this, [this] {
+        if (checkColumns_)
+            checkColumns_(StringGrid2->Col() + 1, StringGrid2->Col() + 1);
+    });
+    connect(Sprawdcao1, &QAction::triggered, this, [this] {
+        if (checkWhole_)
+            checkWhole_();
+    });
+
+    StringGrid2->OnDrawCell = [this](QPainter& p, int c, int r, const QRect& rect, const GridDrawState& s) {
+        DrawPlanCell(p, c, r, rect, s.Selected);
+    };
+    StringGrid2->OnSelectCell = [this](int c, int r) { return StringGrid2SelectCell(c, r); };
+    connect(StringGrid2, &StringGrid::KeyReleased, this, &TimetablePage::StringGrid2KeyUp);
+    connect(StringGrid2, &StringGrid::CellPressed, this, &TimetablePage::StringGrid2MouseDown);
+    connect(StringGrid2, &StringGrid::MouseMoved, this, &TimetablePage::StringGrid2MouseMove);
+    connect(StringGrid2, &StringGrid::MouseReleased, this, &TimetablePage::StringGrid2MouseUp);
+    connect(StringGrid2, &StringGrid::CellDoubleClicked, this,
+            [this](int, int, Qt::KeyboardModifiers modifiers) { StringGrid2DblClick(modifiers); });
+    connect(StringGrid2, &StringGrid::TopLeftChanged, this, [this] {
+        Panel25->hide();
+        SyncLeftPanel();
+    });
+
+    StringGrid3->OnDrawCell = [this](QPainter& p, int c, int r, const QRect& rect, const GridDrawState&) {
+        DrawLeftPanelCell(p, c, r, rect);
+    };
+    StringGrid3->OnSelectCell = [this](int, int r) {
+        LeftPanelRow = r;
+        return false;
+    };
+    connect(StringGrid3, &StringGrid::CellPressed, this, [this](int, int r, Qt::MouseButton, Qt::KeyboardModifiers,
+                                                                QPoint) { LeftPanelRow = r; });
+    connect(StringGrid3, &StringGrid::CellDoubleClicked, this, [this] { StringGrid3DblClick(); });
+}
+
+// --- hooks ---
+
+void TimetablePage::SetLessonHoursCommand(std::function<void()> command)
+{
+    lessonHours_ = std::move(command);
+    UpdateHookButtons();
+}
+
+void TimetablePage::SetRoomsCommand(std::function<void()> command)
+{
+    rooms_ = std::move(command);
+    UpdateHookButtons();
+}
+
+void TimetablePage::SetPlanCheckCommands(std::function<void()> whole, std::function<void(int, int)> columns)
+{
+    checkWhole_ = std::move(whole);
+    checkColumns_ = std::move(columns);
+    UpdateHookButtons();
+}
+
+void TimetablePage::SetWizardCommand(std::function<void()> command)
+{
+    wizard_ = std::move(command);
+    UpdateHookButtons();
+}
+
+void TimetablePage::SetSplitDialog(std::function<void(int, int, const QString&)> dialog)
+{
+    splitDialog_ = std::move(dialog);
+    UpdateHookButtons();
+}
+
+void TimetablePage::SetPickLessonCommand(std::function<void(int, int)> command) { pickLesson_ = std::move(command); }
+
+void TimetablePage::UpdateHookButtons()
+{
+    SpeedButton24->setEnabled(bool(lessonHours_));
+    SpeedButton31->setEnabled(bool(rooms_));
+    SpeedButton36->setEnabled(bool(checkWhole_));
+    Sprawdcao1->setEnabled(bool(checkWhole_));
+    Sprawdzkolumn1->setEnabled(bool(checkColumns_));
+    SpeedButton34->setEnabled(bool(wizard_));
+    Podzielnatygodnie1->setEnabled(bool(splitDialog_));
+}
+
+// --- showing ---
+
+void TimetablePage::PageShown()
+{
+    checkbox1Click();
+    Panel25->hide();
+    BuildPlanGrid();
+    if (StringGrid2->RowCount() > 1) {
+        StringGrid2->SetSelection(0, 1);
+        StringGrid2SelectCell(0, 1);
+    }
+    RepaintGrid();
+    StringGrid2->setFocus();
+}
+
+void TimetablePage::BuildPlanGrid()
+{
+    ReshapePlan(d_);
+    rowLabels_ = PlanRowLabels(d_);
+    const int rows = int(d_.Plan.size()) + 1;
+    const int columns = d_.Plan.isEmpty() ? 1 : std::max<int>(1, int(d_.Plan.first().size()));
+    StringGrid2->SetColCount(columns);
+    StringGrid2->SetRowCount(rows);
+    StringGrid3->SetRowCount(rows);
+    if (StringGrid2->Row() >= rows || StringGrid2->Col() >= columns)
+        StringGrid2->SetSelection(std::min(StringGrid2->Col(), columns - 1), std::min(std::max(1, StringGrid2->Row()),
+                                                                                 rows - 1));
+    ApplyPlanZoom();
+}
+
+void TimetablePage::ApplyPlanZoom()
+{
+    zoomTenths_ = ClampPlanZoom(zoomTenths_);
+    const PlanZoomLayout l = ComputePlanZoom(zoomTenths_, cells_.BaseColumnWidth);
+    StringGrid3->SetDefaultRowHeight(l.RowHeight);
+    StringGrid3->SetColWidth(0, l.LeftDayWidth);
+    StringGrid3->SetColWidth(1, l.LeftLessonWidth);
+    StringGrid3->setFixedWidth(l.LeftPanelWidth);
+    StringGrid2->SetDefaultColWidth(l.ColumnWidth);
+    StringGrid2->SetDefaultRowHeight(l.RowHeight);
+    Panel25->resize(l.CellButtonWidth, l.CellButtonHeight);
+    SpeedButton25->setGeometry(0, 0, l.CellButtonWidth, l.CellButtonHeight);
+    if (Panel25->isVisible())
+        PlaceCellButton(StringGrid2->Col(), StringGrid2->Row());
+    SyncLeftPanel();
+    Q_EMIT ZoomChanged();
+}
+
+void TimetablePage::SetCellSettings(const CellSettings& settings)
+{
+    cells_ = settings;
+    ApplyPlanZoom();
+    if (cells_.BaseColumnWidth <= DetailColumnWidth)
+        Panel25->hide();
+    RepaintGrid();
+}
+
+void TimetablePage::RepaintGrid()
+{
+    StringGrid2->InvalidateGrid();
+    StringGrid3->InvalidateGrid();
+}
+
+void TimetablePage::SyncLeftPanel()
+{
+    // The left panel is exactly as high as the grid's cells, so both scroll
+    // through the same rows.
+    StringGrid3->setFixedHeight(std::max(1, StringGrid2->viewport()->height()));
+    StringGrid3->SetTopRow(StringGrid2->TopRow());
+}
+
+void TimetablePage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    SyncLeftPanel();
+}
+
+void TimetablePage::ShowPlanCell(int column, int n)
+{
+    const int gridRow = n - 1;
+    if (gridRow < 1 || gridRow >= StringGrid2->RowCount() || column < 0 || column >= StringGrid2->ColCount())
+        return;
+    StringGrid2->SetSelection(column, gridRow);
+    const QSize area = StringGrid2->viewport()->size();
+    const GridScroll s = ShowPlanCellScroll(column, gridRow, area.width(), area.height(),
+                                            StringGrid2->DefaultColWidth(), StringGrid2->DefaultRowHeight());
+    StringGrid2->SetTopRow(s.TopRow);
+    StringGrid2->SetLeftCol(s.LeftCol);
+    StringGrid2SelectCell(column, gridRow);
+    RepaintGrid();
+}
+
+void TimetablePage::SetShownWeek(int week)
+{
+    ComboBox4->setCurrentIndex(std::clamp(week, 1, 4) - 1);
+    ComboBox4Change();
+}
+
+void TimetablePage::ShowErrorMarkers()
+{
+    checkbox3->setChecked(true);
+    checkbox4->setChecked(true);
+    RepaintGrid();
+}
+
+void TimetablePage::UpdateRotationTitle() { Label32->setText(RotationTitle(ComboBox4->currentIndex())); }
+
+// --- painting ---
+
+PlanViewOptions TimetablePage::ViewOptions() const
+{
+    PlanViewOptions o;
+    o.ZoomTenths = zoomTenths_;
+    o.BaseColumnWidth = cells_.BaseColumnWidth;
+    o.ShowRooms = checkbox2->isChecked();
+    o.ShowUnassigned = checkbox3->isChecked();
+    o.ShowMismatch = checkbox4->isChecked();
+    o.ColouredCells = cells_.ColouredCells;
+    return o;
+}
+
+void TimetablePage::DrawPlanCell(QPainter& painter, int column, int gridRow, const QRect& rect, bool selected)
+{
+    const CellPaintSpec spec = BuildCellPaintSpec(d_, state_, ViewOptions(), column, gridRow, selected, rect.height());
+    if (spec.Header && column >= 0 && column < d_.PlanColumns.size())
+        d_.PlanColumns[column].ErrorCount = spec.ColumnErrorCount;
+    cellPainter_.Paint(painter, rect, spec);
+}
+
+void TimetablePage::DrawLeftPanelCell(QPainter& painter, int column, int gridRow, const QRect& rect)
+{
+    const PlanRowLabel label = gridRow >= 1 && gridRow - 1 < rowLabels_.size() ? rowLabels_[gridRow - 1]
+                                                                              : PlanRowLabel{};
+    cellPainter_.PaintLeftPanel(painter, rect,
+                                BuildLeftPanelSpec(d_, state_, column, gridRow, label.Day, label.Lesson, rect.height(),
+                                          zoomTenths_));
+}
+
+// --- zoom and switches ---
+
+void TimetablePage::SpeedButton26Click()
+{
+    zoomTenths_ = ClampPlanZoom(zoomTenths_ + 1);
+    ApplyPlanZoom();
+}
+
+void TimetablePage::SpeedButton27Click()
+{
+    zoomTenths_ = ClampPlanZoom(zoomTenths_ - 1);
+    ApplyPlanZoom();
+}
+
+void TimetablePage::SpeedButton28Click()
+{
+    zoomTenths_ = NormalPlanZoomTenths;
+    ApplyPlanZoom();
+}
+
+void TimetablePage::checkbox1Click()
+{
+    StringGrid3->setVisible(checkbox1->isChecked());
+    ApplyPlanZoom();
+}
+
+void TimetablePage::checkbox2Click() { RepaintGrid(); }
+
+void TimetablePage::ComboBox4Change()
+{
+    const int item = ComboBox4->currentIndex();
+    if (item < 0)
+        return;
+    UpdateRotationTitle();
+    d_.ShownWeek = item + 1;
+    Q_EMIT WeekChanged(item, Label32->text());
+    if (isVisible())
+        StringGrid2->setFocus();
+    RepaintGrid();
+    UpdatePlanStatusBar(StringGrid2->Col(), StringGrid2->Row());
+}
+
+void TimetablePage::SpeedButton37Click() { SetShownWeek(1); }
+
+// --- selection and status ---
+
+bool TimetablePage::StringGrid2SelectCell(int column, int gridRow)
+{
+    if (gridRow < 1) {
+        Panel25->hide();
+        return false;
+    }
+    UpdatePlanStatusBar(column, gridRow);
+    if (state_.DraggingLesson == 1 || state_.BlockState != 0 || cells_.BaseColumnWidth <= DetailColumnWidth) {
+        Panel25->hide();
+    } else {
+        PlaceCellButton(column, gridRow);
+    }
+    return true;
+}
+
+void TimetablePage::PlaceCellButton(int column, int gridRow)
+{
+    const QRect cell = StringGrid2->CellRect(column, gridRow);
+    if (cell.isEmpty()) {
+        Panel25->hide();
+        return;
+    }
+    Panel25->move(cell.right() + 1 - Panel25->width() - 2, cell.top() + 2);
+    Panel25->show();
+    Panel25->raise();
+}
+
+void TimetablePage::UpdatePlanStatusBar(int column, int gridRow)
+{
+    const PlanStatusTexts t = BuildPlanStatus(d_, state_, column, gridRow);
+    if (!t.InPlan) {
+        Label26->clear();
+        Label27->clear();
+        if (StatusLabel)
+            StatusLabel->clear();
+        return;
+    }
+    Label25->setText(t.Label25);
+    Label26->setText(t.Label26);
+    Label30->setText(t.Label30);
+    // Label27 gives way to Label30: cut four characters at a time.
+    QString detail = t.Label27;
+    const QFontMetrics metrics(Label27->font());
+    const int room = width() - 40 - metrics.horizontalAdvance(t.Label25) - QFontMetrics(Label26->font())
+                                                                               .horizontalAdvance(t.Label26)
+        - metrics.horizontalAdvance(t.Label30) - 17;
+    if (metrics.horizontalAdvance(detail) > room && room > 0) {
+        while (!detail.isEmpty() && metrics.horizontalAdvance(detail + QStringLiteral("...")) > room)
+            detail.chop(std::min<qsizetype>(4, detail.size()));
+        detail += QStringLiteral("...");
+    }
+    Label27->setText(detail);
+    Bevel23->setVisible(!detail.isEmpty());
+    if (StatusLabel)
+        StatusLabel->setText(t.Status);
+}
+
+// --- keys and mouse ---
+
+void TimetablePage::StringGrid2KeyUp(int key, Qt::KeyboardModifiers modifiers)
+{
+    const int c = StringGrid2->Col();
+    const int r = StringGrid2->Row();
+    if (r < 1)
+        return;
+    switch (key) {
+    case Qt::Key_QuoteLeft:
+        if (ToggleColouredCells)
+            ToggleColouredCells();
+        break;
+    case Qt::Key_Escape:
+        state_.BlockMouseDown = 0;
+        state_.BlockState = 0;
+        state_.DraggingLesson = 0;
+        state_.DragMoved = 0;
+        RepaintGrid();
+        StringGrid2SelectCell(c, r);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (modifiers == Qt::NoModifier || modifiers == Qt::KeypadModifier)
+            SpeedButton25Click();
+        break;
+    case Qt::Key_Space:
+        OpenSplitDialog();
+        break;
+    case Qt::Key_Delete:
+        if (!DeleteCellLessons(d_, r - 1, c))
+            return;
+        RepaintGrid();
+        break;
+    default:
+        break;
+    }
+    UpdatePlanStatusBar(StringGrid2->Col(), StringGrid2->Row());
+}
+
+void TimetablePage::StringGrid2MouseDown(int column, int gridRow, Qt::MouseButton button,
+                                         Qt::KeyboardModifiers modifiers, QPoint pos)
+{
+    LastPlanClickShift = Qt::NoModifier;
+    if (state_.BlockState != 0 && !(modifiers & Qt::ControlModifier)) {
+        state_.BlockState = 0;
+        RepaintGrid();
+    }
+    LastPlanClickX = pos.x();
+    LastPlanClickY = pos.y();
+    LastPlanClickShift = modifiers;
+    if (column < 0 || gridRow < 0)
+        return;
+    if (button == Qt::RightButton) {
+        const int row = gridRow == 0 ? 1 : gridRow;
+        if (row < StringGrid2->RowCount()) {
+            StringGrid2->SetSelection(column, row);
+            const Tkomorka* cell = row - 1 < d_.Plan.size() && column < d_.Plan[row - 1].size()
+                ? &d_.Plan[row - 1][column]
+                : nullptr;
+            Podzielnatygodnie1->setChecked(cell && cell->Weeks[1].HasLesson() && cell->SplitState == 1);
+            StringGrid2SelectCell(column, row);
+        }
+        ShowPlanPopup(StringGrid2->viewport()->mapToGlobal(pos));
+        return;
+    }
+    state_.DraggingLesson = 0;
+}
+
+void TimetablePage::ShowPlanPopup(QPoint globalPos) { PopupMenu2->popup(globalPos); }
+
+void TimetablePage::StringGrid2MouseMove(QPoint pos, Qt::MouseButtons, Qt::KeyboardModifiers)
+{
+    if (state_.BlockMouseDown == 1) {
+        StringGrid2->viewport()->setToolTip(QString());
+        return;
+    }
+    if (!HintsEnabled || !HintsEnabled())
+        return;
+    int c = -1;
+    int r = -1;
+    StringGrid2->MouseToCell(pos, c, r);
+    if (c == state_.HintColumn && r == state_.HintRow)
+        return;
+    state_.HintColumn = c;
+    state_.HintRow = r;
+    const QString hint = BuildPlanCellHint(d_, c, r);
+    StringGrid2->viewport()->setToolTip(hint);
+    if (HintWindow* window = CurrentHintWindow()) {
+        if (hint.isEmpty())
+            window->HideHint();
+        else
+            window->ShowHint(hint, StringGrid2->viewport()->mapToGlobal(pos), StringGrid2->viewport());
+    }
+}
+
+void TimetablePage::StringGrid2MouseUp(QPoint, Qt::MouseButton, Qt::KeyboardModifiers)
+{
+    state_.DragMoved = 0;
+    state_.DraggingLesson = 0;
+}
+
+void TimetablePage::StringGrid2DblClick(Qt::KeyboardModifiers)
+{
+    int c = -1;
+    int r = -1;
+    if (!StringGrid2->MouseToCell(QPoint(LastPlanClickX, LastPlanClickY), c, r))
+        return;
+    if (!(LastPlanClickShift & Qt::ShiftModifier)) {
+        if (r == 0) {
+            if (StringGrid2->RowCount() > 1) {
+                StringGrid2->SetSelection(c, 1);
+                StringGrid2SelectCell(c, 1);
+            }
+        } else {
+            SpeedButton25Click();
+        }
+        return;
+    }
+    if (r < 1)
+        return;
+    if (CellHasMainLesson(d_, r - 1, c)) {
+        ShowMessageOk(QStringLiteral("Operacja doboru przedmiotu dostępna jest tylko dla pustych komórek."));
+        return;
+    }
+    if (pickLesson_) {
+        pickLesson_(r - 1, c);
+        RepaintGrid();
+        UpdatePlanStatusBar(c, r);
+    }
+}
+
+void TimetablePage::StringGrid3DblClick()
+{
+    if (LeftPanelRow < 1 || LeftPanelRow >= StringGrid3->RowCount())
+        return;
+    StringGrid2->SetSelection(0, LeftPanelRow);
+    OpenSplitDialog();
+}
+
+void TimetablePage::OpenSplitDialog()
+{
+    if (!splitDialog_)
+        return;
+    Panel25->hide();
+    const int c = StringGrid2->Col();
+    const int r = StringGrid2->Row();
+    if (r < 1 || r - 1 >= d_.Plan.size())
+        return;
+    const PlanRowLabel label = r - 1 < rowLabels_.size() ? rowLabels_[r - 1] : PlanRowLabel{};
+    const QString title = DayName(label.Day.toInt()) + QStringLiteral("  lekcja ") + label.Lesson;
+    state_.SplitDialogRow = r - 1;
+    RepaintGrid();
+    splitDialog_(r - 1, c, title);
+    state_.SplitDialogRow = -1;
+    StringGrid2SelectCell(StringGrid2->Col(), StringGrid2->Row());
+    RepaintGrid();
+}
+
+// --- the insert command ---
+
+void TimetablePage::SpeedButton25Click()
+{
+    const int c = StringGrid2->Col();
+    const int r = StringGrid2->Row();
+    if (r < 1)
+        return;
+    switch (StartInsertCommand(d_, r - 1, c)) {
+    case InsertStart::Stopped:
+        RepaintGrid();
+        return;
+    case InsertStart::SwitchedToWeek1:
+        SetShownWeek(1);
+        return;
+    case InsertStart::SwitchedAndRetry:
+        SetShownWeek(1);
+        SpeedButton25Click();
+        return;
+    case InsertStart::OpenPicker:
+        OpenPlanTip(r - 1, c);
+        return;
+    }
+}
+
+void TimetablePage::OpenPlanTip(int planRow, int column)
+{
+    const TipOpening opening = PreparePlanTip(d_, planRow, column);
+    const int gridRow = planRow + 1;
+
+    TipSource source;
+    source.Context = TipContextPlan;
+    source.Taken = PlanTakenSlots(d_, planRow, column);
+    if (column < d_.PlanColumns.size()) {
+        const Tkolumna& col = d_.PlanColumns[column];
+        if (col.Cohort >= 1 && col.Cohort <= d_.Cohorts.size() && col.ClassIndex >= 1
+            && col.ClassIndex <= d_.Cohorts[col.Cohort - 1].size())
+            source.ClassStudents = d_.Cohorts[col.Cohort - 1][col.ClassIndex - 1].StudentCount;
+    }
+    source.TeacherRow = gridRow;
+    // The choice goes into the cell the picker was opened for, wherever the
+    // grid's selection has gone since.
+    source.Apply = [this, planRow, column](const TipChoice& choice) { return ApplyTip(d_, planRow, column, choice); };
+    source.AfterApply = [this] {
+        UpdatePlanStatusBar(StringGrid2->Col(), StringGrid2->Row());
+        if (StatusLabel)
+            StatusLabel->clear();
+    };
+    source.Delete = [this, column, gridRow] {
+        if (gridRow < StringGrid2->RowCount() && column < StringGrid2->ColCount())
+            StringGrid2->SetSelection(column, gridRow);
+        StringGrid2KeyUp(Qt::Key_Delete, Qt::NoModifier);
+    };
+    source.Split = [this, column, gridRow] {
+        if (gridRow < StringGrid2->RowCount() && column < StringGrid2->ColCount())
+            StringGrid2->SetSelection(column, gridRow);
+        OpenSplitDialog();
+    };
+    source.Hidden = [this] {
+        if (StatusLabel)
+            StatusLabel->clear();
+        RepaintGrid();
+    };
+
+    TipPlacement place;
+    place.GridOrigin = StringGrid2->viewport()->mapToGlobal(QPoint(0, 0));
+    place.Column = column;
+    place.Row = gridRow;
+    place.LeftCol = StringGrid2->LeftCol();
+    place.TopRow = StringGrid2->TopRow();
+    place.ColumnWidth = StringGrid2->DefaultColWidth();
+    place.RowHeight = StringGrid2->DefaultRowHeight();
+    place.Picker = QSize(Ttip::ClientWidth, Ttip::ClientHeight);
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    place.Screen = screen ? screen->geometry().size() : QSize(1280, 1024);
+    tip_->Open(opening, std::move(source), PlaceTip(place));
+}
+
+} // namespace quib

@@ -1,0 +1,182 @@
+#pragma once
+// The timetable page of the main window: the toolbar, the title strip, the
+// left panel with days and lesson hours (StringGrid3), the timetable grid
+// (StringGrid2) with its "..." cell button and popup menu, and the cell-info
+// bar. It paints Plan through the grid view's paint decision and runs the
+// cell commands; the lesson picker Ttip is owned here.
+//
+// Commands built elsewhere (the plan check, the wizard, the split dialog,
+// the automatic pick, the rooms and lesson-hours dialogs) are connected
+// through the Set...Command hooks; until then their buttons and menu items
+// stay disabled.
+
+#include "school/ProjectData.h"
+#include "school/StandardSettings.h"
+#include "timetable/PlanEditState.h"
+#include "timetable/PlanGridView.h"
+#include "timetable/PlanModel.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QToolButton;
+
+namespace quib {
+
+class StringGrid;
+class Ttip;
+
+class TimetablePage : public QWidget {
+    Q_OBJECT
+public:
+    TimetablePage(ProjectData& data, PlanEditState& state, QWidget* parent = nullptr);
+    ~TimetablePage() override;
+
+    // --- what the main window gives the page ---
+    QLabel* StatusLabel = nullptr;        // the main window's status line (Label3)
+    std::function<bool()> HintsEnabled;   // "Podpowiedz dla komórki" is checked
+    std::function<void()> ToggleColouredCells; // the back-quote key: as the menu item
+
+    // --- hooks for commands built elsewhere ---
+    void SetLessonHoursCommand(std::function<void()> command);
+    void SetRoomsCommand(std::function<void()> command);
+    // "Sprawdz" and "Sprawdź całość" run `whole`; "Sprawdź kolumnę" runs
+    // `columns` with the first and last column, from 1.
+    void SetPlanCheckCommands(std::function<void()> whole, std::function<void(int first, int last)> columns);
+    void SetWizardCommand(std::function<void()> command);
+    // The split dialog for one plan row; it is given the row, the selected
+    // column and its title ("Środa  lekcja 3. 09:50-10:35"), runs modally
+    // and writes Plan itself.
+    void SetSplitDialog(std::function<void(int planRow, int column, const QString& title)> dialog);
+    // Shift + double click on an empty cell: the automatic pick; it writes
+    // the lesson it finds into week slot ShownWeek of the cell.
+    void SetPickLessonCommand(std::function<void(int planRow, int column)> command);
+
+    // --- showing ---
+    // The page is shown (the main window's page 3): left panel, grid, first
+    // cell selected, focus.
+    void PageShown();
+    // Reshapes the plan and sizes both grids to it.
+    void BuildPlanGrid();
+    void ApplyPlanZoom();
+    // New display settings ("Kolorowe komórki", "Rozmiar komórki").
+    void SetCellSettings(const CellSettings& settings);
+    void RepaintGrid();
+    // Selects cell (column, n - 1) of the grid and scrolls it near the bottom
+    // right of the visible area.
+    void ShowPlanCell(int column, int n);
+    // The week selector to week 1..4, as if the user had chosen it.
+    void SetShownWeek(int week);
+    void UpdateRotationTitle();
+    // Both error markers down (the check report shows an error).
+    void ShowErrorMarkers();
+
+    // --- handlers, as the controls call them ---
+    void SpeedButton25Click(); // the insert command
+    void SpeedButton26Click(); // zoom in
+    void SpeedButton27Click(); // zoom out
+    void SpeedButton28Click(); // normal zoom
+    void SpeedButton37Click(); // "Plan główny"
+    void ComboBox4Change();
+    void checkbox1Click();
+    void checkbox2Click();
+    void StringGrid2KeyUp(int key, Qt::KeyboardModifiers modifiers);
+    void StringGrid2DblClick(Qt::KeyboardModifiers modifiers);
+    void StringGrid3DblClick();
+    void OpenSplitDialog();
+    void UpdatePlanStatusBar(int column, int gridRow);
+    // The grid's mouse handlers: the drag and the block move extend these.
+    void StringGrid2MouseDown(int column, int gridRow, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+                              QPoint pos);
+    void StringGrid2MouseMove(QPoint pos, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+    void StringGrid2MouseUp(QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    bool StringGrid2SelectCell(int column, int gridRow);
+
+    PlanViewOptions ViewOptions() const;
+    int ZoomTenths() const { return zoomTenths_; }
+    Ttip* Tip() const { return tip_; }
+
+    // --- controls ---
+    QToolButton* SpeedButton24 = nullptr; // "Godziny lekcyjne"
+    QToolButton* SpeedButton31 = nullptr; // "Wykaz sal"
+    QToolButton* SpeedButton27 = nullptr; // zoom out
+    QToolButton* SpeedButton26 = nullptr; // zoom in
+    QToolButton* SpeedButton28 = nullptr; // normal view
+    QToolButton* checkbox2 = nullptr;     // room numbers
+    QToolButton* checkbox1 = nullptr;     // left panel
+    QComboBox* ComboBox4 = nullptr;       // week selector
+    QToolButton* SpeedButton37 = nullptr; // "Plan główny"
+    QToolButton* checkbox3 = nullptr;     // blue markers
+    QToolButton* checkbox4 = nullptr;     // red markers
+    QToolButton* checkbox5 = nullptr;     // move without rooms or teachers
+    QToolButton* SpeedButton36 = nullptr; // "Sprawdz"
+    QToolButton* SpeedButton34 = nullptr; // "Kreator"
+    QToolButton* SpeedButton30 = nullptr; // "Wyczyść", hidden
+    QLabel* Label32 = nullptr;            // title
+    StringGrid* StringGrid3 = nullptr;    // left panel
+    StringGrid* StringGrid2 = nullptr;    // the timetable
+    QFrame* Panel25 = nullptr;            // the cell button's panel
+    QToolButton* SpeedButton25 = nullptr; // "..."
+    QLabel* Label25 = nullptr;
+    QLabel* Label26 = nullptr;
+    QLabel* Label27 = nullptr;
+    QLabel* Label30 = nullptr;
+    QFrame* Bevel23 = nullptr;
+    QMenu* PopupMenu2 = nullptr;
+    QAction* Wstawprzedmiot1 = nullptr;
+    QAction* Podzielnatygodnie1 = nullptr;
+    QAction* Sprawdzkolumn1 = nullptr;
+    QAction* Sprawdcao1 = nullptr;
+    QAction* Anuluj1 = nullptr;
+
+    qint32 LeftPanelRow = -1;
+    int LastPlanClickX = 0;
+    int LastPlanClickY = 0;
+    Qt::KeyboardModifiers LastPlanClickShift = Qt::NoModifier;
+
+Q_SIGNALS:
+    // The week selector changed: item 0..3 and the title it gives (the
+    // teachers' timetable follows both).
+    void WeekChanged(int item, const QString& title);
+    // The zoom or the left-panel switch changed (the teachers' timetable
+    // lays itself out again).
+    void ZoomChanged();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void BuildControls();
+    void DrawPlanCell(QPainter& painter, int column, int gridRow, const QRect& rect, bool selected);
+    void DrawLeftPanelCell(QPainter& painter, int column, int gridRow, const QRect& rect);
+    void PlaceCellButton(int column, int gridRow);
+    void SyncLeftPanel();
+    void ShowPlanPopup(QPoint globalPos);
+    void UpdateHookButtons();
+    void OpenPlanTip(int planRow, int column);
+
+    ProjectData& d_;
+    PlanEditState& state_;
+    Ttip* tip_ = nullptr;
+    int zoomTenths_ = NormalPlanZoomTenths;
+    CellSettings cells_;
+    QList<PlanRowLabel> rowLabels_;
+    PlanCellPainter cellPainter_;
+
+    std::function<void()> lessonHours_;
+    std::function<void()> rooms_;
+    std::function<void()> checkWhole_;
+    std::function<void(int, int)> checkColumns_;
+    std::function<void()> wizard_;
+    std::function<void(int, int, const QString&)> splitDialog_;
+    std::function<void(int, int)> pickLesson_;
+};
+
+} // namespace quib

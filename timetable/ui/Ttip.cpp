@@ -1,0 +1,483 @@
+#include "timetable/ui/Ttip.h"
+
+#include "platform/ui/StringGrid.h"
+#include "school/SchoolData.h"
+#include "timetable/PlanRules.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace quib {
+namespace {
+
+const QColor SelectedRow(205, 252, 214);
+const QColor TooSmallRoom(254, 1, 0);
+
+StringGrid* MakeList(QWidget* parent, const char* name, int columns, int rowHeight)
+{
+    auto* g = new StringGrid(parent);
+    g->setObjectName(QLatin1String(name));
+    g->SetColCount(columns);
+    g->SetRowCount(1);
+    g->SetFixedCols(0);
+    g->SetFixedRows(0);
+    g->SetGridLineWidth(0);
+    g->SetDefaultRowHeight(rowHeight);
+    g->RowSelect = true;
+    g->DrawFocusFrame = false;
+    g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    return g;
+}
+
+QToolButton* Button(QWidget* parent, const char* name, const QString& text, const QRect& geometry)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setText(text);
+    b->setGeometry(geometry);
+    return b;
+}
+
+// The ampersand marks the button's Alt shortcut.
+QString Caption(const char* text) { return QString::fromUtf8(text); }
+
+} // namespace
+
+Ttip::Ttip(ProjectData& data, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    , d_(data)
+{
+    setObjectName(QStringLiteral("tip"));
+    setFixedSize(ClientWidth, ClientHeight);
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    // The application colour: the system button face.
+    p.setColor(QPalette::Window, QApplication::palette().color(QPalette::Active, QPalette::Button));
+    setPalette(p);
+
+    StringGrid1 = MakeList(this, "StringGrid1", 1, 16);
+    StringGrid1->setGeometry(6, 6, 146, 98);
+    StringGrid1->SetColWidth(0, 126);
+
+    Label1 = new QLabel(QStringLiteral("Sala"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(158, 3, 100, 16);
+    StringGrid2 = MakeList(this, "StringGrid2", 2, 15);
+    StringGrid2->setGeometry(158, 20, 158, 112);
+    StringGrid2->SetColWidth(0, 34);
+    StringGrid2->SetColWidth(1, 105);
+
+    Label2 = new QLabel(QStringLiteral("Nauczyciel"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setGeometry(320, 3, 100, 16);
+    StringGrid3 = MakeList(this, "StringGrid3", 1, 15);
+    StringGrid3->setGeometry(320, 20, 104, 112);
+    StringGrid3->SetColWidth(0, 160);
+
+    RadioButton1 = new QRadioButton(QStringLiteral("Co tydzień"), this);
+    RadioButton2 = new QRadioButton(QStringLiteral("Co dwa tygodnie"), this);
+    RadioButton3 = new QRadioButton(QStringLiteral("Co trzy tygodnie"), this);
+    RadioButton4 = new QRadioButton(QStringLiteral("Co cztery tygodnie"), this);
+    const char* radioNames[] = {"RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4"};
+    int i = 0;
+    for (QRadioButton* radio : {RadioButton1, RadioButton2, RadioButton3, RadioButton4}) {
+        radio->setObjectName(QLatin1String(radioNames[i]));
+        radio->setGeometry(11, 106 + i * 15, 140, 15);
+        ++i;
+    }
+    RadioButton1->setChecked(true);
+    CheckBox1 = new QCheckBox(QStringLiteral("Fakultet"), this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setGeometry(11, 165, 100, 16);
+
+    Bevel3 = new QFrame(this);
+    Bevel3->setObjectName(QStringLiteral("Bevel3"));
+    Bevel3->setFrameShape(QFrame::Box);
+    Bevel3->setFrameShadow(QFrame::Sunken);
+    Bevel3->setGeometry(6, 108, 146, 50);
+    SpeedButton3 = Button(this, "SpeedButton3", QStringLiteral("Podział na tygodnie"), QRect(11, 112, 136, 20));
+
+    SpeedButton1 = Button(this, "SpeedButton1", Caption("&OK"), QRect(222, 138, 60, 22));
+    SpeedButton15 = Button(this, "SpeedButton15", Caption("A&nuluj"), QRect(288, 138, 64, 22));
+    SpeedButton2 = Button(this, "SpeedButton2", Caption("&Usuń"), QRect(358, 138, 64, 22));
+    SpeedButton2->setEnabled(false);
+
+    Label3 = new QLabel(this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label3->setGeometry(158, 164, 264, 16);
+
+    hidefocus = new QLineEdit(this);
+    hidefocus->setObjectName(QStringLiteral("hidefocus"));
+    hidefocus->setGeometry(-200, -200, 20, 20);
+    hidefocus->installEventFilter(this);
+
+    Timer1.setSingleShot(true);
+    Timer1.setInterval(1000);
+    connect(&Timer1, &QTimer::timeout, this, &Ttip::Timer1Timer);
+
+    SetReadOnlyLayout(false);
+
+    StringGrid1->OnDrawCell = [this](QPainter& p, int c, int r, const QRect& rect, const GridDrawState&) {
+        DrawSubject(p, c, r, rect);
+    };
+    StringGrid2->OnDrawCell = [this](QPainter& p, int c, int r, const QRect& rect, const GridDrawState&) {
+        DrawRoom(p, c, r, rect);
+    };
+    StringGrid3->OnDrawCell = [this](QPainter& p, int c, int r, const QRect& rect, const GridDrawState&) {
+        DrawTeacher(p, c, r, rect);
+    };
+    StringGrid1->OnSelectCell = [this](int, int r) {
+        SubjectRow = r;
+        StringGrid2->InvalidateGrid();
+        StringGrid3->InvalidateGrid();
+        return true;
+    };
+
+    connect(SpeedButton1, &QToolButton::clicked, this, &Ttip::SpeedButton1Click);
+    connect(SpeedButton15, &QToolButton::clicked, this, &Ttip::SpeedButton15Click);
+    connect(SpeedButton2, &QToolButton::clicked, this, &Ttip::SpeedButton2Click);
+    connect(SpeedButton3, &QToolButton::clicked, this, &Ttip::SpeedButton3Click);
+    connect(StringGrid1, &StringGrid::KeyReleased, this, &Ttip::StringGrid1KeyUp);
+    for (StringGrid* list : {StringGrid1, StringGrid2, StringGrid3})
+        connect(list, &StringGrid::CellDoubleClicked, this, [this] { SpeedButton1Click(); });
+    // The subject list keeps the keyboard.
+    auto back = [this] {
+        if (StringGrid1->isEnabled())
+            StringGrid1->setFocus();
+    };
+    for (StringGrid* list : {StringGrid2, StringGrid3}) {
+        connect(list, &StringGrid::MouseReleased, this, back);
+        connect(list, &StringGrid::KeyReleased, this, back);
+        connect(list, &StringGrid::TopLeftChanged, this, back);
+    }
+    for (QRadioButton* radio : {RadioButton1, RadioButton2, RadioButton3, RadioButton4})
+        connect(radio, &QRadioButton::clicked, this, back);
+}
+
+Ttip::~Ttip() = default;
+
+QRadioButton* Ttip::Radio(int rotation) const
+{
+    switch (rotation) {
+    case 2: return RadioButton2;
+    case 3: return RadioButton3;
+    case 4: return RadioButton4;
+    default: return RadioButton1;
+    }
+}
+
+void Ttip::SetReadOnlyLayout(bool readOnly)
+{
+    ReadOnly = readOnly ? 1 : 0;
+    SpeedButton3->setVisible(readOnly);
+    Bevel3->setVisible(readOnly);
+    for (QRadioButton* radio : {RadioButton1, RadioButton2, RadioButton3, RadioButton4})
+        radio->setVisible(!readOnly);
+    CheckBox1->move(readOnly ? QPoint(115, 134) : QPoint(11, 165));
+}
+
+void Ttip::Open(const TipOpening& opening, TipSource source, QPoint topLeft)
+{
+    source_ = std::move(source);
+    Context = source_.Context;
+    for (StringGrid* list : {StringGrid1, StringGrid2, StringGrid3})
+        list->setEnabled(true);
+    Label3->setText(opening.TutorText);
+    PresetSubject = opening.PresetSubject;
+    PresetRoom = opening.PresetRoom;
+    PresetTeacher = opening.PresetTeacher;
+
+    subjects_ = opening.Subjects;
+    StringGrid1->SetRowCount(std::max<int>(1, int(subjects_.Rows.size())));
+    StringGrid1->SetSelection(0, std::clamp(subjects_.SelectedRow, 0, StringGrid1->RowCount() - 1));
+    StringGrid1->SetTopRow(subjects_.TopRow);
+    SubjectRow = StringGrid1->Row();
+    SpeedButton1->setEnabled(subjects_.Enabled);
+    StringGrid2->setEnabled(subjects_.Enabled);
+    StringGrid3->setEnabled(subjects_.Enabled);
+
+    Radio(opening.Rotation)->setChecked(true);
+    for (QRadioButton* radio : {RadioButton1, RadioButton2, RadioButton3, RadioButton4})
+        radio->setEnabled(opening.RadiosEnabled);
+    CheckBox1->setChecked(opening.Elective);
+    CheckBox1->setEnabled(opening.ElectiveEnabled);
+    SetReadOnlyLayout(opening.ReadOnly);
+    SpeedButton2->setEnabled(opening.DeleteEnabled);
+    TypedRoom.clear();
+    Timer1.stop();
+
+    FormShow();
+    move(topLeft);
+    wasActive_ = false;
+    show();
+    raise();
+    activateWindow();
+    if (ReadOnly)
+        hidefocus->setFocus();
+    else
+        StringGrid1->setFocus();
+}
+
+void Ttip::FormShow()
+{
+    rooms_ = FillTipRoomList(d_, source_.Taken, PresetRoom);
+    teachers_ = FillTipTeacherList(d_, source_.Taken, PresetTeacher);
+    StringGrid2->SetRowCount(int(rooms_.Rows.size()));
+    StringGrid2->SetSelection(0, rooms_.SelectedRow);
+    StringGrid2->SetTopRow(rooms_.TopRow);
+    StringGrid3->SetRowCount(int(teachers_.Rows.size()));
+    StringGrid3->SetSelection(0, teachers_.SelectedRow);
+    StringGrid3->SetTopRow(teachers_.TopRow);
+    SubjectRow = StringGrid1->Row();
+    StringGrid2->InvalidateGrid();
+    StringGrid3->InvalidateGrid();
+    if (Context == TipContextPlan && ReadOnly == 1) {
+        SpeedButton1->setEnabled(false);
+        for (StringGrid* list : {StringGrid1, StringGrid2, StringGrid3})
+            list->setEnabled(false);
+    }
+}
+
+qint32 Ttip::SelectedProfile() const
+{
+    const int row = StringGrid1->Row();
+    return row >= 0 && row < subjects_.Profiles.size() ? subjects_.Profiles[row] : -1;
+}
+
+TipChoice Ttip::Choice() const
+{
+    TipChoice c;
+    c.SubjectIndex = SelectedProfile();
+    c.Rotation = RadioButton4->isChecked() ? 4 : RadioButton3->isChecked() ? 3 : RadioButton2->isChecked() ? 2 : 1;
+    c.Elective = CheckBox1->isChecked();
+    const int teacherRow = StringGrid3->Row();
+    c.Teacher = teacherRow >= 0 && teacherRow < teachers_.RowTeachers.size() ? teachers_.RowTeachers[teacherRow] : 0;
+    const int roomRow = StringGrid2->Row();
+    c.Room = rooms_.HasRooms && roomRow >= 0 && roomRow < rooms_.Rows.size() ? rooms_.Rows[roomRow].Room : 0;
+    return c;
+}
+
+// --- painting ---
+
+void Ttip::DrawSubject(QPainter& p, int, int row, const QRect& rect)
+{
+    p.fillRect(rect, row == StringGrid1->Row() ? SelectedRow : QColor(Qt::white));
+    if (row < 0 || row >= subjects_.Rows.size())
+        return;
+    p.setPen(Qt::black);
+    p.drawText(rect.adjusted(3, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, subjects_.Rows[row]);
+}
+
+void Ttip::DrawRoom(QPainter& p, int column, int row, const QRect& rect)
+{
+    p.fillRect(rect, row == StringGrid2->Row() ? SelectedRow : QColor(Qt::white));
+    if (row < 0 || row >= rooms_.Rows.size())
+        return;
+    const TipRoomRow& entry = rooms_.Rows[row];
+    const Tsala* room = entry.Room >= 1 && entry.Room <= d_.Rooms.size() ? &d_.Rooms[entry.Room - 1] : nullptr;
+    QFont font = this->font();
+    QColor colour = Qt::black;
+    const qint32 subject = SubjectRow >= 0 && SubjectRow < subjects_.Profiles.size() ? subjects_.Profiles[SubjectRow]
+                                                                                     : -1;
+    if (room && subject >= 0 && rooms_.HasRooms && room->PreparedFor == subject + 1) {
+        font.setBold(true);
+        colour = QColor(0, 128, 0);
+    }
+    if (column == 0) {
+        QString text = room ? room->Symbol.str() : entry.Number;
+        if (room && room->Capacity < source_.ClassStudents) {
+            text += QLatin1Char('!');
+            colour = TooSmallRoom;
+        }
+        p.setFont(font);
+        p.setPen(colour);
+        p.drawText(rect.adjusted(0, 2, -3, 0), Qt::AlignRight | Qt::AlignTop, text);
+    } else {
+        p.setFont(font);
+        p.setPen(colour);
+        p.drawText(rect.adjusted(3, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, entry.Prepared);
+    }
+}
+
+void Ttip::DrawTeacher(QPainter& p, int, int row, const QRect& rect)
+{
+    p.fillRect(rect, row == StringGrid3->Row() ? SelectedRow : QColor(Qt::white));
+    if (row < 0 || row >= teachers_.Rows.size())
+        return;
+    QFont font = this->font();
+    QColor colour = Qt::black;
+    const qint32 teacher = row < teachers_.RowTeachers.size() ? teachers_.RowTeachers[row] : 0;
+    const qint32 subject = SubjectRow >= 0 && SubjectRow < subjects_.Profiles.size() ? subjects_.Profiles[SubjectRow]
+                                                                                     : -1;
+    if (teacher > 0 && subject >= 0 && TeacherHasQualification(d_, teacher - 1, subject)) {
+        font.setBold(true);
+        colour = QColor(0, 128, 0);
+    }
+    if (row > 0 && !IsTeacherWorkingAt(d_, teacher - 1, source_.TeacherRow))
+        colour = Qt::red;
+    p.setFont(font);
+    p.setPen(colour);
+    p.drawText(rect.adjusted(3, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, teachers_.Rows[row]);
+}
+
+// --- commands ---
+
+void Ttip::SpeedButton1Click()
+{
+    if (subjects_.Profiles.isEmpty() || SelectedProfile() < 0) {
+        hide();
+        return;
+    }
+    const TipChoice choice = Choice();
+    // The source outlives this window's hide, which may clear it.
+    const TipSource source = source_;
+    if (source.Apply)
+        source.Apply(choice);
+    hide();
+    if (source.AfterApply)
+        source.AfterApply();
+}
+
+void Ttip::SpeedButton15Click() { hide(); }
+
+void Ttip::SpeedButton2Click()
+{
+    const TipSource source = source_;
+    hide();
+    if (source.Delete)
+        source.Delete();
+}
+
+void Ttip::SpeedButton3Click()
+{
+    const TipSource source = source_;
+    hide();
+    if (source.Split)
+        source.Split();
+}
+
+void Ttip::MoveListRow(StringGrid* list, int delta)
+{
+    const int s = list->Row() + delta;
+    const int count = list->RowCount();
+    if (s < 0 || s >= count)
+        return;
+    list->SetSelection(0, s);
+    list->SetTopRow(std::max(0, std::min(s - 6, count - 2)));
+    list->InvalidateGrid();
+}
+
+void Ttip::ShowListRow(StringGrid* list, int row)
+{
+    list->SetSelection(0, row);
+    list->SetTopRow(TipListTopRow(row, list->RowCount()));
+    list->InvalidateGrid();
+}
+
+void Ttip::StringGrid1KeyUp(int key, Qt::KeyboardModifiers modifiers)
+{
+    const bool ctrl = modifiers & Qt::ControlModifier;
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) {
+        const QChar digit = QChar(u'0' + (key - Qt::Key_0));
+        if (Timer1.isActive())
+            TypedRoom += digit;
+        else
+            TypedRoom = digit;
+        Timer1.start();
+        return;
+    }
+    auto radio = [this](QRadioButton* r) {
+        if (r->isEnabled())
+            r->setChecked(true);
+    };
+    switch (key) {
+    case Qt::Key_Escape: hide(); break;
+    case Qt::Key_F:
+        if (CheckBox1->isEnabled())
+            CheckBox1->setChecked(!CheckBox1->isChecked());
+        break;
+    case Qt::Key_Q: radio(RadioButton1); break;
+    case Qt::Key_W: radio(RadioButton2); break;
+    case Qt::Key_E: radio(RadioButton3); break;
+    case Qt::Key_R: radio(RadioButton4); break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: SpeedButton1Click(); break;
+    case Qt::Key_Left:
+        if (ctrl)
+            MoveListRow(StringGrid3, -1);
+        else if (modifiers == Qt::NoModifier || modifiers == Qt::KeypadModifier)
+            MoveListRow(StringGrid2, -1);
+        break;
+    case Qt::Key_Right:
+        if (ctrl)
+            MoveListRow(StringGrid3, 1);
+        else if (modifiers == Qt::NoModifier || modifiers == Qt::KeypadModifier)
+            MoveListRow(StringGrid2, 1);
+        break;
+    case Qt::Key_A: MoveListRow(StringGrid3, -1); break;
+    case Qt::Key_Z: MoveListRow(StringGrid3, 1); break;
+    default: break;
+    }
+}
+
+void Ttip::Timer1Timer()
+{
+    Timer1.stop();
+    const int row = MatchTypedRoom(rooms_, TypedRoom);
+    if (row >= 0)
+        ShowListRow(StringGrid2, row);
+}
+
+// --- window events ---
+
+void Ttip::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isVisible())
+        return;
+    // Another window of the program became active: the picker steps aside.
+    if (isActiveWindow())
+        wasActive_ = true;
+    else if (wasActive_)
+        hide();
+}
+
+void Ttip::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    Timer1.stop();
+    wasActive_ = false;
+    if (source_.Hidden)
+        source_.Hidden();
+}
+
+void Ttip::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && !event->isAutoRepeat()) {
+        hide();
+        return;
+    }
+    QWidget::keyReleaseEvent(event);
+}
+
+bool Ttip::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == hidefocus && event->type() == QEvent::FocusIn && StringGrid1->isEnabled())
+        StringGrid1->setFocus();
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace quib

@@ -1,0 +1,126 @@
+#pragma once
+// The lesson picker: a small borderless window that stays on top and opens
+// beside one cell. The user picks the subject, the room, the teacher, the
+// rotation and the elective mark of one week slot. It writes only into the
+// cell it was opened for, through the source's apply routine, so a grid
+// whose selection moves while it is open is never written elsewhere.
+
+#include "school/ProjectData.h"
+#include "timetable/LessonPicker.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QToolButton;
+
+namespace quib {
+
+class StringGrid;
+
+// Codes of Ttip::Context.
+inline constexpr qint32 TipContextPlan = 0;
+inline constexpr qint32 TipContextSplit = 1;
+
+// The cell the picker edits, given by its opener.
+struct TipSource {
+    qint32 Context = TipContextPlan;
+    TakenSlots Taken;          // the hour's other lessons: their rooms and teachers are not offered
+    qint32 ClassStudents = 0;  // the class's size, against which rooms are measured
+    int TeacherRow = 0;        // grid row (plan row + 1) for the teachers' working hours
+    std::function<TipApplyResult(const TipChoice&)> Apply;
+    std::function<void()> AfterApply; // refreshes the owner's status after a write
+    std::function<void()> Delete;     // "&Usuń": the owner grid's Delete key for this cell
+    std::function<void()> Split;      // "Podział na tygodnie"
+    std::function<void()> Hidden;     // every hide: the owner clears its status and repaints
+};
+
+class Ttip : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int ClientWidth = 429;
+    static constexpr int ClientHeight = 184;
+
+    explicit Ttip(ProjectData& data, QWidget* parent = nullptr);
+    ~Ttip() override;
+
+    // Fills the picker from an opening and a source and shows it at topLeft
+    // (screen coordinates).
+    void Open(const TipOpening& opening, TipSource source, QPoint topLeft);
+
+    // --- handlers ---
+    void SpeedButton1Click();  // "&OK"
+    void SpeedButton15Click(); // "A&nuluj"
+    void SpeedButton2Click();  // "&Usuń"
+    void SpeedButton3Click();  // "Podział na tygodnie"
+    void StringGrid1KeyUp(int key, Qt::KeyboardModifiers modifiers);
+    void Timer1Timer();
+
+    // What the controls say now.
+    TipChoice Choice() const;
+
+    // The model behind the lists.
+    const TipSubjectList& Subjects() const { return subjects_; }
+    const TipRoomList& Rooms() const { return rooms_; }
+    const TipTeacherList& Teachers() const { return teachers_; }
+
+    qint32 Context = TipContextPlan;
+    qint32 PresetSubject = 0;
+    qint32 PresetRoom = 0;
+    qint32 PresetTeacher = 0;
+    QString TypedRoom;
+    qint32 SubjectRow = 0;
+    quint8 ReadOnly = 0;
+
+    // --- controls ---
+    StringGrid* StringGrid1 = nullptr; // subjects
+    StringGrid* StringGrid2 = nullptr; // rooms
+    StringGrid* StringGrid3 = nullptr; // teachers
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QRadioButton* RadioButton1 = nullptr;
+    QRadioButton* RadioButton2 = nullptr;
+    QRadioButton* RadioButton3 = nullptr;
+    QRadioButton* RadioButton4 = nullptr;
+    QCheckBox* CheckBox1 = nullptr; // "Fakultet"
+    QToolButton* SpeedButton1 = nullptr;
+    QToolButton* SpeedButton15 = nullptr;
+    QToolButton* SpeedButton2 = nullptr;
+    QToolButton* SpeedButton3 = nullptr;
+    QFrame* Bevel3 = nullptr;
+    QLineEdit* hidefocus = nullptr;
+    QTimer Timer1;
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormShow();
+    void DrawSubject(QPainter& painter, int column, int row, const QRect& rect);
+    void DrawRoom(QPainter& painter, int column, int row, const QRect& rect);
+    void DrawTeacher(QPainter& painter, int column, int row, const QRect& rect);
+    void MoveListRow(StringGrid* list, int delta);
+    void ShowListRow(StringGrid* list, int row);
+    void SetReadOnlyLayout(bool readOnly);
+    QRadioButton* Radio(int rotation) const;
+    qint32 SelectedProfile() const;
+
+    ProjectData& d_;
+    TipSource source_;
+    TipSubjectList subjects_;
+    TipRoomList rooms_;
+    TipTeacherList teachers_;
+    bool wasActive_ = false;
+};
+
+} // namespace quib
