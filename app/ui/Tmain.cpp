@@ -94,6 +94,8 @@ Tmain::Tmain(const QString& programFolder, QWidget* parent)
     hooks_.AfterLoad = [this](ProjectData&) { AfterProjectLoaded(); };
     hooks_.AfterReset = [this](ProjectData&) { AfterProjectReset(); };
 
+    RunLessonHours = [this] { SpeedButton24Click(); };
+
     FormCreate();
     // The window sees every key before the focused control does.
     qApp->installEventFilter(this);
@@ -376,7 +378,12 @@ void Tmain::BuildMenu()
     connect(Standartowaliczbauczniw1, &QAction::triggered, this, &Tmain::Standartowaliczbauczniw1Click);
     connect(Ustalstandardowpojemnosal1, &QAction::triggered, this, &Tmain::Ustalstandardowpojemnosal1Click);
     connect(Wyczycayplanlekcji1, &QAction::triggered, this, &Tmain::Wyczycayplanlekcji1Click);
+    connect(Informacjeoszkole1, &QAction::triggered, this, &Tmain::Informacjeoszkole1Click);
+    connect(Rozpocznijnowyrokszkolny1, &QAction::triggered, this, &Tmain::Rozpocznijnowyrokszkolny1Click);
     connect(Kolorowekomrki1, &QAction::triggered, this, &Tmain::Kolorowekomrki1Click);
+    connect(Zdefiniujgodzinylekcyjne1, &QAction::triggered, this, &Tmain::SpeedButton24Click);
+    connect(Ustalilosal1, &QAction::triggered, this, &Tmain::SpeedButton31Click);
+    connect(Kreatorplanulekcji1, &QAction::triggered, this, &Tmain::SpeedButton34Click);
 }
 
 void Tmain::ApplyCellSettingsToMenu()
@@ -738,6 +745,13 @@ bool Tmain::FormCloseQuery()
 
 void Tmain::closeEvent(QCloseEvent* event)
 {
+    if (WizardRunning) {
+        // The run stops first; the window closes once it has.
+        WizardCancel = 27;
+        closeAfterWizard_ = true;
+        event->ignore();
+        return;
+    }
     if (!FormCloseQuery()) {
         event->ignore();
         return;

@@ -10,10 +10,12 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 
 #include <functional>
+#include <utility>
 
 class QAction;
 class QActionGroup;
@@ -59,6 +61,16 @@ public:
     // The lesson-hours command, run when a timetable page opens with no
     // lesson hour defined (the rooms and lesson-hours work sets it).
     std::function<void()> RunLessonHours;
+    // The school information changed on Ok: the class map and the class
+    // tool refresh their school choice and colours (their work sets it).
+    std::function<void()> SchoolInfoChanged;
+    // The calendar year the new school year is named after; tests set it.
+    std::function<int()> NewYearClock;
+    // Rebuilds the teacher timetables from the plan (set by the teacher
+    // timetables page) and rebuilds the timetable grid after the plan's shape
+    // or rooms changed (set by the timetable page); either may be empty.
+    std::function<void()> RebuildTeacherPlan;
+    std::function<void()> PlanGridChanged;
 
     void ShowPage(int page);
     void ShowProjectName();
@@ -95,6 +107,30 @@ public:
     void Wyczycayplanlekcji1Click();
     void Kolorowekomrki1Click();
     void CellSizeClick(int index);
+    void Informacjeoszkole1Click();
+    void Rozpocznijnowyrokszkolny1Click();
+    void SpeedButton31Click(); // the rooms dialog
+    void SpeedButton24Click(); // the lesson-hours command
+
+    // --- plan check and wizard (TmainWizard.cpp) ---
+    // "Kreator", "Kreator planu lekcji": the wizard's dialog, the run with
+    // the window locked, then the check report of every column.
+    void SpeedButton34Click();
+    // "Sprawdz", "Sprawdź całość": the check report of every column.
+    void SpeedButton36Click();
+    // The check report of plan columns first..last (numbers from 1); a
+    // "Pokaż ..." switches the week and shows the cell through ShowCheckedCell.
+    void ShowPlanCheck(int firstColumn, int lastColumn);
+    // Locks every control and menu item (saving each one's state) but the
+    // status line; unlocking gives each its saved state back.
+    void LockMainControls(bool lock);
+    bool WizardRunning = false;
+    // Set by the timetable grid: repaint it; press down both error markers;
+    // show the week in Data().ShownWeek and select and scroll to a cell
+    // (plan column, grid row).
+    std::function<void()> RepaintPlanGrid;
+    std::function<void()> ShowPlanErrorMarkers;
+    std::function<void(int column, int gridRow)> ShowCheckedCell;
 
     // --- controls ---
     QFrame* PanelMenu = nullptr; // the left panel "Menu"
@@ -200,6 +236,11 @@ private:
     bool backupRunning_ = false;
     bool previewLandscape_ = false;
     QActionGroup* cellSizeGroup_ = nullptr;
+    // The wizard's run: the states saved by the lock, a close asked for
+    // meanwhile.
+    QList<std::pair<QPointer<QWidget>, bool>> lockedWidgets_;
+    QList<std::pair<QPointer<QAction>, bool>> lockedActions_;
+    bool closeAfterWizard_ = false;
 };
 
 } // namespace quib

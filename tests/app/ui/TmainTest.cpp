@@ -1,5 +1,7 @@
 #include "app/ui/Tmain.h"
 
+#include "app/ui/BuiltFeatures.h"
+
 #include "app/ProjectPaths.h"
 #include "project/ProjectFile.h"
 #include "support/core/MemorySettings.h"
@@ -10,6 +12,7 @@
 #include "support/ui/WidgetDriving.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -17,6 +20,7 @@
 #include <QMenuBar>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -516,10 +520,22 @@ TEST_F(TmainTest, TimetablePageWithoutLessonHoursSaysSo)
     auto window = Start(WriteProject(QStringLiteral("bez godzin.fpl"), school));
     window->Data().ClassMapMode = 2;
 
+    // The lesson-hours dialog follows the message; it is cancelled here.
+    QString dialogTitle;
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(WaitUntil([] { return QApplication::activeModalWidget() != nullptr; }));
+        QWidget* dialog = QApplication::activeModalWidget();
+        dialogTitle = dialog->windowTitle();
+        QMetaObject::invokeMethod(dialog, "reject");
+    });
     window->Wywietl3->trigger();
 
+    EXPECT_EQ(dialogTitle, QStringLiteral("Godziny lekcyjne"));
     EXPECT_EQ(messages.Messages(),
-              QStringList{QString::fromUtf8("Rozpocznij od ustawienia godzin lekcyjnych, ponieważ nie zostały zdefiniowane.")});
+              (QStringList{QString::fromUtf8("Rozpocznij od ustawienia godzin lekcyjnych, ponieważ nie zostały zdefiniowane."),
+                           QString::fromUtf8("Godziny lekcyjne nie zostały zdefiniowane. Projektowanie planu lekcji bez "
+                                             "wcześniejszego ustalenia godzin lekcyjnych jest niewskazane, ponieważ cały "
+                                             "plan zostanie wymazany podczas ponownego ich ustawiania.")}));
     EXPECT_EQ(window->CurrentPage, 3);
     EXPECT_EQ(window->Label1->text(), QStringLiteral("Plan lekcji"));
     EXPECT_EQ(window->Data().ClassMapMode, 0);
@@ -539,7 +555,7 @@ TEST_F(TmainTest, ClearWholePlanIsOfferedOnlyOnTheTimetablePage)
     EXPECT_TRUE(window->Wyczycayplanlekcji1->isEnabled());
     EXPECT_TRUE(window->Kolorowekomrki1->isEnabled());
     EXPECT_TRUE(window->Rozmiarkomrki1->menuAction()->isEnabled());
-    EXPECT_FALSE(window->Kreatorplanulekcji1->isEnabled()) << "the wizard is not there yet";
+    EXPECT_TRUE(window->Kreatorplanulekcji1->isEnabled());
     ASSERT_GT(window->Data().Plan[0][0].Weeks[1].Subject, 0);
 
     messages.AnswerNo(QString::fromUtf8("Czy na pewno wyczyścić bezpowrotnie cały plan lekcji?"));
@@ -553,6 +569,7 @@ TEST_F(TmainTest, ClearWholePlanIsOfferedOnlyOnTheTimetablePage)
 
     window->SpeedButton1->click();
     EXPECT_FALSE(window->Wyczycayplanlekcji1->isEnabled());
+    EXPECT_FALSE(window->Kreatorplanulekcji1->isEnabled());
     EXPECT_FALSE(window->CellSizeItems[1]->isEnabled());
 }
 
@@ -640,26 +657,31 @@ TEST_F(TmainTest, MainMenuHoldsEveryItemWithItsKey)
 TEST_F(TmainTest, CommandsNotBuiltYetAreDisabledAndTheBuiltOnesEnabled)
 {
     auto window = Start(Docs(QStringLiteral("plan.fpl")));
-    const char* disabled[] = {
-        "Drukuj1", "Dyury1", "Nowynauczyciel1", "Kopiuj1", "Wklej1", "Listaklas1", "Zdefiniujgodzinylekcyjne1",
-        "Ustalilosal1", "Podpowiedzdlakomrki1", "Kreatorplanulekcji1", "Informacjeoszkole1",
-        "Planszkoyorazrozmieszczeniesal1", "Skalaocen1", "Edycjalistyprzedmiotwkwalifikacjiiprofilii1",
-        "Rozpocznijnowyrokszkolny1", "Krokpokroku1", "Samouczek1", "Jakkorzystazpomocy1", "Pomoc2",
-        "Jakstworzyplanlekcji1", "StronaWWWprogramu1",
+    // Every command follows its switch: the built ones work, the others are
+    // shown disabled.
+    const struct {
+        const char* name;
+        bool built;
+    } items[] = {
+        {"Nowyplan1", true}, {"Otwrzplan1", true}, {"Zapisz1", true}, {"Zapiszplanjako1", true},
+        {"Koniec1", true}, {"Wywietl1", true}, {"Wywietl2", true}, {"Wywietl3", true},
+        {"Standartowaliczbauczniw1", true}, {"Ustalstandardowpojemnosal1", true},
+        {"Drukuj1", built::PrintPage}, {"Dyury1", built::TeacherTimetables}, {"Nowynauczyciel1", built::AddTeacher},
+        {"Kopiuj1", built::CurriculumClipboard}, {"Wklej1", built::CurriculumClipboard},
+        {"Listaklas1", built::StudentList}, {"Zdefiniujgodzinylekcyjne1", built::LessonHours},
+        {"Ustalilosal1", built::RoomList}, {"Podpowiedzdlakomrki1", built::CellHints},
+        {"Kreatorplanulekcji1", false}, // only on the timetable page
+        {"Informacjeoszkole1", built::SchoolInformation},
+        {"Rozpocznijnowyrokszkolny1", built::SchoolInformation},
+        {"Planszkoyorazrozmieszczeniesal1", built::SchoolMaps}, {"Skalaocen1", built::GradeScales},
+        {"Edycjalistyprzedmiotwkwalifikacjiiprofilii1", built::SubjectEditor}, {"Krokpokroku1", built::Help},
+        {"Samouczek1", built::Tutorial}, {"Jakkorzystazpomocy1", built::Help}, {"Pomoc2", built::Help},
+        {"Jakstworzyplanlekcji1", built::Help}, {"StronaWWWprogramu1", built::Help},
     };
-    const char* enabled[] = {
-        "Nowyplan1", "Otwrzplan1", "Zapisz1", "Zapiszplanjako1", "Koniec1", "Wywietl1", "Wywietl2", "Wywietl3",
-        "Standartowaliczbauczniw1", "Ustalstandardowpojemnosal1",
-    };
-    for (const char* name : disabled) {
-        const auto* action = window->findChild<QAction*>(QLatin1String(name));
-        ASSERT_NE(action, nullptr) << name;
-        EXPECT_FALSE(action->isEnabled()) << name;
-    }
-    for (const char* name : enabled) {
-        const auto* action = window->findChild<QAction*>(QLatin1String(name));
-        ASSERT_NE(action, nullptr) << name;
-        EXPECT_TRUE(action->isEnabled()) << name;
+    for (const auto& item : items) {
+        const auto* action = window->findChild<QAction*>(QLatin1String(item.name));
+        ASSERT_NE(action, nullptr) << item.name;
+        EXPECT_EQ(action->isEnabled(), item.built) << item.name;
     }
 
     struct Button {

@@ -1,0 +1,51 @@
+// The "Szkoła" commands of the main window: the school information and the
+// start of a new school year.
+
+#include "app/ui/Tmain.h"
+
+#include "editors/SchoolInfo.h"
+#include "editors/ui/Tnowyrok.h"
+#include "editors/ui/Tszkola.h"
+#include "school/Settings.h"
+#include "timetable/PlanModel.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDate>
+
+namespace quib {
+
+void Tmain::Informacjeoszkole1Click()
+{
+    Tszkola dialog(data_.SchoolInfo, this);
+    if (Planszkoyorazrozmieszczeniesal1 && Planszkoyorazrozmieszczeniesal1->isEnabled())
+        dialog.SetOpenSchoolMaps([this] { Planszkoyorazrozmieszczeniesal1->trigger(); });
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    ApplySchoolInfoDraft(data_, dialog.Draft());
+    if (SchoolInfoChanged)
+        SchoolInfoChanged();
+}
+
+void Tmain::Rozpocznijnowyrokszkolny1Click()
+{
+    const int year = NewYearClock ? NewYearClock() : QDate::currentDate().year();
+    Tnowyrok dialog(ReadSetting(QLatin1String(ProjectSetting)), year, [this] { return SaveToProjectPath(); }, this);
+    if (Listaklas1 && Listaklas1->isEnabled())
+        dialog.SetOpenStudentList([this] { Listaklas1->trigger(); });
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const bool addSeniority = dialog.CheckBox3->isChecked();
+    const bool clearPlan = dialog.CheckBox4->isChecked();
+    WriteSetting(QLatin1String(ProjectSetting), NewYearSavePath(dialog.NewYearFilePath));
+    SaveToProjectPath();
+    ShowProjectName();
+    if (addSeniority)
+        AddSeniorityYear(data_);
+    if (clearPlan)
+        ClearWholePlanCommand(data_);
+    SaveToProjectPath();
+    ShowPage(1);
+}
+
+} // namespace quib

@@ -1,0 +1,211 @@
+// The timetable wizard on a realistic school: 40 classes in 4 cohorts with
+// 2 elective groups each, 80 teachers, 50 rooms, 15 subjects, 10 lesson
+// hours a day, Monday to Friday, 30 lessons a week per class, the default
+// criteria. Goal: a run under 0.5 s, with the window's events processed at
+// least every 100 ms. Reports the share of the required lessons placed.
+
+#include "school/ProjectData.h"
+#include "school/SchoolData.h"
+#include "school/TimeOfDay.h"
+#include "timetable/PlanModel.h"
+#include "timetable/Wizard.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+
+namespace quib {
+namespace {
+
+constexpr int CohortCount = 4;
+constexpr int ClassesPerCohort = 10;
+constexpr int TeacherCount = 80;
+constexpr int RoomCount = 50;
+constexpr int HoursADay = 10;
+// Weekly hours of subjects 1..14 (subject 0, the form period, has 1): 30 in all.
+constexpr int WeeklyHours[15] = {1, 5, 4, 3, 3, 2, 2, 2, 2, 2, 1, 1, 1, 1, 0};
+
+ProjectData RealisticSchool()
+{
+    ProjectData d;
+    std::mt19937 random(2026);
+    auto pick = [&random](int n) { return int(random() % unsigned(n)); };
+
+    const char* names[15] = {"Godz. wych.", "Matematyka", "Język polski", "Język angielski", "Historia",
+                             "Fizyka", "Chemia", "Biologia", "Geografia", "Wychowanie fizyczne",
+                             "Informatyka", "Muzyka", "Plastyka", "Religia", "Język niemiecki"};
+    for (const char* name : names) {
+        Tprzedmiot s;
+        s.ShortName = QString::fromUtf8(name);
+        d.Subjects.append(s);
+    }
+
+    // Teachers in proportion to the hours of their subject, each with a
+    // second subject; most work 07:30-16:30, some until 13:00 only.
+    int demand = 0;
+    for (int s = 1; s < 15; ++s)
+        demand += WeeklyHours[s];
+    QList<int> primaries;
+    for (int s = 1; s < 15; ++s) {
+        const int n = std::max(1, (WeeklyHours[s] * TeacherCount + demand / 2) / demand);
+        for (int i = 0; i < n; ++i)
+            primaries.append(s);
+    }
+    while (primaries.size() < TeacherCount)
+        primaries.append(1 + pick(9));
+    primaries.resize(TeacherCount);
+    for (int t = 0; t < TeacherCount; ++t) {
+        Tnauczyciel teacher;
+        teacher.Surname = QStringLiteral("Nauczyciel %1").arg(t + 1);
+        QList<int> q{0, primaries[t], 1 + pick(14)};
+        std::sort(q.begin(), q.end());
+        q.erase(std::unique(q.begin(), q.end()), q.end());
+        for (qsizetype i = 0; i < q.size(); ++i)
+            teacher.Qualifications[i] = q[i];
+        teacher.QualificationCount = qint32(q.size());
+        const bool partTime = t % 9 == 0;
+        for (int day = 1; day <= 8; ++day) {
+            teacher.StartTime[day] = TimeOfDayValue(7, 30);
+            teacher.EndTime[day] = partTime ? TimeOfDayValue(13, 0) : TimeOfDayValue(16, 30);
+        }
+        d.Teachers.append(teacher);
+    }
+
+    // 35 general rooms, 15 prepared for the subjects that need them.
+    const int prepared[] = {5, 6, 7, 9, 9, 10, 10, 11, 12, 3, 3, 1, 1, 2, 8};
+    for (int r = 0; r < RoomCount; ++r) {
+        Tsala room;
+        room.Symbol = QString::number(101 + r);
+        room.Available = r != 7;
+        room.Capacity = 30 + r % 5;
+        room.PreparedFor = r < 15 ? prepared[r] + 1 : 0;
+        d.Rooms.append(room);
+    }
+
+    for (int c = 1; c <= CohortCount; ++c) {
+        QList<Tklasa> cohort;
+        for (int k = 1; k <= ClassesPerCohort; ++k) {
+            Tklasa cls;
+            cls.Cohort = c;
+            cls.Symbol = QString(QChar(u'a' + k - 1));
+            cls.StudentCount = 24 + pick(9);
+            for (int s = 0; s < 15; ++s) {
+                if (WeeklyHours[s] == 0)
+                    continue;
+                cls.Curriculum[cls.CurriculumCount] = s;
+                cls.Hours[cls.CurriculumCount] = WeeklyHours[s];
+                ++cls.CurriculumCount;
+            }
+            cls.FormTutor = ((c - 1) * ClassesPerCohort + k - 1) % TeacherCount + 1;
+            cohort.append(cls);
+        }
+        for (int e = 0; e < 2; ++e) {
+            Tklasa group;
+            group.Cohort = c;
+            group.IsElectiveGroup = 1;
+            group.Symbol = QStringLiteral("fak%1").arg(e + 1);
+            group.Profiles[0] = (e == 0 ? 14 : 10) + 1;
+            group.ProfileCount = 1;
+            for (int k = 1 + e * 5; k <= 5 + e * 5; ++k) {
+                group.Curriculum[group.CurriculumCount] = MemberCode(c, k);
+                group.Hours[group.CurriculumCount] = 4;
+                ++group.CurriculumCount;
+                group.StudentCount += 4;
+            }
+            cohort.append(group);
+        }
+        d.Cohorts.append(cohort);
+    }
+
+    for (int h = 0; h < HoursADay; ++h) {
+        d.LessonHours[h].Start = TimeOfDayValue(8, 0) + h * TimeOfDayValue(0, 55);
+        d.LessonHours[h].End = d.LessonHours[h].Start + TimeOfDayValue(0, 45);
+    }
+    d.LessonHourCount = CountDefinedLessonHours(d);
+    ReshapePlan(d);
+    return d;
+}
+
+int RequiredLessons(const ProjectData& d)
+{
+    int required = 0;
+    for (int c = 0; c < d.ClassColumnCount; ++c) {
+        const Tklasa& k = d.Cohorts[d.PlanColumns[c].Cohort - 1][d.PlanColumns[c].ClassIndex - 1];
+        for (int i = 0; i < k.CurriculumCount; ++i)
+            required += std::max(0, k.Hours[i]);
+    }
+    return required;
+}
+
+const ProjectData& School()
+{
+    static const ProjectData d = RealisticSchool();
+    return d;
+}
+
+void RunOnce(benchmark::State& state, WizardStop stop)
+{
+    const ProjectData& school = School();
+    const int required = RequiredLessons(school);
+    using Clock = std::chrono::steady_clock;
+    int placed = 0, sweeps = 0;
+    double longestGapMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ProjectData d = school;
+        state.ResumeTiming();
+        Clock::time_point last = Clock::now();
+        auto tick = [&] {
+            const Clock::time_point now = Clock::now();
+            longestGapMs = std::max(longestGapMs, std::chrono::duration<double, std::milli>(now - last).count());
+            last = now;
+        };
+        WizardHooks hooks;
+        hooks.ConfirmClear = [] { return true; };
+        hooks.ShowProgress = [&](const QString&) { tick(); };
+        hooks.KeepResponsive = tick;
+        const WizardResult r = RunTimetableWizard(d, WizardOptions{}, hooks, stop);
+        placed = r.Placed;
+        sweeps = r.Sweeps;
+        benchmark::DoNotOptimize(d.Plan);
+    }
+    state.counters["placed"] = placed;
+    state.counters["required"] = required;
+    state.counters["placed_share"] = double(placed) / required;
+    state.counters["sweeps"] = sweeps;
+    state.counters["longest_gap_ms"] = longestGapMs;
+}
+
+void BM_Wizard_RealisticSchool(benchmark::State& state)
+{
+    RunOnce(state, WizardStop::Early);
+}
+BENCHMARK(BM_Wizard_RealisticSchool)->Unit(benchmark::kMillisecond);
+
+// The same plan by the literal stopping rule: five passes of 70 sweeps.
+void BM_Wizard_RealisticSchool_LiteralStop(benchmark::State& state)
+{
+    RunOnce(state, WizardStop::Literal);
+}
+BENCHMARK(BM_Wizard_RealisticSchool_LiteralStop)->Unit(benchmark::kMillisecond);
+
+// The automatic pick of one cell of a school already filled by the wizard.
+void BM_PickLessonForCell_FilledSchool(benchmark::State& state)
+{
+    ProjectData d = School();
+    WizardHooks hooks;
+    hooks.ConfirmClear = [] { return true; };
+    RunTimetableWizard(d, WizardOptions{}, hooks);
+    for (auto _ : state) {
+        LessonPick p = PickLessonForCell(d, -1, LessonPickOptions{}, 17, 9);
+        benchmark::DoNotOptimize(p);
+    }
+}
+BENCHMARK(BM_PickLessonForCell_FilledSchool)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace quib
+
+BENCHMARK_MAIN();

@@ -1,0 +1,51 @@
+#pragma once
+// "Rozpocznij nowy rok szkolny": proposes the new year's project file, saves
+// the current year under its own name on "Nowy rok", and then shows the
+// second page, from which the student list can be opened to move the
+// students on. The caller starts the new year after "&Zamknij".
+
+#include "app/ui/FramedDialog.h"
+
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace quib {
+
+class Tnowyrok : public FramedDialog {
+    Q_OBJECT
+public:
+    // projectPath: the "Projekt" path; year: the current calendar year.
+    // saveCurrent saves the open project to its own path and tells whether
+    // it was saved.
+    Tnowyrok(const QString& projectPath, int year, std::function<bool()> saveCurrent, QWidget* parent = nullptr);
+
+    QString NewYearFilePath;
+
+    // "Lista uczniów" on the second page; disabled while not set.
+    void SetOpenStudentList(std::function<void()> open);
+
+    void BitBtn1Click();
+    void BitBtn3Click();
+    void ShowPathLabel();
+
+    QLabel* Label4 = nullptr;
+    QCheckBox* CheckBox3 = nullptr; // "Zwiększ starz pracy nauczycieli"
+    QCheckBox* CheckBox4 = nullptr; // "Wyczyść stary plan lekcji"
+    QPushButton* BitBtn1 = nullptr; // "Nowy rok"
+    QPushButton* BitBtn2 = nullptr; // "Anuluj"
+    QPushButton* BitBtn3 = nullptr; // "Zmień na inny plik"
+    QWidget* Page1 = nullptr;
+    QWidget* Panel1 = nullptr;      // the second page
+    QPushButton* BitBtn5 = nullptr; // "Lista uczniów"
+    QPushButton* BitBtn4 = nullptr; // "&Zamknij"
+
+private:
+    std::function<bool()> saveCurrent_;
+    std::function<void()> openStudents_;
+};
+
+} // namespace quib

@@ -1,0 +1,180 @@
+#include "app/ui/Tmain.h"
+
+#include "editors/ui/Tnowyrok.h"
+#include "editors/ui/Tszkola.h"
+#include "project/ProjectFile.h"
+#include "support/core/MemorySettings.h"
+#include "support/core/SchoolFixture.h"
+#include "support/core/ScriptedFileDialogs.h"
+#include "support/core/ScriptedMessages.h"
+#include "support/core/TestPaths.h"
+#include "support/ui/WidgetDriving.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace quib {
+namespace {
+
+using test::MemorySettings;
+using test::SchoolFixture;
+using test::ScopedFileDialogs;
+using test::ScopedMessageService;
+using test::ScopedSettingsStore;
+using test::ScriptedFileDialogs;
+using test::ScriptedMessageService;
+
+// Runs `drive` on the dialog of type T once it is up (modal), then lets the
+// command that opened it go on.
+template <typename T>
+void WhenDialogShows(std::function<void(T&)> drive) {
+    QTimer::singleShot(0, [drive] {
+        T* dialog = nullptr;
+        test::WaitUntil([&] {
+            dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+            return dialog != nullptr;
+        });
+        ASSERT_NE(dialog, nullptr);
+        drive(*dialog);
+    });
+}
+
+class TmainSchoolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_TRUE(QFile::copy(test::ProgramDir() + QStringLiteral("/defprofil.txt"),
+                                folder.filePath(QStringLiteral("defprofil.txt"))));
+        ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Dokumenty")));
+        ProjectData d = SchoolFixture()
+                            .FormPeriod()
+                            .Teacher(QStringLiteral("Anna"), QStringLiteral("Nowak"), {})
+                            .Cohort()
+                            .Class(QStringLiteral("a"), 28)
+                            .Class(QStringLiteral("b"), 26)
+                            .StandardHours(6)
+                            .ShapePlan()
+                            .Lesson(0, 0, 0, 0)
+                            .Build();
+        d.Teachers[0].Seniority = 5;
+        d.SchoolInfo.IsComplex = 1;
+        d.SchoolInfo.SchoolCount = 1;
+        d.SchoolInfo.Schools[0] = QStringLiteral("Gimnazjum");
+        for (Tklasa& c : d.Cohorts[0]) c.School = 1;
+        projectPath = QDir(folder.path()).filePath(QStringLiteral("Dokumenty/Plan 2025-2026.fpl"));
+        ASSERT_TRUE(SaveProject(d, projectPath));
+        window = std::make_unique<Tmain>(folder.path());
+        window->StartupProjectPath = projectPath;
+        window->NewYearClock = [] { return 2026; };
+        window->show();
+    }
+
+    QTemporaryDir folder;
+    QString projectPath;
+    MemorySettings settings;
+    ScopedSettingsStore installSettings{settings};
+    ScriptedMessageService messages;
+    ScopedMessageService installMessages{messages};
+    ScriptedFileDialogs dialogs;
+    ScopedFileDialogs installDialogs{dialogs};
+    std::unique_ptr<Tmain> window;
+};
+
+TEST_F(TmainSchoolTest, SchoolInformationIsEditedThroughItsControlsAndStoredOnOk) {
+    messages.AnswerInput(QString::fromUtf8("Technikum Łączności"), QString::fromUtf8("Wprowadz nazwę szkoły"));
+    WhenDialogShows<Tszkola>([](Tszkola& dialog) {
+        EXPECT_TRUE(dialog.Panel1->isVisible());
+        EXPECT_FALSE(dialog.BitBtn4->isEnabled());
+        dialog.Edit1->setText(QString::fromUtf8("Zespół Szkół nr 1"));
+        dialog.Edit2->setText(QString::fromUtf8("Mikołaj Kopernik"));
+        dialog.Memo1->setPlainText(QString::fromUtf8("ul. Długa 5\nGdańsk"));
+        dialog.BitBtn3->click();
+        EXPECT_EQ(dialog.ListBox1->count(), 2);
+        dialog.BitBtn1->click();
+    });
+    window->Informacjeoszkole1->trigger();
+    const SchoolInfoBlock& info = window->Data().SchoolInfo;
+    EXPECT_EQ(info.Name.str(), QString::fromUtf8("Zespół Szkół nr 1"));
+    EXPECT_EQ(info.Patron.str(), QString::fromUtf8("Mikołaj Kopernik"));
+    EXPECT_EQ(info.Address.str(), QString::fromUtf8("ul. Długa 5\nGdańsk"));
+    EXPECT_EQ(info.SchoolCount, 2);
+    EXPECT_EQ(info.Schools[1].str(), QString::fromUtf8("Technikum Łączności"));
+    EXPECT_EQ(window->Data().Cohorts[0][0].School, 1);
+}
+
+TEST_F(TmainSchoolTest, DeletingASchoolThenAnulujChangesNothing) {
+    messages.AnswerYes(QString::fromUtf8("Czy na pewno chcesz usunąć szkołę?"));
+    const SchoolInfoBlock before = window->Data().SchoolInfo;
+    WhenDialogShows<Tszkola>([](Tszkola& dialog) {
+        dialog.ListBox1->setCurrentRow(0);
+        ASSERT_TRUE(dialog.BitBtn5->isEnabled());
+        dialog.BitBtn5->click();
+        EXPECT_EQ(dialog.ListBox1->count(), 0);
+        dialog.BitBtn2->click();
+    });
+    window->Informacjeoszkole1->trigger();
+    EXPECT_EQ(window->Data().SchoolInfo, before);
+    EXPECT_EQ(window->Data().Cohorts[0][1].School, 1);
+}
+
+TEST_F(TmainSchoolTest, TheNewYearKeepsTheOldFileAndContinuesInTheProposedOne) {
+    const QString newPath = QDir(folder.path()).filePath(QStringLiteral("Dokumenty/Plan 2026-2027.fpl"));
+    messages.AnswerYes(QString::fromUtf8("Czy na pewno chcesz rozpocząć nowy rok szkolny?"))
+        .AnswerYes(QString::fromUtf8("Czy na pewno wyczyścić bezpowrotnie cały plan lekcji?"));
+    WhenDialogShows<Tnowyrok>([&](Tnowyrok& dialog) {
+        EXPECT_EQ(QDir::fromNativeSeparators(dialog.NewYearFilePath), newPath);
+        EXPECT_TRUE(dialog.CheckBox3->isChecked());
+        EXPECT_FALSE(dialog.CheckBox4->isChecked());
+        dialog.CheckBox4->setChecked(true);
+        // A change made before the new year belongs to the old year's file.
+        window->Data().Teachers[0].FirstName = QStringLiteral("Maria");
+        dialog.BitBtn1->click();
+        EXPECT_TRUE(dialog.Panel1->isVisible());
+        EXPECT_FALSE(dialog.BitBtn1->isVisible());
+        dialog.BitBtn4->click();
+    });
+    window->Rozpocznijnowyrokszkolny1->trigger();
+
+    EXPECT_EQ(QDir::fromNativeSeparators(settings.Value(QStringLiteral("Projekt"))), newPath);
+    EXPECT_EQ(window->CurrentPage, 1);
+    ProjectData old;
+    ASSERT_TRUE(LoadProject(old, projectPath, folder.path()));
+    EXPECT_EQ(old.Teachers[0].FirstName.str(), QStringLiteral("Maria"));
+    EXPECT_EQ(old.Teachers[0].Seniority, 5);
+    EXPECT_EQ(old.Plan[0][0].Weeks[1].Subject, 1);
+    ProjectData next;
+    ASSERT_TRUE(LoadProject(next, newPath, folder.path()));
+    EXPECT_EQ(next.Teachers[0].Seniority, 6);
+    EXPECT_EQ(next.Plan[0][0].Weeks[1].Subject, 0);
+}
+
+TEST_F(TmainSchoolTest, AnulujOnTheNewYearDialogChangesNothing) {
+    const QByteArray before = [&] {
+        QFile f(projectPath);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    WhenDialogShows<Tnowyrok>([](Tnowyrok& dialog) { dialog.BitBtn2->click(); });
+    window->Rozpocznijnowyrokszkolny1->trigger();
+    EXPECT_EQ(QDir::fromNativeSeparators(settings.Value(QStringLiteral("Projekt"))), projectPath);
+    QFile f(projectPath);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_EQ(window->Data().Teachers[0].Seniority, 5);
+}
+
+} // namespace
+} // namespace quib
