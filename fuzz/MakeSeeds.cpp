@@ -1,6 +1,7 @@
 // Writes the fuzzer's seed files: a small project of each readable version.
 //   make_fuzz_seeds <folder>
 
+#include "editors/MapFile.h"
 #include "school/ByteStream.h"
 #include "school/ProjectData.h"
 #include "project/ProjectFile.h"
@@ -139,6 +140,29 @@ ProjectData SeedProject()
     return d;
 }
 
+// A map file of the seed project's plan and one with a window, stairs and
+// coordinates at the ends of their range.
+QByteArray MapSeeds()
+{
+    QList<Tmapa> plans = SeedProject().SchoolMaps;
+    Tmapa far;
+    far.Name = QString::fromUtf8("Piętro");
+    Todcinek window;
+    window.Kind = MapWindow;
+    window.X1 = -2147483647 - 1;
+    window.X2 = 2147483647;
+    window.Y2 = 40;
+    window.OpeningFrom = 100;
+    window.OpeningTo = 115;
+    Todcinek stairs;
+    stairs.Kind = MapStairs;
+    stairs.X1 = stairs.X2 = 5;
+    far.Elements = {window, stairs};
+    far.ReservedElements = {MapReservedEntry{}};
+    plans.append(far);
+    return EncodeMapFile(plans, 0, plans.size());
+}
+
 QByteArray WithVersion(QByteArray bytes, double version)
 {
     ByteWriter w;
@@ -207,6 +231,7 @@ int main(int argc, char** argv)
 
     const bool ok = Write(folder + QStringLiteral("/v13.fpl"), EncodeProject(d))
         && Write(folder + QStringLiteral("/v115.fpl"), WithVersion(v115, 1.15))
-        && Write(folder + QStringLiteral("/v10.fpl"), LegacyFile(d));
+        && Write(folder + QStringLiteral("/v10.fpl"), LegacyFile(d))
+        && Write(folder + QStringLiteral("/plany.fms"), MapSeeds());
     return ok ? 0 : 1;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the test build (AddressSanitizer and
 # UndefinedBehaviorSanitizer, warnings as errors) and runs every test, then
-# the project-file fuzzer for 60 seconds on the committed seeds.
+# the fuzzers of the project file and the map file, 60 seconds between them,
+# on the committed seeds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup-deps.sh

@@ -17,7 +17,7 @@ inline constexpr bool RoomList = true;           // "Ustal ilość sal lekcyjnyc
 inline constexpr bool CellHints = false;         // "Podpowiedz dla komórki"
 inline constexpr bool Wizard = true;             // "Kreator planu lekcji"
 inline constexpr bool SchoolInformation = true;  // "Informacje o szkole", "Rozpocznij nowy rok szkolny"
-inline constexpr bool SchoolMaps = false;        // "Plan szkoły oraz rozmieszczenie sal"
+inline constexpr bool SchoolMaps = true;         // "Plan szkoły oraz rozmieszczenie sal"
 inline constexpr bool GradeScales = false;       // "Skala ocen"
 inline constexpr bool SubjectEditor = false;     // "Edycja listy przedmiotów, kwalifikacji i profilii"
 
