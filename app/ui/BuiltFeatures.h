@@ -5,7 +5,7 @@
 
 namespace quib::built {
 
-inline constexpr bool PrintPage = false;         // page 4, "Drukuj", "Jaki wydruk?"
+inline constexpr bool PrintPage = true;          // page 4, "Drukuj", "Jaki wydruk?"
 inline constexpr bool TeacherTimetables = false; // page 5, "Dyżury"
 inline constexpr bool Tutorial = false;          // "Samouczek"
 inline constexpr bool Help = false;              // the help menu

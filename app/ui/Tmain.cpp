@@ -1,5 +1,7 @@
 #include "app/ui/Tmain.h"
 
+#include "printing/ui/PrintPage.h"
+
 #include "app/ProjectPaths.h"
 #include "app/ui/BuiltFeatures.h"
 #include "app/ui/FramedDialog.h"
@@ -167,6 +169,7 @@ void Tmain::FormCreate()
     right->addWidget(bottomBar);
 
     BuildMenu();
+    BuildPrintPage();
 
     // The empty project state of a new window is ProjectData's own default.
     Podpowiedzdlakomrki1->setChecked(ReadSetting(QStringLiteral("PodpowiedzDlaPola")).isEmpty());
@@ -485,6 +488,8 @@ void Tmain::ShowPage(int page)
     }
     CurrentPage = page;
     SpeedButton19->setVisible(page == 4);
+    if (printPage_ && page != 4)
+        printPage_->PageHidden();
 
     if (page != 2)
         RebuildTutorLinks(data_);
@@ -520,6 +525,8 @@ void Tmain::ShowPage(int page)
         Pages->setCurrentWidget(p4);
         UpdatePreviewOrientationButtons(previewLandscape_);
         ReshapePlan(data_);
+        if (printPage_)
+            printPage_->PageShown();
         break;
     case 5:
         Label1->setText(Utf8("Dyżury"));

@@ -27,6 +27,8 @@ class QToolButton;
 
 namespace quib {
 
+class PrintPage;
+
 // The setting that holds the path of the open project.
 inline constexpr char ProjectSetting[] = "Projekt";
 
@@ -111,6 +113,10 @@ public:
     void Rozpocznijnowyrokszkolny1Click();
     void SpeedButton31Click(); // the rooms dialog
     void SpeedButton24Click(); // the lesson-hours command
+    void SpeedButton16Click(); // "Wydruk", "Drukuj"
+
+    // The print page (page 4).
+    PrintPage* PrintPageWidget() const { return printPage_; }
 
     // --- plan check and wizard (TmainWizard.cpp) ---
     // "Kreator", "Kreator planu lekcji": the wizard's dialog, the run with
@@ -211,6 +217,7 @@ private:
     void BuildLeftPanel();
     void BuildPages();
     void BuildMenu();
+    void BuildPrintPage();
     void ApplyCellSettingsToMenu();
     void SetCellMenuEnabled(bool enabled);
     QToolButton* PageButton(int page) const;
@@ -241,6 +248,7 @@ private:
     QList<std::pair<QPointer<QWidget>, bool>> lockedWidgets_;
     QList<std::pair<QPointer<QAction>, bool>> lockedActions_;
     bool closeAfterWizard_ = false;
+    PrintPage* printPage_ = nullptr;
 };
 
 } // namespace quib

@@ -695,7 +695,7 @@ TEST_F(TmainTest, CommandsNotBuiltYetAreDisabledAndTheBuiltOnesEnabled)
         {window->SpeedButton2, "Lista klas", "Lista wszystkich klas", true},
         {window->SpeedButton3, "Plan lekcji", "Plan lekcji dla wszystkich klas", true},
         {window->SpeedButton44, "Plan i dyżury\nnauczycieli", "Plan zajęć dla nauczycieli oraz dyżury", false},
-        {window->SpeedButton16, "Wydruk", "Podgląd i wydruk dokumentów", false},
+        {window->SpeedButton16, "Wydruk", "Podgląd i wydruk dokumentów", built::PrintPage},
         {window->SpeedButton29, "Samouczek", "Samouczek dla planu lekcji", false},
     };
     int lastTop = -1;

@@ -1,0 +1,121 @@
+#include "platform/PageCanvas.h"
+
+#include "platform/PrintFonts.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+
+namespace quib {
+
+DrawOp PageCanvas::Op(DrawOp::Kind kind) const
+{
+    DrawOp op;
+    op.Type = kind;
+    op.Font = font_;
+    op.Pen = pen_;
+    op.Brush = brush_;
+    return op;
+}
+
+void PageCanvas::TextOut(double x, double y, const QString& text)
+{
+    DrawOp op = Op(DrawOp::Text);
+    op.X1 = x;
+    op.Y1 = y;
+    op.String = text;
+    Draw(op);
+}
+
+void PageCanvas::Rectangle(double x1, double y1, double x2, double y2)
+{
+    DrawOp op = Op(DrawOp::Rect);
+    op.X1 = x1;
+    op.Y1 = y1;
+    op.X2 = x2;
+    op.Y2 = y2;
+    Draw(op);
+}
+
+void PageCanvas::LineTo(double x, double y)
+{
+    DrawOp op = Op(DrawOp::Line);
+    op.X1 = penX_;
+    op.Y1 = penY_;
+    op.X2 = x;
+    op.Y2 = y;
+    Draw(op);
+    penX_ = x;
+    penY_ = y;
+}
+
+void PageCanvas::TextBox(double x1, double y1, double x2, double y2, const QString& text, TextBoxKind kind)
+{
+    DrawOp op = Op(DrawOp::TextBox);
+    op.X1 = x1;
+    op.Y1 = y1;
+    op.X2 = x2;
+    op.Y2 = y2;
+    op.String = text;
+    op.BoxKind = kind;
+    Draw(op);
+}
+
+// --- measuring ---
+
+struct FontTextMeasurer::Cache {
+    struct Entry {
+        QFontMetricsF Metrics;
+        QHash<QString, double> Widths;
+    };
+    QHash<QString, Entry*> Fonts;
+    QString LastKey;
+    Entry* Last = nullptr;
+    ~Cache() { qDeleteAll(Fonts); }
+
+    Entry& For(const PrintFont& font)
+    {
+        // The angle does not change the metrics along the text.
+        const QString key = font.Face + QLatin1Char('/') + QString::number(font.Size) + QLatin1Char('/')
+            + QString::number(font.Style & (FontBold | FontItalic));
+        if (Last && key == LastKey)
+            return *Last;
+        Entry*& entry = Fonts[key];
+        if (!entry)
+            entry = new Entry{QFontMetricsF(ToQFont(font, FontTextMeasurer::ReferenceDpi)), {}};
+        LastKey = key;
+        Last = entry;
+        return *entry;
+    }
+};
+
+FontTextMeasurer::FontTextMeasurer() : cache_(std::make_unique<Cache>()) {}
+FontTextMeasurer::~FontTextMeasurer() = default;
+
+double FontTextMeasurer::TextWidth(const PrintFont& font, const QString& text) const
+{
+    if (text.isEmpty())
+        return 0;
+    Cache::Entry& entry = cache_->For(font);
+    auto it = entry.Widths.constFind(text);
+    if (it != entry.Widths.constEnd())
+        return *it;
+    // Keep the cache from growing without bound over long runs.
+    if (entry.Widths.size() > 20000)
+        entry.Widths.clear();
+    const double mm = entry.Metrics.horizontalAdvance(text) * 25.4 / ReferenceDpi;
+    entry.Widths.insert(text, mm);
+    return mm;
+}
+
+double FontTextMeasurer::TextHeight(const PrintFont& font) const
+{
+    return cache_->For(font).Metrics.height() * 25.4 / ReferenceDpi;
+}
+
+const TextMeasurer& StandardTextMeasurer()
+{
+    static const FontTextMeasurer measurer;
+    return measurer;
+}
+
+} // namespace quib

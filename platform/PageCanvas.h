@@ -1,0 +1,162 @@
+#pragma once
+// The canvas every printout draws on, in millimetres from the page's top-left
+// corner. The canvas keeps the font, pen and brush; text is measured by one
+// TextMeasurer, so what a printout lays out is the same on the preview, on
+// the printer and in the tests. Drawing goes to a subclass: the page
+// document records it, the QPainter canvas paints it, the null canvas drops it.
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+namespace quib {
+
+// A colour as the settings store it: red + 256 x green + 65536 x blue.
+using ColourRef = quint32;
+inline constexpr ColourRef ColourBlack = 0;
+inline constexpr ColourRef ColourWhite = 0xFFFFFF;
+
+// Style bits, as the print font setting stores them.
+inline constexpr int FontItalic = 1;
+inline constexpr int FontBold = 2;
+inline constexpr int FontStrikeOut = 4;
+inline constexpr int FontUnderline = 8;
+
+struct PrintFont {
+    QString Face = QStringLiteral("Times New Roman");
+    int Size = 9;                 // points
+    ColourRef Colour = ColourBlack;
+    int Style = 0;                // FontItalic | FontBold | ...
+    int Angle = 0;                // tenths of a degree, counter-clockwise (900: text runs upwards)
+    friend bool operator==(const PrintFont&, const PrintFont&) = default;
+};
+
+// Pen widths are in tenths of a millimetre: 1 is a hairline, 7 a heavy frame.
+struct CanvasPen {
+    ColourRef Colour = ColourBlack;
+    int Width = 1;
+    bool Clear = false;
+    friend bool operator==(const CanvasPen&, const CanvasPen&) = default;
+};
+inline constexpr double PenWidthUnitMm = 0.1;
+
+struct CanvasBrush {
+    ColourRef Colour = ColourWhite;
+    bool Clear = false;
+    friend bool operator==(const CanvasBrush&, const CanvasBrush&) = default;
+};
+
+// Text metrics in millimetres at a font.
+class TextMeasurer {
+public:
+    virtual ~TextMeasurer() = default;
+    virtual double TextWidth(const PrintFont& font, const QString& text) const = 0;
+    // The line height of the font (the same for every text, as the printouts expect).
+    virtual double TextHeight(const PrintFont& font) const = 0;
+};
+
+// The program's measurer: Qt's font metrics at one fixed reference
+// resolution, whatever screen or printer the pages later go to.
+class FontTextMeasurer : public TextMeasurer {
+public:
+    static constexpr int ReferenceDpi = 600;
+    FontTextMeasurer();
+    ~FontTextMeasurer() override;
+    double TextWidth(const PrintFont& font, const QString& text) const override;
+    double TextHeight(const PrintFont& font) const override;
+
+private:
+    struct Cache;
+    std::unique_ptr<Cache> cache_;
+};
+
+// The one shared instance the program measures with.
+const TextMeasurer& StandardTextMeasurer();
+
+enum class TextBoxKind { Centred, Wrapped };
+
+// One recorded drawing operation.
+struct DrawOp {
+    enum Kind { Text, Rect, Line, TextBox };
+    Kind Type = Text;
+    double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0; // Text: (X1, Y1) the top-left corner
+    QString String;
+    TextBoxKind BoxKind = TextBoxKind::Centred;
+    PrintFont Font;
+    CanvasPen Pen;
+    CanvasBrush Brush;
+};
+
+class PageCanvas {
+public:
+    explicit PageCanvas(const TextMeasurer& measurer) : measurer_(&measurer) {}
+    virtual ~PageCanvas() = default;
+
+    const PrintFont& Font() const { return font_; }
+    void SetFont(const PrintFont& font) { font_ = font; }
+    void SetFontSize(int points) { font_.Size = points; }
+    const CanvasPen& Pen() const { return pen_; }
+    CanvasPen& Pen() { return pen_; }
+    const CanvasBrush& Brush() const { return brush_; }
+    CanvasBrush& Brush() { return brush_; }
+
+    double TextWidth(const QString& text) const { return measurer_->TextWidth(font_, text); }
+    double TextHeight(const QString& = {}) const { return measurer_->TextHeight(font_); }
+    const TextMeasurer& Measurer() const { return *measurer_; }
+
+    // The text with its top-left corner at (x, y); with an angle the text
+    // turns about that corner.
+    void TextOut(double x, double y, const QString& text);
+    // Outlined with the pen, filled with the brush unless the brush is clear.
+    void Rectangle(double x1, double y1, double x2, double y2);
+    void MoveTo(double x, double y) { penX_ = x; penY_ = y; }
+    void LineTo(double x, double y);
+    // A framed box holding the text: centred both ways on one line, or
+    // broken into lines at word boundaries from the top-left.
+    void TextBox(double x1, double y1, double x2, double y2, const QString& text, TextBoxKind kind);
+
+protected:
+    virtual void Draw(const DrawOp& op) = 0;
+
+private:
+    DrawOp Op(DrawOp::Kind kind) const;
+
+    const TextMeasurer* measurer_;
+    PrintFont font_;
+    CanvasPen pen_;
+    CanvasBrush brush_;
+    double penX_ = 0, penY_ = 0;
+};
+
+// Drops everything drawn (measuring still works).
+class NullCanvas : public PageCanvas {
+public:
+    using PageCanvas::PageCanvas;
+    int OpCount() const { return count_; }
+
+protected:
+    void Draw(const DrawOp&) override { ++count_; }
+
+private:
+    int count_ = 0;
+};
+
+// Appends everything drawn to a list of operations.
+class RecordingCanvas : public PageCanvas {
+public:
+    using PageCanvas::PageCanvas;
+    void SetTarget(QList<DrawOp>* target) { target_ = target; }
+
+protected:
+    void Draw(const DrawOp& op) override
+    {
+        if (target_)
+            target_->append(op);
+    }
+
+private:
+    QList<DrawOp>* target_ = nullptr;
+};
+
+} // namespace quib

@@ -1,0 +1,44 @@
+#pragma once
+// The print font as a Qt font, and the painter that draws recorded pages.
+// The faces the printouts name are served by the fonts this system ships:
+// "Times New Roman" by Liberation Serif, "Arial" by Liberation Sans (the same
+// metrics), "Tahoma" by the system's sans-serif, DejaVu Sans.
+
+#include "platform/PageCanvas.h"
+#include "platform/PageDocument.h"
+
+#include <QColor>
+#include <QFont>
+
+class QPainter;
+
+namespace quib {
+
+QString ServingFontFamily(const QString& face);
+// The font sized in pixels for a device of `dpi` dots per inch.
+QFont ToQFont(const PrintFont& font, int dpi);
+
+QColor ToQColor(ColourRef colour);
+ColourRef FromQColor(const QColor& colour);
+
+// Paints on a QPainter whose coordinates are device pixels at `pixelsPerMm`
+// (origin at the page's top-left corner). Text is drawn with the reference
+// resolution's font and scaled, so it fills exactly what was measured.
+class QPainterCanvas : public PageCanvas {
+public:
+    QPainterCanvas(QPainter& painter, double pixelsPerMm, const TextMeasurer& measurer = StandardTextMeasurer());
+    // Draws one recorded operation as recorded.
+    void Replay(const DrawOp& op) { Draw(op); }
+
+protected:
+    void Draw(const DrawOp& op) override;
+
+private:
+    QPainter& painter_;
+    double scale_;
+};
+
+// Paints a recorded page (white paper first).
+void PaintRecordedPage(QPainter& painter, const RecordedPage& page, const PageSetup& setup, double pixelsPerMm);
+
+} // namespace quib

@@ -1,0 +1,290 @@
+// The contents of one printed timetable cell, the plan copy around every
+// build and the elective merge.
+#include "printing/Printouts.h"
+
+namespace quib {
+
+void SavePlanCopy(ProjectData& d)
+{
+    d.PlanBackup = d.Plan;
+}
+
+void RestorePlanCopy(ProjectData& d)
+{
+    for (qsizetype r = 0; r < d.Plan.size() && r < d.PlanBackup.size(); ++r)
+        for (qsizetype k = 0; k < d.Plan[r].size() && k < d.PlanBackup[r].size(); ++k)
+            d.Plan[r][k] = d.PlanBackup[r][k];
+    d.PlanBackup.clear();
+}
+
+namespace {
+
+// A folded cell (week 1 holding the lesson of week j, slot j holding -j)
+// gets the lesson back into slot j.
+void Unfold(Tkomorka& k)
+{
+    if (k.Weeks[1].Subject <= 0 || k.Rotation <= 1)
+        return;
+    for (int w = 1; w <= std::min(4, int(k.Rotation)); ++w) {
+        if (k.Weeks[w].Subject < 0) {
+            k.Weeks[w] = k.Weeks[1];
+            k.Weeks[1].Subject = 0;
+        }
+    }
+}
+
+const Tklasa* ColumnClass(const ProjectData& d, int column)
+{
+    if (column < 0 || column >= d.PlanColumns.size())
+        return nullptr;
+    const Tkolumna& c = d.PlanColumns[column];
+    if (c.Cohort < 1 || c.Cohort > d.Cohorts.size())
+        return nullptr;
+    const auto& cohort = d.Cohorts[c.Cohort - 1];
+    if (c.ClassIndex < 1 || c.ClassIndex > cohort.size())
+        return nullptr;
+    return &cohort[c.ClassIndex - 1];
+}
+
+} // namespace
+
+void MergeElectivesIntoClassColumn(ProjectData& d, int c)
+{
+    if (c < 1 || c > d.PlanColumns.size())
+        return;
+    const qint32 code = MemberCode(d.PlanColumns[c - 1].Cohort, d.PlanColumns[c - 1].ClassIndex);
+    for (int e = d.ClassColumnCount + 1; e <= d.PlanColumns.size(); ++e) {
+        const Tklasa* group = ColumnClass(d, e - 1);
+        if (!group)
+            continue;
+        bool member = false;
+        for (int i = 0; i < std::min<int>(group->CurriculumCount, MaxCurriculum); ++i)
+            member = member || group->Curriculum[size_t(i)] == code;
+        if (!member)
+            continue;
+        for (PlanRow& row : d.Plan) {
+            if (e - 1 >= row.size() || c - 1 >= row.size())
+                continue;
+            if (row[e - 1].Weeks[1].Subject <= 0)
+                continue;
+            Tkomorka& k = row[c - 1];
+            Unfold(k);
+            Tkomorka elective = row[e - 1];
+            Unfold(elective);
+            for (int w = 1; w <= 4; ++w)
+                if (elective.Weeks[w].Subject > 0)
+                    k.Weeks[w] = elective.Weeks[w];
+        }
+    }
+}
+
+void SetPrintFontAngle(PageCanvas& canvas, int angle)
+{
+    PrintFont font = canvas.Font();
+    font.Angle = angle;
+    canvas.SetFont(font);
+}
+
+QString FitWithEllipsis(const PageCanvas& canvas, const QString& x, const QString& y, double w, double startSlack,
+                        double cutSlack)
+{
+    if (x.isEmpty())
+        return x;
+    const double room = w - canvas.TextWidth(y);
+    if (canvas.TextWidth(x) < room - startSlack)
+        return x;
+    const QString dots = QStringLiteral("...");
+    QString cut = x;
+    while (!cut.isEmpty() && canvas.TextWidth(cut + dots) >= room - cutSlack)
+        cut.chop(1);
+    return cut + dots;
+}
+
+void ShrinkFontToHeight(PageCanvas& canvas, double limit)
+{
+    const QString sample = QString::fromUtf8("AZazjóg");
+    while (canvas.TextHeight(sample) > limit && canvas.Font().Size > 1)
+        canvas.SetFontSize(canvas.Font().Size - 1);
+}
+
+namespace {
+
+// What one cell drawer hands the shared layout.
+struct CellTexts {
+    std::array<QString, 5> Main; // [1..4]
+    std::array<QString, 5> Room;
+    int Used = 0;                // slots 1..4 holding a lesson
+    int Rotation = 0;
+    bool Elective = false;       // the fill's elective mark (week 1)
+    bool Fill = false;
+    bool Rooms = false;
+    QString Note;                // the one-lesson note, empty for none
+    QString InfoLine2;
+    double InfoLine2Offset = 0.2;
+};
+
+void FillLesson(PageCanvas& c, const PrintContext& ctx, const CellTexts& t, double l, double top, double w, double h)
+{
+    c.Brush().Clear = false;
+    c.Brush().Colour = t.Elective ? ctx.o.ElectiveColour : ctx.o.SubjectColour;
+    if (t.Fill)
+        c.Rectangle(l, top, l + w, top + h);
+    c.Brush().Colour = ColourWhite;
+    c.Brush().Clear = true;
+    c.Pen().Colour = ColourBlack;
+}
+
+void DrawCellLayout(const PrintContext& ctx, const CellTexts& t, double l, double top, double w, double h)
+{
+    PageCanvas& c = ctx.canvas();
+    const int r = t.Rotation;
+    const int n = t.Used;
+    if (r == 1) {
+        const QString m = t.Room[1];
+        FillLesson(c, ctx, t, l, top, w, h);
+        const QString s = FitWithEllipsis(c, t.Main[1], m, w);
+        if (t.Rooms) {
+            c.TextOut(l + 2, top + h / 2 - c.TextHeight(s) / 2, s);
+            c.TextOut(l + w - 2 - c.TextWidth(m), top + h / 2 - c.TextHeight(m) / 2, m);
+        } else {
+            c.TextOut(l + w / 2 - c.TextWidth(s) / 2, top + h / 2 - c.TextHeight(s) / 2, s);
+        }
+    } else if (r > 1 && n == 1) {
+        ShrinkFontToHeight(c, h * 2 / 3);
+        const QString m = t.Room[1];
+        FillLesson(c, ctx, t, l, top, w, h);
+        const QString s = FitWithEllipsis(c, t.Main[1], m, w);
+        const int size = c.Font().Size;
+        if (t.Rooms) {
+            c.TextOut(l + 2, top + 0.2, s);
+            c.SetFontSize(size - 2);
+            if (!t.Note.isEmpty())
+                c.TextOut(l + 2, top + 0.4 + c.TextHeight(s), t.Note);
+            c.SetFontSize(size);
+            c.TextOut(l + w - 2 - c.TextWidth(m), top + 0.2, m);
+        } else {
+            c.TextOut(l + w / 2 - c.TextWidth(s) / 2, top + 0.5, s);
+            c.SetFontSize(size - 2);
+            if (!t.Note.isEmpty())
+                c.TextOut(l + w / 2 - c.TextWidth(t.Note) / 2, top + 0.4 + c.TextHeight(s), t.Note);
+            c.SetFontSize(size);
+        }
+    } else if (r == 2 && n == 2) {
+        ShrinkFontToHeight(c, h * 3 / 4 - 1);
+        FillLesson(c, ctx, t, l, top, w, h);
+        const QString s1 = FitWithEllipsis(c, t.Main[1], t.Room[1], w);
+        const QString s2 = FitWithEllipsis(c, t.Main[2], t.Room[2], w);
+        const double second = top + c.TextHeight(s1) - 0.2;
+        if (t.Rooms) {
+            c.TextOut(l + 2, top, s1);
+            c.TextOut(l + w - 2 - c.TextWidth(t.Room[1]), top, t.Room[1]);
+            c.TextOut(l + 2, second, s2);
+            c.TextOut(l + w - 2 - c.TextWidth(t.Room[2]), second, t.Room[2]);
+        } else {
+            c.TextOut(l + w / 2 - c.TextWidth(s1) / 2, top, s1);
+            c.TextOut(l + w / 2 - c.TextWidth(s2) / 2, second, s2);
+        }
+    } else if (r > 2 && n > 1) {
+        ShrinkFontToHeight(c, h * 3 / 4 - 1);
+        FillLesson(c, ctx, t, l, top, w, h);
+        const QString line1 = FitWithEllipsis(c, QStringLiteral("Informacje"), {}, w);
+        const QString line2 = FitWithEllipsis(c, t.InfoLine2, {}, w);
+        c.TextOut(l + w / 2 - c.TextWidth(line1) / 2, top, line1);
+        c.TextOut(l + w / 2 - c.TextWidth(line2) / 2, top + c.TextHeight(line1) - t.InfoLine2Offset, line2);
+    }
+}
+
+QString SubjectText(const ProjectData& d, qint32 subject)
+{
+    return (subject > 0 && subject <= d.Subjects.size()) ? d.Subjects[subject - 1].ShortName.str() : QString();
+}
+
+QString RoomText(const PrintContext& ctx, qint32 room, bool shown)
+{
+    if (!shown || room <= 0 || room > ctx.d.Rooms.size())
+        return {};
+    return ctx.roomPrefix + ctx.d.Rooms[room - 1].Symbol.str();
+}
+
+QString OneLessonNote(int rotation, bool longNote)
+{
+    static const char* const longNotes[] = {"Raz na dwa tygodnie", "Raz na trzy tygodnie", "Raz na cztery tygodnie"};
+    static const char* const shortNotes[] = {"Co dwa tyg.", "Co trzy tyg.", "Co cztery tyg."};
+    // A damaged file may hold a larger rotation: such a cell gets no note.
+    if (rotation < 2 || rotation > 4)
+        return {};
+    return QString::fromUtf8(longNote ? longNotes[rotation - 2] : shortNotes[rotation - 2]);
+}
+
+} // namespace
+
+QString ColumnClassLabel(const ProjectData& d, qint32 column)
+{
+    const Tklasa* k = ColumnClass(d, column - 1);
+    if (!k)
+        return {};
+    return QString::number(d.PlanColumns[column - 1].Cohort) + k->Symbol.str();
+}
+
+void DrawClassPlanCell(const PrintContext& ctx, int gridRow, int gridColumn, double l, double t, double w, double h)
+{
+    const int row = gridRow - 2;
+    const int column = gridColumn - 3;
+    if (row < 0 || row >= ctx.d.Plan.size() || column < 0 || column >= ctx.d.Plan[row].size())
+        return;
+    const Tkomorka& cell = ctx.d.Plan[row][column];
+    if (cell.Weeks[1].Subject <= 0)
+        return;
+    CellTexts texts;
+    texts.Rotation = cell.Rotation;
+    texts.Elective = cell.Weeks[1].IsElective != 0;
+    texts.Fill = ctx.o.GeneralFill;
+    texts.Rooms = ctx.o.GeneralRooms;
+    for (int s = 1; s <= 4; ++s) {
+        const Tlekcja& slot = cell.Weeks[s];
+        if (slot.Subject > 0) {
+            ++texts.Used;
+            texts.Main[s] = SubjectText(ctx.d, slot.Subject);
+            texts.Room[s] = RoomText(ctx, slot.Room, texts.Rooms);
+        }
+    }
+    texts.Note = OneLessonNote(cell.Rotation, true);
+    texts.InfoLine2 = QStringLiteral("Plan lekcji dla klasy");
+    texts.InfoLine2Offset = 0.2;
+    DrawCellLayout(ctx, texts, l, t, w, h);
+}
+
+void DrawTeacherPlanCell(const PrintContext& ctx, int gridRow, int gridColumn, double l, double t, double w,
+                         double h)
+{
+    const int row = gridRow - 2;
+    const int teacher = gridColumn - 3;
+    if (row < 0 || row >= ctx.teacherPlan.size() || teacher < 0 || teacher >= ctx.teacherPlan[row].size())
+        return;
+    const Tkomorkanauczyciela& cell = ctx.teacherPlan[row][teacher];
+    if (cell.Weeks[1].Subject <= 0)
+        return;
+    const bool subjects = ctx.o.TeachersSubjects;
+    CellTexts texts;
+    texts.Rotation = cell.Rotation;
+    texts.Elective = cell.Weeks[1].IsElective != 0;
+    texts.Fill = ctx.o.TeachersFill;
+    texts.Rooms = ctx.o.TeachersRooms;
+    for (int s = 1; s <= 4; ++s) {
+        const Tlekcjanauczyciela& slot = cell.Weeks[s];
+        if (slot.Subject > 0) {
+            ++texts.Used;
+            QString text = ColumnClassLabel(ctx.d, slot.Column);
+            if (subjects)
+                text += QStringLiteral("  ") + SubjectText(ctx.d, slot.Subject);
+            texts.Main[s] = text;
+            texts.Room[s] = RoomText(ctx, slot.Room, texts.Rooms);
+        }
+    }
+    texts.Note = OneLessonNote(cell.Rotation, subjects);
+    texts.InfoLine2 = subjects ? QString::fromUtf8("Plan zajęć dla nauczyciela") : QString::fromUtf8("Plan zajęć");
+    texts.InfoLine2Offset = 0.4;
+    DrawCellLayout(ctx, texts, l, t, w, h);
+}
+
+} // namespace quib

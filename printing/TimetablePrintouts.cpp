@@ -1,0 +1,474 @@
+// The frame of every printout and the four timetable printouts.
+#include "printing/Printouts.h"
+
+#include "timetable/PlanModel.h"
+
+#include <cmath>
+#include <functional>
+
+namespace quib {
+
+const std::array<const char*, 7> DayNames = {"Poniedziałek", "Wtorek", "Środa", "Czwartek",
+                                             "Piątek", "Sobota", "Niedziela"};
+const std::array<const char*, 7> ShortDayNames = {"Pn", "Wt", "Śr", "Cz", "Pi", "So", "N"};
+
+QString TeacherTitleText(const Tnauczyciel& t)
+{
+    return t.Title < TeacherTitles.size() ? QString::fromUtf8(TeacherTitles[t.Title]) : QString();
+}
+
+QList<QPair<int, int>> TileRanges(const QList<double>& sizes, double limit)
+{
+    QList<QPair<int, int>> ranges;
+    const int n = int(sizes.size());
+    double s = 0;
+    int first = 1;
+    int k = 1;
+    while (k <= n) {
+        // The first size of a page column always goes in, so one larger
+        // than the limit stands alone and the packing ends.
+        if (k == first || s + sizes[k - 1] <= limit) {
+            s += sizes[k - 1];
+            ++k;
+        } else {
+            ranges.append({first, k - 1});
+            s = 0;
+            first = k;
+        }
+    }
+    if (first <= n)
+        ranges.append({first, n});
+    return ranges;
+}
+
+namespace {
+
+void CentredText(PageCanvas& c, double x, double y, double w, double h, const QString& text)
+{
+    c.TextOut(x + w / 2 - c.TextWidth(text) / 2, y + h / 2 - c.TextHeight(text) / 2, text);
+}
+
+int DayOfRow(const ProjectData& d, int planRow)
+{
+    return d.HoursPerDay > 0 ? planRow / d.HoursPerDay : 0;
+}
+
+QString LessonTextOfRow(const QList<PlanRowLabel>& labels, int planRow)
+{
+    return planRow >= 0 && planRow < labels.size() ? labels[planRow].Lesson : QString();
+}
+
+QString TeacherHeaderName(const Tnauczyciel& t)
+{
+    return TeacherTitleText(t) + t.Surname.str() + QLatin1Char(' ') + t.FirstName.str() + QLatin1Char(' ');
+}
+
+// Lines of a name not wider than `limit`, written upwards side by side.
+void VerticalWordWrap(PageCanvas& c, const QString& name, double x, double y, double hh, double limit)
+{
+    QString line;
+    QString word;
+    int k = 0;
+    const double step = c.TextHeight(name);
+    for (const QChar ch : name) {
+        if (ch != QLatin1Char(' ')) {
+            word += ch;
+            continue;
+        }
+        if (c.TextWidth(line + word + QLatin1Char(' ')) <= limit) {
+            line += word + QLatin1Char(' ');
+        } else {
+            c.TextOut(x + 1 + k * step, y + hh - 1, line);
+            ++k;
+            line = word + QLatin1Char(' ');
+        }
+        word.clear();
+    }
+    c.TextOut(x + 1 + k * step, y + hh - 1, line + QLatin1Char(' ') + word);
+}
+
+// Kinds 1 and 5: the grid tiled over as many pages as the printable area needs.
+void BuildGeneralTimetable(const PrintContext& ctx, bool teachers)
+{
+    ProjectData& d = ctx.d;
+    PrintSurface& surface = ctx.surface;
+    const PrintCellSizes& z = ctx.sizes;
+    const PrintFont& font = ctx.o.Font;
+    const bool names = ctx.o.TeachersSubjects;
+    const double w = teachers ? (names ? z.CellWidth : z.NarrowWidth) : z.CellWidth;
+    const double rh = z.RowHeight;
+    const double hh = teachers ? (names ? 2 * rh : 6 * rh) : rh;
+    const int dataColumns = teachers ? int(d.Teachers.size()) : int(d.PlanColumns.size());
+    const int planRows = std::min<int>(d.HoursPerDay * ctx.days, int(d.Plan.size()));
+    const double inset = teachers ? 1.0 : 0.5;
+
+    surface.SetTitle(teachers ? QString::fromUtf8("Quib - Ogólny plan zajęć dla nauczycieli")
+                              : QString::fromUtf8("Quib - Ogólny plan lekcji"));
+
+    QList<double> widths{double(z.DayWidth), double(z.HourWidth)};
+    for (int j = 0; j < dataColumns; ++j)
+        widths.append(w);
+    QList<double> heights{hh};
+    for (int i = 0; i < planRows; ++i)
+        heights.append(rh);
+
+    const PageSetup& setup = surface.Setup();
+    const auto columnRanges = TileRanges(widths, setup.PrintableWidth());
+    const auto rowRanges = TileRanges(heights, setup.PrintableHeight());
+    const int C = int(columnRanges.size());
+    const int R = int(rowRanges.size());
+    surface.SetGridWidth(C);
+    surface.ClearPages();
+    while (surface.PageCount() < C * R)
+        surface.AddPage();
+
+    PageCanvas& c = surface.Canvas();
+    c.SetFont(font);
+    c.Pen().Colour = ColourBlack;
+    c.Pen().Width = 1;
+    const QList<PlanRowLabel> labels = PlanRowLabels(d);
+
+    for (int r = 1; r <= R; ++r) {
+        for (int pc = 1; pc <= C; ++pc) {
+            surface.SetCurrentPage((r - 1) * C + pc);
+            PageCanvas& canvas = surface.Canvas();
+            double y = setup.MarginTop + inset;
+            for (int i = rowRanges[r - 1].first; i <= rowRanges[r - 1].second; ++i) {
+                const double h = heights[i - 1];
+                double x = setup.MarginLeft + inset;
+                for (int j = columnRanges[pc - 1].first; j <= columnRanges[pc - 1].second; ++j) {
+                    const double cw = widths[j - 1];
+                    if (i == 1 && j == 1) {
+                        const double both = z.DayWidth + z.HourWidth;
+                        canvas.Rectangle(x, y, x + both, y + h);
+                        CentredText(canvas, x, y, both, h,
+                                    teachers ? QString::fromUtf8("Plan zajęć dla nauczycieli")
+                                             : QStringLiteral("Plan Lekcji"));
+                        x += both;
+                        continue;
+                    }
+                    if (i == 1 && j == 2)
+                        continue;
+                    const int planRow = i - 2;
+                    if (j == 1) {
+                        const int day = DayOfRow(d, planRow);
+                        canvas.TextBox(x, y, x + cw, y + h,
+                                       QString::fromUtf8(ShortDayNames[size_t(std::clamp(day, 0, 6))]),
+                                       TextBoxKind::Centred);
+                    } else if (j == 2) {
+                        canvas.Rectangle(x, y, x + cw, y + h);
+                        CentredText(canvas, x, y, cw, h, LessonTextOfRow(labels, planRow));
+                    } else if (i == 1 && !teachers) {
+                        MergeElectivesIntoClassColumn(d, j - 2);
+                        canvas.Rectangle(x, y, x + cw, y + h);
+                        CentredText(canvas, x, y, cw, h, PlanColumnHeader(d, j - 3));
+                    } else if (i == 1) {
+                        const Tnauczyciel& t = d.Teachers[j - 3];
+                        const QString name = TeacherHeaderName(t);
+                        canvas.SetFontSize(font.Size);
+                        canvas.Rectangle(x, y, x + cw, y + h);
+                        canvas.Pen().Clear = true;
+                        if (names) {
+                            canvas.TextBox(x + 1, y + 1, x + cw - 1, y + h - 1, name,
+                                           canvas.TextWidth(name) < cw - 2 ? TextBoxKind::Centred
+                                                                            : TextBoxKind::Wrapped);
+                        } else {
+                            SetPrintFontAngle(canvas, 900);
+                            const double limit = h - 1;
+                            if (canvas.TextWidth(name) <= limit)
+                                canvas.TextOut(x + 1, y + h - 1, name);
+                            else
+                                VerticalWordWrap(canvas, name, x, y, h, limit);
+                            SetPrintFontAngle(canvas, 0);
+                        }
+                        canvas.Pen().Clear = false;
+                    } else {
+                        canvas.Rectangle(x, y, x + cw, y + h);
+                        if (teachers)
+                            DrawTeacherPlanCell(ctx, i, j, x, y, cw, h);
+                        else
+                            DrawClassPlanCell(ctx, i, j, x, y, cw, h);
+                        canvas.SetFontSize(font.Size);
+                    }
+                    x += cw;
+                }
+                y += h;
+            }
+        }
+    }
+    surface.SetCurrentPage(1);
+}
+
+// The plan column of class k of cohort n (both from 1), -1 when none.
+int PlanColumnOf(const ProjectData& d, int cohort, int classIndex)
+{
+    for (qsizetype i = 0; i < d.PlanColumns.size(); ++i)
+        if (d.PlanColumns[i].Cohort == cohort && d.PlanColumns[i].ClassIndex == classIndex)
+            return int(i);
+    return -1;
+}
+
+// One slot of a sheet cell, whatever its source.
+struct SheetSlot {
+    bool Lesson = false;
+    QString Text;
+    qint32 Room = 0;
+    bool Elective = false;
+};
+
+struct SheetCell {
+    std::array<SheetSlot, 5> Slots; // [1..4]
+    int Rotation = 0;
+};
+
+// Kinds 2 and 6: days against lesson hours on one page.
+void DrawWeeklySheet(const PrintContext& ctx, const QString& heading, int headingExtra, const QString& hourHeader,
+                     bool longDayNames, double cw, bool rooms, bool fill,
+                     const std::function<SheetCell(int planRow)>& cellAt)
+{
+    ProjectData& d = ctx.d;
+    PageCanvas& c = ctx.canvas();
+    const PrintFont& font = ctx.o.Font;
+    const double hw = ctx.sizes.HourWidth;
+    const double rh = ctx.sizes.RowHeight;
+    const int days = ctx.days;
+
+    PrintFont headingFont = font;
+    headingFont.Size = font.Size + headingExtra;
+    c.SetFont(headingFont);
+    c.TextOut(10, 10, heading);
+    c.SetFontSize(font.Size);
+    const double y0 = 10 + c.TextHeight(heading) + 4;
+    c.Brush().Clear = true;
+
+    CentredText(c, 10, y0, hw, rh, hourHeader);
+    for (int day = 1; day <= days; ++day)
+        CentredText(c, 10 + hw + (day - 1) * cw, y0, cw, rh,
+                    QString::fromUtf8(longDayNames ? DayNames[size_t(day - 1)] : ShortDayNames[size_t(day - 1)]));
+
+    const QList<PlanRowLabel> labels = PlanRowLabels(d);
+    double p = y0 + rh;
+    for (int a = 1; a <= d.HoursPerDay; ++a) {
+        const double S = p;
+        double U = 0;
+        for (int day = 1; day <= days; ++day) {
+            const double x = 10 + hw + (day - 1) * cw;
+            const int planRow = (day - 1) * d.HoursPerDay + a - 1;
+            const SheetCell K = cellAt(planRow);
+            int n = 0;
+            for (int s = 1; s <= 4; ++s)
+                n += K.Slots[s].Lesson ? 1 : 0;
+            p = S;
+            for (int s = 1; s <= 4; ++s) {
+                QString T;
+                QString M;
+                bool set = false;
+                auto fillRect = [&](bool elective) {
+                    const ColourRef colour = elective ? ctx.o.ElectiveColour : ctx.o.SubjectColour;
+                    c.Brush().Clear = false;
+                    c.Brush().Colour = colour;
+                    c.Pen().Colour = colour;
+                    if (fill)
+                        c.Rectangle(x + 0.5, p + 0.5, x + cw - 0.5, p + rh - 0.5);
+                    c.Brush().Colour = ColourWhite;
+                    c.Brush().Clear = true;
+                    c.Pen().Colour = ColourBlack;
+                };
+                const SheetSlot& slot = K.Slots[s];
+                if (slot.Lesson) {
+                    if (s > 1)
+                        p += rh;
+                    T = slot.Text;
+                    if (rooms && slot.Room > 0 && slot.Room <= d.Rooms.size())
+                        M = ctx.roomPrefix + d.Rooms[slot.Room - 1].Symbol.str();
+                    fillRect(slot.Elective);
+                    set = true;
+                } else if (s == 2 && n == 1 && K.Rotation >= 2 && K.Rotation <= 4) {
+                    static const char* const notes[] = {"Co dwa tygodnie", "Co trzy tygodnie", "Co cztery tygodnie"};
+                    p += rh;
+                    c.SetFontSize(font.Size - 2);
+                    T = QString::fromUtf8(notes[K.Rotation - 2]);
+                    bool elective = false;
+                    for (int q = 1; q <= 4; ++q)
+                        if (K.Slots[q].Lesson)
+                            elective = K.Slots[q].Elective;
+                    fillRect(elective);
+                    set = true;
+                }
+                if (set) {
+                    T = FitWithEllipsis(c, T, M, cw, 2, 2);
+                    if (rooms) {
+                        c.TextOut(x + 1, p + rh / 2 - c.TextHeight(T) / 2, T);
+                        c.TextOut(x + cw - 2 - c.TextWidth(M), p + rh / 2 - c.TextHeight(M) / 2, M);
+                    } else {
+                        c.TextOut(x - 1 + cw / 2 - c.TextWidth(T) / 2, p + rh / 2 - c.TextHeight(T) / 2, T);
+                    }
+                    c.SetFontSize(font.Size);
+                }
+                U = std::max(U, p);
+            }
+        }
+        p = U;
+        CentredText(c, 10, S, hw, rh, LessonTextOfRow(labels, a - 1));
+        p += rh;
+    }
+
+    const double E = p;
+    const int P = int(std::lround((E - (y0 + rh)) / rh));
+    c.Brush().Clear = true;
+    for (int q = 0; q < P; ++q) {
+        const double top = y0 + rh + q * rh;
+        c.Rectangle(10, top, 10 + hw, top + rh);
+        for (int day = 1; day <= days; ++day)
+            c.Rectangle(10 + hw + (day - 1) * cw, top, 10 + hw + day * cw, top + rh);
+    }
+    c.Brush().Clear = false;
+    c.Pen().Width = 7;
+    const double right = 10 + hw + days * cw;
+    c.MoveTo(10, y0);
+    c.LineTo(right, y0);
+    c.LineTo(right, E);
+    c.LineTo(10, E);
+    c.LineTo(10, y0);
+    c.Pen().Width = 1;
+}
+
+void BuildClassSheet(const PrintContext& ctx)
+{
+    ProjectData& d = ctx.d;
+    ctx.surface.SetTitle(QStringLiteral("Quib - Plan lekcji dla klasy"));
+    if (d.Cohorts.isEmpty())
+        return;
+    int cohort = d.CurrentCohort;
+    int classIndex = d.CurrentClass;
+    // With no class chosen yet the sheet shows the first class.
+    if (cohort < 1 || classIndex < 1) {
+        cohort = 1;
+        classIndex = 1;
+    }
+    const int column = PlanColumnOf(d, cohort, classIndex);
+    if (column < 0 || cohort > d.Cohorts.size() || classIndex > d.Cohorts[cohort - 1].size())
+        return;
+    const Tklasa& k = d.Cohorts[cohort - 1][classIndex - 1];
+    QString tutor = QStringLiteral("  brak wychowawcy");
+    if (k.FormTutor > 0 && k.FormTutor <= d.Teachers.size()) {
+        const Tnauczyciel& t = d.Teachers[k.FormTutor - 1];
+        tutor = QStringLiteral("  Wychowawca klasy: ") + TeacherTitleText(t) + t.FirstName.str() + QLatin1Char(' ')
+            + t.Surname.str();
+    }
+    const QString classText = QString::number(cohort) + k.Symbol.str();
+    MergeElectivesIntoClassColumn(d, column + 1);
+    DrawWeeklySheet(ctx, QStringLiteral("Plan lekcji dla klasy ") + classText + tutor, 0,
+                    QStringLiteral("Klasa ") + classText, true, ctx.sizes.CellWidth, ctx.o.ClassRooms,
+                    ctx.o.ClassFill, [&](int planRow) {
+                        SheetCell cell;
+                        if (planRow < 0 || planRow >= d.Plan.size() || column >= d.Plan[planRow].size())
+                            return cell;
+                        const Tkomorka& src = d.Plan[planRow][column];
+                        cell.Rotation = src.Rotation;
+                        for (int s = 1; s <= 4; ++s) {
+                            const Tlekcja& l = src.Weeks[s];
+                            if (l.Subject <= 0)
+                                continue;
+                            cell.Slots[s].Lesson = true;
+                            cell.Slots[s].Text = l.Subject <= d.Subjects.size()
+                                ? d.Subjects[l.Subject - 1].ShortName.str() : QString();
+                            cell.Slots[s].Room = l.Room;
+                            cell.Slots[s].Elective = l.IsElective != 0;
+                        }
+                        return cell;
+                    });
+}
+
+bool BuildTeacherSheet(const PrintContext& ctx)
+{
+    ProjectData& d = ctx.d;
+    ctx.surface.SetTitle(QString::fromUtf8("Quib - Plan zajęć dla nauczyciela"));
+    const int teacher = ctx.o.Teacher;
+    if (teacher < 0 || teacher >= d.Teachers.size())
+        return false;
+    const Tnauczyciel& t = d.Teachers[teacher];
+    const bool subjects = ctx.o.TeacherSubject;
+    DrawWeeklySheet(ctx, TeacherTitleText(t) + t.Surname.str() + QLatin1Char(' ') + t.FirstName.str(), 2,
+                    QString::fromUtf8("Plan zajęć"), subjects,
+                    subjects ? ctx.sizes.CellWidth : ctx.sizes.NarrowWidth, ctx.o.TeacherRooms, ctx.o.TeacherFill,
+                    [&](int planRow) {
+                        SheetCell cell;
+                        if (planRow < 0 || planRow >= ctx.teacherPlan.size()
+                            || teacher >= ctx.teacherPlan[planRow].size())
+                            return cell;
+                        const Tkomorkanauczyciela& src = ctx.teacherPlan[planRow][teacher];
+                        cell.Rotation = src.Rotation;
+                        for (int s = 1; s <= 4; ++s) {
+                            const Tlekcjanauczyciela& l = src.Weeks[s];
+                            if (l.Subject <= 0)
+                                continue;
+                            QString text = ColumnClassLabel(d, l.Column);
+                            if (subjects) {
+                                const QString subject = l.Subject <= d.Subjects.size()
+                                    ? d.Subjects[l.Subject - 1].ShortName.str() : QString();
+                                text += QLatin1Char(' ') + subject + QLatin1Char(' ');
+                            }
+                            cell.Slots[s].Lesson = true;
+                            cell.Slots[s].Text = text;
+                            cell.Slots[s].Room = l.Room;
+                            cell.Slots[s].Elective = l.IsElective != 0;
+                        }
+                        return cell;
+                    });
+    return true;
+}
+
+// Puts Plan back whatever way the build ends.
+class PlanCopyScope {
+public:
+    explicit PlanCopyScope(ProjectData& d) : d_(d) { SavePlanCopy(d_); }
+    ~PlanCopyScope() { RestorePlanCopy(d_); }
+    PlanCopyScope(const PlanCopyScope&) = delete;
+    PlanCopyScope& operator=(const PlanCopyScope&) = delete;
+
+private:
+    ProjectData& d_;
+};
+
+} // namespace
+
+PrintoutResult BuildPrintout(ProjectData& d, const PrintOptions& options, PrintSurface& surface,
+                             const TeacherPlanTable& teacherPlan)
+{
+    PrintContext ctx{d, options, surface, teacherPlan, ReadPrintCellSizes(), PrintedDayCount(options.WeekdayRange),
+                     options.RoomPrefix ? QStringLiteral("s.") : QString()};
+    PrintoutResult result;
+    PlanCopyScope copy(d);
+    surface.Canvas().Brush().Colour = ColourWhite;
+    surface.SetGridWidth(4);
+    switch (d.PrintKind) {
+    case PrintGeneralTimetable:
+        BuildGeneralTimetable(ctx, false);
+        break;
+    case PrintTeachersTimetable:
+        BuildGeneralTimetable(ctx, true);
+        break;
+    case PrintClassTimetable:
+        surface.ClearPages();
+        surface.Canvas().SetFont(options.Font);
+        BuildClassSheet(ctx);
+        break;
+    case PrintTeacherTimetable:
+        surface.ClearPages();
+        surface.Canvas().SetFont(options.Font);
+        result.ShowThumbnails = BuildTeacherSheet(ctx);
+        break;
+    case PrintTeacherList:
+        BuildTeacherList(ctx);
+        break;
+    case PrintClassList:
+        BuildClassList(ctx);
+        break;
+    default:
+        break;
+    }
+    return result;
+}
+
+} // namespace quib

@@ -1,0 +1,121 @@
+#pragma once
+// "Opcje wydruku": the stay-on-top tool window beside the print page with
+// the options of the chosen printout. Every user change asks the page to
+// rebuild the preview; the page reads the options back through Options().
+
+#include "app/ui/FramedDialog.h"
+#include "printing/Printouts.h"
+
+#include <QList>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QRadioButton;
+class QSpinBox;
+class QToolButton;
+class QVBoxLayout;
+
+namespace quib {
+
+class TOpcje_druku : public FramedDialog {
+    Q_OBJECT
+public:
+    explicit TOpcje_druku(ProjectData& data, QWidget* parent = nullptr);
+
+    // The controls' state as the printouts read it.
+    PrintOptions Options() const;
+    // Shows the panels of a printout kind and hides the others.
+    void ShowPanelsFor(int kind);
+    // Refills the class labels, the teacher list and the weekday range
+    // (each time the print page shows the window).
+    void FormShow();
+    // The class labels "Rocznik: n", line break, "Symbol klasy: s".
+    void ShowSelectedClass();
+    void SetColours(ColourRef subject, ColourRef elective);
+    void SetPrintFont(const PrintFont& font) { font_ = font; }
+
+    // --- controls ---
+    QFrame* Panel1 = nullptr;
+    QCheckBox* CheckBox9 = nullptr;
+    QCheckBox* CheckBox11 = nullptr;
+    QFrame* Panel2 = nullptr;
+    QCheckBox* CheckBox8 = nullptr;
+    QCheckBox* CheckBox10 = nullptr;
+    QToolButton* SpeedButton2 = nullptr; // "Wybierz klasę"
+    QLabel* Label5 = nullptr;
+    QToolButton* SpeedButton4 = nullptr; // "Drukuj wszystkie klasy"
+    QFrame* Panel3 = nullptr;
+    QCheckBox* CheckBox2 = nullptr;
+    QCheckBox* CheckBox4 = nullptr;
+    QCheckBox* CheckBox3 = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QCheckBox* CheckBox5 = nullptr;
+    QFrame* Panel4 = nullptr;
+    QRadioButton* RadioButton1 = nullptr;
+    QRadioButton* RadioButton2 = nullptr;
+    QRadioButton* RadioButton3 = nullptr;
+    QToolButton* SpeedButton1 = nullptr; // "..."
+    QLabel* Label3 = nullptr;
+    QCheckBox* CheckBox6 = nullptr;
+    QCheckBox* CheckBox7 = nullptr;
+    QCheckBox* CheckBox19 = nullptr;
+    QFrame* Panel5 = nullptr;
+    QCheckBox* CheckBox13 = nullptr;
+    QCheckBox* CheckBox12 = nullptr;
+    QCheckBox* CheckBox14 = nullptr;
+    QFrame* Panel6 = nullptr;
+    QCheckBox* CheckBox16 = nullptr;
+    QCheckBox* CheckBox15 = nullptr;
+    QCheckBox* CheckBox17 = nullptr;
+    QComboBox* ComboBox1 = nullptr;      // teachers
+    QToolButton* SpeedButton8 = nullptr; // "Drukuj dla wszystkich"
+    QFrame* Panel8 = nullptr;
+    QToolButton* SpeedButton3 = nullptr; // "Kolor przedmiotu"
+    QFrame* Shape6 = nullptr;
+    QToolButton* SpeedButton5 = nullptr; // "Kolor fakultetu"
+    QFrame* Shape7 = nullptr;
+    QCheckBox* CheckBox18 = nullptr;     // "Dodaj skrót sali "
+    QToolButton* SpeedButton15 = nullptr; // "Czcionka"
+    QToolButton* SpeedButton13 = nullptr; // "Rozmiar komórek"
+    QFrame* panel9 = nullptr;
+    QComboBox* ComboBox2 = nullptr;      // "Zakres druku"
+    QFrame* Panel11 = nullptr;
+    QCheckBox* hide_ch = nullptr;
+
+Q_SIGNALS:
+    // A user change of an option: the preview is to be rebuilt.
+    void RebuildRequested();
+    void PrintAllClassesRequested();
+    void PrintAllTeachersRequested();
+
+private:
+    void CheckBox2Click();
+    void CheckBox4Click();
+    void SpeedButton3Click();
+    void SpeedButton5Click();
+    void SpeedButton15Click();
+    void SpeedButton13Click();
+    void ComboBox1Change();
+    void ComboBox2Change();
+    void RadioClick();
+    void PaintSwatch(QFrame* swatch, ColourRef colour);
+
+    ProjectData& d_;
+    ColourRef subjectColour_ = DefaultSubjectColour;
+    ColourRef electiveColour_ = DefaultElectiveColour;
+    PrintFont font_;
+    QList<QFrame*> panels_;
+};
+
+// "Rozmiar komórek": the five printed cell sizes. Ok writes them.
+class TRozmiarKomorek : public FramedDialog {
+    Q_OBJECT
+public:
+    explicit TRozmiarKomorek(QWidget* parent = nullptr);
+    QList<QSpinBox*> SpinEdits; // SpinEdit1..5
+    void Accept();
+};
+
+} // namespace quib

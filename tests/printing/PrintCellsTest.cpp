@@ -1,0 +1,292 @@
+#include "printing/Printouts.h"
+
+#include "support/core/FixedMetrics.h"
+#include "support/core/MemorySettings.h"
+#include "support/core/SchoolFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace quib {
+namespace {
+
+using test::FixedMetrics;
+using test::PlanRowOf;
+using test::SchoolFixture;
+using test::TextsOf;
+
+constexpr int None = test::NoIndex;
+
+// One class 1a, subjects Matematyka (1) and Fizyka (2), room "101", 4 hours.
+SchoolFixture OneClass()
+{
+    SchoolFixture f;
+    f.FormPeriod().Subject(QStringLiteral("Matematyka")).Subject(QStringLiteral("Fizyka"));
+    f.Teacher(QStringLiteral("Anna"), QStringLiteral("Nowak"), {1, 2});
+    f.Cohort().Class(QStringLiteral("a"));
+    f.Room(QStringLiteral("101"));
+    f.StandardHours(4).ShapePlan();
+    return f;
+}
+
+// Draws one cell of the general timetable's grid on a fresh page.
+struct CellDrawing {
+    explicit CellDrawing(ProjectData data) : d(std::move(data)), document(metrics)
+    {
+        document.Canvas().SetFont(o.Font);
+    }
+    QList<DrawOp> ClassCell(int planRow, int column, double w = 32, double h = 5)
+    {
+        document.ClearPages();
+        document.Canvas().SetFont(o.Font);
+        const PrintContext ctx = Context();
+        DrawClassPlanCell(ctx, planRow + 2, column + 3, 10, 20, w, h);
+        return document.Page(1).Ops;
+    }
+    QList<DrawOp> TeacherCell(int planRow, int teacher, double w = 32, double h = 5)
+    {
+        document.ClearPages();
+        document.Canvas().SetFont(o.Font);
+        const PrintContext ctx = Context();
+        DrawTeacherPlanCell(ctx, planRow + 2, teacher + 3, 10, 20, w, h);
+        return document.Page(1).Ops;
+    }
+    PrintContext Context()
+    {
+        return PrintContext{d, o, document, teacherPlan, PrintCellSizes{}, 5,
+                            o.RoomPrefix ? QStringLiteral("s.") : QString()};
+    }
+
+    ProjectData d;
+    PrintOptions o;
+    TeacherPlanTable teacherPlan;
+    FixedMetrics metrics;
+    PageDocument document;
+};
+
+TEST(PrintedClassCell, CellsWithoutAPrintableLayoutDrawNothing)
+{
+    const int row = PlanRowOf(1, 1, 4);
+    struct Case {
+        const char* name;
+        std::function<void(Tkomorka&)> shape;
+    };
+    const Case cases[] = {
+        {"empty week 1 with a week-2 lesson", [](Tkomorka& k) { k.Weeks[1] = {}; k.Weeks[2].Subject = 2; k.Rotation = 2; }},
+        {"rotation 0", [](Tkomorka& k) { k.Rotation = 0; }},
+        {"rotation 2 with three slots", [](Tkomorka& k) { k.Rotation = 2; k.Weeks[2].Subject = 2; k.Weeks[3].Subject = 3; }},
+        {"folded-week marker only", [](Tkomorka& k) { k.Weeks[1].Subject = -1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CellDrawing draw(OneClass().Lesson(row, 0, 1, 0, 0).Build());
+        c.shape(draw.d.Plan[row][0]);
+        EXPECT_TRUE(draw.ClassCell(row, 0).isEmpty());
+    }
+}
+
+TEST(PrintedClassCell, OneLessonEveryWeekWithFillRoomAndPrefix)
+{
+    const int row = PlanRowOf(1, 2, 4);
+    CellDrawing draw(OneClass().Lesson(row, 0, 1, 0, 0).Build());
+    draw.d.Plan[row][0].Rotation = 1;
+    draw.o.RoomPrefix = true;
+
+    const QList<DrawOp> ops = draw.ClassCell(row, 0);
+    ASSERT_EQ(ops.size(), 3);
+    EXPECT_EQ(ops[0].Type, DrawOp::Rect) << "the fill";
+    EXPECT_EQ(ops[0].Brush.Colour, DefaultSubjectColour);
+    EXPECT_FALSE(ops[0].Brush.Clear);
+    EXPECT_EQ(TextsOf(ops), (QStringList{QStringLiteral("Matematyka"), QStringLiteral("s.101")}));
+    // 9 pt: 1.8 mm a character, 3.6 mm a line. Cell (10, 20, 32, 5).
+    EXPECT_DOUBLE_EQ(ops[1].X1, 12);
+    EXPECT_DOUBLE_EQ(ops[1].Y1, 20 + 2.5 - 1.8);
+    EXPECT_DOUBLE_EQ(ops[2].X1, 10 + 32 - 2 - 5 * 1.8);
+
+    // Without room numbers the subject is centred; without fill there is no rectangle.
+    draw.o.GeneralRooms = false;
+    draw.o.GeneralFill = false;
+    const QList<DrawOp> plain = draw.ClassCell(row, 0);
+    ASSERT_EQ(plain.size(), 1);
+    EXPECT_DOUBLE_EQ(plain[0].X1, 10 + 16 - 9);
+
+    // An elective lesson fills with the elective colour.
+    draw.o.GeneralFill = true;
+    draw.d.Plan[row][0].Weeks[1].IsElective = 1;
+    EXPECT_EQ(draw.ClassCell(row, 0)[0].Brush.Colour, DefaultElectiveColour);
+}
+
+TEST(PrintedClassCell, OneLessonOfACycleGetsItsNoteTwoPointsSmaller)
+{
+    const int row = PlanRowOf(2, 1, 4);
+    struct Case {
+        int rotation;
+        const char* note; // nullptr: none
+    };
+    const Case cases[] = {{2, "Raz na dwa tygodnie"}, {3, "Raz na trzy tygodnie"}, {4, "Raz na cztery tygodnie"},
+                          {5, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rotation);
+        CellDrawing draw(OneClass().Lesson(row, 0, 1, 0, 0).Build());
+        draw.d.Plan[row][0].Rotation = c.rotation;
+        draw.o.GeneralRooms = false;
+        // A 9 mm row keeps the 9 pt font (limit 6 mm, line 3.6 mm).
+        const QList<DrawOp> ops = draw.ClassCell(row, 0, 32, 9);
+        QStringList expected{QStringLiteral("Matematyka")};
+        if (c.note)
+            expected.append(QString::fromUtf8(c.note));
+        EXPECT_EQ(TextsOf(ops), expected);
+        const DrawOp* subject = test::FindText(ops, QStringLiteral("Matematyka"));
+        ASSERT_NE(subject, nullptr);
+        EXPECT_EQ(subject->Font.Size, 9);
+        EXPECT_DOUBLE_EQ(subject->Y1, 20.5);
+        if (c.note) {
+            const DrawOp* note = test::FindText(ops, QString::fromUtf8(c.note));
+            EXPECT_EQ(note->Font.Size, 7);
+            EXPECT_DOUBLE_EQ(note->Y1, 20 + 0.4 + 7 * 0.4) << "under the subject, height at the smaller size";
+        }
+    }
+}
+
+TEST(PrintedClassCell, TwoLessonsOfTwoWeeksAndTheInformationCell)
+{
+    const int row = PlanRowOf(1, 3, 4);
+    {
+        CellDrawing draw(OneClass().Lesson(row, 0, 1, 0, 0).Lesson(row, 0, 2, 0, None, 2).Build());
+        const QList<DrawOp> ops = draw.ClassCell(row, 0, 32, 10);
+        EXPECT_EQ(TextsOf(ops), (QStringList{QStringLiteral("Matematyka"), QStringLiteral("101"),
+                                              QStringLiteral("Fizyka"), QString()}));
+    }
+    {
+        // After a merge a two-week cell may hold slots 1 and 3: the second line is empty.
+        CellDrawing draw(OneClass().Lesson(row, 0, 1, 0, 0).Lesson(row, 0, 2, 0, None, 3).Build());
+        draw.d.Plan[row][0].Rotation = 2;
+        draw.o.GeneralRooms = false;
+        EXPECT_EQ(TextsOf(draw.ClassCell(row, 0, 32, 10)), (QStringList{QStringLiteral("Matematyka"), QString()}));
+    }
+    {
+        CellDrawing draw(OneClass().Lesson(row, 0, 1, 0, 0).Lesson(row, 0, 2, 0, None, 4).Build());
+        EXPECT_EQ(TextsOf(draw.ClassCell(row, 0, 60, 10)),
+                  (QStringList{QStringLiteral("Informacje"), QStringLiteral("Plan lekcji dla klasy")}));
+        EXPECT_EQ(TextsOf(draw.ClassCell(row, 0, 32, 10)),
+                  (QStringList{QStringLiteral("Informacje"), QStringLiteral("Plan lekcji d...")}))
+            << "the second line fitted to the cell";
+    }
+}
+
+TEST(PrintedTeacherCell, ClassTextsNotesAndTheInformationCell)
+{
+    const int row = PlanRowOf(1, 1, 4);
+    CellDrawing draw(OneClass().Build());
+    draw.teacherPlan = TeacherPlanTable(draw.d.Plan.size(), QList<Tkomorkanauczyciela>(1));
+    Tkomorkanauczyciela& cell = draw.teacherPlan[row][0];
+    cell.Weeks[1] = {1, 1, 2, 0};
+    cell.Rotation = 1;
+    EXPECT_EQ(TextsOf(draw.TeacherCell(row, 0, 40)),
+              (QStringList{QStringLiteral("1a  Matematyka"), QStringLiteral("101")}));
+
+    cell.Rotation = 3;
+    draw.o.TeachersSubjects = false;
+    draw.o.TeachersRooms = false;
+    EXPECT_EQ(TextsOf(draw.TeacherCell(row, 0, 32, 9)), (QStringList{QStringLiteral("1a"), QStringLiteral("Co trzy tyg.")}));
+
+    cell.Weeks[2] = {1, 0, 3, 0};
+    cell.Rotation = 4;
+    EXPECT_EQ(TextsOf(draw.TeacherCell(row, 0, 32, 10)),
+              (QStringList{QStringLiteral("Informacje"), QString::fromUtf8("Plan zajęć")}));
+    draw.o.TeachersSubjects = true;
+    const QList<DrawOp> ops = draw.TeacherCell(row, 0, 60, 10);
+    ASSERT_EQ(TextsOf(ops).size(), 2);
+    EXPECT_EQ(TextsOf(ops)[1], QString::fromUtf8("Plan zajęć dla nauczyciela"));
+    const QList<DrawOp> texts = test::OpsOfKind(ops, DrawOp::Text);
+    EXPECT_DOUBLE_EQ(texts[1].Y1, 20 + texts[0].Font.Size * 0.4 - 0.4);
+
+    // A column the plan no longer holds gives an empty class text, not a crash.
+    cell = {};
+    cell.Weeks[1] = {99, 7, 40, 0};
+    cell.Rotation = 1;
+    draw.o.TeachersRooms = true;
+    EXPECT_EQ(TextsOf(draw.TeacherCell(row, 0)), (QStringList{QStringLiteral("  "), QString()}));
+}
+
+TEST(PrintedCellFitting, EllipsisAndShrinkingHaveTheirLimits)
+{
+    FixedMetrics metrics;
+    PageDocument document(metrics);
+    PageCanvas& c = document.Canvas();
+    c.SetFont(PrintFont{});
+
+    // 32 mm less the room text "101" (5.4 mm): the fit must leave 2 mm.
+    const QString fitted = FitWithEllipsis(c, QStringLiteral("Wychowanie fizyczne"), QStringLiteral("101"), 32);
+    EXPECT_TRUE(fitted.endsWith(QStringLiteral("...")));
+    EXPECT_LT(c.TextWidth(fitted), 32 - 5.4 - 2);
+    EXPECT_EQ(fitted, QStringLiteral("Wychowanie..."));
+    EXPECT_EQ(FitWithEllipsis(c, QStringLiteral("Fizyka"), QStringLiteral("101"), 32), QStringLiteral("Fizyka"));
+    // When even "..." does not fit, "..." is drawn as it is, and the loop ends.
+    EXPECT_EQ(FitWithEllipsis(c, QStringLiteral("Matematyka"), {}, 3), QStringLiteral("..."));
+
+    c.SetFontSize(12);
+    ShrinkFontToHeight(c, 3.0); // 0.4 mm a point: 7 pt is the first to fit
+    EXPECT_EQ(c.Font().Size, 7);
+    ShrinkFontToHeight(c, 0.01);
+    EXPECT_EQ(c.Font().Size, 1) << "never below 1 point";
+}
+
+TEST(PrintedCellFitting, ATinyCellStillDrawsAtOnePoint)
+{
+    const int row = PlanRowOf(1, 1, 4);
+    CellDrawing draw(OneClass().Lesson(row, 0, 1, 0, 0).Lesson(row, 0, 2, 0, 0, 2).Build());
+    const QList<DrawOp> ops = draw.ClassCell(row, 0, 2, 0.5);
+    ASSERT_FALSE(test::OpsOfKind(ops, DrawOp::Text).isEmpty());
+    EXPECT_EQ(test::OpsOfKind(ops, DrawOp::Text)[0].Font.Size, 1);
+}
+
+TEST(PrintFontAngle, TurnsTheFontAndKeepsEverythingElse)
+{
+    FixedMetrics metrics;
+    PageDocument document(metrics);
+    PageCanvas& c = document.Canvas();
+    const PrintFont font{QStringLiteral("Arial"), 14, 0x00FF00, FontBold | FontItalic};
+    c.SetFont(font);
+    SetPrintFontAngle(c, 900);
+    PrintFont turned = font;
+    turned.Angle = 900;
+    EXPECT_EQ(c.Font(), turned);
+    SetPrintFontAngle(c, 0);
+    EXPECT_EQ(c.Font(), font);
+}
+
+TEST(ElectiveMerge, EveryMemberClassGetsTheLessonAndTheGroupKeepsIt)
+{
+    const int monday = PlanRowOf(1, 1, 4);
+    const int tuesday = PlanRowOf(2, 2, 4);
+    SchoolFixture f = OneClass();
+    f.Class(QStringLiteral("b")).Class(QStringLiteral("c"));
+    f.Elective(QStringLiteral("inf"), 2, {{1, 1, 5}, {1, 2, 5}});
+    ProjectData d = f.Lesson(monday, 0, 1, 0).Build(); // 1a's own lesson is replaced in week 1
+    const int group = int(d.PlanColumns.size()) - 1;
+    ASSERT_EQ(group, 3);
+    // The group's Tuesday lesson is folded: week 2's lesson stored in slot 1.
+    d.Plan[monday][group].Weeks[1] = Tlekcja{{}, 1, 3, 1, 1};
+    d.Plan[monday][group].Rotation = 1;
+    d.Plan[tuesday][group].Weeks[1] = Tlekcja{{}, 0, 3, 1, 1};
+    d.Plan[tuesday][group].Weeks[2].Subject = -2;
+    d.Plan[tuesday][group].Rotation = 2;
+    const ProjectData before = d;
+
+    for (int column = 1; column <= d.PlanColumns.size(); ++column)
+        MergeElectivesIntoClassColumn(d, column);
+
+    for (int member : {0, 1}) {
+        SCOPED_TRACE(member);
+        EXPECT_EQ(d.Plan[monday][member].Weeks[1].Subject, 3);
+        EXPECT_EQ(d.Plan[monday][member].Weeks[1].IsElective, 1);
+        EXPECT_EQ(d.Plan[tuesday][member].Weeks[2].Subject, 3) << "the folded lesson unfolded into week 2";
+        EXPECT_EQ(d.Plan[tuesday][member].Weeks[1].Subject, 0);
+        EXPECT_EQ(d.Plan[tuesday][member].Rotation, 0) << "rotation and split state stay";
+    }
+    EXPECT_EQ(d.Plan[monday][2], before.Plan[monday][2]) << "1c is no member";
+    EXPECT_EQ(d.Plan[tuesday][group], before.Plan[tuesday][group]) << "the group's column keeps its folded lesson";
+}
+
+} // namespace
+} // namespace quib

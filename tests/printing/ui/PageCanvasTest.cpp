@@ -1,0 +1,131 @@
+#include "platform/PageDocument.h"
+#include "platform/PrintFonts.h"
+#include "platform/PrintService.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace quib {
+namespace {
+
+// The box of every pixel that is not white.
+QRect InkBox(const QImage& image)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                box = box.united(QRect(x, y, 1, 1));
+    return box;
+}
+
+QImage Paint(const RecordedPage& page, const PageSetup& setup, double pixelsPerMm)
+{
+    QImage image(int(setup.PageWidth() * pixelsPerMm), int(setup.PageHeight() * pixelsPerMm), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PaintRecordedPage(painter, page, setup, pixelsPerMm);
+    return image;
+}
+
+TEST(PageDocument, PagesClearAddAndChoose)
+{
+    PageDocument doc;
+    EXPECT_EQ(doc.PageCount(), 1);
+    doc.Canvas().TextOut(1, 1, QStringLiteral("a"));
+    doc.AddPage();
+    doc.AddPage();
+    EXPECT_EQ(doc.CurrentPage(), 3);
+    doc.SetCurrentPage(2);
+    doc.Canvas().TextOut(1, 1, QStringLiteral("b"));
+    doc.SetCurrentPage(9); // ignored
+    doc.Canvas().TextOut(1, 1, QStringLiteral("c"));
+    EXPECT_EQ(doc.Page(1).Ops.size(), 1);
+    EXPECT_EQ(doc.Page(2).Ops.size(), 2);
+    EXPECT_TRUE(doc.Page(3).Ops.isEmpty());
+    doc.ClearPages();
+    EXPECT_EQ(doc.PageCount(), 1);
+    EXPECT_EQ(doc.CurrentPage(), 1);
+    EXPECT_TRUE(doc.Page(1).Ops.isEmpty());
+}
+
+TEST(TextMeasurer, TheNamedFacesAreServedAndMeasureAlike)
+{
+    EXPECT_EQ(ServingFontFamily(QStringLiteral("Times New Roman")), QStringLiteral("Liberation Serif"));
+    EXPECT_EQ(ServingFontFamily(QStringLiteral("Tahoma")), QStringLiteral("DejaVu Sans"));
+    const TextMeasurer& m = StandardTextMeasurer();
+    const PrintFont small{QStringLiteral("Times New Roman"), 9};
+    PrintFont large = small;
+    large.Size = 18;
+    const double w9 = m.TextWidth(small, QStringLiteral("Matematyka"));
+    // Times New Roman 9 pt: "Matematyka" is about 15 mm wide, a line about 3.6 mm high.
+    EXPECT_GT(w9, 12);
+    EXPECT_LT(w9, 19);
+    EXPECT_NEAR(m.TextWidth(large, QStringLiteral("Matematyka")), 2 * w9, 0.05 * w9);
+    EXPECT_NEAR(m.TextHeight(small), 9 * 25.4 / 72 * 1.15, 0.6);
+    PrintFont bold = small;
+    bold.Style = FontBold;
+    EXPECT_GT(m.TextWidth(bold, QStringLiteral("Matematyka")), w9);
+    PrintFont turned = small;
+    turned.Angle = 900;
+    EXPECT_DOUBLE_EQ(m.TextWidth(turned, QStringLiteral("Matematyka")), w9) << "the angle does not change the width";
+}
+
+TEST(QPainterCanvas, TextFillsWhatWasMeasuredAtAnyResolution)
+{
+    PageDocument doc;
+    PageSetup setup;
+    setup.PaperWidth = 60;
+    setup.PaperHeight = 30;
+    doc.SetSetup(setup);
+    PageCanvas& c = doc.Canvas();
+    c.SetFont(PrintFont{QStringLiteral("Arial"), 12});
+    const QString text = QStringLiteral("HHHHHHHHHH");
+    c.TextOut(5, 5, text);
+    const double measured = c.TextWidth(text);
+    for (double pixelsPerMm : {4.0, 12.0}) {
+        SCOPED_TRACE(pixelsPerMm);
+        const QRect ink = InkBox(Paint(doc.Page(1), setup, pixelsPerMm));
+        ASSERT_FALSE(ink.isNull());
+        // Side bearings keep the ink a little inside the advance.
+        EXPECT_NEAR(ink.width() / pixelsPerMm, measured, 0.06 * measured);
+        EXPECT_NEAR(ink.left() / pixelsPerMm, 5, 0.6);
+        EXPECT_GT(ink.top() / pixelsPerMm, 5) << "the text hangs from its top-left corner";
+    }
+
+    // Turned by 90 degrees the text runs upwards from its point.
+    doc.ClearPages();
+    PrintFont turned = c.Font();
+    turned.Angle = 900;
+    c.SetFont(turned);
+    c.TextOut(10, 28, QStringLiteral("HHHH"));
+    const QRect ink = InkBox(Paint(doc.Page(1), setup, 8));
+    ASSERT_FALSE(ink.isNull());
+    EXPECT_LT(ink.top() / 8.0, 28 - 0.8 * c.TextWidth(QStringLiteral("HHHH")));
+    EXPECT_LE(ink.bottom() / 8.0, 28.2);
+    EXPECT_GT(ink.height(), ink.width());
+}
+
+TEST(PdfPrintService, OneFilePerJobAndFailuresReported)
+{
+    QTemporaryDir folder;
+    PageDocument doc;
+    doc.AddPage();
+    doc.AddPage();
+    doc.SetTitle(QStringLiteral("Quib - Lista klas"));
+    PdfPrintService service(folder.path());
+    ASSERT_TRUE(service.Print(doc, 2, 3));
+    ASSERT_EQ(service.Jobs().size(), 1);
+    EXPECT_EQ(service.Jobs()[0].Pages, 2);
+    EXPECT_TRUE(QFileInfo::exists(service.Jobs()[0].File));
+    EXPECT_FALSE(service.Print(doc, 4, 4)) << "no such page";
+    PdfPrintService nowhere(folder.filePath(QStringLiteral("brak/folderu")));
+    EXPECT_FALSE(nowhere.Print(doc, 1, 1));
+    EXPECT_TRUE(nowhere.Jobs().isEmpty());
+}
+
+} // namespace
+} // namespace quib

@@ -1,0 +1,337 @@
+#include "app/ui/Tmain.h"
+#include "platform/ui/PrintPreview.h"
+#include "printing/PrintZoom.h"
+#include "printing/ui/PrintPage.h"
+#include "printing/ui/TOpcje_druku.h"
+
+#include "support/core/MemorySettings.h"
+#include "support/core/SchoolFixture.h"
+#include "support/core/ScriptedFileDialogs.h"
+#include "support/core/ScriptedMessages.h"
+#include "support/core/TestPaths.h"
+#include "support/ui/WidgetDriving.h"
+#include "timetable/PlanModel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace quib {
+namespace {
+
+using test::PlanRowOf;
+using test::SchoolFixture;
+
+const QString AllClassesQuestion = QString::fromUtf8("Wybrałeś opcję wydruku wszystkich klas");
+const QString AllTeachersQuestion = QString::fromUtf8("Wybrałeś opcję wydruku wszystkich planów zajęć");
+
+// Two cohorts of three classes, two teachers, lessons on Monday.
+ProjectData School()
+{
+    SchoolFixture f;
+    f.FormPeriod().Subject(QStringLiteral("Matematyka")).Subject(QStringLiteral("Fizyka"));
+    f.Teacher(QStringLiteral("Anna"), QStringLiteral("Nowak"), {1, 2});
+    f.Teacher(QStringLiteral("Jan"), QStringLiteral("Kowalski"), {1});
+    for (int cohort = 0; cohort < 2; ++cohort) {
+        f.Cohort();
+        for (const char* symbol : {"a", "b", "c"})
+            f.Class(QLatin1String(symbol));
+    }
+    f.Room(QStringLiteral("101"));
+    f.StandardHours(6).ShapePlan();
+    f.Lesson(PlanRowOf(1, 1, 6), 0, 1, 0, 0).Lesson(PlanRowOf(1, 2, 6), 4, 2, 1);
+    return f.Build();
+}
+
+// The number of pages a PDF file holds.
+int PdfPageCount(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray bytes = file.readAll();
+    int count = 0;
+    for (qsizetype at = bytes.indexOf("/Type /Page"); at >= 0; at = bytes.indexOf("/Type /Page", at + 1))
+        if (bytes.mid(at, 12) != "/Type /Pages")
+            ++count;
+    return count;
+}
+
+class PrintPageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_TRUE(QFile::copy(test::ProgramDir() + QStringLiteral("/defprofil.txt"),
+                                folder.filePath(QStringLiteral("defprofil.txt"))));
+        ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Dokumenty")));
+        ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("pdf")));
+        settings.Set(QStringLiteral("Projekt"), folder.filePath(QStringLiteral("Dokumenty/nowy.fpl")));
+        window = std::make_unique<Tmain>(folder.path());
+        window->resize(1200, 900);
+        window->show();
+        window->Data() = School();
+        ReshapePlan(window->Data());
+        page = window->PrintPageWidget();
+        ASSERT_NE(page, nullptr);
+        page->SetPrintService(&printer);
+        messages.SetRequireAllAnswersUsed(true);
+    }
+    void TearDown() override
+    {
+        window.reset();
+    }
+
+    void OpenPage()
+    {
+        window->SpeedButton16->click();
+        ASSERT_EQ(window->CurrentPage, 4);
+    }
+    void ChooseKind(int kind)
+    {
+        window->SpeedButton19->click();
+        ASSERT_TRUE(page->PopupMenu1->isVisible());
+        page->KindItems[kind - 1]->trigger();
+        page->PopupMenu1->hide();
+    }
+    PageDocument& Document() { return page->Document(); }
+
+    QTemporaryDir folder;
+    test::MemorySettings settings;
+    test::ScopedSettingsStore installSettings{settings};
+    test::ScriptedMessageService messages;
+    test::ScopedMessageService installMessages{messages};
+    test::ScriptedFileDialogs dialogs;
+    test::ScopedFileDialogs installDialogs{dialogs};
+    PdfPrintService printer{folder.filePath(QStringLiteral("pdf"))};
+    std::unique_ptr<Tmain> window;
+    PrintPage* page = nullptr;
+};
+
+TEST_F(PrintPageTest, OpensWithTheGeneralTimetableAndItsOptions)
+{
+    OpenPage();
+    EXPECT_EQ(window->Label1->text(), QString::fromUtf8("Drukuj ogólny Plan lekcji"));
+    EXPECT_TRUE(window->SpeedButton19->isVisible());
+    EXPECT_TRUE(page->Options->isVisible());
+    EXPECT_TRUE(page->Options->Panel1->isVisible());
+    EXPECT_FALSE(page->Options->Panel2->isVisible());
+    EXPECT_EQ(Document().Title(), QString::fromUtf8("Quib - Ogólny plan lekcji"));
+    EXPECT_EQ(page->ComboBox2->currentIndex(), ZoomItemOther) << "the fitted zoom shows in item 9";
+    EXPECT_EQ(page->ComboBox2->currentText(), ZoomText(page->Preview->Zoom()));
+    EXPECT_TRUE(window->Label3->text().isEmpty());
+
+    window->SpeedButton1->click();
+    EXPECT_FALSE(page->Options->isVisible()) << "the options go with the page";
+    EXPECT_FALSE(window->SpeedButton19->isVisible());
+}
+
+TEST_F(PrintPageTest, EveryKindFromTheMenuBuildsItsPrintoutAndPrintsToPdf)
+{
+    window->Data().CurrentCohort = 1;
+    window->Data().CurrentClass = 2;
+    OpenPage();
+    struct Case {
+        int kind;
+        const char* title;
+        QFrame* TOpcje_druku::*panel;
+    };
+    const Case cases[] = {
+        {1, "Quib - Ogólny plan lekcji", &TOpcje_druku::Panel1},
+        {2, "Quib - Plan lekcji dla klasy", &TOpcje_druku::Panel2},
+        {3, "Quib - Lista nauczycieli", &TOpcje_druku::Panel3},
+        {4, "Quib - Lista klas", &TOpcje_druku::Panel4},
+        {5, "Quib - Ogólny plan zajęć dla nauczycieli", &TOpcje_druku::Panel5},
+        {6, "Quib - Plan zajęć dla nauczyciela", &TOpcje_druku::Panel6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ChooseKind(c.kind);
+        EXPECT_EQ(window->Data().PrintKind, c.kind);
+        EXPECT_EQ(window->Label1->text(), PrintKindCaption(c.kind));
+        EXPECT_EQ(Document().Title(), QString::fromUtf8(c.title));
+        EXPECT_TRUE((page->Options->*c.panel)->isVisible());
+        EXPECT_TRUE(page->ikony->isVisible());
+        page->SpeedButton20->click();
+        ASSERT_FALSE(printer.Jobs().isEmpty());
+        const PrintJob& job = printer.Jobs().last();
+        EXPECT_EQ(job.Title, QString::fromUtf8(c.title));
+        EXPECT_EQ(job.Pages, Document().PageCount());
+        EXPECT_EQ(PdfPageCount(job.File), Document().PageCount());
+    }
+    EXPECT_EQ(printer.Jobs().size(), 6);
+    EXPECT_FALSE(page->KindItems[6]->isEnabled()) << "serial documents are not there yet";
+    EXPECT_TRUE(messages.Calls().isEmpty());
+}
+
+TEST_F(PrintPageTest, ZoomBoxButtonsAndOrientation)
+{
+    OpenPage();
+    page->ComboBox2->setCurrentIndex(6);
+    Q_EMIT page->ComboBox2->activated(6);
+    EXPECT_EQ(page->Preview->Zoom(), 200);
+    EXPECT_EQ(page->ComboBox2->currentIndex(), ZoomItemOther);
+    EXPECT_EQ(page->ComboBox2->currentText(), QStringLiteral("200%"));
+
+    page->SpeedButton17->click();
+    EXPECT_EQ(page->Preview->Zoom(), 220);
+    EXPECT_EQ(page->ComboBox2->itemText(ZoomItemOther), QStringLiteral("220%"));
+    Q_EMIT page->ComboBox2->activated(ZoomItemOther);
+    EXPECT_EQ(page->Preview->Zoom(), 220) << "the current zoom's item changes nothing";
+    for (int i = 0; i < 40; ++i)
+        page->SpeedButton18->click();
+    EXPECT_EQ(page->Preview->Zoom(), PrintPreview::MinZoom);
+
+    page->ComboBox2->setCurrentIndex(ZoomItemPageWidth);
+    Q_EMIT page->ComboBox2->activated(ZoomItemPageWidth);
+    const int pageWidthZoom = page->Preview->Zoom();
+    EXPECT_GT(pageWidthZoom, PrintPreview::MinZoom);
+
+    // Landscape: the page turns, the portrait button becomes the one to press.
+    ASSERT_FALSE(page->Preview->Landscape());
+    EXPECT_FALSE(window->SpeedButton22->isEnabled());
+    window->SpeedButton23->click();
+    EXPECT_TRUE(page->Preview->Landscape());
+    EXPECT_TRUE(Document().Setup().Landscape);
+    EXPECT_TRUE(page->orientacja->Landscape());
+    EXPECT_TRUE(window->SpeedButton22->isEnabled());
+    EXPECT_FALSE(window->SpeedButton23->isEnabled());
+    window->SpeedButton22->click();
+    EXPECT_FALSE(page->Preview->Landscape());
+    EXPECT_FALSE(window->SpeedButton22->isEnabled());
+}
+
+TEST_F(PrintPageTest, PrintAllClassesMakesOneJobPerClass)
+{
+    OpenPage();
+    ChooseKind(PrintClassTimetable);
+    printer.SetWriteFiles(false);
+
+    messages.AnswerNo(AllClassesQuestion);
+    page->Options->SpeedButton4->click();
+    EXPECT_TRUE(printer.Jobs().isEmpty());
+    EXPECT_EQ(printer.PrintDialogCount(), 0);
+
+    messages.AnswerYes(AllClassesQuestion);
+    printer.SetAcceptDialogs(false);
+    page->Options->SpeedButton4->click();
+    EXPECT_TRUE(printer.Jobs().isEmpty()) << "the print dialog cancelled";
+
+    messages.AnswerYes(AllClassesQuestion);
+    printer.SetAcceptDialogs(true);
+    page->Options->SpeedButton4->click();
+    QStringList titles;
+    for (const PrintJob& job : printer.Jobs()) {
+        titles.append(job.Title);
+        EXPECT_EQ(job.Pages, 1);
+    }
+    EXPECT_EQ(titles, (QStringList{"Klasa: 1a", "Klasa: 1b", "Klasa: 1c", "Klasa: 2a", "Klasa: 2b", "Klasa: 2c"}));
+    EXPECT_EQ(window->Data().CurrentCohort, 2);
+    EXPECT_EQ(window->Data().CurrentClass, 3);
+    EXPECT_EQ(page->Options->Label5->text(), QStringLiteral("Rocznik: 2\nSymbol klasy: c"));
+}
+
+TEST_F(PrintPageTest, PrintAllTeachersAndWithoutTeachers)
+{
+    OpenPage();
+    ChooseKind(PrintTeacherTimetable);
+    printer.SetWriteFiles(false);
+    messages.AnswerYes(AllTeachersQuestion);
+    page->Options->SpeedButton8->click();
+    ASSERT_EQ(printer.Jobs().size(), 2);
+    EXPECT_EQ(page->Options->ComboBox1->currentIndex(), 1) << "the last teacher stays selected";
+
+    window->Data().Teachers.clear();
+    window->SpeedButton1->click();
+    window->SpeedButton16->click();
+    EXPECT_EQ(page->Options->ComboBox1->itemText(0), QStringLiteral("Brak nauczycieli"));
+    EXPECT_FALSE(page->ikony->isVisible()) << "a teacher sheet without a teacher ends early";
+    messages.AnswerYes(AllTeachersQuestion);
+    page->Options->SpeedButton8->click();
+    EXPECT_EQ(printer.Jobs().size(), 2) << "no teacher, no job";
+}
+
+TEST_F(PrintPageTest, CurrentPageAndAPrinterPageThatChangesTheLayout)
+{
+    // Cells of 100 mm tile the general timetable over four A4 portrait pages.
+    settings.Set(QStringLiteral("RozmiarKomorki3"), QStringLiteral("100"));
+    OpenPage();
+    ASSERT_EQ(Document().PageCount(), 4);
+    page->Preview->SetCurrentPage(2);
+    page->SpeedButton32->click();
+    ASSERT_EQ(printer.Jobs().size(), 1);
+    EXPECT_EQ(printer.Jobs()[0].From, 2);
+    EXPECT_EQ(printer.Jobs()[0].Pages, 1);
+    EXPECT_EQ(PdfPageCount(printer.Jobs()[0].File), 1);
+
+    // The user turns the paper in the print dialog: the printout is laid
+    // out again on the landscape page before it prints.
+    PageSetup landscape = printer.PrinterPage();
+    landscape.Landscape = true;
+    printer.SetDialogChoice(landscape);
+    page->SpeedButton20->click();
+    ASSERT_EQ(printer.Jobs().size(), 2);
+    EXPECT_TRUE(printer.Jobs()[1].Setup.Landscape);
+    EXPECT_TRUE(Document().Setup().Landscape);
+    EXPECT_EQ(printer.Jobs()[1].Pages, Document().PageCount());
+    EXPECT_TRUE(window->SpeedButton22->isEnabled());
+}
+
+TEST_F(PrintPageTest, OptionsRebuildAndPersist)
+{
+    OpenPage();
+    ChooseKind(PrintTeacherList);
+    TOpcje_druku* o = page->Options;
+    o->CheckBox4->click();
+    EXPECT_TRUE(o->CheckBox4->isChecked());
+    EXPECT_FALSE(o->CheckBox2->isChecked()) << "the two working-time boxes exclude each other";
+    bool daily = false;
+    for (const DrawOp& op : Document().Page(1).Ops)
+        daily = daily || op.String.startsWith(QStringLiteral("Normalne godziny pracy:"));
+    EXPECT_TRUE(daily) << "the click rebuilt the list";
+    o->CheckBox2->click();
+    EXPECT_TRUE(o->CheckBox2->isChecked());
+    EXPECT_FALSE(o->CheckBox4->isChecked());
+
+    ChooseKind(PrintGeneralTimetable);
+    o->ComboBox2->setCurrentIndex(2);
+    Q_EMIT o->ComboBox2->activated(2);
+    EXPECT_EQ(settings.Value(QStringLiteral("PonPtSoN")), QStringLiteral("2"));
+    bool sunday = false;
+    for (int p = 1; p <= Document().PageCount(); ++p)
+        for (const DrawOp& op : Document().Page(p).Ops)
+            sunday = sunday || op.String == QStringLiteral("N");
+    EXPECT_TRUE(sunday);
+
+    // The cell sizes dialog shows 200 capped to 150, and Ok writes every value.
+    settings.Set(QStringLiteral("RozmiarKomorki3"), QStringLiteral("200"));
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<TRozmiarKomorek*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->SpinEdits[2]->value(), 150);
+        dialog->SpinEdits[3]->setValue(7);
+        dialog->Accept();
+    });
+    o->SpeedButton13->click();
+    EXPECT_EQ(settings.Value(QStringLiteral("RozmiarKomorki3")), QStringLiteral("150"));
+    EXPECT_EQ(settings.Value(QStringLiteral("RozmiarKomorki4")), QStringLiteral("7"));
+    const QList<DrawOp>& ops = Document().Page(1).Ops;
+    ASSERT_FALSE(ops.isEmpty());
+    EXPECT_DOUBLE_EQ(ops.first().Y2 - ops.first().Y1, 7) << "the header rebuilt with 7 mm rows";
+}
+
+} // namespace
+} // namespace quib

@@ -1,0 +1,144 @@
+#include "timetable/TeacherPlan.h"
+
+#include "support/core/SchoolFixture.h"
+#include "support/core/ScriptedMessages.h"
+
+#include <gtest/gtest.h>
+
+namespace quib {
+namespace {
+
+using test::PlanRowOf;
+using test::SchoolFixture;
+
+const QString BadPlan = QString::fromUtf8("Plan został źle przygotowany.");
+
+// Two cohorts with classes 1a, 1b and 2a; subjects 1..2; teachers Nowak (0) and Kowalski (1).
+SchoolFixture School()
+{
+    SchoolFixture f;
+    f.FormPeriod().Subject(QStringLiteral("Matematyka")).Subject(QStringLiteral("Fizyka"));
+    f.Teacher(QStringLiteral("Anna"), QStringLiteral("Nowak"), {1, 2});
+    f.Teacher(QStringLiteral("Jan"), QStringLiteral("Kowalski"), {1});
+    f.Cohort().Class(QStringLiteral("a")).Class(QStringLiteral("b"));
+    f.Cohort().Class(QStringLiteral("a"));
+    f.StandardHours(6).ShapePlan();
+    return f;
+}
+
+TEST(BuildTeacherPlan, SlotsFillInTheOrderMetWithWeekOneFirst)
+{
+    // At Monday 1 the teacher has week 2 of a two-week cell in 1a and week 1
+    // of another two-week cell in 1b: week 1 is met first whatever the column.
+    const int row = PlanRowOf(1, 1, 6);
+    SchoolFixture f = School();
+    f.Lesson(row, 0, 2, 0, test::NoIndex, 2);
+    f.Lesson(row, 1, 1, 0, test::NoIndex, 1);
+    f.data().Plan[row][1].Rotation = 2;
+    ProjectData d = f.Build();
+    d.Rooms.append(Tsala{});
+    d.Plan[row][0].Weeks[2].Room = 1;
+
+    test::ScriptedMessageService messages;
+    test::ScopedMessageService install(messages);
+    TeacherPlanTable plan;
+    const TeacherPlanResult result = BuildTeacherPlan(d, plan, true);
+
+    ASSERT_TRUE(result.Complete);
+    ASSERT_EQ(plan.size(), d.Plan.size());
+    ASSERT_EQ(plan[row].size(), 2);
+    const Tkomorkanauczyciela& cell = plan[row][0];
+    EXPECT_EQ(cell.Weeks[1], (Tlekcjanauczyciela{2, 0, 2, 0})) << "1b's week-1 lesson in slot 1";
+    EXPECT_EQ(cell.Weeks[2], (Tlekcjanauczyciela{1, 1, 3, 0})) << "1a's week-2 lesson in slot 2, room copied";
+    EXPECT_EQ(cell.Rotation, 2);
+    EXPECT_EQ(plan[row][1], Tkomorkanauczyciela{}) << "Kowalski teaches nothing then";
+    EXPECT_TRUE(messages.Calls().isEmpty());
+}
+
+TEST(BuildTeacherPlan, AnOnlyWeekTwoLessonTakesSlotOneWithTheCellsRotation)
+{
+    const int row = PlanRowOf(2, 3, 6);
+    ProjectData d = School().Lesson(row, 2, 1, 1, test::NoIndex, 2).Build();
+    d.Plan[row][2].Rotation = 4;
+    TeacherPlanTable plan;
+    BuildTeacherPlan(d, plan, false);
+    EXPECT_EQ(plan[row][1].Weeks[1].Column, 3);
+    EXPECT_EQ(plan[row][1].Rotation, 4);
+}
+
+TEST(BuildTeacherPlan, MoreThanFourLessonsAtOneHourStopTheBuild)
+{
+    struct Case {
+        int lessons;
+        bool complete;
+    };
+    for (const Case c : {Case{4, true}, Case{5, false}}) {
+        SCOPED_TRACE(c.lessons);
+        const int row = PlanRowOf(1, 2, 6);
+        SchoolFixture f = School();
+        // Four week slots of 1a, and the fifth lesson in week 1 of 1b; a
+        // week-4 lesson of a later row shows whether the build went on.
+        for (int i = 0; i < c.lessons; ++i)
+            f.Lesson(row, i < 4 ? 0 : 1, 1, 0, test::NoIndex, i < 4 ? i + 1 : 1);
+        f.Lesson(PlanRowOf(3, 1, 6), 2, 1, 1, test::NoIndex, 4);
+        const ProjectData d = f.Build();
+
+        test::ScriptedMessageService messages;
+        test::ScopedMessageService install(messages);
+        TeacherPlanTable plan;
+        const TeacherPlanResult result = BuildTeacherPlan(d, plan, true);
+        EXPECT_EQ(result.Complete, c.complete);
+        EXPECT_EQ(messages.Messages(), c.complete ? QStringList{} : QStringList{BadPlan});
+        // 1b's week-1 lesson is met before 1a's weeks 2-4; 1a's week 4 is the fifth.
+        EXPECT_EQ(plan[row][0].Weeks[2].Column, c.complete ? 1 : 2);
+        EXPECT_EQ(plan[PlanRowOf(3, 1, 6)][1].Weeks[1].Subject, c.complete ? 2 : 0)
+            << "nothing after the stop is placed";
+    }
+}
+
+TEST(BuildTeacherPlan, LessonsWithoutTeacherAreCountedAndTheirClassesListedOnce)
+{
+    SchoolFixture f = School();
+    f.Lesson(PlanRowOf(1, 1, 6), 0, 1);     // 1a, no teacher
+    f.Lesson(PlanRowOf(1, 2, 6), 2, 1);     // 2a
+    f.Lesson(PlanRowOf(2, 4, 6), 0, 2);     // 1a again
+    f.Lesson(PlanRowOf(1, 3, 6), 1, 1, 1);  // 1b with a teacher
+    const ProjectData d = f.Build();
+
+    struct Case {
+        bool printPage;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {false, {}},
+        {true, {LessonsWithoutTeacherWarning(QStringLiteral("1a, 2a"))}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.printPage);
+        test::ScriptedMessageService messages;
+        test::ScopedMessageService install(messages);
+        TeacherPlanTable plan;
+        const TeacherPlanResult result = BuildTeacherPlan(d, plan, c.printPage);
+        EXPECT_EQ(result.LessonsWithoutTeacherCount, 3);
+        EXPECT_EQ(result.ClassesWithoutTeacher, QStringLiteral("1a, 2a"));
+        EXPECT_EQ(messages.Messages(), c.messages);
+    }
+    const QString warning = LessonsWithoutTeacherWarning(QStringLiteral("1a"));
+    EXPECT_TRUE(warning.contains(QString::fromUtf8("znajdują.  Oto wykaz klas")));
+    EXPECT_TRUE(warning.endsWith(QString::fromUtf8("nauczycieli: 1a\rJeśli chcesz uzyskać dodatkowe informacje "
+                                                   "naciśnij Sprawdź na zakładce Planu lekcji.")));
+}
+
+TEST(BuildTeacherPlan, ATeacherTheListNoLongerHoldsIsPassedOver)
+{
+    const int row = PlanRowOf(1, 1, 6);
+    ProjectData d = School().Lesson(row, 0, 1, 0).Build();
+    d.Plan[row][0].Weeks[1].Teacher = 7;
+    TeacherPlanTable plan;
+    const TeacherPlanResult result = BuildTeacherPlan(d, plan, false);
+    EXPECT_TRUE(result.Complete);
+    EXPECT_EQ(plan[row][0], Tkomorkanauczyciela{});
+}
+
+} // namespace
+} // namespace quib
