@@ -68,21 +68,24 @@ struct FontTextMeasurer::Cache {
         QHash<QString, double> Widths;
     };
     QHash<QString, Entry*> Fonts;
-    QString LastKey;
+    PrintFont LastFont;
     Entry* Last = nullptr;
     ~Cache() { qDeleteAll(Fonts); }
 
     Entry& For(const PrintFont& font)
     {
-        // The angle does not change the metrics along the text.
-        const QString key = font.Face + QLatin1Char('/') + QString::number(font.Size) + QLatin1Char('/')
-            + QString::number(font.Style & (FontBold | FontItalic));
-        if (Last && key == LastKey)
+        // Most calls measure at the font of the call before. The angle and
+        // the colour do not change the metrics along the text.
+        constexpr int shape = FontBold | FontItalic;
+        if (Last && font.Size == LastFont.Size && (font.Style & shape) == (LastFont.Style & shape)
+            && font.Face == LastFont.Face)
             return *Last;
+        const QString key = font.Face + QLatin1Char('/') + QString::number(font.Size) + QLatin1Char('/')
+            + QString::number(font.Style & shape);
         Entry*& entry = Fonts[key];
         if (!entry)
             entry = new Entry{QFontMetricsF(ToQFont(font, FontTextMeasurer::ReferenceDpi)), {}};
-        LastKey = key;
+        LastFont = font;
         Last = entry;
         return *entry;
     }

@@ -11,9 +11,18 @@ void SavePlanCopy(ProjectData& d)
 
 void RestorePlanCopy(ProjectData& d)
 {
-    for (qsizetype r = 0; r < d.Plan.size() && r < d.PlanBackup.size(); ++r)
-        for (qsizetype k = 0; k < d.Plan[r].size() && k < d.PlanBackup[r].size(); ++k)
-            d.Plan[r][k] = d.PlanBackup[r][k];
+    // A build never changes the plan's shape, so the copy is the plan
+    // again as a whole; cell by cell only for a plan of another shape.
+    bool sameShape = d.Plan.size() == d.PlanBackup.size();
+    for (qsizetype r = 0; sameShape && r < d.Plan.size(); ++r)
+        sameShape = d.Plan[r].size() == d.PlanBackup[r].size();
+    if (sameShape) {
+        d.Plan = d.PlanBackup;
+    } else {
+        for (qsizetype r = 0; r < d.Plan.size() && r < d.PlanBackup.size(); ++r)
+            for (qsizetype k = 0; k < d.Plan[r].size() && k < d.PlanBackup[r].size(); ++k)
+                d.Plan[r][k] = d.PlanBackup[r][k];
+    }
     d.PlanBackup.clear();
 }
 
@@ -48,10 +57,14 @@ const Tklasa* ColumnClass(const ProjectData& d, int column)
 
 } // namespace
 
-void MergeElectivesIntoClassColumn(ProjectData& d, int c)
+QList<Tkomorka> MergedColumnCells(const ProjectData& d, int c)
 {
+    QList<Tkomorka> cells;
     if (c < 1 || c > d.PlanColumns.size())
-        return;
+        return cells;
+    cells.reserve(d.Plan.size());
+    for (const PlanRow& row : d.Plan)
+        cells.append(c - 1 < row.size() ? row[c - 1] : Tkomorka{});
     const qint32 code = MemberCode(d.PlanColumns[c - 1].Cohort, d.PlanColumns[c - 1].ClassIndex);
     for (int e = d.ClassColumnCount + 1; e <= d.PlanColumns.size(); ++e) {
         const Tklasa* group = ColumnClass(d, e - 1);
@@ -62,12 +75,11 @@ void MergeElectivesIntoClassColumn(ProjectData& d, int c)
             member = member || group->Curriculum[size_t(i)] == code;
         if (!member)
             continue;
-        for (PlanRow& row : d.Plan) {
-            if (e - 1 >= row.size() || c - 1 >= row.size())
+        for (qsizetype p = 0; p < d.Plan.size(); ++p) {
+            const PlanRow& row = d.Plan[p];
+            if (e - 1 >= row.size() || row[e - 1].Weeks[1].Subject <= 0)
                 continue;
-            if (row[e - 1].Weeks[1].Subject <= 0)
-                continue;
-            Tkomorka& k = row[c - 1];
+            Tkomorka& k = cells[p];
             Unfold(k);
             Tkomorka elective = row[e - 1];
             Unfold(elective);
@@ -76,6 +88,17 @@ void MergeElectivesIntoClassColumn(ProjectData& d, int c)
                     k.Weeks[w] = elective.Weeks[w];
         }
     }
+    return cells;
+}
+
+void MergeElectivesIntoClassColumn(ProjectData& d, int c)
+{
+    const QList<Tkomorka> cells = MergedColumnCells(std::as_const(d), c);
+    // Only the rows that change are written, so the others stay shared
+    // with the plan copy.
+    for (qsizetype p = 0; p < cells.size(); ++p)
+        if (c - 1 < d.Plan[p].size() && !(std::as_const(d.Plan)[p][c - 1] == cells[p]))
+            d.Plan[p][c - 1] = cells[p];
 }
 
 void SetPrintFontAngle(PageCanvas& canvas, int angle)
@@ -93,11 +116,22 @@ QString FitWithEllipsis(const PageCanvas& canvas, const QString& x, const QStrin
     const double room = w - canvas.TextWidth(y);
     if (canvas.TextWidth(x) < room - startSlack)
         return x;
+    // The longest start of x that fits with "..." (a longer start is
+    // never narrower, so halving finds it), none when even "..." does not fit.
     const QString dots = QStringLiteral("...");
-    QString cut = x;
-    while (!cut.isEmpty() && canvas.TextWidth(cut + dots) >= room - cutSlack)
-        cut.chop(1);
-    return cut + dots;
+    const double limit = room - cutSlack;
+    qsizetype lo = 0;
+    qsizetype hi = x.size() - 1;
+    if (canvas.TextWidth(x + dots) < limit)
+        hi = x.size();
+    while (lo < hi) {
+        const qsizetype mid = (lo + hi + 1) / 2;
+        if (canvas.TextWidth(x.left(mid) + dots) < limit)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return x.left(lo) + dots;
 }
 
 void ShrinkFontToHeight(PageCanvas& canvas, double limit)

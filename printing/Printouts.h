@@ -104,6 +104,8 @@ void RestorePlanCopy(ProjectData& d);
 // unfolded copies, so every member class gets a folded lesson and the
 // elective column keeps it.
 void MergeElectivesIntoClassColumn(ProjectData& d, int column);
+// The cells of column c (from 1) as the merge leaves them, Plan untouched.
+QList<Tkomorka> MergedColumnCells(const ProjectData& d, int column);
 // The print font turned by an angle in tenths of a degree; face, size,
 // style and colour stay.
 void SetPrintFontAngle(PageCanvas& canvas, int angle);

@@ -357,14 +357,16 @@ void BuildClassSheet(const PrintContext& ctx)
             + t.Surname.str();
     }
     const QString classText = QString::number(cohort) + k.Symbol.str();
-    MergeElectivesIntoClassColumn(d, column + 1);
+    // The class's column with its groups' lessons, read aside so the plan
+    // itself stays as it is.
+    const QList<Tkomorka> cells = MergedColumnCells(d, column + 1);
     DrawWeeklySheet(ctx, QStringLiteral("Plan lekcji dla klasy ") + classText + tutor, 0,
                     QStringLiteral("Klasa ") + classText, true, ctx.sizes.CellWidth, ctx.o.ClassRooms,
                     ctx.o.ClassFill, [&](int planRow) {
                         SheetCell cell;
-                        if (planRow < 0 || planRow >= d.Plan.size() || column >= d.Plan[planRow].size())
+                        if (planRow < 0 || planRow >= cells.size())
                             return cell;
-                        const Tkomorka& src = d.Plan[planRow][column];
+                        const Tkomorka& src = cells[planRow];
                         cell.Rotation = src.Rotation;
                         for (int s = 1; s <= 4; ++s) {
                             const Tlekcja& l = src.Weeks[s];

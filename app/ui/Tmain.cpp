@@ -5,6 +5,7 @@
 #include "app/ProjectPaths.h"
 #include "app/ui/BuiltFeatures.h"
 #include "app/ui/FramedDialog.h"
+#include "editors/ui/TeachersPage.h"
 #include "editors/ui/Tmapaszkoly.h"
 #include "platform/FatalError.h"
 #include "platform/FileDialogs.h"
@@ -253,6 +254,7 @@ void Tmain::BuildPages()
     p5 = MakePage("p5", Pages);
     for (QFrame* page : {p1, p2, p3, p4, p5})
         Pages->addWidget(page);
+    BuildTeachersPage();
 
     // The preview's orientation buttons; the print page drives them.
     SpeedButton22 = new QToolButton(p4);
@@ -385,6 +387,7 @@ void Tmain::BuildMenu()
     connect(Informacjeoszkole1, &QAction::triggered, this, &Tmain::Informacjeoszkole1Click);
     connect(Rozpocznijnowyrokszkolny1, &QAction::triggered, this, &Tmain::Rozpocznijnowyrokszkolny1Click);
     connect(Kolorowekomrki1, &QAction::triggered, this, &Tmain::Kolorowekomrki1Click);
+    connect(Nowynauczyciel1, &QAction::triggered, this, &Tmain::Nowynauczyciel1Click);
     connect(Zdefiniujgodzinylekcyjne1, &QAction::triggered, this, &Tmain::SpeedButton24Click);
     connect(Ustalilosal1, &QAction::triggered, this, &Tmain::SpeedButton31Click);
     connect(Kreatorplanulekcji1, &QAction::triggered, this, &Tmain::SpeedButton34Click);
@@ -506,6 +509,7 @@ void Tmain::ShowPage(int page)
     case 1:
         Label1->setText(QStringLiteral("Lista nauczycieli"));
         Pages->setCurrentWidget(p1);
+        TeachersPage1->ShowPageContents();
         break;
     case 2:
         Label1->setText(QStringLiteral("Lista klas"));
@@ -623,11 +627,13 @@ void Tmain::Wywietl3Click()
 void Tmain::AfterProjectLoaded()
 {
     Label2->setText(ProjectNameFor(loadingPath_));
+    TeachersPage1->AfterProjectChanged();
 }
 
 void Tmain::AfterProjectReset()
 {
     // The pages that show project data refresh here as they are built.
+    TeachersPage1->AfterProjectChanged();
 }
 
 void Tmain::ResetToNewProject()

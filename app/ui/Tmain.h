@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <functional>
@@ -27,6 +28,7 @@ class QToolButton;
 
 namespace quib {
 
+class TeachersPage;
 class PrintPage;
 
 // The setting that holds the path of the open project.
@@ -63,6 +65,15 @@ public:
     // The lesson-hours command, run when a timetable page opens with no
     // lesson hour defined (the rooms and lesson-hours work sets it).
     std::function<void()> RunLessonHours;
+    // Refills the class tool's tutor box and elective-subject box with these
+    // items (the class tool sets it).
+    std::function<void(const QStringList& tutors, const QStringList& subjects)> FillClassToolCombos;
+    // A subject got a new name on the teachers page (the class tool's
+    // profile list follows; the class tool sets it).
+    std::function<void(int subject)> ClassToolSubjectRenamed;
+
+    // The class tool's tutor and subject boxes from the teachers and subjects.
+    void FillTutorAndSubjectCombos();
     // The school information changed on Ok: the class map and the class
     // tool refresh their school choice and colours (their work sets it).
     std::function<void()> SchoolInfoChanged;
@@ -109,6 +120,7 @@ public:
     void Wyczycayplanlekcji1Click();
     void Kolorowekomrki1Click();
     void CellSizeClick(int index);
+    void Nowynauczyciel1Click();
     void Informacjeoszkole1Click();
     void Rozpocznijnowyrokszkolny1Click();
     void SpeedButton31Click(); // the rooms dialog
@@ -159,6 +171,7 @@ public:
     QFrame* p5 = nullptr;
     QToolButton* SpeedButton22 = nullptr; // preview portrait
     QToolButton* SpeedButton23 = nullptr; // preview landscape
+    TeachersPage* TeachersPage1 = nullptr; // the contents of p1
 
     QTimer Timer1; // title blink
     QTimer Timer2; // backup
@@ -217,6 +230,7 @@ private:
     void BuildLeftPanel();
     void BuildPages();
     void BuildMenu();
+    void BuildTeachersPage();
     void BuildPrintPage();
     void ApplyCellSettingsToMenu();
     void SetCellMenuEnabled(bool enabled);

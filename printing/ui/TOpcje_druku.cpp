@@ -228,9 +228,13 @@ void TOpcje_druku::ShowPanelsFor(int kind)
     case PrintTeacherTimetable: shown = {Panel6, Panel8, panel9}; break;
     default: shown = {Panel11}; break;
     }
+    const int bottom = geometry().bottom();
     for (QFrame* panel : panels_)
         panel->setVisible(shown.contains(panel));
     adjustSize();
+    // The window stands on the bottom of the main window: it grows upwards.
+    if (isVisible())
+        move(x(), bottom - height() + 1);
 }
 
 void TOpcje_druku::ShowSelectedClass()

@@ -1,0 +1,338 @@
+#include "editors/Teachers.h"
+
+#include "school/SchoolData.h"
+#include "school/TextHelpers.h"
+#include "school/TimeOfDay.h"
+#include "timetable/PlanModel.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace quib {
+
+namespace {
+
+QString Utf8(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+constexpr int MaxQualificationNameLength = 80;
+
+QString SurnameKey(const Tnauczyciel& t)
+{
+    return t.Surname.str() + t.FirstName.str();
+}
+
+QString FirstNameKey(const Tnauczyciel& t)
+{
+    return t.FirstName.str() + t.Surname.str();
+}
+
+// At each position the candidate starts there and every later entry whose
+// key is not greater replaces it: among equal smallest keys the last wins.
+template <typename Key>
+void SelectionSortByName(ProjectData& d, Key key)
+{
+    QList<qint32>& order = d.TeacherOrder;
+    const qsizetype n = order.size();
+    QList<QString> keys;
+    keys.reserve(d.Teachers.size());
+    for (const Tnauczyciel& t : d.Teachers)
+        keys.append(key(t));
+    for (qsizetype p = 0; p < n; ++p) {
+        qsizetype candidate = p;
+        for (qsizetype q = p + 1; q < n; ++q) {
+            if (CollateNotLess(keys[order[candidate]], keys[order[q]]))
+                candidate = q;
+        }
+        std::swap(order[p], order[candidate]);
+    }
+}
+
+void SortByTitleHighestFirst(ProjectData& d)
+{
+    QList<qint32>& order = d.TeacherOrder;
+    const qsizetype n = order.size();
+    for (qsizetype p = 0; p < n; ++p) {
+        qsizetype best = p;
+        for (qsizetype q = p + 1; q < n; ++q) {
+            if (d.Teachers[order[q]].Title > d.Teachers[order[best]].Title)
+                best = q;
+        }
+        std::swap(order[p], order[best]);
+    }
+}
+
+void RenumberTeacherReference(qint32& reference, qint32 deleted)
+{
+    if (reference == deleted)
+        reference = 0;
+    else if (reference > deleted)
+        --reference;
+}
+
+} // namespace
+
+QStringList TeacherSortModeNames()
+{
+    return {Utf8("Tytułu"), Utf8("Nazwiska"), Utf8("Imienia"), Utf8("Kwalifikacji")};
+}
+
+void SortTeachers(ProjectData& d, int mode)
+{
+    const qsizetype n = d.Teachers.size();
+    d.TeacherOrder.resize(n);
+    for (qsizetype i = 0; i < n; ++i)
+        d.TeacherOrder[i] = qint32(i);
+    if (n == 0)
+        return;
+
+    switch (mode) {
+    case SortByTitle:
+        SortByTitleHighestFirst(d);
+        break;
+    case SortBySurname:
+        SelectionSortByName(d, SurnameKey);
+        break;
+    case SortByFirstName:
+        SelectionSortByName(d, FirstNameKey);
+        break;
+    case SortByQualification: {
+        SelectionSortByName(d, SurnameKey);
+        QList<qint32>& order = d.TeacherOrder;
+        for (const qint32 subject : std::as_const(d.QualificationSortKeys)) {
+            qsizetype front = 0;
+            for (qsizetype pos = 0; pos < n; ++pos) {
+                if (TeacherHasQualification(d, order[pos], subject)) {
+                    std::swap(order[pos], order[front]);
+                    ++front;
+                }
+            }
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+QString TeacherTitleText(int title)
+{
+    if (title < 0 || title >= int(TeacherTitles.size()))
+        return {};
+    return Utf8(TeacherTitles[std::size_t(title)]);
+}
+
+QStringList TeacherTitleTexts()
+{
+    QStringList titles;
+    for (const char* title : TeacherTitles)
+        titles.append(Utf8(title));
+    return titles;
+}
+
+QString TeacherListName(const Tnauczyciel& t, bool surnameFirst)
+{
+    return surnameFirst ? t.Surname.str() + QLatin1Char(' ') + t.FirstName.str()
+                        : t.FirstName.str() + QLatin1Char(' ') + t.Surname.str();
+}
+
+QString TeacherSeniorityText(const Tnauczyciel& t)
+{
+    return Utf8("Staż pracy (w latach): ") + QString::number(t.Seniority);
+}
+
+QString TeacherLimitMessage()
+{
+    return Utf8("Nie można wprowadzić więcej niż ") + QString::number(MaxTeachers) + Utf8(" nauczycieli.");
+}
+
+QString MissingTeacherNameMessage()
+{
+    return Utf8("Wprowadź imię i nazwisko nauczyciela.");
+}
+
+Tnauczyciel NewTeacher(int title, const QString& firstName, const QString& surname)
+{
+    Tnauczyciel t;
+    t.Title = quint16(std::clamp(title, 0, int(TeacherTitles.size()) - 1));
+    t.FirstName = CapitalizeWords(firstName);
+    t.Surname = CapitalizeWords(surname);
+    t.Seniority = 0;
+    t.QualificationCount = 1;
+    t.Qualifications[0] = 0;
+    t.TutoredCount = 0;
+    t.NormalHours = 1;
+    const double start = TimeOfDayValue(8, 0);
+    const double end = TimeOfDayValue(16, 0);
+    for (int slot = 1; slot <= 8; ++slot) {
+        t.StartTime[slot] = start;
+        t.EndTime[slot] = end;
+        t.WorksOnDay[slot] = 0;
+    }
+    return t;
+}
+
+int AddTeacher(ProjectData& d, int title, const QString& firstName, const QString& surname)
+{
+    if (d.Teachers.size() >= MaxTeachers)
+        return -1;
+    d.Teachers.append(NewTeacher(title, firstName, surname));
+    return int(d.Teachers.size()) - 1;
+}
+
+void DeleteTeacher(ProjectData& d, int teacher)
+{
+    if (teacher < 0 || teacher >= d.Teachers.size())
+        return;
+    d.Teachers.removeAt(teacher);
+    const qint32 deleted = teacher + 1;
+    for (QList<Tklasa>& cohort : d.Cohorts) {
+        for (Tklasa& k : cohort)
+            RenumberTeacherReference(k.FormTutor, deleted);
+    }
+    for (PlanRow& row : d.Plan) {
+        for (Tkomorka& cell : row) {
+            for (int week = 1; week <= 4; ++week)
+                RenumberTeacherReference(cell.Weeks[week].Teacher, deleted);
+        }
+    }
+}
+
+QString ReservedQualificationMessage()
+{
+    return Utf8("Ten profil jest zarezerwowany ponieważ, każdy z nauczycieli powinien mieć możliwość prowadzenia "
+                "Godziny Wychowawczej z klasą, którą prowadzi.\nWychowawcę klasy można przypisać w liście klas.");
+}
+
+QString TooManyQualificationsMessage()
+{
+    return Utf8("Maksymalna ilość przypisanych profili do klasy nie może być większa od 32.");
+}
+
+QString DuplicateQualificationMessage()
+{
+    return Utf8("Wpisana nazwa kwalifikacji już istnieje. Wprowadź inną nazwę.");
+}
+
+QualificationClickResult ClickQualification(ProjectData& d, int teacher, int clicked, const QList<bool>& ticked)
+{
+    if (clicked == 0)
+        return QualificationClickResult::Reserved;
+    if (teacher < 0 || teacher >= d.Teachers.size())
+        return QualificationClickResult::Stored;
+    Tnauczyciel& t = d.Teachers[teacher];
+    t.QualificationCount = 0;
+    for (qsizetype i = 0; i < ticked.size(); ++i) {
+        if (!ticked[i])
+            continue;
+        if (t.QualificationCount == MaxQualifications)
+            return QualificationClickResult::TooMany;
+        t.Qualifications[std::size_t(t.QualificationCount)] = qint32(i);
+        ++t.QualificationCount;
+    }
+    return QualificationClickResult::Stored;
+}
+
+QualificationRenameResult RenameQualification(ProjectData& d, int subject, const QString& name)
+{
+    if (subject <= 0 || subject >= d.Subjects.size() || name.isEmpty())
+        return QualificationRenameResult::Unchanged;
+    const QString typed = name.left(MaxQualificationNameLength);
+    Tprzedmiot& s = d.Subjects[subject];
+    const ShortString<100> old = s.ShortName;
+    // The subject's own name does not count as a clash.
+    s.ShortName = QString();
+    if (FindSubjectByName(d, typed) >= 0) {
+        s.ShortName = old;
+        return QualificationRenameResult::Duplicate;
+    }
+    s.ShortName = typed;
+    return QualificationRenameResult::Renamed;
+}
+
+QStringList TutorComboItems(const ProjectData& d)
+{
+    QStringList items{QStringLiteral("Brak wychowawcy")};
+    for (const Tnauczyciel& t : d.Teachers)
+        items.append(TeacherTitleText(t.Title) + t.FirstName.str() + QLatin1Char(' ') + t.Surname.str()
+                     + QLatin1Char(' '));
+    return items;
+}
+
+QStringList ElectiveSubjectComboItems(const ProjectData& d)
+{
+    QStringList items{QStringLiteral("Nie zdefiniowano")};
+    for (const Tprzedmiot& s : d.Subjects)
+        items.append(s.ShortName.str());
+    return items;
+}
+
+QString TutoredClassText(const ProjectData& d, const TutoredClass& pair)
+{
+    if (pair.CohortIndex < 0 || pair.CohortIndex >= d.Cohorts.size())
+        return {};
+    const QList<Tklasa>& cohort = d.Cohorts[pair.CohortIndex];
+    if (pair.ClassIndex < 0 || pair.ClassIndex >= cohort.size())
+        return {};
+    return QString::number(pair.CohortIndex + 1) + cohort[pair.ClassIndex].Symbol.str();
+}
+
+QString TutorLessonInfo(const ProjectData& d, int teacher)
+{
+    if (teacher < 0 || teacher >= d.Teachers.size())
+        return {};
+    const Tnauczyciel& t = d.Teachers[teacher];
+    const int tutored = std::clamp(t.TutoredCount, 0, MaxTutoredClasses);
+    if (tutored == 0) {
+        return Utf8("Nauczyciel nie prowadzi żadnej klasy.\n\n"
+                    "Jeśli chcesz ustalić, wychowawców dla\n"
+                    "poszczególnych klas, przejdź na zakładkę\n"
+                    "lista klas, następnie zaznacz dowolną klasę\n"
+                    "i wybierz dla niej wychowawcę.");
+    }
+
+    static const char* const everyWeeks[] = {"", " co tydzien", " co dwa tygodnie", " co trzy tygodnie",
+                                             " co cztery tygodnie"};
+    const QList<PlanRowLabel> labels = PlanRowLabels(d);
+    QString text;
+    for (int i = 1; i <= tutored; ++i) {
+        const TutoredClass& pair = t.TutoredClasses[std::size_t(i - 1)];
+        const QString className = TutoredClassText(d, pair);
+        int column = -1;
+        for (qsizetype c = 0; c < d.PlanColumns.size(); ++c) {
+            if (d.PlanColumns[c].Cohort == pair.CohortIndex + 1 && d.PlanColumns[c].ClassIndex == pair.ClassIndex + 1)
+                column = int(c);
+        }
+        if (column < 0 || className.isEmpty())
+            continue;
+        if (i > 1)
+            text += QStringLiteral("\n\n");
+        bool found = false;
+        for (int week = 1; week <= 4; ++week) {
+            for (qsizetype r = 0; r < d.Plan.size(); ++r) {
+                if (column >= d.Plan[r].size())
+                    continue;
+                const Tlekcja& lesson = d.Plan[r][column].Weeks[week];
+                if (lesson.Subject != 1)
+                    continue;
+                found = true;
+                text += QStringLiteral("Klasa ") + className + QLatin1Char('\n') + QStringLiteral("lekcja ")
+                    + (r < labels.size() ? labels[r].Lesson : QString()) + QLatin1String(everyWeeks[week]);
+                if (lesson.Room > 0) {
+                    const QString room
+                        = lesson.Room <= d.Rooms.size() ? d.Rooms[lesson.Room - 1].Symbol.str() : QString();
+                    text += QStringLiteral("\nSala nr.") + room;
+                }
+                break;
+            }
+        }
+        if (!found) {
+            text += Utf8("Na planie zajęć nie uwzględniono\ngodziny wychowawczej dla klasy ") + className;
+        }
+    }
+    return text;
+}
+
+} // namespace quib

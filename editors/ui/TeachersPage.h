@@ -1,0 +1,126 @@
+#pragma once
+// Page 1 of the main window: the teacher list on the left (sorted four ways,
+// owner-drawn, with a hint panel over an empty list) and the card of the
+// selected teacher on the right. Every edit on the card goes straight into
+// the teacher record; filling the card never writes to it.
+
+#include "school/ProjectData.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPainter;
+class QPushButton;
+class QSpinBox;
+class QToolButton;
+
+namespace quib {
+
+class StringGrid;
+struct GridDrawState;
+
+class TeachersPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit TeachersPage(ProjectData& data, QWidget* parent = nullptr);
+
+    // What a load or a reset of the project asks of the page: the
+    // qualification list from the subjects, the sort box to "Tytułu", the
+    // title order, the enabled states from the teacher count and row 0 shown.
+    void AfterProjectChanged();
+    // What showing page 1 asks: the selected teacher shown, or the
+    // additional-information panel hidden when there is none.
+    void ShowPageContents();
+    // One item per subject, in order, with the subjects' short names.
+    void RefillQualificationList();
+
+    void SortTeachers(int mode);
+    void ShowTeacher(int row);
+    // Tag 1 is the card and the sort box. Disabling clears the card first.
+    // Last, the hint panel covers the list exactly when there is no teacher.
+    void EnableTeacherControls(int tag, bool enable);
+    void ShowTutorLessonInfo(int teacher);
+    void ShowTeacherWorkHours(int teacher);
+
+    // The selected row and its teacher (-1 when there is none).
+    int SelectedRow() const;
+    int SelectedTeacher() const;
+
+    // --- handlers ---
+    bool StringGrid1SelectCell(int col, int row);
+    void StringGrid1DrawCell(QPainter& painter, int col, int row, const QRect& rect, const GridDrawState& state);
+    void SpeedButton4Click();
+    void Panel15DblClick();
+    void SpeedButton5Click();
+    void ComboBox3Change();
+    void SpeedButton35Click();
+    void ComboBox1Change();
+    void Edit2Change();
+    void Edit3Change();
+    void SpinEdit2Change();
+    void CheckListBox1ClickCheck(int item);
+    void CheckListBox1DblClick();
+    void SpeedButton12Click();
+
+    // Set by the main window: refills the class tool's tutor and subject boxes.
+    std::function<void()> FillTutorAndSubjectCombos;
+    // Set by the main window: a subject got a new name here, so the class
+    // tool's profile list follows.
+    std::function<void(int subject)> SubjectRenamed;
+
+    // Set while code fills the card; every change handler of the card does
+    // nothing while it is set.
+    bool FillingControls = false;
+    // What the name edit held when it got the focus.
+    QString NameEditBackup;
+
+    // --- controls ---
+    StringGrid* StringGrid1 = nullptr;
+    QComboBox* ComboBox3 = nullptr;     // sort mode
+    QToolButton* SpeedButton35 = nullptr; // down: surname first
+    QPushButton* SpeedButton4 = nullptr; // "&Dodaj nauczyciela"
+    QPushButton* SpeedButton5 = nullptr; // "&Usuń nauczyciela"
+    QFrame* Panel15 = nullptr;           // hint over the empty list
+    QLabel* Label20 = nullptr;
+    QFrame* Card = nullptr;
+    QComboBox* ComboBox1 = nullptr;  // title
+    QLineEdit* Edit2 = nullptr;      // first name
+    QLineEdit* Edit3 = nullptr;      // surname
+    QListWidget* CheckListBox1 = nullptr; // qualifications
+    QPushButton* SpeedButton13 = nullptr; // "Nowy &profil"
+    QPushButton* SpeedButton14 = nullptr; // "Usuń p&rofil"
+    QSpinBox* SpinEdit2 = nullptr;   // seniority
+    QListWidget* ListBox1 = nullptr; // tutored classes
+    QLabel* Label19 = nullptr;       // working-hours summary
+    QPushButton* SpeedButton12 = nullptr; // "&Zdefiniuj"
+    QFrame* Panel28 = nullptr;       // "Dodatkowe informacje"
+    QLabel* Label38 = nullptr;
+    QPushButton* SpeedButton54 = nullptr; // "Plan zajęć"
+    QPushButton* SpeedButton42 = nullptr; // "Drukuj plan zajęć"
+    QPushButton* SpeedButton43 = nullptr; // "Lista uczniów"
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildList();
+    void BuildCard();
+    void BuildInfoPanel();
+    void SetTeacherRowCount();
+    void SelectRow(int row);
+    void RepaintList();
+    void NameEditEnter(QLineEdit* edit);
+    void NameEditRestore(QLineEdit* edit);
+    Tnauczyciel* CardTeacher();
+
+    ProjectData& d_;
+};
+
+} // namespace quib

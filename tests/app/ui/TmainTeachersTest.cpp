@@ -1,0 +1,157 @@
+// The main window's part of the teachers page: what a load and a reset leave
+// on it, "Nowy nauczyciel", and the class tool's boxes.
+#include "app/ui/Tmain.h"
+
+#include "editors/ui/TAdd_nauczyciel.h"
+#include "editors/ui/TeachersPage.h"
+#include "platform/ui/StringGrid.h"
+#include "project/ProjectFile.h"
+#include "support/core/FixedScreen.h"
+#include "support/core/MemorySettings.h"
+#include "support/core/QtPrinters.h"
+#include "support/core/SchoolFixture.h"
+#include "support/core/ScriptedFileDialogs.h"
+#include "support/core/ScriptedMessages.h"
+#include "support/core/TestPaths.h"
+#include "support/ui/ModalDriving.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace quib {
+namespace {
+
+using test::ModalScript;
+using test::SchoolFixture;
+
+class TmainTeachersTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_TRUE(QFile::copy(test::ProgramDir() + QStringLiteral("/defprofil.txt"),
+                                folder.filePath(QStringLiteral("defprofil.txt"))));
+        ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Dokumenty")));
+    }
+
+    QString Docs(const QString& name) const
+    {
+        return QDir::toNativeSeparators(folder.filePath(QStringLiteral("Dokumenty/") + name));
+    }
+
+    QString WriteProject(const QString& name, ProjectData d)
+    {
+        const QString path = Docs(name);
+        EXPECT_TRUE(SaveProject(d, path));
+        return path;
+    }
+
+    std::unique_ptr<Tmain> Start(const QString& argument)
+    {
+        auto window = std::make_unique<Tmain>(folder.path());
+        window->StartupProjectPath = argument;
+        window->show();
+        return window;
+    }
+
+    QTemporaryDir folder;
+    test::MemorySettings settings;
+    test::ScopedSettingsStore installSettings{settings};
+    test::ScriptedMessageService messages;
+    test::ScopedMessageService installMessages{messages};
+    test::ScriptedFileDialogs dialogs;
+    test::ScopedFileDialogs installDialogs{dialogs};
+    test::FixedScreen screen{1280};
+};
+
+// Stored Pan, ks., mgr: by title ks. first, Pan last.
+ProjectData ThreeTeachers()
+{
+    return SchoolFixture()
+        .FormPeriod()
+        .Subject(QStringLiteral("Matematyka"))
+        .Teacher(QStringLiteral("Adam"), QStringLiteral("Pan"), {}, 0)
+        .Teacher(QStringLiteral("Bogdan"), QStringLiteral("Ksiądz"), {1}, 8)
+        .Teacher(QStringLiteral("Celina"), QStringLiteral("Magister"), {}, 2)
+        .Cohort()
+        .Class(QStringLiteral("a"))
+        .Tutor(2)
+        .Build();
+}
+
+TEST_F(TmainTeachersTest, LoadSortsByTitleAndShowsTheFirstRow)
+{
+    auto window = Start(WriteProject(QStringLiteral("szkola.fpl"), ThreeTeachers()));
+    TeachersPage* page = window->TeachersPage1;
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(window->Data().TeacherOrder, (QList<qint32>{1, 2, 0}));
+    EXPECT_EQ(page->ComboBox3->currentText(), QString::fromUtf8("Tytułu"));
+    EXPECT_EQ(page->StringGrid1->RowCount(), 3);
+    EXPECT_EQ(page->SelectedRow(), 0);
+    EXPECT_EQ(page->Edit3->text(), QString::fromUtf8("Ksiądz"));
+    EXPECT_EQ(page->CheckListBox1->count(), 2);
+    EXPECT_TRUE(page->Panel15->isHidden());
+    EXPECT_TRUE(page->SpeedButton5->isEnabled());
+    EXPECT_TRUE(page->Edit2->isEnabled());
+
+    // The tutored class reaches the card once the page is shown (the links are rebuilt then).
+    ASSERT_TRUE(page->StringGrid1->SelectCell(0, 1));
+    EXPECT_EQ(page->ListBox1->count(), 1);
+    EXPECT_FALSE(page->Panel28->isHidden());
+
+    // A new project empties the page again.
+    dialogs.AnswerSave(Docs(QStringLiteral("nowy.fpl")));
+    messages.AnswerNo();
+    window->Nowyplan1->trigger();
+    EXPECT_TRUE(window->Data().Teachers.isEmpty());
+    EXPECT_FALSE(page->Panel15->isHidden());
+    EXPECT_FALSE(page->SpeedButton5->isEnabled());
+    EXPECT_FALSE(page->Edit2->isEnabled());
+    EXPECT_TRUE(page->Edit3->text().isEmpty());
+    EXPECT_EQ(page->StringGrid1->RowCount(), 1);
+    EXPECT_EQ(page->CheckListBox1->count(), window->Data().Subjects.size());
+}
+
+TEST_F(TmainTeachersTest, NowyNauczycielShowsTheTeachersPageAndAddsATeacher)
+{
+    auto window = Start(WriteProject(QStringLiteral("szkola.fpl"), ThreeTeachers()));
+    QStringList tutors;
+    window->FillClassToolCombos = [&](const QStringList& t, const QStringList&) { tutors = t; };
+    window->SpeedButton2Click();
+    ASSERT_EQ(window->CurrentPage, 2);
+
+    ModalScript modals;
+    modals.Then([](QWidget* w) {
+        auto* dialog = qobject_cast<TAdd_nauczyciel*>(w);
+        ASSERT_NE(dialog, nullptr);
+        dialog->Edit1->setText(QStringLiteral("dorota"));
+        dialog->Edit2->setText(QStringLiteral("nowak"));
+        dialog->Dodaj->click();
+    });
+    ASSERT_TRUE(window->Nowynauczyciel1->isEnabled());
+    window->Nowynauczyciel1->trigger();
+
+    EXPECT_EQ(window->CurrentPage, 1);
+    EXPECT_EQ(window->Pages->currentWidget(), window->p1);
+    ASSERT_EQ(window->Data().Teachers.size(), 4);
+    EXPECT_EQ(window->Data().Teachers[3].Surname.str(), QStringLiteral("Nowak"));
+    EXPECT_EQ(window->TeachersPage1->Edit2->text(), QStringLiteral("Dorota"));
+    // The class tool's tutor box gains the teacher, in storage order.
+    EXPECT_EQ(tutors.size(), 5);
+    EXPECT_EQ(tutors.value(4), QStringLiteral("Pan Dorota Nowak "));
+    EXPECT_EQ(modals.Unexpected(), 0);
+}
+
+} // namespace
+} // namespace quib
