@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -295,6 +296,8 @@ void TeachersPage::BuildCard()
     connect(SpeedButton12, &QPushButton::clicked, this, &TeachersPage::SpeedButton12Click);
     for (QLineEdit* edit : {Edit2, Edit3})
         edit->installEventFilter(this);
+    CheckListBox1->installEventFilter(this);
+    CheckListBox1->viewport()->installEventFilter(this);
 }
 
 void TeachersPage::BuildInfoPanel()
@@ -775,6 +778,15 @@ bool TeachersPage::eventFilter(QObject* watched, QEvent* event)
     if ((watched == Panel15 || watched == Label20) && type == QEvent::MouseButtonDblClick) {
         Panel15DblClick();
         return true;
+    }
+    if ((watched == CheckListBox1 || watched == CheckListBox1->viewport()) && UpdateProfileButtons
+        && (type == QEvent::FocusIn || type == QEvent::FocusOut || type == QEvent::MouseButtonPress
+            || type == QEvent::KeyPress)) {
+        // After the list has handled the event, so the selection is the new one.
+        QTimer::singleShot(0, this, [this] {
+            if (UpdateProfileButtons)
+                UpdateProfileButtons();
+        });
     }
     if (watched == StringGrid1->viewport() && type == QEvent::Resize) {
         StringGrid1->SetColWidth(0, StringGrid1->viewport()->width());

@@ -74,6 +74,10 @@ public:
     // Set by the main window: a subject got a new name here, so the class
     // tool's profile list follows.
     std::function<void(int subject)> SubjectRenamed;
+    // Set by the class tool: enables "Usuń p&rofil" while a qualification
+    // item is selected. Called when the qualification list gets or loses the
+    // focus and on its presses and keys.
+    std::function<void()> UpdateProfileButtons;
 
     // Set while code fills the card; every change handler of the card does
     // nothing while it is set.

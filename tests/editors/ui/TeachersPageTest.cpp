@@ -12,6 +12,7 @@
 #include "support/core/SchoolFixture.h"
 #include "support/core/ScriptedMessages.h"
 #include "support/ui/ModalDriving.h"
+#include "support/ui/WidgetDriving.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -344,6 +345,24 @@ TEST_F(TeachersPageTest, DoubleClickRenamesAQualificationUnlessTheNameIsTaken)
     page->CheckListBox1DblClick();
     EXPECT_TRUE(messages.Calls().isEmpty()) << "the form period is not renamed here";
     EXPECT_EQ(renamed, QList<int>{1});
+}
+
+TEST_F(TeachersPageTest, PressingAQualificationRefreshesTheProfileButtonsOnItsNewSelection)
+{
+    Open(SchoolFixture()
+             .FormPeriod()
+             .Subject(QStringLiteral("Matematyka"))
+             .Teacher(QStringLiteral("Jan"), QStringLiteral("Kos"))
+             .Build());
+    page->show();
+    QList<int> selectedAtRefresh;
+    page->UpdateProfileButtons = [&] { selectedAtRefresh.append(page->CheckListBox1->currentRow()); };
+
+    const QRect item = page->CheckListBox1->visualItemRect(page->CheckListBox1->item(1));
+    test::SendMousePress(page->CheckListBox1->viewport(), item.center() + QPoint(20, 0));
+    test::SendMouseRelease(page->CheckListBox1->viewport(), item.center() + QPoint(20, 0));
+    ASSERT_TRUE(test::WaitUntil([&] { return !selectedAtRefresh.isEmpty(); }));
+    EXPECT_EQ(selectedAtRefresh.last(), 1);
 }
 
 TEST_F(TeachersPageTest, EscOrLeavingANameEmptyPutsBackTheNameItHadOnEntry)
