@@ -7,8 +7,8 @@ namespace quib::built {
 
 inline constexpr bool PrintPage = true;          // page 4, "Drukuj", "Jaki wydruk?"
 inline constexpr bool TeacherTimetables = false; // page 5, "Dyżury"
-inline constexpr bool Tutorial = false;          // "Samouczek"
-inline constexpr bool Help = false;              // the help menu
+inline constexpr bool Tutorial = true;           // "Samouczek"
+inline constexpr bool Help = true;               // the help menu
 inline constexpr bool AddTeacher = true;         // "Nowy nauczyciel", the teachers page
 inline constexpr bool TeacherProfiles = false;   // "Nowy &profil", "Usuń p&rofil" on the teachers page
 inline constexpr bool CurriculumClipboard = false; // "Kopiuj przedmioty", "Wklej przedmioty"

@@ -391,6 +391,7 @@ void Tmain::BuildMenu()
     connect(Zdefiniujgodzinylekcyjne1, &QAction::triggered, this, &Tmain::SpeedButton24Click);
     connect(Ustalilosal1, &QAction::triggered, this, &Tmain::SpeedButton31Click);
     connect(Kreatorplanulekcji1, &QAction::triggered, this, &Tmain::SpeedButton34Click);
+    ConnectHelpCommands();
     connect(Planszkoyorazrozmieszczeniesal1, &QAction::triggered, this,
             [this] { RunSchoolMapWindow(this, data_, programFolder_); });
 }

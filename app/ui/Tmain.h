@@ -28,6 +28,7 @@ class QToolButton;
 
 namespace quib {
 
+class Tkrok;
 class TeachersPage;
 class PrintPage;
 
@@ -122,6 +123,12 @@ public:
     void CellSizeClick(int index);
     void Nowynauczyciel1Click();
     void Informacjeoszkole1Click();
+    void Pomoc2Click();        // the help window
+    void SpeedButton29Click(); // the tutorial
+    // Opens a help page (contents, help on help or a context number).
+    bool ShowHelp(int context);
+    bool TutorialStepAvailable(int state) const;
+    void RunTutorialStep(int state);
     void Rozpocznijnowyrokszkolny1Click();
     void SpeedButton31Click(); // the rooms dialog
     void SpeedButton24Click(); // the lesson-hours command
@@ -225,6 +232,7 @@ protected:
 
 private:
     void FormCreate();
+    void ConnectHelpCommands();
     void FormShow();
     void FormKeyPress(int key);
     void BuildLeftPanel();
@@ -244,6 +252,7 @@ private:
     bool ConfirmReplacingRefusedFile(const QString& path);
 
     QString programFolder_;
+    QPointer<Tkrok> tutorial_;
     ProjectData data_;
     PlanEditState editState_;
     ProjectFileHooks hooks_;

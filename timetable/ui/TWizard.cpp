@@ -40,9 +40,9 @@ TWizard::TWizard(QWidget* parent, std::function<void()> showHelp)
     hello->setFont(big);
     label("Kreator planu lekcji pomoże Ci rozplanować zajęcia według Twoich potrzeb. ", Left, 58,
           DialogWidth - 2 * Left, 16);
-    QLabel* explanation = label("Kreator wstawia w wolne godziny klas przedmioty, których godziny nie zostały\n"
-                                "jeszcze rozplanowane, i dobiera do nich nauczyciela oraz salę zgodnie z\n"
-                                "kryteriami. Godziny, dla których nic nie pasuje, pozostają puste.",
+    QLabel* explanation = label("Kreator wstawia w wolne godziny klas przedmioty, które nie zostały jeszcze\n"
+                                "rozplanowane, i dobiera do każdej lekcji nauczyciela oraz salę według\n"
+                                "podanych kryteriów. Godziny, dla których nic nie pasuje, pozostają puste.",
                                 Left, 76, DialogWidth - 2 * Left, 48);
     explanation->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label("Określ kryteria i naciśnij przycisk Rozpocznij.", Left, 128, DialogWidth - 2 * Left, 16);

@@ -694,9 +694,9 @@ TEST_F(TmainTest, CommandsNotBuiltYetAreDisabledAndTheBuiltOnesEnabled)
         {window->SpeedButton1, "Lista\nnauczycieli", "Lista nauczycieli wraz z informacjami.", true},
         {window->SpeedButton2, "Lista klas", "Lista wszystkich klas", true},
         {window->SpeedButton3, "Plan lekcji", "Plan lekcji dla wszystkich klas", true},
-        {window->SpeedButton44, "Plan i dyżury\nnauczycieli", "Plan zajęć dla nauczycieli oraz dyżury", false},
+        {window->SpeedButton44, "Plan i dyżury\nnauczycieli", "Plan zajęć dla nauczycieli oraz dyżury", built::TeacherTimetables},
         {window->SpeedButton16, "Wydruk", "Podgląd i wydruk dokumentów", built::PrintPage},
-        {window->SpeedButton29, "Samouczek", "Samouczek dla planu lekcji", false},
+        {window->SpeedButton29, "Samouczek", "Samouczek dla planu lekcji", built::Tutorial},
     };
     int lastTop = -1;
     for (const Button& b : buttons) {

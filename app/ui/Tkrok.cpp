@@ -1,0 +1,195 @@
+#include "app/ui/Tkrok.h"
+
+#include "platform/RtfReader.h"
+#include "school/Messages.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QStyle>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace quib {
+
+namespace {
+
+QString Utf8(const char* text) { return QString::fromUtf8(text); }
+
+constexpr int StateRole = Qt::UserRole + 1;
+
+struct NodeSpec {
+    const char* text;
+    int state;
+};
+
+struct StepSpec {
+    const char* text;
+    std::initializer_list<NodeSpec> children;
+};
+
+
+const StepSpec kSteps[] = {
+    {"Wstęp", {{"Informacje", TutorialInformation}}},
+    {"Krok pierwszy", {{"Lista Nauczycieli", 11}, {"Dodaj nauczyciela", 21}, {"Informacje", TutorialInformation}}},
+    {"Krok drugi", {{"Lista klas", 12}, {"Informacje", TutorialInformation}}},
+    {"Krok trzeci", {{"Informacje", TutorialInformation}}},
+    {"Krok czwarty",
+     {{"Plan lekcji", 13}, {"Ustawienie godzin lekcyjnych", 22}, {"Informacje", TutorialInformation}}},
+    {"Krok piąty", {{"Wykaz sal do prowadzenia zajęć ", 23}, {"Informacje", TutorialInformation}}},
+    {"Krok szósty", {{"Informacje", TutorialInformation}}},
+    {"Wydruki",
+     {{"Drukuj ogólny Plan lekcji", 14},
+      {"Drukuj Plan lekcji dla klasy", 15},
+      {"Drukuj Listę Nauczycieli", 16},
+      {"Drukuj Listę klas", 17},
+      {"Drukuj Ogólny Plan dla nauczycieli", 18},
+      {"Drukuj Plan zajęć dla nauczyciela", 19},
+      {"Informacje", TutorialInformation}}},
+};
+
+} // namespace
+
+QString TutorialWelcomeText() {
+    const char* lines[] = {"Witaj...",
+                           "Samouczek podpowie Ci jak zaprojektować plan ",
+                           "lekcji krok po kroku.",
+                           "",
+                           "Po lewej stronie znajduje się podział wszystkich ",
+                           "czynności na kroki. Każdy z nich zawiera funkcję, ",
+                           "które należy wykonać w danym kroku oraz ",
+                           "informację na ich temat. ",
+                           "",
+                           "Kliknij na informację dla kroku pierwszego.",
+                           "Powodzenia",
+                           "",
+                           "Dodatkowa Pomoc",
+                           "Jeśli chcesz uzyskać szczegółową pomoc ",
+                           "opisanych powyżej czynności jak i innych ",
+                           "elementów programu wybierz opcję [Pomoc / Jak ",
+                           "stworzyć plan lekcji] z głównego menu."};
+    QStringList text;
+    for (const char* line : lines) text << Utf8(line);
+    return text.join(QLatin1Char('\n'));
+}
+
+Tkrok::Tkrok(const QString& programFolder, std::function<void(int)> runStep, std::function<bool(int)> available,
+             QWidget* parent)
+    : FramedDialog(parent, NoTitleStrip), programFolder_(programFolder), runStep_(std::move(runStep)) {
+    setObjectName(QStringLiteral("Tkrok"));
+    setWindowTitle(QStringLiteral("Samouczek"));
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    setFixedSize(474, 495);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    auto* row = new QHBoxLayout;
+    TreeView1 = new QTreeWidget(this);
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setHeaderHidden(true);
+    TreeView1->setRootIsDecorated(false);
+    TreeView1->setIndentation(35);
+    TreeView1->setFont(QFont(QStringLiteral("Tahoma"), 8));
+    TreeView1->setMouseTracking(true); // hot tracking
+    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TreeView1->setFixedWidth(170);
+    const QIcon stepIcon = style()->standardIcon(QStyle::SP_ArrowRight);
+    const QIcon infoIcon = style()->standardIcon(QStyle::SP_MessageBoxInformation);
+    const QIcon commandIcon = style()->standardIcon(QStyle::SP_CommandLink);
+    for (const StepSpec& step : kSteps) {
+        auto* node = new QTreeWidgetItem(TreeView1, QStringList{Utf8(step.text)});
+        node->setData(0, StateRole, TutorialStep);
+        node->setIcon(0, stepIcon);
+        for (const NodeSpec& child : step.children) {
+            auto* leaf = new QTreeWidgetItem(node, QStringList{Utf8(child.text)});
+            leaf->setData(0, StateRole, child.state);
+            leaf->setToolTip(0, leaf->text(0)); // the narrow tree cuts the longer ones
+            leaf->setIcon(0, child.state == TutorialInformation ? infoIcon : commandIcon);
+            if (child.state > TutorialStep && available && !available(child.state))
+                leaf->setFlags(leaf->flags() & ~Qt::ItemIsEnabled);
+        }
+    }
+    TreeView1->expandAll();
+    row->addWidget(TreeView1);
+    RichEdit1 = new QTextEdit(this);
+    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+    RichEdit1->setReadOnly(true);
+    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    RichEdit1->setFont(QFont(QStringLiteral("Tahoma"), 8));
+    // The welcome text keeps its own line breaks.
+    RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
+    RichEdit1->setPlainText(TutorialWelcomeText());
+    row->addWidget(RichEdit1, 1);
+    layout->addLayout(row);
+
+    // The release of a press on a node runs it; a right click selects too.
+    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) { TreeView1MouseUp(node); });
+    connect(TreeView1, &QTreeWidget::itemPressed, this, [this](QTreeWidgetItem* node) {
+        if (QApplication::mouseButtons() & Qt::RightButton) TreeView1->setCurrentItem(node);
+    });
+    Timer1.setInterval(50);
+    connect(&Timer1, &QTimer::timeout, this, &Tkrok::Timer1Timer);
+}
+
+int Tkrok::NodeState(const QTreeWidgetItem* node) { return node ? node->data(0, StateRole).toInt() : 0; }
+
+QTreeWidgetItem* Tkrok::FindNode(const QString& text) const {
+    const QList<QTreeWidgetItem*> found = TreeView1->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+void Tkrok::StartSlide(int top, int startLeft, int stopRightEdge) {
+    stopLeft_ = stopRightEdge + SlideGap;
+    move(startLeft, top);
+    show();
+    Timer1.start();
+}
+
+void Tkrok::Timer1Timer() {
+    const int next = x() - SlideStep;
+    if (next < stopLeft_) {
+        move(stopLeft_, y());
+        Timer1.stop();
+        return;
+    }
+    move(next, y());
+}
+
+void Tkrok::ShowSection(const QString& heading) {
+    const QString path = QDir(programFolder_).filePath(QStringLiteral("pomoc.rtf"));
+    if (!QFileInfo::exists(path)) return; // the current text stays
+    RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
+    if (!LoadRtfFile(path, *RichEdit1->document())) {
+        ShowMessageOk(HelpFileBusyText());
+        RichEdit1->clear();
+        return;
+    }
+    // A document without the heading shows nothing rather than the whole text.
+    if (!KeepHelpSection(*RichEdit1->document(), heading)) RichEdit1->clear();
+}
+
+void Tkrok::TreeView1MouseUp(QTreeWidgetItem* node) {
+    if (!node || !(node->flags() & Qt::ItemIsEnabled)) return;
+    const int state = NodeState(node);
+    if (state == TutorialStep || node->text(0).startsWith(QStringLiteral("Informacje"))) {
+        const QTreeWidgetItem* owner = state == TutorialStep ? node : node->parent();
+        if (owner) ShowSection(owner->text(0));
+        return;
+    }
+    if (state > TutorialStep) {
+        hide();
+        if (runStep_) runStep_(state);
+    }
+}
+
+void Tkrok::changeEvent(QEvent* event) {
+    FramedDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && isVisible() && !Timer1.isActive())
+        hide();
+}
+
+} // namespace quib

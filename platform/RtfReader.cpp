@@ -1,0 +1,286 @@
+#include "platform/RtfReader.h"
+
+#include "school/Win1250.h"
+
+#include <QColor>
+#include <QFile>
+#include <QList>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <cctype>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace quib {
+
+namespace {
+
+struct RtfState {
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    int halfPoints = 24; // RTF's default size, 12 pt
+    int colour = 0;      // colour table index, 0 automatic
+    bool skip = false;   // inside a destination that shows nothing
+    int unicodeSkip = 1; // characters that stand in for a "\uN"
+    bool colourTable = false;
+};
+
+// Destinations whose text is not part of the document.
+const std::set<std::string>& SkippedDestinations() {
+    static const std::set<std::string> names = {
+        "fonttbl", "stylesheet", "info", "pict", "header", "footer", "headerl", "headerr", "headerf", "footerl",
+        "footerr", "footerf", "footnote", "object", "fldinst", "themedata", "colorschememapping", "latentstyles",
+        "datastore", "xmlnstbl", "listtable", "listoverridetable", "rsidtbl", "generator", "filetbl", "revtbl",
+        "pgdsctbl", "operator", "author", "title", "company", "mmathPr", "nonshppict", "bkmkstart", "bkmkend"};
+    return names;
+}
+
+class RtfParser {
+public:
+    RtfParser(const QByteArray& rtf, QTextDocument& document) : in_(rtf), cursor_(&document) {}
+
+    bool Parse() {
+        if (!in_.startsWith("{\\rtf")) return false;
+        stack_.append(RtfState{});
+        while (pos_ < in_.size()) {
+            const char c = in_[pos_];
+            if (c == '{') {
+                ++pos_;
+                Flush();
+                stack_.append(stack_.back());
+                stack_.back().colourTable = false;
+                groupStart_ = true;
+                continue;
+            }
+            groupStartPending_ = groupStart_;
+            groupStart_ = false;
+            if (c == '}') {
+                ++pos_;
+                Flush();
+                if (stack_.size() > 1) stack_.removeLast();
+                continue;
+            }
+            if (c == '\\') {
+                ControlWord();
+                continue;
+            }
+            ++pos_;
+            if (c == '\r' || c == '\n') continue;
+            if (State().colourTable) {
+                ColourTableChar(c);
+                continue;
+            }
+            Char(Win1250ToUnicode(static_cast<quint8>(c)));
+        }
+        Flush();
+        return true;
+    }
+
+private:
+    RtfState& State() { return stack_.back(); }
+
+    void Char(QChar ch) {
+        if (State().skip) return;
+        if (pendingSkip_ > 0) {
+            --pendingSkip_;
+            return;
+        }
+        pending_ += ch;
+    }
+
+    void Flush() {
+        if (pending_.isEmpty()) return;
+        QTextCharFormat format;
+        const RtfState& s = stack_.back();
+        format.setFontWeight(s.bold ? QFont::Bold : QFont::Normal);
+        format.setFontItalic(s.italic);
+        format.setFontUnderline(s.underline);
+        format.setFontPointSize(qMax(1, s.halfPoints) / 2.0);
+        if (s.colour > 0 && s.colour < colours_.size()) format.setForeground(colours_[s.colour]);
+        cursor_.insertText(pending_, format);
+        pending_.clear();
+    }
+
+    void Paragraph() {
+        if (State().skip) return;
+        Flush();
+        cursor_.insertBlock();
+    }
+
+    void ColourTableChar(char c) {
+        if (c == ';') {
+            colours_.append(QColor(red_, green_, blue_));
+            red_ = green_ = blue_ = 0;
+        }
+    }
+
+    void ControlWord() {
+        ++pos_; // the backslash
+        if (pos_ >= in_.size()) return;
+        const char c = in_[pos_];
+        if (!std::isalpha(static_cast<unsigned char>(c))) {
+            ++pos_;
+            switch (c) {
+            case '\\':
+            case '{':
+            case '}': Char(QLatin1Char(c)); break;
+            case '~': Char(QChar(0x00A0)); break;
+            case '_': Char(QLatin1Char('-')); break;
+            case '*': if (groupStartPending_) State().skip = true; break;
+            case '\'': {
+                if (pos_ + 2 <= in_.size()) {
+                    bool ok = false;
+                    const int byte = in_.mid(pos_, 2).toInt(&ok, 16);
+                    pos_ += 2;
+                    if (ok) Char(Win1250ToUnicode(static_cast<quint8>(byte)));
+                }
+                break;
+            }
+            case '\r':
+            case '\n': Paragraph(); break;
+            default: break; // "\-" and other symbols show nothing
+            }
+            return;
+        }
+        const qsizetype start = pos_;
+        while (pos_ < in_.size() && std::isalpha(static_cast<unsigned char>(in_[pos_]))) ++pos_;
+        const std::string word = in_.mid(start, pos_ - start).toStdString();
+        std::optional<int> param;
+        const qsizetype numberStart = pos_;
+        if (pos_ < in_.size() && (in_[pos_] == '-' || std::isdigit(static_cast<unsigned char>(in_[pos_])))) {
+            ++pos_;
+            while (pos_ < in_.size() && std::isdigit(static_cast<unsigned char>(in_[pos_])) && pos_ - numberStart < 10)
+                ++pos_;
+            param = in_.mid(numberStart, pos_ - numberStart).toInt();
+        }
+        if (pos_ < in_.size() && in_[pos_] == ' ') ++pos_; // the delimiter belongs to the word
+        Apply(word, param);
+    }
+
+    void Apply(const std::string& word, std::optional<int> param) {
+        RtfState& s = State();
+        const bool on = !param || *param != 0;
+        if (groupStartPending_ && SkippedDestinations().count(word)) {
+            Flush();
+            s.skip = true;
+            return;
+        }
+        if (word == "colortbl") {
+            s.colourTable = true;
+            s.skip = true;
+            colours_.clear();
+            return;
+        }
+        if (s.colourTable) {
+            if (word == "red") red_ = param.value_or(0);
+            else if (word == "green") green_ = param.value_or(0);
+            else if (word == "blue") blue_ = param.value_or(0);
+            return;
+        }
+        if (word == "par" || word == "line" || word == "sect" || word == "page") {
+            Paragraph();
+        } else if (word == "tab") {
+            Char(QLatin1Char('\t'));
+        } else if (word == "u" && param) {
+            int code = *param;
+            if (code < 0) code += 65536;
+            Char(QChar(static_cast<char16_t>(code)));
+            pendingSkip_ = s.unicodeSkip;
+        } else if (word == "uc" && param) {
+            s.unicodeSkip = qMax(0, *param);
+        } else if (word == "emdash") {
+            Char(QChar(0x2014));
+        } else if (word == "endash") {
+            Char(QChar(0x2013));
+        } else if (word == "bullet") {
+            Char(QChar(0x2022));
+        } else if (word == "lquote") {
+            Char(QChar(0x2018));
+        } else if (word == "rquote") {
+            Char(QChar(0x2019));
+        } else if (word == "ldblquote") {
+            Char(QChar(0x201C));
+        } else if (word == "rdblquote") {
+            Char(QChar(0x201D));
+        } else {
+            // A format change: what was gathered keeps the format it had.
+            Flush();
+            if (word == "b") s.bold = on;
+            else if (word == "i") s.italic = on;
+            else if (word == "ul") s.underline = on;
+            else if (word == "ulnone") s.underline = false;
+            else if (word == "fs" && param) s.halfPoints = qBound(2, *param, 3276);
+            else if (word == "cf") s.colour = param.value_or(0);
+            else if (word == "plain") {
+                s.bold = s.italic = s.underline = false;
+                s.halfPoints = 24;
+                s.colour = 0;
+            }
+        }
+    }
+
+    const QByteArray& in_;
+    QTextCursor cursor_;
+    qsizetype pos_ = 0;
+    QList<RtfState> stack_;
+    QList<QColor> colours_;
+    int red_ = 0;
+    int green_ = 0;
+    int blue_ = 0;
+    QString pending_;
+    int pendingSkip_ = 0;
+    bool groupStart_ = false;
+    bool groupStartPending_ = false;
+};
+
+} // namespace
+
+bool ReadRtf(const QByteArray& rtf, QTextDocument& document) {
+    document.clear();
+    RtfParser parser(rtf, document);
+    if (!parser.Parse()) {
+        document.clear();
+        return false;
+    }
+    return true;
+}
+
+bool LoadRtfFile(const QString& path, QTextDocument& document) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return false;
+    return ReadRtf(bytes, document);
+}
+
+bool KeepHelpSection(QTextDocument& document, const QString& heading, int pointSize) {
+    // Every block separator is one position of the document, as "\n" is one
+    // character of its plain text, so positions in the text are positions in
+    // the document.
+    const QString text = document.toPlainText();
+    const qsizetype start = text.indexOf(heading);
+    if (start < 0) return false;
+    const qsizetype end = text.indexOf(QStringLiteral("\n\n\n"), start + heading.size());
+    QTextCursor cursor(&document);
+    if (end >= 0) {
+        cursor.setPosition(int(end + 1));
+        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    }
+    cursor.setPosition(0);
+    cursor.setPosition(int(start), QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    cursor.select(QTextCursor::Document);
+    QTextCharFormat size;
+    size.setFontPointSize(pointSize);
+    cursor.mergeCharFormat(size);
+    return true;
+}
+
+QString HelpFileBusyText() { return QString::fromUtf8("Pliku pomoc jest używany przez inny program."); }
+
+} // namespace quib
