@@ -1,0 +1,86 @@
+#pragma once
+// Preparing the install folder and installing the payload into it: the
+// files, the installer's registry record, the .fpl association, the
+// uninstall entry and the Start-menu group.
+
+#include "installer/InstallerEnvironment.h"
+#include "installer/InstallerMessages.h"
+#include "installer/Registry.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace installer {
+
+// The product record: given up after its first failed write, with one
+// message, so a user without the rights is told once and files still go in.
+class ProductRecord {
+public:
+    ProductRecord(Registry& registry, InstallerMessages& messages);
+    void writeValue(const QString& name, const QString& value);
+    bool noRegistryRights() const { return m_noRegistryRights; }
+
+private:
+    Registry& m_registry;
+    InstallerMessages& m_messages;
+    bool m_noRegistryRights = false;
+};
+
+// The folder page's preparation: the folder made and the installer copied
+// into it as the uninstaller. What it made is taken back when the user
+// leaves or names another folder; an uninstaller already there is put back.
+class TargetPreparation {
+public:
+    TargetPreparation() = default;
+    ~TargetPreparation();
+    TargetPreparation(const TargetPreparation&) = delete;
+    TargetPreparation& operator=(const TargetPreparation&) = delete;
+
+    // False when the folder may not be used, cannot be made, or the copy
+    // fails; nothing is left behind then.
+    bool prepare(const QString& text, const QString& selfPath, const InstallerEnvironment& env);
+    // Takes back what the last prepare made.
+    void undo();
+    // The installation has started: what was made stays.
+    void keep();
+    const QString& folder() const { return m_folder; }
+
+private:
+    QString m_folder;
+    QStringList m_createdFolders; // deepest last
+    QString m_copy;
+    QString m_backup;
+};
+
+class InstallProgress {
+public:
+    virtual ~InstallProgress() = default;
+    virtual void setLabel(const QString& text) = 0;
+    virtual void setMaximum(int maximum) = 0;
+    virtual void setPosition(int position) = 0;
+    virtual void step() = 0;
+};
+
+struct InstallRequest {
+    QString targetText;      // the folder page's edit
+    QString user;
+    QString firma;
+    QString installerFolder; // the running installer's folder, ending in "/"
+    std::optional<QByteArray> payload;
+    QByteArray payloadSha256; // hex
+};
+
+// The install routine; false after a failure, which it reported.
+bool InstallProgram(const InstallRequest& request, const InstallerEnvironment& env, Registry& registry,
+                    ProductRecord& product, InstallerMessages& messages, InstallProgress& progress);
+
+// The uninstall string for the install folder t: the uninstaller's path in
+// quotation marks.
+QString UninstallString(const QString& t);
+// The open command of the association for t.
+QString OpenCommand(const QString& t);
+
+} // namespace installer

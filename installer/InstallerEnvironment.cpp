@@ -1,0 +1,96 @@
+#include "installer/InstallerEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#ifndef Q_OS_WIN
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
+namespace installer {
+
+QStringList ParseUserDirs(const QString& text, const QString& home)
+{
+    static const QRegularExpression line(QStringLiteral("^\\s*XDG_[A-Z]+_DIR\\s*=\\s*\"(.*)\"\\s*$"));
+    QStringList folders;
+    for (const QString& raw : text.split(QLatin1Char('\n'))) {
+        const auto m = line.match(raw);
+        if (!m.hasMatch())
+            continue;
+        QString path = m.captured(1);
+        path.replace(QStringLiteral("\\\""), QStringLiteral("\""));
+        if (path.startsWith(QStringLiteral("$HOME")))
+            path = home + path.mid(5);
+        if (QDir::isAbsolutePath(path))
+            folders.append(QDir::cleanPath(path));
+    }
+    return folders;
+}
+
+InstallerEnvironment EnvironmentFor(bool isRoot, const QString& home, const QString& dataHome,
+                                    const QString& configHome)
+{
+    InstallerEnvironment env;
+    env.isRoot = isRoot;
+    env.home = QDir::cleanPath(home);
+    env.registryFolder = dataHome + QStringLiteral("/Tavro Solne/Instaluj");
+    if (isRoot) {
+        env.applicationsFolder = QStringLiteral("/usr/local/share/applications");
+        env.mimeFolder = QStringLiteral("/usr/local/share/mime");
+        env.mimeAppsList = QStringLiteral("/etc/xdg/mimeapps.list");
+    } else {
+        env.applicationsFolder = dataHome + QStringLiteral("/applications");
+        env.mimeFolder = dataHome + QStringLiteral("/mime");
+        env.mimeAppsList = configHome + QStringLiteral("/mimeapps.list");
+    }
+    QFile dirs(configHome + QStringLiteral("/user-dirs.dirs"));
+    if (dirs.open(QIODevice::ReadOnly | QIODevice::Text))
+        env.userFolders = ParseUserDirs(QString::fromUtf8(dirs.readAll()), env.home);
+    // The desktop stays protected even where no user-dirs.dirs names it.
+    env.userFolders.append(env.home + QStringLiteral("/Desktop"));
+    env.tempFolder = QDir::tempPath();
+    env.updateMimeDatabase = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
+    return env;
+}
+
+InstallerEnvironment CurrentEnvironment()
+{
+    const QString home = QDir::homePath();
+    auto fromEnv = [&](const char* name, const QString& fallback) {
+        const QString value = qEnvironmentVariable(name);
+        return QDir::isAbsolutePath(value) ? value : fallback;
+    };
+    bool isRoot = false;
+    QString userName;
+#ifndef Q_OS_WIN
+    isRoot = ::geteuid() == 0;
+    if (const passwd* pw = ::getpwuid(::geteuid()))
+        userName = QString::fromLocal8Bit(pw->pw_name);
+#else
+    userName = qEnvironmentVariable("USERNAME");
+#endif
+    InstallerEnvironment env = EnvironmentFor(isRoot, home,
+                                              fromEnv("XDG_DATA_HOME", home + QStringLiteral("/.local/share")),
+                                              fromEnv("XDG_CONFIG_HOME", home + QStringLiteral("/.config")));
+    env.userName = userName;
+    for (auto location : {QStandardPaths::DesktopLocation, QStandardPaths::DocumentsLocation,
+                          QStandardPaths::DownloadLocation, QStandardPaths::MusicLocation,
+                          QStandardPaths::PicturesLocation, QStandardPaths::MoviesLocation,
+                          QStandardPaths::TemplatesLocation, QStandardPaths::PublicShareLocation}) {
+        const QString folder = QStandardPaths::writableLocation(location);
+        if (!folder.isEmpty() && !env.userFolders.contains(folder))
+            env.userFolders.append(folder);
+    }
+    return env;
+}
+
+QString ProgramsFolder(const InstallerEnvironment& env)
+{
+    return QFileInfo(env.applicationsFolder).isDir() ? env.applicationsFolder : QString();
+}
+
+} // namespace installer

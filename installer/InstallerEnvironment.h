@@ -1,0 +1,40 @@
+#pragma once
+// Where the installer reads and writes on this account: the stand-ins for the
+// registry hives, the Start-menu programs folder, the association's folders.
+// Root installs for everybody, so its shortcuts and association go to the
+// system's shared folders, never into a home.
+
+#include <QString>
+#include <QStringList>
+
+namespace installer {
+
+struct InstallerEnvironment {
+    bool isRoot = false;
+    QString home;               // written out, never "~"
+    QString userName;
+    QString registryFolder;     // one INI file per hive
+    QString applicationsFolder; // the Start-menu programs folder and the association's entry
+    QString mimeFolder;         // the shared-MIME-info database the association joins
+    QString mimeAppsList;       // the file that names the default program of a type
+    QStringList userFolders;    // the user's XDG folders: never an install folder
+    QString tempFolder;
+    QString updateMimeDatabase; // the program that rebuilds the MIME database; empty: none
+};
+
+// The environment of a user (or of root) with the given folders. The user's
+// XDG folders are read from "<configHome>/user-dirs.dirs".
+InstallerEnvironment EnvironmentFor(bool isRoot, const QString& home, const QString& dataHome,
+                                    const QString& configHome);
+
+// The environment of the account the program runs under.
+InstallerEnvironment CurrentEnvironment();
+
+// The Start-menu programs folder: the applications folder when it exists,
+// else empty (then no group is made or removed).
+QString ProgramsFolder(const InstallerEnvironment& env);
+
+// The XDG user folders named in a user-dirs.dirs text, "$HOME" written out.
+QStringList ParseUserDirs(const QString& text, const QString& home);
+
+} // namespace installer

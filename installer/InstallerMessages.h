@@ -1,0 +1,66 @@
+#pragma once
+// How the installer talks to the user: the standard message with one "&Ok",
+// the plain message box, and its own word-wrapping box. The program installs
+// the widget service; tests a scripted one.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace installer {
+
+// Modal results of the message boxes.
+enum ModalResult { ResultNone = 0, ResultOk = 1, ResultCancel = 2, ResultAbort = 3, ResultRetry = 4,
+                   ResultIgnore = 5, ResultYes = 6, ResultNo = 7 };
+
+class InstallerMessages {
+public:
+    virtual ~InstallerMessages() = default;
+    // The standard message: caption title, the text, one "&Ok".
+    virtual int showInstallerMessage(const QString& title, const QString& message) = 0;
+    // The class library's plain message box.
+    virtual void showPlainMessage(const QString& message) = 0;
+    // The word-wrapping message box (see LayoutMyMsg).
+    virtual int myMsg(const QString& text, int style) = 0;
+};
+
+struct MyMsgButton {
+    QString caption;
+    int result;
+};
+
+struct MyMsgLayout {
+    QString caption;
+    QStringList lines;      // the message broken into lines
+    bool showEdit = false;
+    bool showIcon = false;
+    QList<MyMsgButton> buttons;
+    int labelCentreY = 24;
+    int clientHeight = 83;
+    int buttonStripTop = 52;
+};
+
+inline constexpr int MyMsgMaxWords = 200;
+inline constexpr int MyMsgLineWidth = 180;
+
+// The box for a text ("title|message" or a message alone) and a style;
+// width measures a line in pixels in the box's font.
+MyMsgLayout LayoutMyMsg(const QString& text, int style, const std::function<int(const QString&)>& width);
+
+// The texts the routines show.
+namespace texts {
+inline const QString NoRegistryRights = QStringLiteral(
+    "Instalator nie ma wystarczających praw do zapisu w rejestrze systemu. Zainstalowane zostaną tylko potrzebne "
+    "pliki, bez zapisu przebiegu instalacji (Program będzie trzeba uruchamiać i usuwać ręcznie).");
+inline const QString BadLocation = QStringLiteral(
+    "Nie można zainstalować programu w podanej lokalizacji. (Prawdopodobnie podana lokalizacja jest błędna lub "
+    "nie masz wystarczających uprawnień).");
+inline const QString InstallError = QStringLiteral("Wystąpił błąd podczas instalacji programu.");
+inline const QString NoPayload = QStringLiteral("Brak pliku instalacyjnego!");
+inline const QString LeaveQuestion = QStringLiteral("Program nie został zainstalowany,  czy chcesz przerwać instalację?");
+inline const QString UninstallDone = QStringLiteral("Usuwanie programu zostało pomyślnie zakończone.");
+} // namespace texts
+
+} // namespace installer

@@ -1,0 +1,41 @@
+# Packs the payload cabinet from the staged program folder and writes its
+# SHA-256 into a header. Run as a script:
+#   cmake -DTABLE=... -DPROGRAM_DIR=... -DUNINSTALLER=... -DWORK_DIR=...
+#         -DCABINET=... -DDIGEST_HEADER=... -DGCAB=... -P MakePayload.cmake
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR})
+file(STRINGS ${TABLE} lines)
+set(entries)
+foreach(line IN LISTS lines)
+  if(line MATCHES "^#" OR line STREQUAL "")
+    continue()
+  endif()
+  string(REPLACE "\t" ";" fields "${line}")
+  list(GET fields 0 name)
+  list(GET fields 1 kind)
+  string(REPLACE "\\" "/" path "${name}")
+  get_filename_component(dir "${path}" DIRECTORY)
+  if(dir)
+    file(MAKE_DIRECTORY "${WORK_DIR}/${dir}")
+  endif()
+  if(kind STREQUAL "folder")
+    file(WRITE "${WORK_DIR}/${path}" "")
+  elseif(kind STREQUAL "uninstaller")
+    file(COPY_FILE "${UNINSTALLER}" "${WORK_DIR}/${path}")
+  else()
+    file(COPY_FILE "${PROGRAM_DIR}/${path}" "${WORK_DIR}/${path}")
+  endif()
+  list(APPEND entries "${path}")
+endforeach()
+file(REMOVE ${CABINET})
+execute_process(COMMAND ${GCAB} -c -z ${CABINET} ${entries}
+  WORKING_DIRECTORY ${WORK_DIR} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "gcab could not pack the payload")
+endif()
+file(SHA256 ${CABINET} digest)
+file(WRITE ${DIGEST_HEADER}.new
+  "#pragma once\n// Written by the build: the SHA-256 of the payload cabinet.\n"
+  "#define INSTALUJ_PAYLOAD_SHA256 \"${digest}\"\n")
+file(COPY_FILE ${DIGEST_HEADER}.new ${DIGEST_HEADER} ONLY_IF_DIFFERENT)
+file(REMOVE ${DIGEST_HEADER}.new)

@@ -1,0 +1,103 @@
+#include "installer/Registry.h"
+
+#include <QSettings>
+
+namespace installer {
+namespace {
+
+QString ValueName(const QString& name)
+{
+    return name.isEmpty() ? QStringLiteral("Default") : name;
+}
+
+#ifdef Q_OS_WIN
+QString HiveRoot(Hive hive)
+{
+    switch (hive) {
+    case Hive::LocalMachine: return QStringLiteral("HKEY_LOCAL_MACHINE");
+    case Hive::ClassesRoot: return QStringLiteral("HKEY_CLASSES_ROOT");
+    case Hive::CurrentUser: return QStringLiteral("HKEY_CURRENT_USER");
+    }
+    return {};
+}
+#endif
+
+QString HiveFileName(Hive hive)
+{
+    switch (hive) {
+    case Hive::LocalMachine: return QStringLiteral("HKEY_LOCAL_MACHINE.ini");
+    case Hive::ClassesRoot: return QStringLiteral("HKEY_CLASSES_ROOT.ini");
+    case Hive::CurrentUser: return QStringLiteral("HKEY_CURRENT_USER.ini");
+    }
+    return {};
+}
+
+} // namespace
+
+SettingsRegistry::SettingsRegistry(QString folder)
+    : m_folder(std::move(folder))
+{
+}
+
+QString SettingsRegistry::FoldKey(const QString& key)
+{
+    QString folded = key.toLower();
+    folded.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return folded;
+}
+
+QString SettingsRegistry::fileOf(Hive hive) const
+{
+    return m_folder + QLatin1Char('/') + HiveFileName(hive);
+}
+
+#ifdef Q_OS_WIN
+#define INSTALUJ_OPEN(hive) QSettings settings(HiveRoot(hive), QSettings::NativeFormat)
+#else
+#define INSTALUJ_OPEN(hive) QSettings settings(fileOf(hive), QSettings::IniFormat)
+#endif
+
+bool SettingsRegistry::writeValue(Hive hive, const QString& key, const QString& name, const QString& value)
+{
+    INSTALUJ_OPEN(hive);
+    if (settings.status() != QSettings::NoError || !settings.isWritable())
+        return false;
+    settings.setValue(FoldKey(key) + QLatin1Char('/') + ValueName(name), value);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
+std::optional<QString> SettingsRegistry::readValue(Hive hive, const QString& key, const QString& name)
+{
+    INSTALUJ_OPEN(hive);
+    const QVariant value = settings.value(FoldKey(key) + QLatin1Char('/') + ValueName(name));
+    if (!value.isValid())
+        return std::nullopt;
+    return value.toString();
+}
+
+bool SettingsRegistry::deleteKey(Hive hive, const QString& key)
+{
+    INSTALUJ_OPEN(hive);
+    if (settings.status() != QSettings::NoError)
+        return false;
+    settings.remove(FoldKey(key));
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
+QMap<QString, QString> SettingsRegistry::dump() const
+{
+    QMap<QString, QString> out;
+    for (Hive hive : {Hive::LocalMachine, Hive::ClassesRoot, Hive::CurrentUser}) {
+        INSTALUJ_OPEN(hive);
+        const QString prefix = HiveFileName(hive).chopped(4) + QLatin1Char('/');
+        for (const QString& key : settings.allKeys())
+            out.insert(prefix + key, settings.value(key).toString());
+    }
+    return out;
+}
+
+#undef INSTALUJ_OPEN
+
+} // namespace installer

@@ -1,0 +1,46 @@
+#pragma once
+// The installer's registry: string values in keys of three hives. On Windows
+// it is the real registry; elsewhere one INI file per hive in the installer's
+// own folder, never the main program's settings file.
+
+#include <QMap>
+#include <QString>
+
+#include <optional>
+
+namespace installer {
+
+enum class Hive { LocalMachine, ClassesRoot, CurrentUser };
+
+class Registry {
+public:
+    virtual ~Registry() = default;
+    // An empty name is the key's default value. False when the value could
+    // not be stored.
+    virtual bool writeValue(Hive hive, const QString& key, const QString& name, const QString& value) = 0;
+    virtual std::optional<QString> readValue(Hive hive, const QString& key, const QString& name) = 0;
+    // The key with its values and subkeys; false when it could not be removed.
+    virtual bool deleteKey(Hive hive, const QString& key) = 0;
+};
+
+class SettingsRegistry : public Registry {
+public:
+    // folder: where the INI files live (ignored on Windows).
+    explicit SettingsRegistry(QString folder);
+    bool writeValue(Hive hive, const QString& key, const QString& name, const QString& value) override;
+    std::optional<QString> readValue(Hive hive, const QString& key, const QString& name) override;
+    bool deleteKey(Hive hive, const QString& key) override;
+
+    // The INI file of a hive.
+    QString fileOf(Hive hive) const;
+    // Every value as "hive/key/name" → data, for checks.
+    QMap<QString, QString> dump() const;
+
+    // A key path as stored: case-folded, "\" as "/".
+    static QString FoldKey(const QString& key);
+
+private:
+    QString m_folder;
+};
+
+} // namespace installer

@@ -1,0 +1,133 @@
+#include "installer/UninstallRoutine.h"
+
+#include "installer/DesktopEntries.h"
+#include "installer/InstallerNames.h"
+#include "installer/PayloadTable.h"
+#include "installer/TargetFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace installer {
+namespace {
+
+bool Exists(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+QString Quoted(const QString& path)
+{
+    return QStringLiteral("„") + path + QStringLiteral("”");
+}
+
+} // namespace
+
+QString InstallFolderFromUninstallString(const QString& uninstallString)
+{
+    QString path = uninstallString.trimmed();
+    if (path.size() >= 2 && path.startsWith(QLatin1Char('"')) && path.endsWith(QLatin1Char('"')))
+        path = path.mid(1, path.size() - 2);
+    if (!QDir::isAbsolutePath(path) || QFileInfo(path).fileName().isEmpty())
+        return {};
+    return QFileInfo(path).path();
+}
+
+bool RemoveTreeNoFollow(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink() || !info.isDir())
+        return QFile::remove(path) || !Exists(path);
+    bool ok = true;
+    const QFileInfoList children = QDir(path).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                            | QDir::NoDotAndDotDot);
+    for (const QFileInfo& child : children)
+        ok = RemoveTreeNoFollow(child.filePath()) && ok;
+    return QDir().rmdir(path) && ok;
+}
+
+UninstallOutcome UninstallProgram(const InstallerEnvironment& env, const QString& runningFolder, Registry& registry,
+                                  InstallerMessages& messages)
+{
+    UninstallOutcome outcome;
+    const QString uninstallString =
+        registry.readValue(Hive::LocalMachine, UninstallKey, QStringLiteral("UninstallString")).value_or(QString());
+    const QString recorded = InstallFolderFromUninstallString(uninstallString);
+    const QStringList created = registry.readValue(Hive::LocalMachine, UninstallKey, CreatedDataFoldersValue)
+                                    .value_or(QString())
+                                    .split(QLatin1Char(';'), Qt::SkipEmptyParts);
+
+    registry.deleteKey(Hive::LocalMachine, ProductRegistryKey);
+    registry.deleteKey(Hive::LocalMachine, UninstallKey);
+    registry.deleteKey(Hive::ClassesRoot, QStringLiteral(".fpl"));
+    RemoveAssociation(env);
+    const QString programs = ProgramsFolder(env);
+    if (!programs.isEmpty())
+        RemoveGroup(programs);
+
+    // The files go only when the recorded folder is one that may be an install
+    // folder and it is where this uninstaller runs from.
+    const QString x = recorded.isEmpty() ? QString() : CheckTargetFolder(recorded, env);
+    const QString running = ResolvePath(QFileInfo(runningFolder).absoluteFilePath());
+    if (x.isEmpty()) {
+        outcome.message = QStringLiteral("Usuwanie programu zostało zakończone, ale nie usunięto żadnego pliku: "
+                                         "nie wiadomo, w którym folderze zainstalowano program.");
+    } else if (x != running) {
+        outcome.message = QStringLiteral("Usuwanie programu zostało zakończone, ale folder ") + Quoted(x)
+            + QStringLiteral(" pozostał bez zmian: program usuwający uruchomiono z innego folderu (")
+            + Quoted(running) + QStringLiteral("), więc nie usunięto żadnego pliku.");
+    } else {
+        QDir::setCurrent(env.tempFolder);
+        QStringList dataFolders;
+        for (const QString& name : DataFolderNames)
+            if (created.contains(name) && Exists(x + QLatin1Char('/') + name))
+                dataFolders.append(x + QLatin1Char('/') + name);
+        bool removeData = false;
+        if (!dataFolders.isEmpty()) {
+            QStringList quoted;
+            for (const QString& f : dataFolders)
+                quoted.append(Quoted(f));
+            removeData = messages.myMsg(QStringLiteral("Czy usunąć również foldery z danymi, razem ze wszystkim, co w "
+                                                       "nich zapisano: ")
+                                            + quoted.join(QStringLiteral(", ")) + QLatin1Char('?'),
+                                        1)
+                == ResultYes;
+        }
+        bool ok = true;
+        if (removeData)
+            for (const QString& f : dataFolders)
+                ok = RemoveTreeNoFollow(f) && ok;
+        QStringList own{UninstallerFileName};
+        for (const PayloadEntry& e : PayloadEntries) {
+            const QString name = QString::fromUtf8(e.name);
+            if (!name.contains(QLatin1Char('\\')))
+                own.append(name);
+        }
+        for (const QString& name : own) {
+            const QString path = x + QLatin1Char('/') + name;
+            const QFileInfo info(path);
+            if ((info.isSymLink() || info.isFile()) && !QFile::remove(path))
+                ok = false;
+        }
+        QDir().rmdir(x);
+        if (!Exists(x)) {
+            outcome.everythingRemoved = true;
+            outcome.message = texts::UninstallDone;
+        } else if (!ok) {
+            outcome.message = QStringLiteral("Usuwanie programu zostało zakończone, ale folder ") + Quoted(x)
+                + QStringLiteral(" pozostał: niektórych plików nie udało się usunąć.");
+        } else if (!dataFolders.isEmpty() && !removeData) {
+            outcome.message = QStringLiteral("Usuwanie programu zostało zakończone. Folder ") + Quoted(x)
+                + QStringLiteral(" pozostał, ponieważ są w nim zachowane foldery z danymi.");
+        } else {
+            outcome.message = QStringLiteral("Usuwanie programu zostało zakończone. Folder ") + Quoted(x)
+                + QStringLiteral(" pozostał, ponieważ są w nim pliki, których instalator nie zapisał.");
+        }
+    }
+    messages.showInstallerMessage(QStringLiteral("Instalator"), outcome.message);
+    return outcome;
+}
+
+} // namespace installer

@@ -1,0 +1,126 @@
+#include "installer/ui/InstallerProgram.h"
+
+#include "installer/UninstallRoutine.h"
+#include "installer/ui/TKopy.h"
+#include "installer/ui/TMy.h"
+#include "installer/ui/Tmain.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QLibraryInfo>
+#include <QTranslator>
+#include <QUrl>
+
+namespace installer {
+
+InstallerProgram::InstallerProgram(ProgramSeams seams)
+    : m_seams(std::move(seams))
+{
+    m_start = std::make_unique<TStart>();
+    m_start->show();
+    m_start->repaint();
+    m_main = std::make_unique<Tmain>();
+    m_my = std::make_unique<TMy>();
+    if (m_seams.messages) {
+        m_messages = m_seams.messages;
+    } else {
+        m_widgetMessages = std::make_unique<WidgetMessages>(*m_my);
+        m_messages = m_widgetMessages.get();
+    }
+    m_product = std::make_unique<ProductRecord>(*m_seams.registry, *m_messages);
+    WizardSeams wizardSeams{m_seams.env, m_messages, m_product.get(), &m_preparation, m_seams.selfPath,
+                            m_seams.pickFolder, m_seams.shellOpen};
+    m_wizard = new Twizard(*m_main, wizardSeams);
+    m_kopy = std::make_unique<TKopy>();
+    QObject::connect(m_kopy.get(), &TKopy::interruptRequested, m_main.get(), [this] { m_main->close(); });
+    // Closing the backdrop ends the program: open boxes return at once.
+    QObject::connect(m_main.get(), &Tmain::backdropClosed, m_main.get(), [this] {
+        if (m_wizard->isVisible())
+            m_wizard->closeNow();
+        if (m_my->isVisible())
+            m_my->reject();
+    });
+}
+
+InstallerProgram::~InstallerProgram() = default;
+
+void InstallerProgram::run(InstallerMode mode)
+{
+    if (mode == InstallerMode::Uninstall) {
+        m_wizard->showUninstallPage();
+        m_main->Mode = QStringLiteral("USUN");
+    } else {
+        m_main->Mode = QStringLiteral("FULL");
+    }
+    m_main->show();
+    m_start->hide();
+    if (m_wizard->exec() != QDialog::Accepted || m_main->closedByUser())
+        return;
+    if (mode == InstallerMode::Install) {
+        runInstall();
+    } else {
+        UninstallProgram(m_seams.env, QFileInfo(m_seams.selfPath).path(), *m_seams.registry, *m_messages);
+        m_main->Finished = 1;
+    }
+}
+
+bool InstallerProgram::runInstall()
+{
+    if (m_main->isVisible()) {
+        const QRect backdrop = m_main->geometry();
+        m_kopy->move(backdrop.center().x() - m_kopy->width() / 2, backdrop.bottom() - 200);
+    }
+    m_kopy->show();
+    m_kopy->repaint();
+    InstallRequest request;
+    request.targetText = m_wizard->Edit1->text();
+    request.user = m_wizard->Edit2->text();
+    request.firma = m_wizard->Edit3->text();
+    request.installerFolder = QFileInfo(m_seams.selfPath).path() + QLatin1Char('/');
+    request.payload = m_seams.payload;
+    request.payloadSha256 = m_seams.payloadSha256;
+    const bool ok = InstallProgram(request, m_seams.env, *m_seams.registry, *m_product, *m_messages, *m_kopy);
+    m_kopy->hide();
+    if (m_main->closedByUser())
+        return ok;
+    m_wizard->showFinishedPage(ok);
+    m_finishedPageShown = true;
+    m_wizard->exec();
+    return ok;
+}
+
+int InstallerMain(int argc, char** argv, const char* payloadSha256)
+{
+    QApplication app(argc, argv);
+    QApplication::setFont(QFont(QStringLiteral("Tahoma")));
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QStringLiteral("qtbase_pl"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslator);
+
+    const InstallerEnvironment env = CurrentEnvironment();
+    SettingsRegistry registry(env.registryFolder);
+    ProgramSeams seams;
+    seams.env = env;
+    seams.registry = &registry;
+    seams.selfPath = QApplication::applicationFilePath();
+    QFile payload(QStringLiteral(":/TGDATA"));
+    if (payload.open(QIODevice::ReadOnly))
+        seams.payload = payload.readAll();
+    seams.payloadSha256 = QByteArray(payloadSha256);
+    seams.pickFolder = [](QWidget* owner, const QString& title) -> std::optional<QString> {
+        const QString folder = QFileDialog::getExistingDirectory(owner, title, QStringLiteral("/"));
+        if (folder.isEmpty())
+            return std::nullopt;
+        return folder;
+    };
+    seams.shellOpen = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    InstallerProgram program(seams);
+    program.run(ModeFromProgramName(QFileInfo(seams.selfPath).fileName()));
+    return 0;
+}
+
+} // namespace installer

@@ -1,0 +1,99 @@
+#include "installer/ui/TMy.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+namespace installer {
+
+TMy::TMy()
+{
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    Label1 = new QLabel(this);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Image1 = new QLabel(this);
+    Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
+    Image1->setGeometry(12, 8, 32, 32);
+    Edit1 = new QLineEdit(this);
+}
+
+int TMy::MyMsg(const QString& text, int style)
+{
+    const QFontMetrics metrics(font());
+    const MyMsgLayout layout = LayoutMyMsg(text, style, [&](const QString& line) { return metrics.horizontalAdvance(line); });
+    qDeleteAll(buttons);
+    buttons.clear();
+    Edit1->clear();
+    setWindowTitle(layout.caption);
+    Label1->setText(layout.lines.join(QLatin1Char('\n')));
+    Image1->setVisible(layout.showIcon);
+    Edit1->setVisible(layout.showEdit);
+
+    const int left = layout.showIcon ? 56 : 12;
+    Label1->adjustSize();
+    const int labelWidth = std::max(Label1->width(), 180);
+    const int clientWidth = std::max(left + labelWidth + 12, 260);
+    Label1->setGeometry(left, layout.labelCentreY - Label1->height() / 2, labelWidth, Label1->height());
+    int clientHeight = std::max(layout.clientHeight, layout.labelCentreY + Label1->height() / 2 + 40);
+    int stripTop = clientHeight - (layout.clientHeight - layout.buttonStripTop);
+    if (layout.showEdit) {
+        Edit1->setGeometry(left, stripTop, labelWidth, 22);
+        stripTop += 30;
+        clientHeight += 30;
+    }
+    const int buttonWidth = 90;
+    const int total = int(layout.buttons.size()) * (buttonWidth + 8) - 8;
+    int x = (clientWidth - total) / 2;
+    for (const MyMsgButton& b : layout.buttons) {
+        auto* button = new QPushButton(b.caption, this);
+        button->setGeometry(x, stripTop, buttonWidth, 25);
+        const int result = b.result;
+        connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
+        button->show();
+        buttons.append(button);
+        x += buttonWidth + 8;
+    }
+    if (!buttons.isEmpty())
+        buttons.first()->setDefault(true);
+    setFixedSize(clientWidth, clientHeight);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+    return exec();
+}
+
+WidgetMessages::WidgetMessages(TMy& my)
+    : m_my(my)
+{
+}
+
+int WidgetMessages::showInstallerMessage(const QString& title, const QString& message)
+{
+    QMessageBox box(QMessageBox::Question, title, message);
+    box.setIconPixmap(QApplication::windowIcon().pixmap(32, 32));
+    if (QApplication::windowIcon().isNull())
+        box.setIcon(QMessageBox::Information);
+    box.addButton(QStringLiteral("&Ok"), QMessageBox::AcceptRole);
+    box.exec();
+    return ResultOk;
+}
+
+void WidgetMessages::showPlainMessage(const QString& message)
+{
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), message);
+    box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.exec();
+}
+
+int WidgetMessages::myMsg(const QString& text, int style)
+{
+    return m_my.MyMsg(text, style);
+}
+
+} // namespace installer

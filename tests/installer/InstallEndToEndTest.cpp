@@ -1,0 +1,383 @@
+// The install and uninstall routines end to end, with the payload the build
+// packed, in sandbox homes: the files, the registry record, the association,
+// the group, damaged payloads, and what an uninstall removes and keeps.
+
+#include "installer/DesktopEntries.h"
+#include "installer/InstallRoutine.h"
+#include "installer/InstallerNames.h"
+#include "installer/Registry.h"
+#include "installer/UninstallRoutine.h"
+#include "support/InstallerTestSupport.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace installer {
+namespace {
+
+using test::ReadFile;
+using test::SandboxHome;
+using test::ScriptedMessages;
+using test::Snapshot;
+using test::WriteFile;
+
+const QString ProgramsFolderName = QStringLiteral("Quib - Dorvanta");
+
+// A sandbox home as a user has it: Quib's own settings, a Polish documents
+// folder, an applications folder with another program's entry, a
+// mimeapps.list with other lines.
+class Installation : public ::testing::Test {
+protected:
+    explicit Installation(const QString& homeName = QStringLiteral("Ania Kowalska"))
+        : home(homeName)
+    {
+    }
+
+    void SetUp() override
+    {
+        WriteFile(home.configHome() + QStringLiteral("/Tavro Solne/Quib/1.0.ini"), "[General]\nProjekt=/x.fpl\n");
+        WriteFile(home.configHome() + QStringLiteral("/user-dirs.dirs"), "XDG_DOCUMENTS_DIR=\"$HOME/Dokumenty\"\n");
+        QDir().mkpath(home.path() + QStringLiteral("/Dokumenty"));
+        WriteFile(home.dataHome() + QStringLiteral("/applications/edytor.desktop"), "[Desktop Entry]\nName=Edytor\n");
+        WriteFile(home.configHome() + QStringLiteral("/mimeapps.list"),
+                  "[Default Applications]\ntext/plain=edytor.desktop;\n");
+        env = home.env();
+        registry = std::make_unique<SettingsRegistry>(env.registryFolder);
+        target = home.path() + QStringLiteral("/Programy \"szkolne\" $(touch zle) 100% żółć/Quib - Dorvanta");
+        installerFolder = home.root() + QStringLiteral("/nośnik/");
+        // The folder the user installs into is theirs; the installation makes X in it.
+        QDir().mkpath(QFileInfo(target).path());
+    }
+
+    bool install(const QByteArray& payload, const QByteArray& digest, const QString& text = {})
+    {
+        InstallRequest request;
+        request.targetText = text.isEmpty() ? target : text;
+        request.user = QStringLiteral("Anna Kowalska");
+        request.firma = QStringLiteral("Szkoła Podstawowa nr 1");
+        request.installerFolder = installerFolder;
+        request.payload = payload;
+        request.payloadSha256 = digest;
+        ProductRecord product(*registry, messages);
+        test::NullProgress progress;
+        return InstallProgram(request, env, *registry, product, messages, progress);
+    }
+
+    bool install() { return install(test::RealPayload(), test::RealPayloadDigest()); }
+
+    UninstallOutcome uninstall(const QString& runningFolder)
+    {
+        return UninstallProgram(env, runningFolder, *registry, messages);
+    }
+
+    // The home without what the installer keeps for itself (its record's
+    // files and the rebuilt MIME database).
+    QMap<QString, QString> homeSnapshot() const
+    {
+        QMap<QString, QString> snap = Snapshot(home.path());
+        for (auto it = snap.begin(); it != snap.end();) {
+            if (it.key().startsWith(QStringLiteral(".local/share/mime")) || it.key().startsWith(QStringLiteral(".local/share/Tavro Solne")))
+                it = snap.erase(it);
+            else
+                ++it;
+        }
+        return snap;
+    }
+
+    SandboxHome home;
+    InstallerEnvironment env;
+    std::unique_ptr<SettingsRegistry> registry;
+    ScriptedMessages messages;
+    QString target;
+    QString installerFolder;
+};
+
+TEST_F(Installation, EveryEntryInPlaceWithTheRecordTheAssociationAndTheGroup)
+{
+    ASSERT_TRUE(install()) << messages.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messages.records.isEmpty());
+
+    const struct {
+        const char* path;
+        bool runnable;
+    } entries[] = {{"Quib", true},          {"odinstaluj", true},        {"defprofil.txt", false},
+                   {"Licencja.txt", false}, {"fpl.ico", false},          {"Dokumenty/file.dir", false},
+                   {"Mapy/file.dir", false}, {"wzory/file.dir", false}};
+    QStringList expected;
+    for (const auto& e : entries) {
+        const QFileInfo info(target + QLatin1Char('/') + QString::fromUtf8(e.path));
+        EXPECT_TRUE(info.isFile()) << e.path;
+        EXPECT_EQ(info.isExecutable(), e.runnable) << e.path;
+        expected.append(QString::fromUtf8(e.path));
+    }
+    EXPECT_EQ(ReadFile(target + QStringLiteral("/Quib")), ReadFile(QStringLiteral(QUIB_TEST_PROGRAM_DIR "/Quib")));
+    EXPECT_EQ(ReadFile(target + QStringLiteral("/Licencja.txt")), ReadFile(QStringLiteral(QUIB_TEST_PROGRAM_DIR "/Licencja.txt")));
+    expected.append({QStringLiteral("Dokumenty"), QStringLiteral("Mapy"), QStringLiteral("wzory")});
+    EXPECT_EQ(QStringList(Snapshot(target).keys()), [&] { expected.sort(); return expected; }());
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/tg.cab")));
+    EXPECT_FALSE(QFileInfo::exists(home.path() + QStringLiteral("/zle")));
+
+    const QMap<QString, QString> expectedRegistry = {
+        {QStringLiteral("HKEY_LOCAL_MACHINE/software/tavro solne/quib/Instalacja"), target},
+        {QStringLiteral("HKEY_LOCAL_MACHINE/software/tavro solne/quib/Setup"), installerFolder},
+        {QStringLiteral("HKEY_LOCAL_MACHINE/software/tavro solne/quib/User"), QStringLiteral("Anna Kowalska")},
+        {QStringLiteral("HKEY_LOCAL_MACHINE/software/tavro solne/quib/Firma"), QStringLiteral("Szkoła Podstawowa nr 1")},
+        {QStringLiteral("HKEY_LOCAL_MACHINE/software/tavro solne/quib/Projekt"), QString()},
+        {QStringLiteral("HKEY_CLASSES_ROOT/.fpl/defaulticon/Default"), target + QStringLiteral("/fpl.ico")},
+        {QStringLiteral("HKEY_CLASSES_ROOT/.fpl/shell/open/command/Default"),
+         QLatin1Char('"') + target + QStringLiteral("/Quib\" \"%1\"")},
+        {QStringLiteral("HKEY_LOCAL_MACHINE/software/microsoft/windows/currentversion/uninstall/quib1.1/DisplayName"),
+         QStringLiteral("Quib - Dorvanta")},
+        {QStringLiteral("HKEY_LOCAL_MACHINE/software/microsoft/windows/currentversion/uninstall/quib1.1/UninstallString"),
+         QLatin1Char('"') + target + QStringLiteral("/odinstaluj\"")},
+        {QStringLiteral("HKEY_LOCAL_MACHINE/software/microsoft/windows/currentversion/uninstall/quib1.1/CreatedDataFolders"),
+         QStringLiteral("Dokumenty;Mapy;wzory")},
+    };
+    EXPECT_EQ(registry->dump(), expectedRegistry);
+
+    const QString group = env.applicationsFolder + QLatin1Char('/') + ProgramsFolderName;
+    EXPECT_EQ(QDir(group).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("Instrukcja.desktop"), QStringLiteral("Odinstaluj.desktop"),
+                           QStringLiteral("Pomoc.desktop"), QStringLiteral("Quib - Dorvanta.desktop")}));
+    const QString main = QString::fromUtf8(ReadFile(group + QStringLiteral("/Quib - Dorvanta.desktop")));
+    EXPECT_TRUE(main.contains(QStringLiteral("\nName=Quib - Dorvanta\n"))) << main.toStdString();
+    EXPECT_TRUE(main.contains(QStringLiteral("\nComment=Quib - Dorvanta 1.2\n"))) << main.toStdString();
+    // The folder holds a "%": the programs start from their folder.
+    EXPECT_TRUE(main.contains(QStringLiteral("\nExec=env \"./Quib\"\nPath=") + target + QStringLiteral("\n")))
+        << main.toStdString();
+    const QString uninstaller = QString::fromUtf8(ReadFile(group + QStringLiteral("/Odinstaluj.desktop")));
+    EXPECT_TRUE(uninstaller.contains(QStringLiteral("\nExec=env \"./odinstaluj\"\n"))) << uninstaller.toStdString();
+    const QString help = QString::fromUtf8(ReadFile(group + QStringLiteral("/Pomoc.desktop")));
+    EXPECT_TRUE(help.contains(QStringLiteral("\nExec=xdg-open \"") + home.path()
+                              + QStringLiteral("/Programy \\\\\"szkolne\\\\\" \\\\$(touch zle) 100%% żółć/Quib - Dorvanta/pomoc.rtf\"\n")))
+        << help.toStdString();
+
+    const QString mimeApps = QString::fromUtf8(ReadFile(env.mimeAppsList));
+    EXPECT_EQ(mimeApps, QStringLiteral("[Default Applications]\napplication/x-quib-project=quib-fpl.desktop;\n"
+                                       "text/plain=edytor.desktop;\n"));
+}
+
+TEST_F(Installation, OpeningAProjectHandsItsWholePathToTheProgram)
+{
+    const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
+    if (gio.isEmpty() || env.updateMimeDatabase.isEmpty())
+        GTEST_SKIP() << "gio or update-mime-database is not installed";
+    ASSERT_TRUE(install());
+    // The installed program replaced by a stub that reports its arguments.
+    const QString report = home.root() + QStringLiteral("/argumenty.txt");
+    const QString program = target + QStringLiteral("/Quib");
+    ASSERT_TRUE(WriteFile(program, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"$QUIB_STUB_REPORT\"\n"));
+    QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
+    const QString project = home.path() + QStringLiteral("/Plany 'x' $(y) 50%/Plan lekcji \"2024\" źdźbło.fpl");
+    ASSERT_TRUE(WriteFile(project, "Tavro Solne Quib - Plan lekcji - plik projektu .fpl"));
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.dataHome());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.configHome());
+    environment.insert(QStringLiteral("QUIB_STUB_REPORT"), report);
+    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    process.setProcessEnvironment(environment);
+    process.start(gio, {QStringLiteral("open"), project});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    for (int i = 0; i < 100 && !QFileInfo::exists(report); ++i)
+        QThread::msleep(100);
+    QThread::msleep(100);
+    EXPECT_EQ(QString::fromUtf8(ReadFile(report)), QStringLiteral("1\n") + project + QLatin1Char('\n'));
+}
+
+TEST_F(Installation, ADamagedPayloadLeavesThePreviousInstallationWorking)
+{
+    ASSERT_TRUE(install());
+    const auto before = Snapshot(target);
+    const QByteArray good = test::RealPayload();
+    QByteArray dataFlipped = good;
+    dataFlipped[good.size() / 2] = char(dataFlipped[good.size() / 2] ^ 0x10);
+    QByteArray nameFlipped = good;
+    const qsizetype name = good.indexOf("Licencja.txt");
+    ASSERT_GT(name, 0);
+    nameFlipped[name + 1] = char(nameFlipped[name + 1] ^ 0x01);
+    auto own = [](const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex(); };
+
+    const struct {
+        const char* what;
+        QByteArray payload;
+        QByteArray digest;
+    } cases[] = {
+        {"truncated", good.left(good.size() - 1000), test::RealPayloadDigest()},
+        {"a bit flipped in data", dataFlipped, test::RealPayloadDigest()},
+        {"a bit flipped in a name", nameFlipped, test::RealPayloadDigest()},
+        // Past the checksum, the reader itself must refuse it, all or nothing.
+        {"truncated, checksum matching", good.left(good.size() - 1000), own(good.left(good.size() - 1000))},
+        {"a bit flipped in data, checksum matching", dataFlipped, own(dataFlipped)},
+    };
+    for (const auto& c : cases) {
+        messages.records.clear();
+        EXPECT_FALSE(install(c.payload, c.digest)) << c.what;
+        EXPECT_EQ(messages.texts(), QStringList{texts::InstallError}) << c.what;
+        EXPECT_EQ(test::Describe(Snapshot(target)), test::Describe(before)) << c.what;
+    }
+}
+
+TEST_F(Installation, WithoutAPayloadTheUserIsToldTwice)
+{
+    InstallRequest request;
+    request.targetText = target;
+    ProductRecord product(*registry, messages);
+    test::NullProgress progress;
+    EXPECT_FALSE(InstallProgram(request, env, *registry, product, messages, progress));
+    EXPECT_EQ(messages.texts(), (QStringList{texts::NoPayload, texts::InstallError}));
+    EXPECT_TRUE(registry->dump().isEmpty());
+}
+
+TEST_F(Installation, UninstallYesLeavesTheHomeAsItWasBefore)
+{
+    const auto before = homeSnapshot();
+    const QString outside = home.root() + QStringLiteral("/plany szkoły");
+    ASSERT_TRUE(WriteFile(outside + QStringLiteral("/budynek.map"), "map"));
+    ASSERT_TRUE(install());
+    ASSERT_TRUE(WriteFile(target + QStringLiteral("/Dokumenty/Projekt podstawowy.fpl"), "project"));
+    ASSERT_TRUE(QFile::link(outside, target + QStringLiteral("/Mapy/link do planów")));
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/budynek.map"), target + QStringLiteral("/wzory/plik")));
+
+    messages.answer(ResultYes);
+    const UninstallOutcome outcome = uninstall(target);
+    EXPECT_TRUE(outcome.everythingRemoved);
+    ASSERT_EQ(messages.records.size(), 2);
+    EXPECT_EQ(messages.records[0].kind, QStringLiteral("myMsg"));
+    for (const QString& name : DataFolderNames)
+        EXPECT_TRUE(messages.records[0].text.contains(target + QLatin1Char('/') + name)) << name.toStdString();
+    EXPECT_EQ(messages.records[1].text, texts::UninstallDone);
+    EXPECT_EQ(test::Describe(homeSnapshot()), test::Describe(before));
+    EXPECT_EQ(ReadFile(outside + QStringLiteral("/budynek.map")), "map");
+    EXPECT_TRUE(registry->dump().isEmpty());
+}
+
+TEST_F(Installation, UninstallNoKeepsTheDataFoldersWithTheirProjects)
+{
+    ASSERT_TRUE(install());
+    ASSERT_TRUE(WriteFile(target + QStringLiteral("/Dokumenty/Projekt podstawowy.fpl"), "project"));
+    messages.answer(ResultNo);
+    const UninstallOutcome outcome = uninstall(target);
+    EXPECT_FALSE(outcome.everythingRemoved);
+    EXPECT_NE(messages.records.last().text, texts::UninstallDone);
+    EXPECT_TRUE(messages.records.last().text.contains(target));
+    EXPECT_EQ(ReadFile(target + QStringLiteral("/Dokumenty/Projekt podstawowy.fpl")), "project");
+    QStringList left = Snapshot(target).keys();
+    EXPECT_EQ(left, (QStringList{QStringLiteral("Dokumenty"), QStringLiteral("Dokumenty/Projekt podstawowy.fpl"),
+                                 QStringLiteral("Dokumenty/file.dir"), QStringLiteral("Mapy"),
+                                 QStringLiteral("Mapy/file.dir"), QStringLiteral("wzory"),
+                                 QStringLiteral("wzory/file.dir")}));
+}
+
+TEST_F(Installation, UninstallKeepsAUsersFileAndQuibsSettings)
+{
+    ASSERT_TRUE(install());
+    ASSERT_TRUE(WriteFile(target + QStringLiteral("/moje notatki.txt"), "notes"));
+    messages.answer(ResultYes);
+    const UninstallOutcome outcome = uninstall(target);
+    EXPECT_FALSE(outcome.everythingRemoved);
+    EXPECT_TRUE(messages.records.last().text.contains(target));
+    EXPECT_EQ(Snapshot(target).keys(), QStringList{QStringLiteral("moje notatki.txt")});
+    EXPECT_EQ(ReadFile(home.configHome() + QStringLiteral("/Tavro Solne/Quib/1.0.ini")), "[General]\nProjekt=/x.fpl\n");
+}
+
+TEST_F(Installation, ADataFolderThatWasThereBeforeSurvivesAReinstallAndYes)
+{
+    ASSERT_TRUE(WriteFile(target + QStringLiteral("/Mapy/szkoła.map"), "mine"));
+    ASSERT_TRUE(install());
+    ASSERT_TRUE(install());
+    EXPECT_EQ(registry->readValue(Hive::LocalMachine, UninstallKey, CreatedDataFoldersValue),
+              QStringLiteral("Dokumenty;wzory"));
+    messages.answer(ResultYes);
+    uninstall(target);
+    EXPECT_FALSE(messages.records[0].text.contains(target + QStringLiteral("/Mapy")));
+    EXPECT_EQ(ReadFile(target + QStringLiteral("/Mapy/szkoła.map")), "mine");
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/Dokumenty")));
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/wzory")));
+}
+
+TEST_F(Installation, AForeignCopyRemovesTheKeysAndTheGroupButNoFile)
+{
+    ASSERT_TRUE(install());
+    const auto installed = Snapshot(target);
+    const QString elsewhere = home.root() + QStringLiteral("/pobrane");
+    ASSERT_TRUE(WriteFile(elsewhere + QStringLiteral("/odinstaluj"), "copy"));
+    const auto elsewhereBefore = Snapshot(elsewhere);
+    const UninstallOutcome outcome = uninstall(elsewhere);
+    EXPECT_FALSE(outcome.everythingRemoved);
+    ASSERT_EQ(messages.records.size(), 1);
+    EXPECT_TRUE(messages.records[0].text.contains(target)) << messages.records[0].text.toStdString();
+    EXPECT_TRUE(messages.records[0].text.contains(QStringLiteral("innego folderu")));
+    EXPECT_EQ(test::Describe(Snapshot(target)), test::Describe(installed));
+    EXPECT_EQ(test::Describe(Snapshot(elsewhere)), test::Describe(elsewhereBefore));
+    EXPECT_TRUE(registry->dump().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(env.applicationsFolder + QLatin1Char('/') + ProgramsFolderName));
+    EXPECT_FALSE(QFileInfo::exists(env.applicationsFolder + QLatin1Char('/') + AssociationEntryName));
+}
+
+TEST_F(Installation, AGroupFolderWithAUsersFileKeepsIt)
+{
+    ASSERT_TRUE(install());
+    const QString group = env.applicationsFolder + QLatin1Char('/') + ProgramsFolderName;
+    ASSERT_TRUE(WriteFile(group + QStringLiteral("/mój skrót.desktop"), "mine"));
+    messages.answer(ResultYes);
+    uninstall(target);
+    EXPECT_EQ(QDir(group).entryList(QDir::Files), QStringList{QStringLiteral("mój skrót.desktop")});
+    EXPECT_EQ(QString::fromUtf8(ReadFile(env.mimeAppsList)),
+              QStringLiteral("[Default Applications]\ntext/plain=edytor.desktop;\n"));
+    EXPECT_TRUE(QFileInfo::exists(env.applicationsFolder + QStringLiteral("/edytor.desktop")));
+}
+
+TEST_F(Installation, UninstallRefusesARecordedFolderThatIsTheHome)
+{
+    ASSERT_TRUE(install());
+    // A tampered entry pointing at the home: nothing of the home goes.
+    registry->writeValue(Hive::LocalMachine, UninstallKey, QStringLiteral("UninstallString"),
+                         QLatin1Char('"') + home.path() + QStringLiteral("/odinstaluj\""));
+    ASSERT_TRUE(WriteFile(home.path() + QStringLiteral("/defprofil.txt"), "mine"));
+    const auto before = homeSnapshot();
+    uninstall(home.path());
+    EXPECT_EQ(ReadFile(home.path() + QStringLiteral("/defprofil.txt")), "mine");
+    EXPECT_TRUE(QFileInfo::exists(target + QStringLiteral("/Quib")));
+}
+
+class InstallationWithoutApplicationsFolder : public Installation {
+protected:
+    void SetUp() override
+    {
+        Installation::SetUp();
+        QDir(home.dataHome() + QStringLiteral("/applications")).removeRecursively();
+    }
+};
+
+TEST_F(InstallationWithoutApplicationsFolder, MakesNoGroup)
+{
+    ASSERT_TRUE(install());
+    EXPECT_FALSE(QFileInfo::exists(env.applicationsFolder + QLatin1Char('/') + ProgramsFolderName));
+    EXPECT_TRUE(QFileInfo::exists(target + QStringLiteral("/Quib")));
+    messages.answer(ResultYes);
+    EXPECT_TRUE(uninstall(target).everythingRemoved);
+}
+
+TEST(InstallFolderFromUninstallStringTest, OnlyTheOuterQuotesGo)
+{
+    EXPECT_EQ(InstallFolderFromUninstallString(QStringLiteral("\"/opt/Quib - Dorvanta/odinstaluj\"")),
+              QStringLiteral("/opt/Quib - Dorvanta"));
+    EXPECT_EQ(InstallFolderFromUninstallString(QStringLiteral("\"/opt/\"a\"/odinstaluj\"")), QStringLiteral("/opt/\"a\""));
+    EXPECT_EQ(InstallFolderFromUninstallString(QStringLiteral("/opt/Q/odinstaluj")), QStringLiteral("/opt/Q"));
+    EXPECT_EQ(InstallFolderFromUninstallString(QStringLiteral("\"odinstaluj\"")), QString());
+    EXPECT_EQ(InstallFolderFromUninstallString(QString()), QString());
+}
+
+} // namespace
+} // namespace installer

@@ -1,0 +1,85 @@
+// The word-wrapping message box: title and message, spaces, lines, looks and
+// buttons by style.
+
+#include "installer/InstallerMessages.h"
+
+#include <gtest/gtest.h>
+
+namespace installer {
+namespace {
+
+// Ten pixels a character, so that 180 pixels are 18 characters.
+int Width(const QString& line)
+{
+    return int(line.size()) * 10;
+}
+
+QStringList Captions(const MyMsgLayout& layout)
+{
+    QStringList out;
+    for (const MyMsgButton& b : layout.buttons)
+        out.append(b.caption + QLatin1Char('=') + QString::number(b.result));
+    return out;
+}
+
+TEST(MyMsgLayoutTest, TitleBarAndRunsOfSpacesInTheInputLook)
+{
+    const MyMsgLayout layout = LayoutMyMsg(QStringLiteral("Tytuł|Ala   ma    kota"), 51, Width);
+    EXPECT_EQ(layout.caption, QStringLiteral("Tytuł"));
+    EXPECT_TRUE(layout.showEdit);
+    EXPECT_FALSE(layout.showIcon);
+    EXPECT_EQ(layout.lines, QStringList{QStringLiteral("Ala ma kota")});
+    EXPECT_EQ(Captions(layout), (QStringList{QStringLiteral("&Tak=6"), QStringLiteral("&Nie=7")}));
+}
+
+TEST(MyMsgLayoutTest, StylesChooseLookAndButtons)
+{
+    const struct {
+        int style;
+        const char* caption;
+        QStringList buttons;
+        int clientHeight;
+    } cases[] = {
+        {0, "Informacja", {QStringLiteral("&Ok=1"), QStringLiteral("&Anuluj=2")}, 83},
+        {1, "Informacja", {QStringLiteral("&Tak=6"), QStringLiteral("&Nie=7")}, 83},
+        {2, "Informacja", {QStringLiteral("&Ok=1")}, 83},
+        {3, "Informacja", {QStringLiteral("&Tak=6"), QStringLiteral("&Nie=7"), QStringLiteral("&Anuluj=2")}, 83},
+        {4, "Informacja", {}, 83},
+        {5, "Informacja", {QStringLiteral("&Ponów=4"), QStringLiteral("P&omiń plik=5"), QStringLiteral("Prz&erwij=3")}, 123},
+        {52, "T", {QStringLiteral("&Ok=1")}, 83},
+        {55, "T", {QStringLiteral("&Ponów=4"), QStringLiteral("P&omiń plik=5"), QStringLiteral("Prz&erwij=3")}, 123},
+    };
+    for (const auto& c : cases) {
+        const MyMsgLayout layout = LayoutMyMsg(QStringLiteral("T|tekst"), c.style, Width);
+        EXPECT_EQ(layout.caption, QString::fromUtf8(c.caption)) << c.style;
+        EXPECT_EQ(Captions(layout), c.buttons) << c.style;
+        EXPECT_EQ(layout.clientHeight, c.clientHeight) << c.style;
+        EXPECT_EQ(layout.showIcon, c.style <= 50) << c.style;
+    }
+    // Without a bar the whole text is the message.
+    const MyMsgLayout plain = LayoutMyMsg(QStringLiteral("Bez tytułu"), 1, Width);
+    EXPECT_EQ(plain.caption, QStringLiteral("Informacja"));
+    EXPECT_EQ(plain.lines, QStringList{QStringLiteral("Bez tytułu")});
+}
+
+TEST(MyMsgLayoutTest, LinesTakeWordsWhileNarrowerThan180Pixels)
+{
+    // "aaaa bbbb cccc dddd " is 200 pixels: the fifth word starts a new line
+    // because the line was already 200 wide; the fourth joined at 150.
+    const MyMsgLayout layout = LayoutMyMsg(QStringLiteral("aaaa bbbb cccc dddd eeee ffff"), 2, Width);
+    EXPECT_EQ(layout.lines, (QStringList{QStringLiteral("aaaa bbbb cccc dddd"), QStringLiteral("eeee ffff")}));
+    const MyMsgLayout longWord = LayoutMyMsg(QStringLiteral("x ") + QString(40, QLatin1Char('w')) + QStringLiteral(" y"), 2, Width);
+    EXPECT_EQ(longWord.lines, (QStringList{QStringLiteral("x ") + QString(40, QLatin1Char('w')), QStringLiteral("y")}));
+}
+
+TEST(MyMsgLayoutTest, MoreThan200WordsLoseNothing)
+{
+    QStringList words;
+    for (int i = 0; i < 250; ++i)
+        words.append(QString::number(i));
+    const MyMsgLayout layout = LayoutMyMsg(words.join(QLatin1Char(' ')), 2, Width);
+    EXPECT_EQ(layout.lines.join(QLatin1Char(' ')), words.join(QLatin1Char(' ')));
+}
+
+} // namespace
+} // namespace installer

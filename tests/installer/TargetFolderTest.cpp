@@ -1,0 +1,193 @@
+// The install folder: what may be installed into (and uninstalled from), the
+// defaults by account and their alternation, the mode from the file name.
+
+#include "installer/InstallRoutine.h"
+#include "installer/InstallerNames.h"
+#include "installer/TargetFolder.h"
+#include "support/InstallerTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace installer {
+namespace {
+
+using test::SandboxHome;
+using test::Snapshot;
+
+TEST(TargetFolderCheck, RefusesTheSystemTheHomeAndTheUsersFolders)
+{
+    InstallerEnvironment env;
+    env.home = QStringLiteral("/home/ania");
+    env.userFolders = {QStringLiteral("/home/ania/Dokumenty"), QStringLiteral("/home/ania/Pulpit")};
+    const struct {
+        const char* text;
+        const char* expected; // empty: refused
+    } cases[] = {
+        {"/", ""},
+        {"//", ""},
+        {"/home/ania", ""},
+        {"/home/ania/", ""},
+        {"/home", ""},
+        {"/home/ania/Dokumenty", ""},
+        {"/home/ania/Dokumenty///", ""},
+        {"/home/ania/x/../Dokumenty", ""},
+        {"/home/ania/./Pulpit", ""},
+        {"~/Dokumenty", ""},
+        {"Quib - Dorvanta", ""},
+        {"", ""},
+        {"/home/ania/Quib\n", ""},
+        {"/home/ania/Qu\tib", ""},
+        {"/home/ania/Quib - Dorvanta///", "/home/ania/Quib - Dorvanta"},
+        {"/home/ania/Quib - Dorvanta\\\\", "/home/ania/Quib - Dorvanta"},
+        {"/home/ania/Dokumenty/Quib", "/home/ania/Dokumenty/Quib"},
+        {"/home/ania/a/../Quib", "/home/ania/Quib"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CheckTargetFolder(QString::fromUtf8(c.text), env), QString::fromUtf8(c.expected))
+            << "text: " << c.text;
+}
+
+TEST(TargetFolderCheck, ResolvesSymbolicLinksSoNoSpellingGetsRoundIt)
+{
+    SandboxHome home;
+    InstallerEnvironment env = home.env();
+    QDir().mkpath(home.path() + QStringLiteral("/Dokumenty"));
+    env.userFolders.append(home.path() + QStringLiteral("/Dokumenty"));
+    const QString links = home.root() + QStringLiteral("/linki");
+    QDir().mkpath(links);
+    ASSERT_TRUE(QFile::link(home.path(), links + QStringLiteral("/dom")));
+    ASSERT_TRUE(QFile::link(home.path() + QStringLiteral("/Dokumenty"), links + QStringLiteral("/dok")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/"), links + QStringLiteral("/korzen")));
+    ASSERT_TRUE(QFile::link(links + QStringLiteral("/nic"), links + QStringLiteral("/zerwany")));
+
+    EXPECT_EQ(CheckTargetFolder(links + QStringLiteral("/dom"), env), QString());
+    EXPECT_EQ(CheckTargetFolder(links + QStringLiteral("/dok/"), env), QString());
+    EXPECT_EQ(CheckTargetFolder(links + QStringLiteral("/korzen"), env), QString());
+    EXPECT_EQ(CheckTargetFolder(links + QStringLiteral("/dom/.."), env), QString());
+    EXPECT_EQ(CheckTargetFolder(links + QStringLiteral("/zerwany/Quib"), env), QString());
+    // Through a link into the home, to a folder that is not protected.
+    EXPECT_EQ(CheckTargetFolder(links + QStringLiteral("/dom/Quib - Dorvanta"), env),
+              home.path() + QStringLiteral("/Quib - Dorvanta"));
+}
+
+TEST(TargetFolderPreparation, RefusedFoldersGetNothingWritten)
+{
+    SandboxHome home;
+    InstallerEnvironment env = home.env();
+    QDir().mkpath(home.path() + QStringLiteral("/Dokumenty"));
+    env.userFolders.append(home.path() + QStringLiteral("/Dokumenty"));
+    const QString self = home.root() + QStringLiteral("/Instaluj");
+    ASSERT_TRUE(test::WriteFile(self, "installer"));
+    const auto before = Snapshot(home.root());
+    for (const QString& text : {home.path(), home.path() + QStringLiteral("/"), home.root(),
+                                home.path() + QStringLiteral("/Dokumenty"), QStringLiteral("~/Dokumenty"),
+                                QStringLiteral("wzgledny"), QString(), home.path() + QStringLiteral("/Quib\nX")}) {
+        TargetPreparation preparation;
+        EXPECT_FALSE(preparation.prepare(text, self, env)) << text.toStdString();
+    }
+    EXPECT_EQ(test::Describe(Snapshot(home.root())), test::Describe(before));
+}
+
+TEST(TargetFolderPreparation, CopiesTheUninstallerAndTakesItBackWhenLeft)
+{
+    SandboxHome home;
+    const InstallerEnvironment env = home.env();
+    const QString self = home.root() + QStringLiteral("/Instaluj");
+    ASSERT_TRUE(test::WriteFile(self, "installer"));
+    const QString target = home.path() + QStringLiteral("/a/b/Quib - Dorvanta");
+    const auto before = Snapshot(home.root());
+
+    TargetPreparation preparation;
+    ASSERT_TRUE(preparation.prepare(target + QStringLiteral("//"), self, env));
+    EXPECT_EQ(preparation.folder(), target);
+    EXPECT_EQ(test::ReadFile(target + QStringLiteral("/odinstaluj")), "installer");
+    // Another folder chosen: the first one goes again.
+    const QString other = home.path() + QStringLiteral("/Inny");
+    ASSERT_TRUE(preparation.prepare(other, self, env));
+    EXPECT_FALSE(QFileInfo::exists(home.path() + QStringLiteral("/a")));
+    preparation.undo();
+    EXPECT_EQ(test::Describe(Snapshot(home.root())), test::Describe(before));
+}
+
+TEST(TargetFolderPreparation, AnEarlierUninstallerIsPutBackWhenTheUserLeaves)
+{
+    SandboxHome home;
+    const InstallerEnvironment env = home.env();
+    const QString self = home.root() + QStringLiteral("/Instaluj");
+    ASSERT_TRUE(test::WriteFile(self, "new installer"));
+    const QString target = home.path() + QStringLiteral("/Quib - Dorvanta");
+    ASSERT_TRUE(test::WriteFile(target + QStringLiteral("/odinstaluj"), "old uninstaller"));
+    ASSERT_TRUE(test::WriteFile(target + QStringLiteral("/Quib"), "old program"));
+    const auto before = Snapshot(home.root());
+    {
+        TargetPreparation preparation;
+        ASSERT_TRUE(preparation.prepare(target, self, env));
+        EXPECT_EQ(test::ReadFile(target + QStringLiteral("/odinstaluj")), "new installer");
+    }
+    EXPECT_EQ(test::Describe(Snapshot(home.root())), test::Describe(before));
+}
+
+TEST(TargetFolderDefaults, RootAndUserGetTheirOwnFirstAndAlternate)
+{
+    InstallerEnvironment user;
+    user.home = QStringLiteral("/home/ania");
+    InstallerEnvironment root;
+    root.isRoot = true;
+    root.home = QStringLiteral("/root");
+    const QStringList userDefaults = DefaultTargetFolders(user);
+    const QStringList rootDefaults = DefaultTargetFolders(root);
+    EXPECT_EQ(userDefaults, (QStringList{QStringLiteral("/home/ania/Quib - Dorvanta"), QStringLiteral("/opt/Quib - Dorvanta")}));
+    EXPECT_EQ(rootDefaults, (QStringList{QStringLiteral("/opt/Quib - Dorvanta"), QStringLiteral("/root/Quib - Dorvanta")}));
+
+    // Two refusals in a row of the first default: the second, then the first.
+    QString offered = userDefaults[0];
+    offered = NextTargetFolder(offered, userDefaults);
+    EXPECT_EQ(offered, userDefaults[1]);
+    offered = NextTargetFolder(offered, userDefaults);
+    EXPECT_EQ(offered, userDefaults[0]);
+    EXPECT_EQ(NextTargetFolder(QStringLiteral("/cokolwiek"), rootDefaults), rootDefaults[0]);
+}
+
+TEST(TargetFolderDefaults, RootShortcutsAndAssociationGoToSharedFolders)
+{
+    const InstallerEnvironment root = EnvironmentFor(true, QStringLiteral("/root"), QStringLiteral("/root/.local/share"),
+                                                     QStringLiteral("/root/.config"));
+    for (const QString& path : {root.applicationsFolder, root.mimeFolder, root.mimeAppsList})
+        EXPECT_FALSE(path.startsWith(QStringLiteral("/root"))) << path.toStdString();
+    const InstallerEnvironment user = EnvironmentFor(false, QStringLiteral("/home/ania"),
+                                                     QStringLiteral("/home/ania/.local/share"),
+                                                     QStringLiteral("/home/ania/.config"));
+    for (const QString& path : {user.applicationsFolder, user.mimeFolder, user.mimeAppsList, user.registryFolder})
+        EXPECT_TRUE(path.startsWith(QStringLiteral("/home/ania/"))) << path.toStdString();
+}
+
+TEST(TargetFolderDefaults, UserFoldersComeFromUserDirs)
+{
+    const QString text = QStringLiteral("# comment\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumenty\"\n"
+                                        "XDG_DESKTOP_DIR=\"$HOME/Pulpit\"\nXDG_MUSIC_DIR=\"/srv/muzyka\"\nzle\n");
+    EXPECT_EQ(ParseUserDirs(text, QStringLiteral("/home/ania")),
+              (QStringList{QStringLiteral("/home/ania/Dokumenty"), QStringLiteral("/home/ania/Pulpit"),
+                           QStringLiteral("/srv/muzyka")}));
+}
+
+TEST(InstallerModeTest, TheUninstallerNameInAnyCaseRemoves)
+{
+    const struct {
+        const char* name;
+        InstallerMode mode;
+    } cases[] = {
+        {"odinstaluj", InstallerMode::Uninstall},     {"ODINSTALUJ", InstallerMode::Uninstall},
+        {"odinstaluj.exe", InstallerMode::Uninstall}, {"Odinstaluj.EXE", InstallerMode::Uninstall},
+        {"ODINSTALUJ.EXE", InstallerMode::Uninstall}, {"Instaluj", InstallerMode::Install},
+        {"odinstaluj2", InstallerMode::Install},      {"odinstaluj.exe.exe", InstallerMode::Install},
+        {"xodinstaluj", InstallerMode::Install},      {"", InstallerMode::Install},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ModeFromProgramName(QString::fromUtf8(c.name)), c.mode) << c.name;
+}
+
+} // namespace
+} // namespace installer

@@ -1,0 +1,295 @@
+// The installer's windows driven through their controls: the mode's first
+// page, the agreement, the folder page's refusals, "&Koniec" both ways, the
+// finished page, and "Przerwij" during the extraction.
+
+#include "installer/InstallerNames.h"
+#include "installer/Registry.h"
+#include "installer/TargetFolder.h"
+#include "installer/ui/InstallerProgram.h"
+#include "installer/ui/TKopy.h"
+#include "installer/ui/Tmain.h"
+#include "support/InstallerTestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace installer {
+namespace {
+
+using test::ScriptedMessages;
+
+// Runs check once the modal loop that follows has started.
+void WhenModal(std::function<void()> check)
+{
+    QTimer::singleShot(0, qApp, std::move(check));
+}
+
+// Runs action as soon as ready holds, looking every few milliseconds.
+void WhenReady(std::function<bool()> ready, std::function<void()> action)
+{
+    QTimer::singleShot(5, qApp, [ready, action] {
+        if (ready())
+            action();
+        else
+            WhenReady(ready, action);
+    });
+}
+
+class WizardTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        env = home.env();
+        QDir().mkpath(env.applicationsFolder);
+        registry = std::make_unique<SettingsRegistry>(env.registryFolder);
+        self = home.root() + QStringLiteral("/nośnik/Instaluj");
+        test::WriteFile(self, "installer program");
+        test::WriteFile(home.root() + QStringLiteral("/nośnik/Licencja.txt"), "Umowa \xb9\xe6\xea (cp1250)");
+    }
+
+    std::unique_ptr<InstallerProgram> makeProgram(Registry* reg = nullptr)
+    {
+        ProgramSeams seams;
+        seams.env = env;
+        seams.registry = reg ? reg : registry.get();
+        seams.messages = &messages;
+        seams.selfPath = self;
+        seams.payload = test::RealPayload();
+        seams.payloadSha256 = test::RealPayloadDigest();
+        seams.pickFolder = [this](QWidget*, const QString& title) -> std::optional<QString> {
+            pickerTitles.append(title);
+            return pickerAnswer;
+        };
+        seams.shellOpen = [this](const QString& path) { opened.append(path); };
+        return std::make_unique<InstallerProgram>(seams);
+    }
+
+    // Through the agreement and the form to the folder page.
+    static void GoToFolderPage(Twizard& w)
+    {
+        w.RadioButton2->click();
+        w.BitBtn1->click();
+        w.Edit3->setText(QStringLiteral("Liceum"));
+        Q_EMIT w.Edit3->textEdited(w.Edit3->text());
+        w.BitBtn4->click();
+    }
+
+    test::SandboxHome home{QStringLiteral("Ania")};
+    InstallerEnvironment env;
+    std::unique_ptr<SettingsRegistry> registry;
+    ScriptedMessages messages;
+    QString self;
+    std::optional<QString> pickerAnswer;
+    QStringList pickerTitles;
+    QStringList opened;
+};
+
+TEST_F(WizardTest, TheModeChoosesTheFirstPage)
+{
+    for (const QString& name : {QStringLiteral("Instaluj"), QStringLiteral("Odinstaluj.EXE")}) {
+        auto program = makeProgram();
+        const InstallerMode mode = ModeFromProgramName(name);
+        bool checked = false;
+        WhenModal([&] {
+            Twizard& w = program->wizard();
+            EXPECT_EQ(w.currentPage(), mode == InstallerMode::Install ? w.Panel1 : w.Panel5) << name.toStdString();
+            EXPECT_EQ(program->main().Mode, mode == InstallerMode::Install ? QStringLiteral("FULL") : QStringLiteral("USUN"));
+            EXPECT_EQ(w.Edit2->text(), QStringLiteral("ania"));
+            checked = true;
+            messages.answer(ResultYes);
+            w.BitBtn3->click();
+        });
+        program->run(mode);
+        EXPECT_TRUE(checked);
+    }
+    // Both shows wrote "instaluj"; nothing was installed or removed.
+    EXPECT_EQ(registry->readValue(Hive::LocalMachine, ProductRegistryKey, QStringLiteral("Instalacja")),
+              QStringLiteral("instaluj"));
+}
+
+TEST_F(WizardTest, DalejOnlyWhileTheAgreementIsAccepted)
+{
+    auto program = makeProgram();
+    Twizard& w = program->wizard();
+    EXPECT_TRUE(w.RichEdit1->toPlainText().startsWith(QStringLiteral("Umowa ąćę")));
+    EXPECT_TRUE(w.RadioButton1->isChecked());
+    EXPECT_FALSE(w.BitBtn1->isEnabled());
+    w.RadioButton2->click();
+    EXPECT_TRUE(w.BitBtn1->isEnabled());
+    w.RadioButton1->click();
+    EXPECT_FALSE(w.BitBtn1->isEnabled());
+    w.BitBtn1->click();
+    EXPECT_EQ(w.currentPage(), w.Panel1);
+    w.RadioButton2->click();
+    w.BitBtn1->click();
+    EXPECT_EQ(w.currentPage(), w.Panel2);
+    w.BitBtn5->click();
+    EXPECT_EQ(w.currentPage(), w.Panel1);
+}
+
+TEST_F(WizardTest, ARefusedFolderOffersTheDefaultsInTurn)
+{
+    auto program = makeProgram();
+    Twizard& w = program->wizard();
+    GoToFolderPage(w);
+    ASSERT_EQ(w.currentPage(), w.Panel3);
+    const QStringList defaults = DefaultTargetFolders(env);
+    EXPECT_EQ(w.Edit1->text(), home.path() + QStringLiteral("/Quib - Dorvanta"));
+    // A file where the default folder would be.
+    test::WriteFile(defaults[0], "in the way");
+    w.BitBtn7->click();
+    EXPECT_EQ(w.currentPage(), w.Panel3);
+    ASSERT_EQ(messages.records.size(), 1);
+    EXPECT_EQ(messages.records[0].title, QStringLiteral("Instalacja"));
+    EXPECT_EQ(messages.records[0].text, texts::BadLocation);
+    EXPECT_EQ(w.Edit1->text(), defaults[1]);
+    for (const QString& bad : {home.path(), QStringLiteral("wzgledny"), QString()}) {
+        w.Edit1->setText(bad);
+        w.BitBtn7->click();
+        EXPECT_EQ(w.Edit1->text(), defaults[0]) << bad.toStdString();
+    }
+    // The browser: cancelled keeps the text, a choice replaces it.
+    pickerAnswer.reset();
+    w.SpeedButton1->click();
+    EXPECT_EQ(w.Edit1->text(), defaults[0]);
+    pickerAnswer = home.path() + QStringLiteral("/Szkoła");
+    w.SpeedButton1->click();
+    EXPECT_EQ(w.Edit1->text(), home.path() + QStringLiteral("/Szkoła"));
+    EXPECT_EQ(pickerTitles.first(), QStringLiteral("Wybierz gdzie chcesz zainstalować program:"));
+}
+
+TEST_F(WizardTest, KoniecAsksAndYesTakesBackWhatTheWizardMade)
+{
+    auto program = makeProgram();
+    Twizard& w = program->wizard();
+    const auto before = test::Snapshot(home.path());
+    bool asked = false;
+    WhenModal([&] {
+        GoToFolderPage(w);
+        w.Edit1->setText(home.path() + QStringLiteral("/Nowy/Quib - Dorvanta"));
+        w.BitBtn7->click();
+        ASSERT_EQ(w.currentPage(), w.Panel4);
+        EXPECT_TRUE(QFileInfo::exists(home.path() + QStringLiteral("/Nowy/Quib - Dorvanta/odinstaluj")));
+        messages.answer(ResultNo);
+        w.BitBtn3->click();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.currentPage(), w.Panel4);
+        messages.answer(ResultYes);
+        asked = true;
+        w.BitBtn3->click();
+    });
+    program->run(InstallerMode::Install);
+    EXPECT_TRUE(asked);
+    QStringList questions;
+    for (const auto& r : messages.records)
+        if (r.kind == QStringLiteral("myMsg"))
+            questions.append(r.title + QLatin1Char(':') + r.text);
+    EXPECT_EQ(questions, (QStringList{QStringLiteral("1:") + texts::LeaveQuestion, QStringLiteral("1:") + texts::LeaveQuestion}));
+    // Only the product record's folder is new in the home.
+    auto after = test::Snapshot(home.path());
+    for (auto it = after.begin(); it != after.end();)
+        it = it.key().startsWith(QStringLiteral(".local/share/Tavro Solne")) ? after.erase(it) : std::next(it);
+    EXPECT_EQ(test::Describe(after), test::Describe(before));
+}
+
+TEST_F(WizardTest, RozpocznijInstallsAndTheFinishedPageEnds)
+{
+    auto program = makeProgram();
+    Twizard& w = program->wizard();
+    const QString target = home.path() + QStringLiteral("/Quib - Dorvanta");
+    bool finished = false;
+    WhenModal([&] {
+        GoToFolderPage(w);
+        w.BitBtn7->click();
+        ASSERT_EQ(w.currentPage(), w.Panel4);
+        WhenReady([&] { return w.isVisible() && program->finishedPageShown(); }, [&] {
+            // The finished page, shown again after the routine.
+            EXPECT_TRUE(w.Label15->isVisible());
+            EXPECT_FALSE(w.Label14->isVisible());
+            EXPECT_FALSE(w.BitBtn3->isVisible());
+            EXPECT_FALSE(w.BitBtn11->isVisible());
+            EXPECT_TRUE(w.BitBtn13->isVisible());
+            finished = true;
+            w.BitBtn13->click();
+        });
+        w.BitBtn10->click();
+    });
+    program->run(InstallerMode::Install);
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(program->main().Finished, 1);
+    EXPECT_TRUE(QFileInfo(target + QStringLiteral("/Quib")).isExecutable());
+    EXPECT_NE(test::ReadFile(target + QStringLiteral("/odinstaluj")), "installer program");
+    EXPECT_EQ(registry->readValue(Hive::LocalMachine, ProductRegistryKey, QStringLiteral("Instalacja")),
+              QStringLiteral("instaluj"));
+    EXPECT_EQ(registry->readValue(Hive::LocalMachine, ProductRegistryKey, QStringLiteral("Firma")), QStringLiteral("Liceum"));
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(messages.records.isEmpty());
+}
+
+TEST_F(WizardTest, PrzerwijDuringTheExtractionStillEndsWithACompleteInstallation)
+{
+    auto program = makeProgram();
+    Twizard& w = program->wizard();
+    const QString target = home.path() + QStringLiteral("/Quib - Dorvanta");
+    program->main().show();
+    GoToFolderPage(w);
+    w.BitBtn7->click();
+    ASSERT_EQ(w.currentPage(), w.Panel4);
+    program->preparation().keep();
+    QString labelWhenPressed;
+    QTimer::singleShot(0, qApp, [&] {
+        labelWhenPressed = program->kopy().Label1->text();
+        program->kopy().BitBtn1->click();
+    });
+    EXPECT_TRUE(program->runInstall());
+    // Pressed while the first file was being extracted.
+    EXPECT_EQ(labelWhenPressed, QStringLiteral("Quib"));
+    EXPECT_TRUE(program->main().closedByUser());
+    EXPECT_FALSE(program->finishedPageShown());
+    for (const char* entry : {"Quib", "odinstaluj", "defprofil.txt", "Licencja.txt", "fpl.ico", "Dokumenty/file.dir",
+                              "Mapy/file.dir", "wzory/file.dir"})
+        EXPECT_TRUE(QFileInfo(target + QLatin1Char('/') + QString::fromUtf8(entry)).isFile()) << entry;
+    EXPECT_EQ(registry->readValue(Hive::LocalMachine, UninstallKey, QStringLiteral("UninstallString")),
+              QLatin1Char('"') + target + QStringLiteral("/odinstaluj\""));
+    EXPECT_TRUE(QFileInfo::exists(env.applicationsFolder + QStringLiteral("/Quib - Dorvanta/Odinstaluj.desktop")));
+    EXPECT_TRUE(messages.records.isEmpty());
+}
+
+// The local-machine hive refuses every write, as without the rights.
+class LockedMachineRegistry : public SettingsRegistry {
+public:
+    using SettingsRegistry::SettingsRegistry;
+    bool writeValue(Hive hive, const QString& key, const QString& name, const QString& value) override
+    {
+        return hive != Hive::LocalMachine && SettingsRegistry::writeValue(hive, key, name, value);
+    }
+};
+
+TEST_F(WizardTest, WithoutRegistryRightsTheFirstPageSaysSoOnce)
+{
+    LockedMachineRegistry locked(env.registryFolder);
+    auto program = makeProgram(&locked);
+    WhenModal([&] {
+        ASSERT_EQ(messages.records.size(), 1);
+        EXPECT_EQ(messages.records[0].text, texts::NoRegistryRights);
+        messages.answer(ResultYes);
+        program->wizard().BitBtn3->click();
+    });
+    program->run(InstallerMode::Install);
+    EXPECT_EQ(messages.records.size(), 2); // the message and the question
+}
+
+} // namespace
+} // namespace installer
