@@ -162,7 +162,7 @@ void Tedycjaprofili::showEvent(QShowEvent* event)
 
 bool Tedycjaprofili::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == ListBox1->viewport()) {
+    if (ListBox1 && watched == ListBox1->viewport()) {
         if (event->type() == QEvent::MouseButtonPress)
             lastPressX_ = static_cast<QMouseEvent*>(event)->position().toPoint().x();
         else if (event->type() == QEvent::MouseButtonDblClick) {
