@@ -20,6 +20,6 @@ inline constexpr bool Wizard = true;             // "Kreator planu lekcji"
 inline constexpr bool SchoolInformation = true;  // "Informacje o szkole", "Rozpocznij nowy rok szkolny"
 inline constexpr bool SchoolMaps = true;         // "Plan szkoły oraz rozmieszczenie sal"
 inline constexpr bool GradeScales = true;        // "Skala ocen"
-inline constexpr bool SubjectEditor = false;     // "Edycja listy przedmiotów, kwalifikacji i profilii"
+inline constexpr bool SubjectEditor = true;      // "Edycja listy przedmiotów, kwalifikacji i profilii"
 
 } // namespace quib::built

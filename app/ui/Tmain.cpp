@@ -423,6 +423,8 @@ void Tmain::BuildMenu()
     connect(Zdefiniujgodzinylekcyjne1, &QAction::triggered, this, &Tmain::SpeedButton24Click);
     connect(Ustalilosal1, &QAction::triggered, this, &Tmain::SpeedButton31Click);
     ConnectClassMenu();
+    connect(Edycjalistyprzedmiotwkwalifikacjiiprofilii1, &QAction::triggered, this,
+            &Tmain::Listaprzedmiotwprofili1Click);
     connect(Kreatorplanulekcji1, &QAction::triggered, this, &Tmain::SpeedButton34Click);
     ConnectStudentListOpeners();
     ConnectHelpCommands();

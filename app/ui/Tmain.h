@@ -78,6 +78,9 @@ public:
     // A subject got a new name on the teachers page (the class tool's
     // profile list follows; the class tool sets it).
     std::function<void(int subject)> ClassToolSubjectRenamed;
+    // Subjects were added, deleted or edited in the subject-list editor (the
+    // class tool refills its profile list; the class tool sets it).
+    std::function<void()> ClassToolSubjectsChanged;
 
     // The class tool's tutor and subject boxes from the teachers and subjects.
     void FillTutorAndSubjectCombos();
@@ -137,6 +140,8 @@ public:
     bool TutorialStepAvailable(int state) const;
     void RunTutorialStep(int state);
     void Rozpocznijnowyrokszkolny1Click();
+    void Listaprzedmiotwprofili1Click(); // the subject-list editor
+    void SubjectListChanged();
     void SpeedButton31Click(); // the rooms dialog
     void SpeedButton24Click(); // the lesson-hours command
     void SpeedButton16Click(); // "Wydruk", "Drukuj"

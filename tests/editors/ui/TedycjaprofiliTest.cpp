@@ -1,0 +1,79 @@
+#include "editors/ui/Tedycjaprofili.h"
+
+#include "support/core/QtPrinters.h"
+#include "support/core/SchoolFixture.h"
+#include "support/core/ScriptedMessages.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+using namespace quib;
+using quib::test::ScopedMessageService;
+using quib::test::ScriptedMessageService;
+using quib::test::SchoolFixture;
+
+namespace {
+
+ProjectData School()
+{
+    SchoolFixture f;
+    f.FormPeriod();
+    f.Subject(QStringLiteral("Polski")).Subject(QStringLiteral("Fizyka"));
+    return f.Build();
+}
+
+} // namespace
+
+TEST(TedycjaprofiliWindow, ButtonsFollowTheSelectionAndCancelKeepsOnlyTheDeletion)
+{
+    ProjectData d = School();
+    ScriptedMessageService messages;
+    ScopedMessageService install(messages);
+    int changed = 0;
+    {
+        Tedycjaprofili dialog(d);
+        dialog.SubjectsChanged = [&] { ++changed; };
+        dialog.show();
+        EXPECT_EQ(dialog.ListBox1->count(), 3);
+        EXPECT_FALSE(dialog.BitBtn4->isEnabled());
+        EXPECT_FALSE(dialog.RadioButton1->isChecked() || dialog.RadioButton2->isChecked());
+
+        dialog.SelectRow(2);
+        EXPECT_TRUE(dialog.BitBtn4->isEnabled());
+        EXPECT_TRUE(dialog.RadioButton1->isChecked()); // grade link 1: not obligatory
+        messages.AnswerInput(QStringLiteral("Fizyka R"));
+        dialog.BitBtn5->click();
+        dialog.RadioButton2->click();
+        EXPECT_EQ(d.SubjectDrafts[2].GradeScale, 1025);
+
+        dialog.SelectRow(1);
+        messages.AnswerYes(QStringLiteral("usunąć przedmiot/profil"));
+        dialog.BitBtn4->click();
+        EXPECT_EQ(dialog.ListBox1->count(), 2);
+        EXPECT_EQ(changed, 1);
+        dialog.BitBtn2->click();
+        EXPECT_TRUE(d.SubjectDrafts.isEmpty());
+    }
+    ASSERT_EQ(d.Subjects.size(), 2);
+    EXPECT_EQ(d.Subjects[1].ShortName.str(), QStringLiteral("Fizyka"));
+    EXPECT_EQ(d.Subjects[1].GradeScale, 1);
+}
+
+TEST(TedycjaprofiliWindow, OkStoresTheEdits)
+{
+    ProjectData d = School();
+    ScriptedMessageService messages;
+    ScopedMessageService install(messages);
+    Tedycjaprofili dialog(d);
+    dialog.show();
+    dialog.SelectRow(0);
+    messages.AnswerInput(QStringLiteral("Wych."));
+    dialog.BitBtn5->click();
+    EXPECT_EQ(messages.Messages().size(), 1); // the form-period warning
+    dialog.BitBtn1->click();
+    EXPECT_EQ(d.Subjects[0].ShortName.str(), QStringLiteral("Wych."));
+    EXPECT_TRUE(d.SubjectDrafts.isEmpty());
+}
