@@ -137,8 +137,8 @@ void PaintFrame(QImage& image, const ProjectData& d, const PlanEditState& edit, 
         if (gridRow >= rows)
             break;
         for (int x = 0, c = leftCol; x < AreaWidth && c < columns; x += l.ColumnWidth, ++c) {
-            const CellPaintSpec spec = BuildCellPaintSpec(d, edit, options, c, gridRow, false, l.RowHeight);
-            cells.Paint(painter, QRect(x, y, l.ColumnWidth, l.RowHeight), spec);
+            const CellPaint paint = BuildCellPaint(d, edit, options, c, gridRow, false, l.RowHeight);
+            cells.Paint(painter, QRect(x, y, l.ColumnWidth, l.RowHeight), paint);
         }
     }
 }

@@ -8,7 +8,7 @@
 
 namespace quib {
 
-const std::array<CellSizeSpec, 5> CellSizeSpecs = {{
+const std::array<CellSizeSetting, 5> CellSizeSettings = {{
     {"RozmiarKomorki1", "Dni tygodnia", 10, 4, 30},
     {"RozmiarKomorki2", "Przerwy i godz. lekcyjne", 32, 4, 80},
     {"RozmiarKomorki3", "Komórka", 32, 5, 150},
@@ -55,38 +55,38 @@ void SaveFontSetting(const QString& prefix, const PrintFont& font)
 }
 
 namespace {
-int StoredOrDefault(const CellSizeSpec& spec)
+int StoredOrDefault(const CellSizeSetting& size)
 {
-    const qint32 v = ParseNonNegativeInt(ReadSetting(QLatin1String(spec.Setting)));
-    return v == NotANumber ? spec.Default : int(v);
+    const qint32 v = ParseNonNegativeInt(ReadSetting(QLatin1String(size.Setting)));
+    return v == NotANumber ? size.Default : int(v);
 }
 } // namespace
 
 PrintCellSizes ReadPrintCellSizes()
 {
     PrintCellSizes s;
-    s.DayWidth = StoredOrDefault(CellSizeSpecs[0]);
-    s.HourWidth = StoredOrDefault(CellSizeSpecs[1]);
-    s.CellWidth = StoredOrDefault(CellSizeSpecs[2]);
-    s.RowHeight = StoredOrDefault(CellSizeSpecs[3]);
+    s.DayWidth = StoredOrDefault(CellSizeSettings[0]);
+    s.HourWidth = StoredOrDefault(CellSizeSettings[1]);
+    s.CellWidth = StoredOrDefault(CellSizeSettings[2]);
+    s.RowHeight = StoredOrDefault(CellSizeSettings[3]);
     if (s.RowHeight == 0)
-        s.RowHeight = CellSizeSpecs[3].Default;
-    s.NarrowWidth = StoredOrDefault(CellSizeSpecs[4]);
+        s.RowHeight = CellSizeSettings[3].Default;
+    s.NarrowWidth = StoredOrDefault(CellSizeSettings[4]);
     return s;
 }
 
 std::array<int, 5> ReadCellSizesForDialog()
 {
     std::array<int, 5> values{};
-    for (size_t i = 0; i < CellSizeSpecs.size(); ++i)
-        values[i] = std::clamp(StoredOrDefault(CellSizeSpecs[i]), CellSizeSpecs[i].Min, CellSizeSpecs[i].Max);
+    for (size_t i = 0; i < CellSizeSettings.size(); ++i)
+        values[i] = std::clamp(StoredOrDefault(CellSizeSettings[i]), CellSizeSettings[i].Min, CellSizeSettings[i].Max);
     return values;
 }
 
 void WriteCellSizes(const std::array<int, 5>& values)
 {
-    for (size_t i = 0; i < CellSizeSpecs.size(); ++i)
-        WriteSetting(QLatin1String(CellSizeSpecs[i].Setting), QString::number(values[i]));
+    for (size_t i = 0; i < CellSizeSettings.size(); ++i)
+        WriteSetting(QLatin1String(CellSizeSettings[i].Setting), QString::number(values[i]));
 }
 
 int ReadWeekdayRange()

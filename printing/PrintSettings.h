@@ -41,14 +41,14 @@ struct PrintCellSizes {
 };
 
 // One spin edit of the cell sizes dialog.
-struct CellSizeSpec {
+struct CellSizeSetting {
     const char* Setting;
     const char* Label;
     int Default;
     int Min;
     int Max;
 };
-extern const std::array<CellSizeSpec, 5> CellSizeSpecs;
+extern const std::array<CellSizeSetting, 5> CellSizeSettings;
 
 // As the printouts use them: the value as stored, or the default when it is
 // not a number. A row height of 0 (only a hand-edited setting holds it)

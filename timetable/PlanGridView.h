@@ -94,7 +94,7 @@ enum class CellHatch {
 
 enum class CellFrame { None, Grey, Silver, DottedGrey };
 
-struct CellPaintSpec {
+struct CellPaint {
     QColor Fill = Qt::white;
     CellFrame Frame = CellFrame::None;
 
@@ -138,7 +138,7 @@ struct CellPaintSpec {
 // The paint decision for grid cell (column, gridRow) of StringGrid2 at the
 // given cell size. `selected`: the grid shows the cell as selected. Every
 // reference is checked: a cell outside the plan paints as an empty cell.
-CellPaintSpec BuildCellPaintSpec(const ProjectData& d, const PlanEditState& state, const PlanViewOptions& options,
+CellPaint BuildCellPaint(const ProjectData& d, const PlanEditState& state, const PlanViewOptions& options,
                                  int column, int gridRow, bool selected, int rowHeight);
 
 struct LeftPanelPaintSpec;
@@ -172,8 +172,8 @@ public:
     PlanCellPainter(const PlanCellPainter&) = delete;
     PlanCellPainter& operator=(const PlanCellPainter&) = delete;
 
-    void Paint(QPainter& painter, const QRect& rect, const CellPaintSpec& spec);
-    void PaintLeftPanel(QPainter& painter, const QRect& rect, const LeftPanelPaintSpec& spec);
+    void Paint(QPainter& painter, const QRect& rect, const CellPaint& paint);
+    void PaintLeftPanel(QPainter& painter, const QRect& rect, const LeftPanelPaintSpec& paint);
 
     // A font whose lines are `height` pixels high, and a text's width in it.
     const QFont& Font(int height, bool bold = false);
@@ -185,7 +185,7 @@ private:
 };
 
 // One cell with a painter of its own.
-void PaintPlanCell(QPainter& painter, const QRect& rect, const CellPaintSpec& spec);
+void PaintPlanCell(QPainter& painter, const QRect& rect, const CellPaint& paint);
 
 // --- the left panel ---
 
@@ -203,6 +203,6 @@ struct LeftPanelPaintSpec {
 LeftPanelPaintSpec BuildLeftPanelSpec(const ProjectData& d, const PlanEditState& state, int column, int gridRow,
                                       const QString& dayText, const QString& lessonText, int rowHeight,
                                       int zoomTenths);
-void PaintLeftPanelCell(QPainter& painter, const QRect& rect, const LeftPanelPaintSpec& spec);
+void PaintLeftPanelCell(QPainter& painter, const QRect& rect, const LeftPanelPaintSpec& paint);
 
 } // namespace quib

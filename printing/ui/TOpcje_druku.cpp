@@ -386,11 +386,11 @@ TRozmiarKomorek::TRozmiarKomorek(QWidget* parent) : FramedDialog(parent, NoEscap
     }
     const std::array<int, 5> values = ReadCellSizesForDialog();
     for (int i = 0; i < 5; ++i) {
-        const CellSizeSpec& spec = CellSizeSpecs[size_t(i)];
-        layout->addWidget(new QLabel(QString::fromUtf8(spec.Label), this), 2 + i, 0, 1, 2);
+        const CellSizeSetting& size = CellSizeSettings[size_t(i)];
+        layout->addWidget(new QLabel(QString::fromUtf8(size.Label), this), 2 + i, 0, 1, 2);
         auto* spin = new QSpinBox(this);
         spin->setObjectName(QStringLiteral("SpinEdit") + QString::number(i + 1));
-        spin->setRange(spec.Min, spec.Max);
+        spin->setRange(size.Min, size.Max);
         spin->setValue(values[size_t(i)]);
         layout->addWidget(spin, 2 + i, 2);
         SpinEdits.append(spin);

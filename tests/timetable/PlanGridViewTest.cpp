@@ -37,10 +37,10 @@ test::SchoolFixture School()
     return f;
 }
 
-CellPaintSpec Spec(const ProjectData& d, int column, int gridRow, PlanViewOptions options = {},
+CellPaint Paint(const ProjectData& d, int column, int gridRow, PlanViewOptions options = {},
                    const PlanEditState& state = {}, bool selected = false)
 {
-    return BuildCellPaintSpec(d, state, options, column, gridRow, selected, 21);
+    return BuildCellPaint(d, state, options, column, gridRow, selected, 21);
 }
 
 // ---------------------------------------------------------------------------
@@ -123,7 +123,7 @@ TEST(CellPaint, AlternateWeeksHatchByRotation)
     };
     for (const Case& c : cases) {
         d.ShownWeek = c.week;
-        const CellPaintSpec s = Spec(d, c.column, r + 1);
+        const CellPaint s = Paint(d, c.column, r + 1);
         EXPECT_EQ(s.Hatch, c.hatch) << c.name;
         EXPECT_EQ(s.HasLesson, c.lesson) << c.name;
     }
@@ -139,24 +139,24 @@ TEST(CellPaint, ElectiveTakeoverTextsInSilver)
     ProjectData d = f.ShapePlan().Build();
     const int cInf2 = 4;
 
-    EXPECT_EQ(Spec(d, C1a, r1 + 1).SilverText, QStringLiteral("Informatyka"));
-    EXPECT_EQ(Spec(d, C1b, r1 + 1).SilverText, QStringLiteral("Informatyka"));
-    EXPECT_EQ(Spec(d, C2a, r1 + 1).SilverText, QString()) << "2a is no member";
-    EXPECT_EQ(Spec(d, cInf2, r1 + 1).SilverText, QStringLiteral("Inna klasa")) << "shares 1a with inf";
-    EXPECT_TRUE(Spec(d, CInf, r1 + 1).HasLesson);
+    EXPECT_EQ(Paint(d, C1a, r1 + 1).SilverText, QStringLiteral("Informatyka"));
+    EXPECT_EQ(Paint(d, C1b, r1 + 1).SilverText, QStringLiteral("Informatyka"));
+    EXPECT_EQ(Paint(d, C2a, r1 + 1).SilverText, QString()) << "2a is no member";
+    EXPECT_EQ(Paint(d, cInf2, r1 + 1).SilverText, QStringLiteral("Inna klasa")) << "shares 1a with inf";
+    EXPECT_TRUE(Paint(d, CInf, r1 + 1).HasLesson);
 
-    const CellPaintSpec busy = Spec(d, CInf, r2 + 1);
+    const CellPaint busy = Paint(d, CInf, r2 + 1);
     EXPECT_EQ(busy.MemberText, QStringLiteral("1b"));
     EXPECT_FALSE(busy.HasLesson);
 
     // The group without a subject takes 1a at lesson 3: "bez profilu".
     const int r3 = test::PlanRowOf(1, 3, 6);
     d.Plan[r3][cInf2].Weeks[1].Subject = Maths + 1;
-    EXPECT_EQ(Spec(d, C1a, r3 + 1).SilverText, QStringLiteral("bez profilu"));
-    EXPECT_EQ(Spec(d, C1b, r3 + 1).SilverText, QString());
+    EXPECT_EQ(Paint(d, C1a, r3 + 1).SilverText, QStringLiteral("bez profilu"));
+    EXPECT_EQ(Paint(d, C1b, r3 + 1).SilverText, QString());
 
     // The font of the silver text follows the zoom.
-    EXPECT_EQ(Spec(d, C1a, r1 + 1).SilverFontHeight, 21 - 8 - 2);
+    EXPECT_EQ(Paint(d, C1a, r1 + 1).SilverFontHeight, 21 - 8 - 2);
 }
 
 TEST(CellPaint, ColumnHeaderSumsTheColumnsErrors)
@@ -166,7 +166,7 @@ TEST(CellPaint, ColumnHeaderSumsTheColumnsErrors)
     f.Lesson(test::PlanRowOf(2, 3, 6), C1a, Maths, 0, 1);    // no error
     ProjectData d = f.Build();
 
-    CellPaintSpec header = Spec(d, C1a, 0);
+    CellPaint header = Paint(d, C1a, 0);
     EXPECT_TRUE(header.Header);
     EXPECT_EQ(header.HeaderText, QStringLiteral("1a"));
     EXPECT_TRUE(header.BlueTriangle);
@@ -176,7 +176,7 @@ TEST(CellPaint, ColumnHeaderSumsTheColumnsErrors)
 
     PlanViewOptions hidden;
     hidden.ShowUnassigned = false;
-    header = Spec(d, C1a, 0, hidden);
+    header = Paint(d, C1a, 0, hidden);
     EXPECT_FALSE(header.BlueTriangle);
     EXPECT_EQ(header.ColumnErrorCount, 1) << "counted whatever the switch";
 
@@ -184,12 +184,12 @@ TEST(CellPaint, ColumnHeaderSumsTheColumnsErrors)
     EXPECT_TRUE(BuildPlanCellHint(d, C1a, 0).endsWith(QStringLiteral("\r\rKolumna zawiera błędy!")));
     EXPECT_FALSE(BuildPlanCellHint(d, C1b, 0).contains(QStringLiteral("błędy")));
 
-    const CellPaintSpec cell = Spec(d, C1a, test::PlanRowOf(1, 1, 6) + 1);
+    const CellPaint cell = Paint(d, C1a, test::PlanRowOf(1, 1, 6) + 1);
     EXPECT_TRUE(cell.BlueTriangle);
-    EXPECT_FALSE(Spec(d, C1a, test::PlanRowOf(2, 3, 6) + 1).BlueTriangle);
+    EXPECT_FALSE(Paint(d, C1a, test::PlanRowOf(2, 3, 6) + 1).BlueTriangle);
 
-    EXPECT_EQ(Spec(d, CInf, 0).Fill, plancolour::HeaderElective);
-    EXPECT_EQ(Spec(d, CInf, 0).HeaderText, QStringLiteral("inf kl.1"));
+    EXPECT_EQ(Paint(d, CInf, 0).Fill, plancolour::HeaderElective);
+    EXPECT_EQ(Paint(d, CInf, 0).HeaderText, QStringLiteral("inf kl.1"));
 }
 
 TEST(CellPaint, NarrowCellsDropTheRoomAndTheEllipsis)
@@ -215,7 +215,7 @@ TEST(CellPaint, NarrowCellsDropTheRoomAndTheEllipsis)
         PlanViewOptions o;
         o.BaseColumnWidth = c.base;
         o.ShowRooms = c.showRooms;
-        const CellPaintSpec s = Spec(d, C1a, r + 1, o);
+        const CellPaint s = Paint(d, C1a, r + 1, o);
         EXPECT_EQ(s.RoomText, QLatin1String(c.room)) << c.name;
         EXPECT_EQ(s.Ellipsis, QLatin1String(c.ellipsis)) << c.name;
         EXPECT_EQ(s.SubjectText, QStringLiteral("Matematyka")) << c.name;
@@ -232,16 +232,16 @@ TEST(CellPaint, LessonColours)
 
     PlanViewOptions plain, coloured;
     coloured.ColouredCells = true;
-    EXPECT_EQ(Spec(d, C1a, r + 1, plain).Fill, plancolour::Lesson);
-    EXPECT_EQ(Spec(d, C1a, r + 1, coloured).Fill, QColor(255, 0, 0)) << "0x0000FF: red in the low byte";
-    EXPECT_EQ(Spec(d, C1b, r + 1, plain).Fill, plancolour::ElectiveLesson);
-    EXPECT_EQ(Spec(d, C1b, r + 1, coloured).Fill, plancolour::ElectiveLesson) << "khaki wins";
-    EXPECT_TRUE(Spec(d, C1a, r + 1, coloured).WhiteTriangleOutline);
+    EXPECT_EQ(Paint(d, C1a, r + 1, plain).Fill, plancolour::Lesson);
+    EXPECT_EQ(Paint(d, C1a, r + 1, coloured).Fill, QColor(255, 0, 0)) << "0x0000FF: red in the low byte";
+    EXPECT_EQ(Paint(d, C1b, r + 1, plain).Fill, plancolour::ElectiveLesson);
+    EXPECT_EQ(Paint(d, C1b, r + 1, coloured).Fill, plancolour::ElectiveLesson) << "khaki wins";
+    EXPECT_TRUE(Paint(d, C1a, r + 1, coloured).WhiteTriangleOutline);
 
-    const CellPaintSpec selected = Spec(d, C1a, r + 1, plain, {}, true);
+    const CellPaint selected = Paint(d, C1a, r + 1, plain, {}, true);
     EXPECT_EQ(selected.Fill, plancolour::Highlight);
     EXPECT_EQ(selected.Frame, CellFrame::Silver);
-    const CellPaintSpec emptySelected = Spec(d, C2a, r + 1, plain, {}, true);
+    const CellPaint emptySelected = Paint(d, C2a, r + 1, plain, {}, true);
     EXPECT_EQ(emptySelected.Fill, plancolour::Highlight);
     EXPECT_EQ(emptySelected.Frame, CellFrame::Grey);
 }
@@ -259,21 +259,21 @@ TEST(CellPaint, BlocksAndDrags)
     selecting.BlockFirstRow = 3;
     selecting.BlockLastRow = 1;
     for (int planRow = 0; planRow < 5; ++planRow)
-        EXPECT_EQ(Spec(d, C1a, planRow + 1, {}, selecting).Fill == plancolour::Highlight, planRow >= 1 && planRow <= 3)
+        EXPECT_EQ(Paint(d, C1a, planRow + 1, {}, selecting).Fill == plancolour::Highlight, planRow >= 1 && planRow <= 3)
             << "row " << planRow;
-    EXPECT_NE(Spec(d, C2a, 1, {}, selecting, true).Fill, plancolour::Highlight) << "a block hides the selection";
+    EXPECT_NE(Paint(d, C2a, 1, {}, selecting, true).Fill, plancolour::Highlight) << "a block hides the selection";
 
     PlanEditState moving = selecting;
     moving.BlockState = 3;
     moving.BlockFirstRow = 1;
     moving.BlockLastRow = 3;
     moving.BlockTargetRow = 4;
-    EXPECT_EQ(Spec(d, C1a, 3, {}, moving).Fill, plancolour::PaleGreen) << "the old place";
-    const CellPaintSpec top = Spec(d, C1a, 5, {}, moving);
+    EXPECT_EQ(Paint(d, C1a, 3, {}, moving).Fill, plancolour::PaleGreen) << "the old place";
+    const CellPaint top = Paint(d, C1a, 5, {}, moving);
     EXPECT_TRUE(top.BlockTop && top.BlockSides && !top.BlockBottom);
-    const CellPaintSpec middle = Spec(d, C1a, 6, {}, moving);
+    const CellPaint middle = Paint(d, C1a, 6, {}, moving);
     EXPECT_TRUE(!middle.BlockTop && middle.BlockSides && !middle.BlockBottom);
-    const CellPaintSpec bottom = Spec(d, C1a, 7, {}, moving);
+    const CellPaint bottom = Paint(d, C1a, 7, {}, moving);
     EXPECT_TRUE(!bottom.BlockTop && bottom.BlockSides && bottom.BlockBottom);
 
     PlanEditState drag;
@@ -284,18 +284,18 @@ TEST(CellPaint, BlocksAndDrags)
     drag.ClashMarkKind = ClashMarkRoomTeacher;
     drag.ClashMarkColumn = C1b;
     drag.ClashMarkRow = test::PlanRowOf(1, 4, 6) + 1;
-    const CellPaintSpec source = Spec(d, C1a, drag.DragSourceRow, {}, drag);
+    const CellPaint source = Paint(d, C1a, drag.DragSourceRow, {}, drag);
     EXPECT_EQ(source.Frame, CellFrame::DottedGrey);
     EXPECT_EQ(source.TextColour, QColor(Qt::blue));
-    const CellPaintSpec other = Spec(d, C1b, drag.ClashMarkRow, {}, drag);
+    const CellPaint other = Paint(d, C1b, drag.ClashMarkRow, {}, drag);
     EXPECT_EQ(other.Hatch, CellHatch::DragForward) << "outside the source row and column";
     EXPECT_EQ(other.ClashFrame, ClashMarkRoomTeacher);
     EXPECT_EQ(other.TextColour, QColor(Qt::blue)) << "the same subject as the dragged lesson";
-    EXPECT_EQ(Spec(d, C1a, 6, {}, drag).Fill, plancolour::PaleGreen) << "a drop place of the source column";
-    EXPECT_EQ(Spec(d, C2a, 6, {}, drag, true).Fill, plancolour::Pink);
+    EXPECT_EQ(Paint(d, C1a, 6, {}, drag).Fill, plancolour::PaleGreen) << "a drop place of the source column";
+    EXPECT_EQ(Paint(d, C2a, 6, {}, drag, true).Fill, plancolour::Pink);
 
     drag.DragMoved = 0;
-    EXPECT_EQ(Spec(d, C1b, drag.ClashMarkRow, {}, drag).ClashFrame, ClashMarkNone) << "painted only once moved";
+    EXPECT_EQ(Paint(d, C1b, drag.ClashMarkRow, {}, drag).ClashFrame, ClashMarkNone) << "painted only once moved";
 }
 
 TEST(CellPaint, CellsAndReferencesOutsideTheDataPaintEmpty)
@@ -311,19 +311,19 @@ TEST(CellPaint, CellsAndReferencesOutsideTheDataPaintEmpty)
 
     for (int column = -1; column <= 6; ++column) {
         for (int row : {0, r + 1, r + 2, int(d.Plan.size()) + 1, -1}) {
-            const CellPaintSpec s = Spec(d, column, row);
+            const CellPaint s = Paint(d, column, row);
             if (row == r + 1 && column >= 2) {
                 EXPECT_FALSE(s.HasLesson);
             }
             (void)BuildPlanCellHint(d, column, row);
         }
     }
-    const CellPaintSpec odd = Spec(d, C1a, r + 2);
+    const CellPaint odd = Paint(d, C1a, r + 2);
     EXPECT_TRUE(odd.HasLesson);
     EXPECT_EQ(odd.SubjectText, QString());
     EXPECT_EQ(odd.RoomText, QString());
     d.ShownWeek = 7;
-    EXPECT_TRUE(Spec(d, C1a, r + 2).HasLesson) << "an impossible week shows week 1";
+    EXPECT_TRUE(Paint(d, C1a, r + 2).HasLesson) << "an impossible week shows week 1";
 }
 
 // ---------------------------------------------------------------------------

@@ -441,10 +441,10 @@ PlanViewOptions TimetablePage::ViewOptions() const
 
 void TimetablePage::DrawPlanCell(QPainter& painter, int column, int gridRow, const QRect& rect, bool selected)
 {
-    const CellPaintSpec spec = BuildCellPaintSpec(d_, state_, ViewOptions(), column, gridRow, selected, rect.height());
-    if (spec.Header && column >= 0 && column < d_.PlanColumns.size())
-        d_.PlanColumns[column].ErrorCount = spec.ColumnErrorCount;
-    cellPainter_.Paint(painter, rect, spec);
+    const CellPaint paint = BuildCellPaint(d_, state_, ViewOptions(), column, gridRow, selected, rect.height());
+    if (paint.Header && column >= 0 && column < d_.PlanColumns.size())
+        d_.PlanColumns[column].ErrorCount = paint.ColumnErrorCount;
+    cellPainter_.Paint(painter, rect, paint);
 }
 
 void TimetablePage::DrawLeftPanelCell(QPainter& painter, int column, int gridRow, const QRect& rect)

@@ -369,7 +369,7 @@ TEST(PlanCellPainting, PaintsEveryKindOfCellIntoAnImage)
     for (int column = 0; column < 4; ++column)
         for (int row = 0; row < 3; ++row)
             PaintPlanCell(painter, QRect(column * 70, row * 21, 70, 21),
-                          BuildCellPaintSpec(d, {}, {}, column, row == 0 ? 0 : R + row, false, 21));
+                          BuildCellPaint(d, {}, {}, column, row == 0 ? 0 : R + row, false, 21));
     painter.end();
     // The cross of week 3 beyond rotation 2 shows light red inside 1a's cell.
     bool red = false;
