@@ -1,5 +1,6 @@
 #include "timetable/LessonPicker.h"
 
+#include "timetable/PlanAccess.h"
 #include "school/Messages.h"
 #include "timetable/PlanGridView.h"
 
@@ -8,35 +9,12 @@
 namespace quib {
 namespace {
 
+using plan::ClassAt;
+using plan::ColumnClass;
+using plan::ClassColumnLimit;
+using plan::IsElectiveColumn;
+
 constexpr int WeekSlots = 4;
-
-const Tklasa* ClassAt(const ProjectData& d, int cohort, int classIndex)
-{
-    if (cohort < 1 || cohort > d.Cohorts.size())
-        return nullptr;
-    const auto& entries = d.Cohorts[cohort - 1];
-    if (classIndex < 1 || classIndex > entries.size())
-        return nullptr;
-    return &entries[classIndex - 1];
-}
-
-const Tklasa* ColumnClass(const ProjectData& d, int column)
-{
-    if (column < 0 || column >= d.PlanColumns.size())
-        return nullptr;
-    const Tkolumna& c = d.PlanColumns[column];
-    return ClassAt(d, c.Cohort, c.ClassIndex);
-}
-
-int ClassColumnLimit(const ProjectData& d)
-{
-    return int(std::clamp<qsizetype>(d.ClassColumnCount, 0, d.PlanColumns.size()));
-}
-
-bool IsElectiveColumn(const ProjectData& d, int column)
-{
-    return column >= ClassColumnLimit(d) && column < d.PlanColumns.size();
-}
 
 int ClassColumnOf(const ProjectData& d, int cohort, int classIndex)
 {

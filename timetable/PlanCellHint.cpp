@@ -1,5 +1,6 @@
 #include "timetable/PlanCellHint.h"
 
+#include "timetable/PlanAccess.h"
 #include "timetable/PlanGridView.h"
 #include "timetable/PlanModel.h"
 #include "timetable/PlanRules.h"
@@ -11,27 +12,10 @@
 namespace quib {
 namespace {
 
+using plan::CellAt;
+using plan::ClassAt;
+
 constexpr int WeekSlots = 4;
-
-const Tkomorka* CellAt(const ProjectData& d, int planRow, int column)
-{
-    if (planRow < 0 || planRow >= d.Plan.size())
-        return nullptr;
-    const PlanRow& row = d.Plan[planRow];
-    if (column < 0 || column >= row.size())
-        return nullptr;
-    return &row[column];
-}
-
-const Tklasa* ClassAt(const ProjectData& d, int cohort, int classIndex)
-{
-    if (cohort < 1 || cohort > d.Cohorts.size())
-        return nullptr;
-    const auto& entries = d.Cohorts[cohort - 1];
-    if (classIndex < 1 || classIndex > entries.size())
-        return nullptr;
-    return &entries[classIndex - 1];
-}
 
 const Tprzedmiot* SubjectOf(const ProjectData& d, qint32 subject)
 {

@@ -1,5 +1,6 @@
 #include "timetable/PlanGridView.h"
 
+#include "timetable/PlanAccess.h"
 #include "timetable/PlanModel.h"
 #include "timetable/PlanRules.h"
 
@@ -16,35 +17,11 @@
 namespace quib {
 namespace {
 
+using plan::CellAt;
+using plan::ClassAt;
+using plan::ColumnClass;
+
 constexpr int WeekSlots = 4;
-
-const Tkomorka* CellAt(const ProjectData& d, int planRow, int column)
-{
-    if (planRow < 0 || planRow >= d.Plan.size())
-        return nullptr;
-    const PlanRow& row = d.Plan[planRow];
-    if (column < 0 || column >= row.size())
-        return nullptr;
-    return &row[column];
-}
-
-const Tklasa* ClassAt(const ProjectData& d, int cohort, int classIndex)
-{
-    if (cohort < 1 || cohort > d.Cohorts.size())
-        return nullptr;
-    const auto& entries = d.Cohorts[cohort - 1];
-    if (classIndex < 1 || classIndex > entries.size())
-        return nullptr;
-    return &entries[classIndex - 1];
-}
-
-const Tklasa* ColumnClass(const ProjectData& d, int column)
-{
-    if (column < 0 || column >= d.PlanColumns.size())
-        return nullptr;
-    const Tkolumna& c = d.PlanColumns[column];
-    return ClassAt(d, c.Cohort, c.ClassIndex);
-}
 
 bool IsElectiveColumn(const ProjectData& d, int column)
 {
@@ -143,14 +120,14 @@ PlanZoomLayout ComputePlanZoom(int tenths, int baseColumnWidth)
 
 // --- the paint decision ---
 
-CellPaintSpec BuildCellPaintSpec(const ProjectData& d, const PlanEditState& state, const PlanViewOptions& options,
+CellPaint BuildCellPaint(const ProjectData& d, const PlanEditState& state, const PlanViewOptions& options,
                                  int column, int gridRow, bool selected, int rowHeight)
 {
-    CellPaintSpec spec;
+    CellPaint paint;
     const int zoom = ClampPlanZoom(options.ZoomTenths);
-    spec.Ellipsis = options.BaseColumnWidth >= DetailColumnWidth ? QStringLiteral("...") : QString();
-    spec.SilverFontHeight = std::max(1, rowHeight - ZoomedSize(8, zoom) - 2);
-    spec.LessonFontHeight = std::max(1, rowHeight - ZoomedSize(6, zoom) - 2);
+    paint.Ellipsis = options.BaseColumnWidth >= DetailColumnWidth ? QStringLiteral("...") : QString();
+    paint.SilverFontHeight = std::max(1, rowHeight - ZoomedSize(8, zoom) - 2);
+    paint.LessonFontHeight = std::max(1, rowHeight - ZoomedSize(6, zoom) - 2);
     const int planRow = gridRow - 1;
 
     // Highlight, block and drag fills.
@@ -163,35 +140,35 @@ CellPaintSpec BuildCellPaintSpec(const ProjectData& d, const PlanEditState& stat
             const int first = std::min(state.BlockFirstRow, state.BlockLastRow);
             const int length = std::abs(state.BlockLastRow - state.BlockFirstRow) + 1;
             if (planRow >= first && planRow < first + length)
-                spec.Fill = plancolour::PaleGreen;
+                paint.Fill = plancolour::PaleGreen;
             const int target = state.BlockTargetRow;
             if (planRow >= target && planRow < target + length) {
                 highlighted = true;
-                spec.BlockSides = true;
-                spec.BlockTop = planRow == target;
-                spec.BlockBottom = planRow == target + length - 1;
+                paint.BlockSides = true;
+                paint.BlockTop = planRow == target;
+                paint.BlockBottom = planRow == target + length - 1;
             }
         }
     }
     const bool dragMoved = state.DraggingLesson == 1 && state.DragMoved != 0;
     const bool inSourceLine = column == state.DragSourceColumn || gridRow == state.DragSourceRow;
     if (dragMoved && inSourceLine)
-        spec.Fill = plancolour::PaleGreen;
+        paint.Fill = plancolour::PaleGreen;
     if (state.SplitDialogRow >= 0 && planRow == state.SplitDialogRow)
-        spec.Fill = plancolour::PaleGreen;
+        paint.Fill = plancolour::PaleGreen;
     bool pink = false;
     if (highlighted) {
         pink = dragMoved && !inSourceLine;
-        spec.Fill = pink ? plancolour::Pink : plancolour::Highlight;
-        spec.Frame = CellFrame::Grey;
+        paint.Fill = pink ? plancolour::Pink : plancolour::Highlight;
+        paint.Frame = CellFrame::Grey;
     }
 
     // Column header.
     if (gridRow == 0) {
-        spec.Header = true;
+        paint.Header = true;
         if (IsElectiveColumn(d, column))
-            spec.Fill = plancolour::HeaderElective;
-        spec.HeaderText = PlanColumnHeader(d, column);
+            paint.Fill = plancolour::HeaderElective;
+        paint.HeaderText = PlanColumnHeader(d, column);
         qint32 unassigned = 0;
         qint32 mismatch = 0;
         for (int r = 0; r < d.Plan.size(); ++r) {
@@ -199,14 +176,14 @@ CellPaintSpec BuildCellPaintSpec(const ProjectData& d, const PlanEditState& stat
             unassigned += e.UnassignedCount;
             mismatch += e.MismatchCount;
         }
-        spec.ColumnErrorCount = unassigned + mismatch;
-        spec.BlueTriangle = unassigned > 0 && options.ShowUnassigned;
-        spec.RedTriangle = mismatch > 0 && options.ShowMismatch;
-        spec.SilverTopLine = true;
-        return spec;
+        paint.ColumnErrorCount = unassigned + mismatch;
+        paint.BlueTriangle = unassigned > 0 && options.ShowUnassigned;
+        paint.RedTriangle = mismatch > 0 && options.ShowMismatch;
+        paint.SilverTopLine = true;
+        return paint;
     }
     if (gridRow < 1)
-        return spec;
+        return paint;
 
     const Tkomorka* cell = CellAt(d, planRow, column);
     const int shown = ShownSlot(d);
@@ -219,17 +196,17 @@ CellPaintSpec BuildCellPaintSpec(const ProjectData& d, const PlanEditState& stat
             const MembersBusy busy = CheckElectiveMembersBusy(d, column, gridRow, message);
             if (busy.Busy && busy.BusyCohort >= 1) {
                 const Tklasa* k = ClassAt(d, busy.BusyCohort, busy.BusyClassIndex);
-                spec.MemberText = QString::number(busy.BusyCohort) + (k ? k->Symbol.str() : QString());
+                paint.MemberText = QString::number(busy.BusyCohort) + (k ? k->Symbol.str() : QString());
             }
         }
         const ElectiveClash clash = CheckElectiveClash(d, column, planRow, false);
         if (!clash.Clear) {
             if (IsElectiveColumn(d, column)) {
-                spec.SilverText = QStringLiteral("Inna klasa");
+                paint.SilverText = QStringLiteral("Inna klasa");
             } else {
                 const Tklasa* group = ColumnClass(d, clash.ClashColumn);
                 const Tprzedmiot* subject = group ? SubjectOf(d, group->Profiles[0]) : nullptr;
-                spec.SilverText = subject ? subject->ShortName.str() : QStringLiteral("bez profilu");
+                paint.SilverText = subject ? subject->ShortName.str() : QStringLiteral("bez profilu");
             }
         }
     }
@@ -238,42 +215,42 @@ CellPaintSpec BuildCellPaintSpec(const ProjectData& d, const PlanEditState& stat
         const Tlekcja& slot = cell->Weeks[shown];
         const bool ownDragCell = state.DraggingLesson == 1 && column == state.DragSourceColumn
             && gridRow == state.DragSourceRow;
-        spec.HasLesson = true;
+        paint.HasLesson = true;
         if (highlighted) {
             if (!pink)
-                spec.Fill = plancolour::Highlight;
-            spec.Frame = ownDragCell ? CellFrame::DottedGrey : CellFrame::Silver;
+                paint.Fill = plancolour::Highlight;
+            paint.Frame = ownDragCell ? CellFrame::DottedGrey : CellFrame::Silver;
         } else {
-            spec.Fill = plancolour::Lesson;
+            paint.Fill = plancolour::Lesson;
             const Tprzedmiot* subject = SubjectOf(d, slot.Subject);
             if (options.ColouredCells && subject)
-                spec.Fill = FromWindowsColour(subject->Colour);
+                paint.Fill = FromWindowsColour(subject->Colour);
             if (slot.IsElective == 1)
-                spec.Fill = plancolour::ElectiveLesson;
+                paint.Fill = plancolour::ElectiveLesson;
             if (dragMoved && !inSourceLine)
-                spec.Hatch = CellHatch::DragForward;
+                paint.Hatch = CellHatch::DragForward;
             if (ownDragCell) {
-                spec.Fill = plancolour::Highlight;
-                spec.Frame = CellFrame::DottedGrey;
+                paint.Fill = plancolour::Highlight;
+                paint.Frame = CellFrame::DottedGrey;
             }
         }
-        spec.LessonEdges = true;
+        paint.LessonEdges = true;
         if (state.DraggingLesson == 1) {
             const Tkomorka* source = CellAt(d, state.DragSourceRow - 1, state.DragSourceColumn);
             if (source && source->Weeks[shown].Subject == slot.Subject)
-                spec.TextColour = Qt::blue;
+                paint.TextColour = Qt::blue;
         }
         if (const Tprzedmiot* subject = SubjectOf(d, slot.Subject))
-            spec.SubjectText = subject->ShortName.str();
+            paint.SubjectText = subject->ShortName.str();
         const Tsala* room = RoomOf(d, slot.Room);
         if (options.ShowRooms && room && options.BaseColumnWidth >= DetailColumnWidth)
-            spec.RoomText = QLatin1Char(' ') + room->Symbol.str();
+            paint.RoomText = QLatin1Char(' ') + room->Symbol.str();
     }
 
     const CellErrors errors = CollectCellErrors(d, gridRow, column);
-    spec.BlueTriangle = errors.UnassignedCount > 0 && options.ShowUnassigned;
-    spec.RedTriangle = errors.MismatchCount > 0 && options.ShowMismatch;
-    spec.WhiteTriangleOutline = options.ColouredCells;
+    paint.BlueTriangle = errors.UnassignedCount > 0 && options.ShowUnassigned;
+    paint.RedTriangle = errors.MismatchCount > 0 && options.ShowMismatch;
+    paint.WhiteTriangleOutline = options.ColouredCells;
 
     // Alternate weeks: the shown slot is empty while another holds a lesson.
     if (cell && shown > 1 && !hasLesson) {
@@ -281,14 +258,14 @@ CellPaintSpec BuildCellPaintSpec(const ProjectData& d, const PlanEditState& stat
         for (int w = 1; w <= WeekSlots; ++w)
             other = other || (w != shown && cell->Weeks[w].HasLesson());
         if (other)
-            spec.Hatch = shown <= cell->Rotation ? CellHatch::WeekForward : CellHatch::WeekCross;
+            paint.Hatch = shown <= cell->Rotation ? CellHatch::WeekForward : CellHatch::WeekCross;
     }
 
     const bool marking = (state.BlockMouseDown == 1 && state.BlockState == 3) || dragMoved;
     if (marking && state.ClashMarkKind != ClashMarkNone && column == state.ClashMarkColumn
         && gridRow == state.ClashMarkRow)
-        spec.ClashFrame = state.ClashMarkKind;
-    return spec;
+        paint.ClashFrame = state.ClashMarkKind;
+    return paint;
 }
 
 QString FitCellText(const QString& text, const QString& ellipsis, const QString& suffix, int maxWidth,
@@ -368,19 +345,19 @@ int PlanCellPainter::Measure(const QString& text, int height)
     return fonts_->ByKey.at(std::max(1, height) * 2).Metrics.horizontalAdvance(text);
 }
 
-void PaintPlanCell(QPainter& painter, const QRect& rect, const CellPaintSpec& spec)
+void PaintPlanCell(QPainter& painter, const QRect& rect, const CellPaint& paint)
 {
     PlanCellPainter cells;
-    cells.Paint(painter, rect, spec);
+    cells.Paint(painter, rect, paint);
 }
 
-void PaintLeftPanelCell(QPainter& painter, const QRect& rect, const LeftPanelPaintSpec& spec)
+void PaintLeftPanelCell(QPainter& painter, const QRect& rect, const LeftPanelPaintSpec& paint)
 {
     PlanCellPainter cells;
-    cells.PaintLeftPanel(painter, rect, spec);
+    cells.PaintLeftPanel(painter, rect, paint);
 }
 
-void PlanCellPainter::Paint(QPainter& p, const QRect& rect, const CellPaintSpec& spec)
+void PlanCellPainter::Paint(QPainter& p, const QRect& rect, const CellPaint& paint)
 {
     const TextMeasure measure = [this](const QString& text, int height) { return Measure(text, height); };
     p.save();
@@ -391,92 +368,92 @@ void PlanCellPainter::Paint(QPainter& p, const QRect& rect, const CellPaintSpec&
     p.setBrush(Qt::NoBrush);
     p.drawRect(inner);
 
-    p.fillRect(rect.adjusted(1, 1, -1, -1), spec.Fill);
-    if (spec.Frame == CellFrame::Grey) {
+    p.fillRect(rect.adjusted(1, 1, -1, -1), paint.Fill);
+    if (paint.Frame == CellFrame::Grey) {
         p.setPen(plancolour::Grey);
         p.drawRect(inner);
     }
 
     const int height = rect.height();
-    if (spec.Header) {
+    if (paint.Header) {
         p.setPen(Qt::black);
-        p.setFont(Font(spec.LessonFontHeight));
-        p.drawText(rect, Qt::AlignCenter, spec.HeaderText);
+        p.setFont(Font(paint.LessonFontHeight));
+        p.drawText(rect, Qt::AlignCenter, paint.HeaderText);
     }
-    if (!spec.MemberText.isEmpty()) {
+    if (!paint.MemberText.isEmpty()) {
         p.setPen(plancolour::Silver);
         // Size 7: seven points at the screen's 96 dots an inch.
         p.setFont(Font(10));
-        p.drawText(rect, Qt::AlignCenter, spec.MemberText);
+        p.drawText(rect, Qt::AlignCenter, paint.MemberText);
     }
-    if (!spec.SilverText.isEmpty()) {
+    if (!paint.SilverText.isEmpty()) {
         p.setPen(plancolour::Silver);
-        p.setFont(Font(spec.SilverFontHeight));
-        const QString text = FitCellText(spec.SilverText, spec.Ellipsis, QStringLiteral(" "), rect.width() - 8,
-                                         spec.SilverFontHeight, measure);
+        p.setFont(Font(paint.SilverFontHeight));
+        const QString text = FitCellText(paint.SilverText, paint.Ellipsis, QStringLiteral(" "), rect.width() - 8,
+                                         paint.SilverFontHeight, measure);
         p.drawText(rect, Qt::AlignCenter, text);
     }
 
-    if (spec.HasLesson) {
-        p.fillRect(rect.adjusted(1, 1, -1, -1), spec.Fill);
-        if (spec.Hatch == CellHatch::DragForward)
+    if (paint.HasLesson) {
+        p.fillRect(rect.adjusted(1, 1, -1, -1), paint.Fill);
+        if (paint.Hatch == CellHatch::DragForward)
             p.fillRect(rect.adjusted(1, 1, -1, -1), QBrush(plancolour::Grey, Qt::FDiagPattern));
-        if (spec.Frame == CellFrame::Silver) {
+        if (paint.Frame == CellFrame::Silver) {
             p.setPen(plancolour::Silver);
             p.drawRect(inner);
-        } else if (spec.Frame == CellFrame::DottedGrey) {
+        } else if (paint.Frame == CellFrame::DottedGrey) {
             p.setPen(QPen(plancolour::Grey, 1, Qt::DotLine));
             p.drawRect(inner);
         }
-        if (spec.LessonEdges) {
+        if (paint.LessonEdges) {
             p.setPen(plancolour::Grey);
             p.drawLine(rect.left() + 1, rect.top() + 1, rect.right() - 1, rect.top() + 1);
             p.drawLine(rect.left() + 1, rect.top() + 1, rect.left() + 1, rect.bottom() - 1);
         }
-        p.setPen(spec.TextColour);
-        p.setFont(Font(spec.LessonFontHeight));
-        const LessonTextLayout layout = LayoutLessonText(spec.SubjectText, spec.RoomText, spec.Ellipsis,
-                                                         rect.width(), spec.LessonFontHeight, measure);
+        p.setPen(paint.TextColour);
+        p.setFont(Font(paint.LessonFontHeight));
+        const LessonTextLayout layout = LayoutLessonText(paint.SubjectText, paint.RoomText, paint.Ellipsis,
+                                                         rect.width(), paint.LessonFontHeight, measure);
         p.drawText(rect, Qt::AlignCenter, layout.Centred);
         if (!layout.RightAlign.isEmpty())
             p.drawText(rect.adjusted(0, 0, -6, 0), Qt::AlignRight | Qt::AlignVCenter, layout.RightAlign);
     }
 
     const int leg = height / 3;
-    if (spec.BlueTriangle) {
-        const QColor outline = spec.WhiteTriangleOutline ? QColor(Qt::white) : QColor(Qt::blue);
+    if (paint.BlueTriangle) {
+        const QColor outline = paint.WhiteTriangleOutline ? QColor(Qt::white) : QColor(Qt::blue);
         DrawTriangle(p, QPointF(rect.right() - 4, rect.bottom() - 4), -leg, -leg, Qt::blue, outline);
     }
-    if (spec.RedTriangle) {
-        const QColor outline = spec.WhiteTriangleOutline ? QColor(Qt::white) : QColor(Qt::red);
+    if (paint.RedTriangle) {
+        const QColor outline = paint.WhiteTriangleOutline ? QColor(Qt::white) : QColor(Qt::red);
         DrawTriangle(p, QPointF(rect.left() + 2, rect.top() + 2), leg, leg, Qt::red, outline);
     }
-    if (spec.SilverTopLine) {
+    if (paint.SilverTopLine) {
         p.setPen(plancolour::Silver);
         p.drawLine(rect.left(), rect.top(), rect.right(), rect.top());
     }
 
-    if (spec.Hatch == CellHatch::WeekForward)
+    if (paint.Hatch == CellHatch::WeekForward)
         p.fillRect(rect.adjusted(1, 1, -1, -1), QBrush(plancolour::Lesson, Qt::FDiagPattern));
-    else if (spec.Hatch == CellHatch::WeekCross)
+    else if (paint.Hatch == CellHatch::WeekCross)
         p.fillRect(rect.adjusted(1, 1, -1, -1), QBrush(plancolour::WeekCross, Qt::DiagCrossPattern));
 
-    if (spec.ClashFrame != ClashMarkNone) {
-        const QColor colour = spec.ClashFrame == ClashMarkElective ? QColor(Qt::red) : QColor(Qt::blue);
+    if (paint.ClashFrame != ClashMarkNone) {
+        const QColor colour = paint.ClashFrame == ClashMarkElective ? QColor(Qt::red) : QColor(Qt::blue);
         p.setPen(QPen(colour, 1, Qt::DotLine));
         p.setBrush(Qt::NoBrush);
         p.drawRect(rect.adjusted(1, 1, -2, -2));
     }
 
-    if (spec.BlockSides || spec.BlockTop || spec.BlockBottom) {
+    if (paint.BlockSides || paint.BlockTop || paint.BlockBottom) {
         const QColor black(Qt::black);
-        if (spec.BlockSides) {
+        if (paint.BlockSides) {
             p.fillRect(QRect(rect.left(), rect.top(), 3, rect.height()), black);
             p.fillRect(QRect(rect.right() - 2, rect.top(), 3, rect.height()), black);
         }
-        if (spec.BlockTop)
+        if (paint.BlockTop)
             p.fillRect(QRect(rect.left(), rect.top(), rect.width(), 3), black);
-        if (spec.BlockBottom)
+        if (paint.BlockBottom)
             p.fillRect(QRect(rect.left(), rect.bottom() - 2, rect.width(), 3), black);
     }
     p.restore();
@@ -488,47 +465,47 @@ LeftPanelPaintSpec BuildLeftPanelSpec(const ProjectData& d, const PlanEditState&
                                       const QString& dayText, const QString& lessonText, int rowHeight,
                                       int zoomTenths)
 {
-    LeftPanelPaintSpec spec;
+    LeftPanelPaintSpec paint;
     const int perDay = d.HoursPerDay > 0 ? d.HoursPerDay : 12;
     if (gridRow >= 1 && ((gridRow - 1) / perDay) % 2 == 1)
-        spec.Fill = plancolour::LeftPanelGrey;
+        paint.Fill = plancolour::LeftPanelGrey;
     if (gridRow >= 1 && state.SplitDialogRow >= 0 && gridRow - 1 == state.SplitDialogRow) {
-        spec.Fill = plancolour::PaleGreen;
-        spec.Bold = true;
+        paint.Fill = plancolour::PaleGreen;
+        paint.Bold = true;
     }
-    spec.FontHeight = std::max(1, rowHeight - ZoomedSize(6, ClampPlanZoom(zoomTenths)) - 2);
+    paint.FontHeight = std::max(1, rowHeight - ZoomedSize(6, ClampPlanZoom(zoomTenths)) - 2);
     if (gridRow >= 1) {
         if (column == 1) {
-            spec.Text = lessonText;
+            paint.Text = lessonText;
         } else if (column == 0) {
             bool ok = false;
             const int day = dayText.toInt(&ok);
-            spec.Text = ok ? DayName(day) : QString();
+            paint.Text = ok ? DayName(day) : QString();
             if (ok && day == PlanDayCount - 1)
-                spec.TextColour = plancolour::SundayRed;
+                paint.TextColour = plancolour::SundayRed;
         }
     }
-    spec.SilverTopLine = gridRow == 0;
-    spec.SilverLeftLine = column == 0;
-    return spec;
+    paint.SilverTopLine = gridRow == 0;
+    paint.SilverLeftLine = column == 0;
+    return paint;
 }
 
-void PlanCellPainter::PaintLeftPanel(QPainter& p, const QRect& rect, const LeftPanelPaintSpec& spec)
+void PlanCellPainter::PaintLeftPanel(QPainter& p, const QRect& rect, const LeftPanelPaintSpec& paint)
 {
     p.save();
-    p.fillRect(rect, spec.Fill);
+    p.fillRect(rect, paint.Fill);
     p.setPen(plancolour::Silver);
     p.setBrush(Qt::NoBrush);
     p.drawRect(rect.adjusted(0, 0, -1, -1));
-    if (!spec.Text.isEmpty()) {
-        p.setPen(spec.TextColour);
-        p.setFont(Font(spec.FontHeight, spec.Bold));
-        p.drawText(rect, Qt::AlignCenter, spec.Text);
+    if (!paint.Text.isEmpty()) {
+        p.setPen(paint.TextColour);
+        p.setFont(Font(paint.FontHeight, paint.Bold));
+        p.drawText(rect, Qt::AlignCenter, paint.Text);
     }
     p.setPen(plancolour::Silver);
-    if (spec.SilverTopLine)
+    if (paint.SilverTopLine)
         p.drawLine(rect.left(), rect.top(), rect.right(), rect.top());
-    if (spec.SilverLeftLine)
+    if (paint.SilverLeftLine)
         p.drawLine(rect.left(), rect.top(), rect.left(), rect.bottom());
     p.restore();
 }

@@ -1,5 +1,6 @@
 #include "timetable/PlanRules.h"
 
+#include "timetable/PlanAccess.h"
 #include "school/Messages.h"
 #include "school/SchoolData.h"
 #include "school/TimeOfDay.h"
@@ -12,51 +13,19 @@
 namespace quib {
 namespace {
 
-constexpr int WeekSlots = 4;
+using plan::CellAt;
+using plan::ClassAt;
+using plan::ColumnClass;
+using plan::ClassColumnLimit;
+using plan::IsElectiveColumn;
 
-const Tkomorka* CellAt(const ProjectData& d, int planRow, int column)
-{
-    if (planRow < 0 || planRow >= d.Plan.size())
-        return nullptr;
-    const PlanRow& row = d.Plan[planRow];
-    if (column < 0 || column >= row.size())
-        return nullptr;
-    return &row[column];
-}
+constexpr int WeekSlots = 4;
 
 // An elective rule's test: week slot 1 of the cell holds a lesson.
 bool HasLessonAt(const ProjectData& d, int planRow, int column)
 {
     const Tkomorka* cell = CellAt(d, planRow, column);
     return cell && cell->Weeks[1].HasLesson();
-}
-
-const Tklasa* ClassAt(const ProjectData& d, int cohort, int classIndex)
-{
-    if (cohort < 1 || cohort > d.Cohorts.size())
-        return nullptr;
-    const auto& entries = d.Cohorts[cohort - 1];
-    if (classIndex < 1 || classIndex > entries.size())
-        return nullptr;
-    return &entries[classIndex - 1];
-}
-
-const Tklasa* ColumnClass(const ProjectData& d, int column)
-{
-    if (column < 0 || column >= d.PlanColumns.size())
-        return nullptr;
-    const Tkolumna& c = d.PlanColumns[column];
-    return ClassAt(d, c.Cohort, c.ClassIndex);
-}
-
-int ClassColumnLimit(const ProjectData& d)
-{
-    return int(std::clamp<qsizetype>(d.ClassColumnCount, 0, d.PlanColumns.size()));
-}
-
-bool IsElectiveColumn(const ProjectData& d, int column)
-{
-    return column >= ClassColumnLimit(d) && column < d.PlanColumns.size();
 }
 
 // The class column of a class, -1 when it has none.
