@@ -1,5 +1,7 @@
 #include "editors/ui/ClassesPage.h"
 
+#include "platform/ui/HelpViewer.h"
+
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QGridLayout>
@@ -102,7 +104,7 @@ ClassesPage::ClassesPage(ProjectData& d, QWidget* parent) : QWidget(parent), dat
     SpeedButton41->setToolTip(
         QStringLiteral("Wyświetlaj podział na szkoły (Opcja dostępna tylko dla zespołu szkół)"));
     HelpButton = CommandButton(this, row, "HelpButton", "Pomoc");
-    HelpButton->setEnabled(false);
+    connect(HelpButton, &QToolButton::clicked, this, [] { ShowHelpContext(HelpClasses); });
     row->addStretch(1);
     outer->addLayout(row);
 

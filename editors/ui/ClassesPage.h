@@ -102,7 +102,7 @@ public:
     QToolButton* SpeedButton11 = nullptr;
     QToolButton* SpeedButton10 = nullptr;
     QToolButton* SpeedButton41 = nullptr;
-    QToolButton* HelpButton = nullptr;    // "Pomoc", once the help pages exist
+    QToolButton* HelpButton = nullptr;    // "Pomoc": the help page of the classes
     ClassMapBox* PaintBox1 = nullptr;
     QScrollBar* ScrollBar1 = nullptr;
     QScrollBar* ScrollBar2 = nullptr;
