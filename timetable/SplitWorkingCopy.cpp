@@ -177,7 +177,7 @@ void SplitWorkingCopy::LoadHourColumns()
     SplitPlanColumns << PlanColumn;
     if (PlanRow < 0 || PlanRow >= d_.Plan.size())
         return;
-    const PlanRow& row = d_.Plan[PlanRow];
+    const quib::PlanRow& row = d_.Plan[PlanRow];
     for (int k = 0; k < row.size(); ++k) {
         if (k == PlanColumn || !row[k].Weeks[1].HasLesson())
             continue;
@@ -191,7 +191,7 @@ void SplitWorkingCopy::ApplySplitToPlan()
     for (int i = 0; i < Columns.size() && i < SplitPlanColumns.size(); ++i) {
         if (PlanRow < 0 || PlanRow >= d_.Plan.size())
             break;
-        PlanRow& row = d_.Plan[PlanRow];
+        quib::PlanRow& row = d_.Plan[PlanRow];
         const int planColumn = SplitPlanColumns[i];
         if (planColumn < 0 || planColumn >= row.size())
             continue;

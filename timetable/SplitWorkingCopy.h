@@ -114,7 +114,7 @@ public:
     bool DeleteSplitLesson(int column, int week);
     // The picker's choice for week `week` of working column `column`, then
     // the validation.
-    TipApplyResult ApplyTip(int column, int week, const TipChoice& choice);
+    TipApplyResult ApplyTipInSplit(int column, int week, const TipChoice& choice);
     // What the picker shows when the "..." command opens it for a slot.
     TipOpening PrepareSplitTip(int column, int week) const;
     // The other working columns' slots of that week: their rooms and
