@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRect>
@@ -321,6 +322,43 @@ struct PlanCellPainter::Fonts {
     std::map<int, Entry> ByKey;
 };
 
+namespace {
+
+// Fitting a text measures it once for every character it loses, and every
+// measure shapes the whole text again: at a small zoom a frame measured tens
+// of thousands of texts. A fit depends on nothing but its texts, the width
+// and the font height (the family list is fixed), so its result is kept and
+// shared by every painter of the thread; no data, zoom or setting change can
+// make a kept result wrong.
+struct FitKey {
+    bool Lesson = false; // a lesson's layout, else a silver text
+    int FontHeight = 0;
+    int Width = 0;
+    QString Text;
+    QString Suffix; // the room text of a lesson
+    QString Ellipsis;
+    bool operator==(const FitKey&) const = default;
+};
+
+size_t qHash(const FitKey& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.Lesson, k.FontHeight, k.Width, k.Text, k.Suffix, k.Ellipsis);
+}
+
+// Far more than the subjects times the rooms of the largest timetable at
+// every zoom; a full table starts afresh rather than grow without end.
+constexpr qsizetype MaxKeptFits = 200000;
+
+QHash<FitKey, LessonTextLayout>& KeptFits()
+{
+    thread_local QHash<FitKey, LessonTextLayout> fits;
+    if (fits.size() >= MaxKeptFits)
+        fits.clear();
+    return fits;
+}
+
+} // namespace
+
 PlanCellPainter::PlanCellPainter()
     : fonts_(std::make_unique<Fonts>())
 {
@@ -389,9 +427,16 @@ void PlanCellPainter::Paint(QPainter& p, const QRect& rect, const CellPaint& pai
     if (!paint.SilverText.isEmpty()) {
         p.setPen(plancolour::Silver);
         p.setFont(Font(paint.SilverFontHeight));
-        const QString text = FitCellText(paint.SilverText, paint.Ellipsis, QStringLiteral(" "), rect.width() - 8,
-                                         paint.SilverFontHeight, measure);
-        p.drawText(rect, Qt::AlignCenter, text);
+        QHash<FitKey, LessonTextLayout>& fits = KeptFits();
+        const FitKey key{false, paint.SilverFontHeight, rect.width(), paint.SilverText, {}, paint.Ellipsis};
+        auto it = fits.constFind(key);
+        if (it == fits.constEnd()) {
+            LessonTextLayout fit;
+            fit.Centred = FitCellText(paint.SilverText, paint.Ellipsis, QStringLiteral(" "), rect.width() - 8,
+                                      paint.SilverFontHeight, measure);
+            it = fits.insert(key, fit);
+        }
+        p.drawText(rect, Qt::AlignCenter, it->Centred);
     }
 
     if (paint.HasLesson) {
@@ -412,8 +457,14 @@ void PlanCellPainter::Paint(QPainter& p, const QRect& rect, const CellPaint& pai
         }
         p.setPen(paint.TextColour);
         p.setFont(Font(paint.LessonFontHeight));
-        const LessonTextLayout layout = LayoutLessonText(paint.SubjectText, paint.RoomText, paint.Ellipsis,
-                                                         rect.width(), paint.LessonFontHeight, measure);
+        QHash<FitKey, LessonTextLayout>& fits = KeptFits();
+        const FitKey key{true, paint.LessonFontHeight, rect.width(), paint.SubjectText, paint.RoomText,
+                         paint.Ellipsis};
+        auto it = fits.constFind(key);
+        if (it == fits.constEnd())
+            it = fits.insert(key, LayoutLessonText(paint.SubjectText, paint.RoomText, paint.Ellipsis, rect.width(),
+                                                   paint.LessonFontHeight, measure));
+        const LessonTextLayout& layout = *it;
         p.drawText(rect, Qt::AlignCenter, layout.Centred);
         if (!layout.RightAlign.isEmpty())
             p.drawText(rect.adjusted(0, 0, -6, 0), Qt::AlignRight | Qt::AlignVCenter, layout.RightAlign);

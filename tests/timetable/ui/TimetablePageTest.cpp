@@ -380,6 +380,48 @@ TEST(PlanCellPainting, PaintsEveryKindOfCellIntoAnImage)
     EXPECT_EQ(image.pixelColor(3 * 70 + 3, 18), plancolour::HeaderElective);
 }
 
+// A fitted text is kept for its cell size and font: painted first in a wide
+// cell or a large font, the same lesson still fits a narrow cell afterwards
+// (narrow cells have no ellipsis, so the fitted text lies within the cell).
+TEST(PlanCellPainting, AFitKeptForOneCellSizeIsNotReusedForAnother)
+{
+    struct Case {
+        const char* name;
+        int firstWidth;
+        int firstFontHeight;
+    };
+    const Case cases[] = {
+        {"wider cell first", 95, 13},
+        {"smaller font first", 30, 5},
+    };
+    constexpr int Width = 30, Height = 21, FontHeight = 13;
+    int subject = 0;
+    for (const Case& c : cases) {
+        CellPaint paint;
+        paint.HasLesson = true;
+        // A subject of its own per case, so no earlier case has fitted it.
+        paint.SubjectText = QStringLiteral("Matematyka stosowana %1").arg(++subject);
+        paint.LessonFontHeight = c.firstFontHeight;
+        QImage scratch(100, Height, QImage::Format_RGB32);
+        QPainter first(&scratch);
+        PaintPlanCell(first, QRect(0, 0, c.firstWidth, Height), paint);
+        first.end();
+
+        paint.LessonFontHeight = FontHeight;
+        QImage image(3 * Width, Height, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        PaintPlanCell(painter, QRect(Width, 0, Width, Height), paint);
+        painter.end();
+        bool outside = false;
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < 3 * Width; ++x)
+                if (x < Width || x >= 2 * Width)
+                    outside = outside || image.pixelColor(x, y) != QColor(Qt::white);
+        EXPECT_FALSE(outside) << c.name;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // dragging with the mouse
 
