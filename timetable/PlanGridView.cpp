@@ -7,11 +7,14 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QHash>
+#include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRect>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 
@@ -320,6 +323,10 @@ struct PlanCellPainter::Fonts {
         QFontMetrics Metrics;
     };
     std::map<int, Entry> ByKey;
+    // New cell pictures are painted here, by one painter kept open for them
+    // all: opening a painter costs more than painting a cell.
+    QImage Scratch;
+    std::unique_ptr<QPainter> ScratchPainter;
 };
 
 namespace {
@@ -395,10 +402,128 @@ void PaintLeftPanelCell(QPainter& painter, const QRect& rect, const LeftPanelPai
     cells.PaintLeftPanel(painter, rect, paint);
 }
 
+namespace {
+
+bool SameCellPaint(const CellPaint& a, const CellPaint& b)
+{
+    return a.Fill == b.Fill && a.Frame == b.Frame && a.Header == b.Header && a.HeaderText == b.HeaderText
+        && a.ColumnErrorCount == b.ColumnErrorCount && a.MemberText == b.MemberText && a.SilverText == b.SilverText
+        && a.SilverFontHeight == b.SilverFontHeight && a.HasLesson == b.HasLesson && a.LessonEdges == b.LessonEdges
+        && a.TextColour == b.TextColour && a.SubjectText == b.SubjectText && a.RoomText == b.RoomText
+        && a.LessonFontHeight == b.LessonFontHeight && a.Ellipsis == b.Ellipsis && a.BlueTriangle == b.BlueTriangle
+        && a.RedTriangle == b.RedTriangle && a.WhiteTriangleOutline == b.WhiteTriangleOutline
+        && a.SilverTopLine == b.SilverTopLine && a.Hatch == b.Hatch && a.ClashFrame == b.ClashFrame
+        && a.BlockTop == b.BlockTop && a.BlockBottom == b.BlockBottom && a.BlockSides == b.BlockSides;
+}
+// A field added to CellPaint must be compared above (and hashed below).
+static_assert(sizeof(CellPaint) == 224, "compare and hash the new CellPaint field in SameCellPaint and qHash");
+
+// A kept picture depends on nothing but the decision, the cell's size and how
+// the target paints (pixel format, hints, direction), so it never goes stale.
+struct CellKey {
+    CellPaint Paint;
+    QSize Size;
+    QImage::Format Format = QImage::Format_Invalid;
+    int Hints = 0;
+    Qt::LayoutDirection Direction = Qt::LeftToRight;
+    bool operator==(const CellKey& o) const
+    {
+        return Size == o.Size && Format == o.Format && Hints == o.Hints && Direction == o.Direction
+            && SameCellPaint(Paint, o.Paint);
+    }
+};
+
+size_t qHash(const CellKey& k, size_t seed = 0)
+{
+    const CellPaint& c = k.Paint;
+    const int flags = int(c.Header) | int(c.HasLesson) << 1 | int(c.LessonEdges) << 2 | int(c.BlueTriangle) << 3
+        | int(c.RedTriangle) << 4 | int(c.WhiteTriangleOutline) << 5 | int(c.SilverTopLine) << 6
+        | int(c.BlockTop) << 7 | int(c.BlockBottom) << 8 | int(c.BlockSides) << 9;
+    seed = qHashMulti(seed, c.Fill.rgba(), int(c.Frame), c.HeaderText, c.ColumnErrorCount, c.MemberText,
+                      c.SilverText, c.SilverFontHeight, c.TextColour.rgba(), c.SubjectText, c.RoomText);
+    return qHashMulti(seed, c.LessonFontHeight, c.Ellipsis, flags, int(c.Hatch), c.ClashFrame, k.Size.width(),
+                      k.Size.height(), int(k.Format), k.Hints, int(k.Direction));
+}
+
+// Far more than a screen of the largest cells; a full store starts afresh.
+constexpr qsizetype MaxKeptCellBytes = 48 * 1024 * 1024;
+
+struct KeptCells {
+    QHash<CellKey, QImage> Pictures;
+    qsizetype Bytes = 0;
+};
+
+KeptCells& SharedCells()
+{
+    thread_local KeptCells cells;
+    return cells;
+}
+
+// The raster image the painter draws on (a widget's backing store too), when
+// a copied picture gives the very pixels painting in place would: no scaling,
+// whole-pixel offsets, plain opaque drawing. Hatched cells are painted in
+// place, as their pattern follows the target's brush origin.
+const QImage* KeepableTarget(QPainter& p, const QRect& rect, const CellPaint& paint)
+{
+    if (paint.Hatch != CellHatch::None || rect.isEmpty() || rect.width() > 1000 || rect.height() > 1000)
+        return nullptr;
+    QPaintEngine* engine = p.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice()
+        || engine->paintDevice()->devType() != QInternal::Image)
+        return nullptr;
+    const QImage* target = static_cast<const QImage*>(engine->paintDevice());
+    const QTransform t = p.deviceTransform();
+    if (target->devicePixelRatio() != 1.0 || t.type() > QTransform::TxTranslate || t.dx() != std::round(t.dx())
+        || t.dy() != std::round(t.dy()) || p.opacity() != 1.0
+        || p.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return nullptr;
+    return target;
+}
+
+} // namespace
+
 void PlanCellPainter::Paint(QPainter& p, const QRect& rect, const CellPaint& paint)
+{
+    const QImage* target = KeepableTarget(p, rect, paint);
+    if (!target) {
+        PaintDirect(p, rect, paint);
+        return;
+    }
+    KeptCells& kept = SharedCells();
+    const CellKey key{paint, rect.size(), target->format(), int(p.renderHints()), p.layoutDirection()};
+    auto it = kept.Pictures.constFind(key);
+    if (it == kept.Pictures.constEnd()) {
+        QImage& scratch = fonts_->Scratch;
+        if (scratch.format() != target->format() || scratch.width() < rect.width()
+            || scratch.height() < rect.height()) {
+            fonts_->ScratchPainter.reset();
+            scratch = QImage(std::max(rect.width(), scratch.width()), std::max(rect.height(), scratch.height()),
+                             target->format());
+            fonts_->ScratchPainter = std::make_unique<QPainter>(&scratch);
+        }
+        QPainter& cell = *fonts_->ScratchPainter;
+        cell.setRenderHints(QPainter::RenderHints::fromInt(~0), false);
+        cell.setRenderHints(p.renderHints(), true);
+        cell.setLayoutDirection(p.layoutDirection());
+        const QRect place(QPoint(0, 0), rect.size());
+        PaintDirect(cell, place, paint);
+        const QImage picture = scratch.copy(place);
+        if (kept.Bytes + picture.sizeInBytes() > MaxKeptCellBytes) {
+            kept.Pictures.clear();
+            kept.Bytes = 0;
+        }
+        kept.Bytes += picture.sizeInBytes();
+        it = kept.Pictures.insert(key, picture);
+    }
+    p.drawImage(rect.topLeft(), *it);
+}
+
+void PlanCellPainter::PaintDirect(QPainter& p, const QRect& rect, const CellPaint& paint)
 {
     const TextMeasure measure = [this](const QString& text, int height) { return Measure(text, height); };
     p.save();
+    // Nothing of a cell spills over its neighbours, as when it is copied.
+    p.setClipRect(rect, Qt::IntersectClip);
     p.setRenderHint(QPainter::Antialiasing, false);
     const QRect inner = rect.adjusted(0, 0, -1, -1);
     p.fillRect(rect, Qt::white);

@@ -94,6 +94,8 @@ enum class CellHatch {
 
 enum class CellFrame { None, Grey, Silver, DottedGrey };
 
+// Every field takes part in the key of the painter's kept cell pictures
+// (SameCellPaint in PlanGridView.cpp): a new field must be added there.
 struct CellPaint {
     QColor Fill = Qt::white;
     CellFrame Frame = CellFrame::None;
@@ -172,6 +174,8 @@ public:
     PlanCellPainter(const PlanCellPainter&) = delete;
     PlanCellPainter& operator=(const PlanCellPainter&) = delete;
 
+    // A cell is painted once into a picture of its own and copied wherever
+    // the same decision is painted again at the same size.
     void Paint(QPainter& painter, const QRect& rect, const CellPaint& paint);
     void PaintLeftPanel(QPainter& painter, const QRect& rect, const LeftPanelPaintSpec& paint);
 
@@ -180,6 +184,8 @@ public:
     int Measure(const QString& text, int height);
 
 private:
+    void PaintDirect(QPainter& painter, const QRect& rect, const CellPaint& paint);
+
     struct Fonts;
     std::unique_ptr<Fonts> fonts_;
 };

@@ -15,11 +15,13 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QRadioButton>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace quib {
@@ -380,9 +382,10 @@ TEST(PlanCellPainting, PaintsEveryKindOfCellIntoAnImage)
     EXPECT_EQ(image.pixelColor(3 * 70 + 3, 18), plancolour::HeaderElective);
 }
 
-// A fitted text is kept for its cell size and font: painted first in a wide
-// cell or a large font, the same lesson still fits a narrow cell afterwards
-// (narrow cells have no ellipsis, so the fitted text lies within the cell).
+// A fitted text is kept for its cell size and font: painted first in a wider
+// cell or a smaller font, the same lesson still fits a narrow cell afterwards.
+// Narrow cells have no ellipsis: the fitted text is narrower than the cell
+// less 14 pixels, so a strip at either side stays white.
 TEST(PlanCellPainting, AFitKeptForOneCellSizeIsNotReusedForAnother)
 {
     struct Case {
@@ -408,18 +411,77 @@ TEST(PlanCellPainting, AFitKeptForOneCellSizeIsNotReusedForAnother)
         first.end();
 
         paint.LessonFontHeight = FontHeight;
-        QImage image(3 * Width, Height, QImage::Format_RGB32);
-        image.fill(Qt::white);
+        QImage image(Width, Height, QImage::Format_RGB32);
         QPainter painter(&image);
-        PaintPlanCell(painter, QRect(Width, 0, Width, Height), paint);
+        PaintPlanCell(painter, QRect(0, 0, Width, Height), paint);
         painter.end();
-        bool outside = false;
-        for (int y = 0; y < Height; ++y)
-            for (int x = 0; x < 3 * Width; ++x)
-                if (x < Width || x >= 2 * Width)
-                    outside = outside || image.pixelColor(x, y) != QColor(Qt::white);
-        EXPECT_FALSE(outside) << c.name;
+        bool inked = false;
+        for (int y = 2; y < Height - 2; ++y)
+            for (int x : {2, 3, 4, 5, Width - 6, Width - 5, Width - 4, Width - 3})
+                inked = inked || image.pixelColor(x, y) != QColor(Qt::white);
+        EXPECT_FALSE(inked) << c.name;
     }
+}
+
+// A cell painted once is copied while its decision and size stay; any change
+// of either paints it anew.
+TEST(PlanCellPainting, AKeptCellPictureFollowsTheDecisionAndTheSize)
+{
+    CellPaint base;
+    base.HasLesson = true;
+    base.Fill = plancolour::Lesson;
+    base.SubjectText = QStringLiteral("Fizyka");
+    base.RoomText = QStringLiteral(" 101");
+    base.Ellipsis = QStringLiteral("...");
+    base.LessonFontHeight = 13;
+    const QRect cell(0, 0, 70, 21);
+    auto paintAt = [](const CellPaint& paint, const QRect& rect) {
+        QImage image(80, 30, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        PaintPlanCell(painter, rect, paint);
+        painter.end();
+        return image;
+    };
+    const QImage before = paintAt(base, cell);
+    EXPECT_EQ(paintAt(base, cell), before) << "the same decision paints the same";
+    // A pixmap is painted in place: the copied picture shows the very pixels.
+    for (const QRect& place : {cell, cell.translated(5, 4)}) {
+        QPixmap direct(80, 30);
+        direct.fill(Qt::black);
+        QPainter onPixmap(&direct);
+        PaintPlanCell(onPixmap, place, base);
+        onPixmap.end();
+        const QImage inPlace = direct.toImage();
+        QImage copied(80, 30, inPlace.format());
+        copied.fill(Qt::black);
+        QPainter onImage(&copied);
+        PaintPlanCell(onImage, place, base);
+        onImage.end();
+        EXPECT_EQ(copied, inPlace) << place.x();
+    }
+
+    struct Change {
+        const char* name;
+        std::function<void(CellPaint&)> apply;
+    };
+    const Change changes[] = {
+        {"fill", [](CellPaint& p) { p.Fill = plancolour::ElectiveLesson; }},
+        {"subject", [](CellPaint& p) { p.SubjectText = QStringLiteral("Chemia"); }},
+        {"room", [](CellPaint& p) { p.RoomText = QStringLiteral(" 102"); }},
+        {"text colour", [](CellPaint& p) { p.TextColour = Qt::blue; }},
+        {"blue triangle", [](CellPaint& p) { p.BlueTriangle = true; }},
+        {"red triangle", [](CellPaint& p) { p.RedTriangle = true; }},
+        {"clash frame", [](CellPaint& p) { p.ClashFrame = ClashMarkElective; }},
+        {"block frame", [](CellPaint& p) { p.BlockSides = true; }},
+        {"frame", [](CellPaint& p) { p.Frame = CellFrame::Silver; }},
+    };
+    for (const Change& c : changes) {
+        CellPaint changed = base;
+        c.apply(changed);
+        EXPECT_NE(paintAt(changed, cell), before) << c.name;
+    }
+    EXPECT_NE(paintAt(base, QRect(0, 0, 50, 21)).copy(cell), before.copy(cell)) << "a narrower cell";
 }
 
 // ---------------------------------------------------------------------------
