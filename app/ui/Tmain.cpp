@@ -196,6 +196,7 @@ void Tmain::FormCreate()
         Timetable->ShowPlanCell(column, gridRow + 1);
     };
     BuildPrintPage();
+    BuildClassTool();
 
     // The empty project state of a new window is ProjectData's own default.
     Podpowiedzdlakomrki1->setChecked(ReadSetting(QStringLiteral("PodpowiedzDlaPola")).isEmpty());
@@ -582,6 +583,7 @@ void Tmain::ShowPage(int page)
         break;
     }
     Classes->PageShown(page);
+    UpdateClassToolVisibility();
 }
 
 void Tmain::Timer1Timer()
@@ -670,6 +672,8 @@ void Tmain::AfterProjectLoaded()
     Label2->setText(ProjectNameFor(loadingPath_));
     Classes->ProjectReplaced();
     TeachersPage1->AfterProjectChanged();
+    SubjectListChanged();
+    ShowClassInTool();
 }
 
 void Tmain::AfterProjectReset()
@@ -677,6 +681,8 @@ void Tmain::AfterProjectReset()
     // The pages that show project data refresh here as they are built.
     Classes->ProjectReplaced();
     TeachersPage1->AfterProjectChanged();
+    SubjectListChanged();
+    ShowClassInTool();
 }
 
 void Tmain::ResetToNewProject()

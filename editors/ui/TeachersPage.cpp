@@ -501,6 +501,9 @@ void TeachersPage::EnableTeacherControls(int tag, bool enable)
     };
     for (const auto& entry : tagged)
         entry.control->setEnabled(enable && entry.built);
+    // "Usuń p&rofil" also waits for a selected qualification.
+    if (UpdateProfileButtons)
+        UpdateProfileButtons();
     Panel15->setVisible(d_.Teachers.isEmpty());
     if (Panel15->isVisible())
         Panel15->raise();
