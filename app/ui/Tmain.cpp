@@ -32,6 +32,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -170,6 +171,13 @@ void Tmain::FormCreate()
     bottomBar->setFixedHeight(20);
     auto* bottomLayout = new QHBoxLayout(bottomBar);
     bottomLayout->setContentsMargins(8, 0, 8, 0);
+    // The drag warning's icon: while it shows, the status text starts
+    // further right.
+    Image7 = new QLabel(bottomBar);
+    Image7->setObjectName(QStringLiteral("Image7"));
+    Image7->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(14, 14));
+    Image7->hide();
+    bottomLayout->addWidget(Image7);
     Label3 = new QLabel(bottomBar);
     Label3->setObjectName(QStringLiteral("Label3"));
     bottomLayout->addWidget(Label3, 1);
@@ -177,6 +185,7 @@ void Tmain::FormCreate()
 
     BuildMenu();
     Timetable->StatusLabel = Label3;
+    Timetable->StatusIcon = Image7;
     Timetable->HintsEnabled = [this] { return Podpowiedzdlakomrki1->isChecked(); };
     Timetable->ToggleColouredCells = [this] { Kolorowekomrki1->trigger(); };
     Timetable->SetLessonHoursCommand([this] { SpeedButton24Click(); });

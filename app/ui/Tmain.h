@@ -198,6 +198,7 @@ public:
     QLabel* Label1 = nullptr; // page title
     QLabel* Label2 = nullptr; // project name
     QLabel* Label3 = nullptr; // status line
+    QLabel* Image7 = nullptr; // the drag warning's icon beside it
     QToolButton* SpeedButton19 = nullptr; // "Jaki wydruk?"
     QStackedWidget* Pages = nullptr;
     QFrame* p1 = nullptr;

@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -60,6 +61,7 @@ TimetablePage::TimetablePage(ProjectData& data, PlanEditState& state, QWidget* p
     : QWidget(parent)
     , d_(data)
     , state_(state)
+    , drag_(data, state)
 {
     setObjectName(QStringLiteral("TimetablePage"));
     BuildControls();
@@ -163,6 +165,19 @@ void TimetablePage::BuildControls()
     SpeedButton25->setObjectName(QStringLiteral("SpeedButton25"));
     SpeedButton25->setText(QStringLiteral("..."));
     Panel25->hide();
+
+    Panel22 = new QFrame(StringGrid2->viewport());
+    Panel22->setObjectName(QStringLiteral("Panel22"));
+    Panel22->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Image6 = new QLabel(Panel22);
+    Image6->setObjectName(QStringLiteral("Image6"));
+    Image6->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
+    Image6->setGeometry(0, 0, 16, 16);
+    Panel22->resize(16, 16);
+    Panel22->hide();
+    myhint.setObjectName(QStringLiteral("myhint"));
+    myhint.setInterval(300);
+    connect(&myhint, &QTimer::timeout, this, &TimetablePage::myhintTimer);
 
     auto* info = new QFrame(this);
     info->setObjectName(QStringLiteral("Panel_cellinfo"));
@@ -573,10 +588,8 @@ void TimetablePage::StringGrid2KeyUp(int key, Qt::KeyboardModifiers modifiers)
             ToggleColouredCells();
         break;
     case Qt::Key_Escape:
-        state_.BlockMouseDown = 0;
-        state_.BlockState = 0;
-        state_.DraggingLesson = 0;
-        state_.DragMoved = 0;
+        followMouse_ = false;
+        ApplyDragFeedback(drag_.Cancel());
         RepaintGrid();
         StringGrid2SelectCell(c, r);
         break;
@@ -603,10 +616,18 @@ void TimetablePage::StringGrid2MouseDown(int column, int gridRow, Qt::MouseButto
                                          Qt::KeyboardModifiers modifiers, QPoint pos)
 {
     LastPlanClickShift = Qt::NoModifier;
-    if (state_.BlockState != 0 && !(modifiers & Qt::ControlModifier)) {
-        state_.BlockState = 0;
-        RepaintGrid();
-    }
+    GridPress press;
+    press.Column = column;
+    press.GridRow = gridRow;
+    press.Button = button == Qt::LeftButton ? GridButton::Left
+        : button == Qt::RightButton        ? GridButton::Right
+                                           : GridButton::Middle;
+    press.Ctrl = modifiers & Qt::ControlModifier;
+    followMouse_ = button == Qt::LeftButton;
+    const DragFeedback pressed = drag_.Press(press);
+    ApplyDragFeedback(pressed);
+    if (pressed.Consumed)
+        return;
     LastPlanClickX = pos.x();
     LastPlanClickY = pos.y();
     LastPlanClickShift = modifiers;
@@ -625,41 +646,107 @@ void TimetablePage::StringGrid2MouseDown(int column, int gridRow, Qt::MouseButto
         ShowPlanPopup(StringGrid2->viewport()->mapToGlobal(pos));
         return;
     }
-    state_.DraggingLesson = 0;
+    ApplyDragFeedback(drag_.BeginLessonDrag(StringGrid2->Col(), StringGrid2->Row(),
+                                            Label26->text() + QLatin1Char(' ') + Label27->text()));
 }
 
 void TimetablePage::ShowPlanPopup(QPoint globalPos) { PopupMenu2->popup(globalPos); }
 
-void TimetablePage::StringGrid2MouseMove(QPoint pos, Qt::MouseButtons, Qt::KeyboardModifiers)
+void TimetablePage::StringGrid2MouseMove(QPoint pos, Qt::MouseButtons buttons, Qt::KeyboardModifiers)
 {
+    int mouseRow = -1;
+    if (followMouse_ && (buttons & Qt::LeftButton)) {
+        // The selection follows the mouse while the left button is held; a
+        // mouse beyond the grid's edge scrolls it one row at a time.
+        const QRect area = StringGrid2->viewport()->rect();
+        const QPoint inside(std::clamp(pos.x(), 0, std::max(0, area.width() - 1)),
+                            std::clamp(pos.y(), 0, std::max(0, area.height() - 1)));
+        int c = -1;
+        int r = -1;
+        if (StringGrid2->MouseToCell(inside, c, r)) {
+            if (pos.y() >= area.height() && r + 1 < StringGrid2->RowCount())
+                ++r;
+            else if (pos.y() < 0 && r > 1)
+                --r;
+            if (c != StringGrid2->Col() || r != StringGrid2->Row())
+                StringGrid2->SelectCell(c, r);
+            mouseRow = r;
+        }
+    } else {
+        int c = -1;
+        StringGrid2->MouseToCell(pos, c, mouseRow);
+    }
+
     if (state_.BlockMouseDown == 1) {
         StringGrid2->viewport()->setToolTip(QString());
-        return;
+    } else if (HintsEnabled && HintsEnabled()) {
+        int c = -1;
+        int r = -1;
+        StringGrid2->MouseToCell(pos, c, r);
+        if (c != state_.HintColumn || r != state_.HintRow) {
+            state_.HintColumn = c;
+            state_.HintRow = r;
+            const QString hint = BuildPlanCellHint(d_, c, r);
+            StringGrid2->viewport()->setToolTip(hint);
+            if (HintWindow* window = CurrentHintWindow()) {
+                if (hint.isEmpty())
+                    window->HideHint();
+                else
+                    window->ShowHint(hint, StringGrid2->viewport()->mapToGlobal(pos), StringGrid2->viewport());
+            }
+        }
     }
-    if (!HintsEnabled || !HintsEnabled())
-        return;
-    int c = -1;
-    int r = -1;
-    StringGrid2->MouseToCell(pos, c, r);
-    if (c == state_.HintColumn && r == state_.HintRow)
-        return;
-    state_.HintColumn = c;
-    state_.HintRow = r;
-    const QString hint = BuildPlanCellHint(d_, c, r);
-    StringGrid2->viewport()->setToolTip(hint);
-    if (HintWindow* window = CurrentHintWindow()) {
-        if (hint.isEmpty())
-            window->HideHint();
-        else
-            window->ShowHint(hint, StringGrid2->viewport()->mapToGlobal(pos), StringGrid2->viewport());
+    ApplyDragFeedback(drag_.Move(mouseRow, StringGrid2->Col(), StringGrid2->Row()));
+}
+
+void TimetablePage::StringGrid2MouseUp(QPoint, Qt::MouseButton button, Qt::KeyboardModifiers)
+{
+    if (button == Qt::LeftButton)
+        followMouse_ = false;
+    const bool wasDragging = state_.DraggingLesson == 1 || state_.BlockMouseDown == 1;
+    drag_.MoveWithoutAsking = checkbox5->isChecked();
+    ApplyDragFeedback(drag_.Release(StringGrid2->Col(), StringGrid2->Row()));
+    if (wasDragging) {
+        // The cells may have changed under the selection.
+        const QString status = StatusLabel ? StatusLabel->text() : QString();
+        UpdatePlanStatusBar(StringGrid2->Col(), StringGrid2->Row());
+        if (StatusLabel)
+            StatusLabel->setText(status);
     }
 }
 
-void TimetablePage::StringGrid2MouseUp(QPoint, Qt::MouseButton, Qt::KeyboardModifiers)
+void TimetablePage::ApplyDragFeedback(const DragFeedback& feedback)
 {
-    state_.DragMoved = 0;
-    state_.DraggingLesson = 0;
+    if (feedback.Warning) {
+        const DragWarning& w = *feedback.Warning;
+        if (w.Shown) {
+            const int columnWidth = StringGrid2->DefaultColWidth();
+            const int rowHeight = StringGrid2->DefaultRowHeight();
+            const int x = (w.Column - StringGrid2->LeftCol() + 1) * columnWidth - Panel22->width() - 2;
+            const int y = (w.GridRow - StringGrid2->TopRow()) * rowHeight + (rowHeight - Panel22->height()) / 2;
+            Panel22->move(x, y);
+            Image6->show();
+            Panel22->show();
+            Panel22->raise();
+            if (StatusIcon)
+                StatusIcon->show();
+            myhint.start();
+        } else {
+            myhint.stop();
+            Panel22->hide();
+            if (StatusIcon)
+                StatusIcon->hide();
+        }
+    }
+    if (feedback.Status && StatusLabel)
+        StatusLabel->setText(*feedback.Status);
+    if (feedback.Interrupted)
+        followMouse_ = false;
+    if (feedback.Repaint)
+        RepaintGrid();
 }
+
+void TimetablePage::myhintTimer() { Image6->setVisible(!Image6->isVisible()); }
 
 void TimetablePage::StringGrid2DblClick(Qt::KeyboardModifiers)
 {

@@ -12,11 +12,13 @@
 
 #include "school/ProjectData.h"
 #include "school/StandardSettings.h"
+#include "timetable/PlanDrag.h"
 #include "timetable/PlanEditState.h"
 #include "timetable/PlanGridView.h"
 #include "timetable/PlanModel.h"
 
 #include <QList>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -41,6 +43,7 @@ public:
 
     // --- what the main window gives the page ---
     QLabel* StatusLabel = nullptr;        // the main window's status line (Label3)
+    QLabel* StatusIcon = nullptr;         // the warning icon beside it (Image7)
     std::function<bool()> HintsEnabled;   // "Podpowiedz dla komórki" is checked
     std::function<void()> ToggleColouredCells; // the back-quote key: as the menu item
 
@@ -135,6 +138,9 @@ public:
     QAction* Sprawdzkolumn1 = nullptr;
     QAction* Sprawdcao1 = nullptr;
     QAction* Anuluj1 = nullptr;
+    QFrame* Panel22 = nullptr; // the blinking warning over the grid
+    QLabel* Image6 = nullptr;
+    QTimer myhint;             // blinks Image6
 
     qint32 LeftPanelRow = -1;
     int LastPlanClickX = 0;
@@ -161,6 +167,8 @@ private:
     void ShowPlanPopup(QPoint globalPos);
     void UpdateHookButtons();
     void OpenPlanTip(int planRow, int column);
+    void ApplyDragFeedback(const DragFeedback& feedback);
+    void myhintTimer();
 
     ProjectData& d_;
     PlanEditState& state_;
@@ -169,6 +177,10 @@ private:
     CellSettings cells_;
     QList<PlanRowLabel> rowLabels_;
     PlanCellPainter cellPainter_;
+    PlanDragController drag_;
+    // The left button went down on the grid: the selection follows the
+    // mouse until it comes up.
+    bool followMouse_ = false;
 
     std::function<void()> lessonHours_;
     std::function<void()> rooms_;

@@ -380,5 +380,64 @@ TEST(PlanCellPainting, PaintsEveryKindOfCellIntoAnImage)
     EXPECT_EQ(image.pixelColor(3 * 70 + 3, 18), plancolour::HeaderElective);
 }
 
+// ---------------------------------------------------------------------------
+// dragging with the mouse
+
+TEST_F(TimetablePageTest, DraggingALessonWithTheMouseSwapsTheTwoHours)
+{
+    // 1a: Matematyka (Nowak, 101) at lesson 1, Język polski (Kowalski) at lesson 3.
+    Open(School().Lesson(R, C1a, Maths, 0, 0).Lesson(R + 2, C1a, Polish, 1).Build());
+    const Tkomorka first = d.Plan[R][C1a];
+    const Tkomorka third = d.Plan[R + 2][C1a];
+    QLabel status;
+    page->StatusLabel = &status;
+
+    QWidget* viewport = Grid()->viewport();
+    test::SendMousePress(viewport, CellCentre(C1a, R + 1));
+    EXPECT_EQ(state.DraggingLesson, 1);
+    EXPECT_TRUE(status.text().startsWith(QString::fromUtf8("Przenieś Matematyka dla klasy 1a")));
+    test::SendMouseMove(viewport, CellCentre(C1a, R + 2));
+    test::SendMouseMove(viewport, CellCentre(C1a, R + 3));
+    EXPECT_EQ(Grid()->Row(), R + 3) << "the selection follows the mouse";
+    EXPECT_EQ(state.DragMoved, 1);
+    EXPECT_FALSE(page->Panel22->isVisible()) << "nothing in the way";
+    test::SendMouseRelease(viewport, CellCentre(C1a, R + 3));
+
+    EXPECT_EQ(d.Plan[R][C1a], third);
+    EXPECT_EQ(d.Plan[R + 2][C1a], first);
+    EXPECT_EQ(state.DraggingLesson, 0);
+    EXPECT_TRUE(status.text().isEmpty());
+    EXPECT_EQ(page->Label26->text(), QStringLiteral("Matematyka")) << "the bar shows the moved lesson";
+    EXPECT_TRUE(messages.Calls().isEmpty());
+}
+
+TEST_F(TimetablePageTest, TheDragWarningBlinksOverAClashAndAsksOnTheDrop)
+{
+    // 1b uses room 101 at lesson 2.
+    Open(School().Lesson(R, C1a, Maths, 0, 0).Lesson(R + 1, C1b, Polish, 1, 0).Build());
+    QLabel status;
+    QLabel icon;
+    page->StatusLabel = &status;
+    page->StatusIcon = &icon;
+
+    QWidget* viewport = Grid()->viewport();
+    test::SendMousePress(viewport, CellCentre(C1a, R + 1));
+    test::SendMouseMove(viewport, CellCentre(C1a, R + 2));
+    EXPECT_TRUE(page->Panel22->isVisible());
+    EXPECT_TRUE(page->myhint.isActive());
+    EXPECT_FALSE(icon.isHidden());
+    EXPECT_EQ(status.text(), QString::fromUtf8("Przeniesienie bez zapamiętania sali nr.101"));
+    const bool shown = page->Image6->isVisible();
+    ASSERT_TRUE(test::WaitUntil([&] { return page->Image6->isVisible() != shown; }, 2000)) << "it blinks";
+
+    messages.AnswerNo(QString::fromUtf8("Przeniesienie bez numeru sali lub nauczyciela."));
+    const ProjectData before = d;
+    test::SendMouseRelease(viewport, CellCentre(C1a, R + 2));
+    EXPECT_EQ(d.Plan, before.Plan);
+    EXPECT_FALSE(page->Panel22->isVisible());
+    EXPECT_FALSE(page->myhint.isActive());
+    EXPECT_TRUE(icon.isHidden());
+}
+
 } // namespace
 } // namespace quib

@@ -1,0 +1,434 @@
+#include "timetable/PlanDrag.h"
+
+#include "support/core/SchoolFixture.h"
+#include "support/core/ScriptedMessages.h"
+#include "timetable/PlanCellHint.h"
+
+#include <gtest/gtest.h>
+
+namespace quib {
+namespace {
+
+constexpr int None = test::NoIndex;
+constexpr int Maths = 1, Polish = 2, Computing = 3;
+constexpr int Nowak = 0, Kowalski = 1;
+constexpr int R101 = 0, R102 = 1;
+// Columns: 0 1a, 1 1b, 2 2a, 3 the elective group "inf" of 1a and 1b.
+constexpr int C1a = 0, C1b = 1, C2a = 2, CInf = 3;
+
+const QString AskMove = QString::fromUtf8("Przeniesienie bez numeru sali lub nauczyciela. Czy chcesz kontynuować?");
+const QString BlockRefused =
+    QString::fromUtf8("Nie można przenieść bloku w to miejsce, ponieważ występuje kolizja z innymi przedmiotami.");
+
+test::SchoolFixture School()
+{
+    test::SchoolFixture f;
+    f.FormPeriod()
+        .Subject("Matematyka")
+        .Subject(QString::fromUtf8("Język polski"))
+        .Subject("Informatyka")
+        .Teacher("Anna", "Nowak", {Maths, Computing})
+        .NormalHours("08:00", "15:00")
+        .Teacher("Jan", "Kowalski", {Polish}, 5)
+        .NormalHours("08:00", "15:00")
+        .Room("101")
+        .Room("102")
+        .Cohort()
+        .Class("a", 20)
+        .Class("b", 20)
+        .Elective("inf", Computing, {{1, 1, 10}, {1, 2, 8}})
+        .Cohort()
+        .Class("a", 20)
+        .StandardHours(6)
+        .ShapePlan();
+    return f;
+}
+
+class PlanDragTest : public ::testing::Test {
+protected:
+    void Use(const ProjectData& data) { d = data; }
+
+    // A left press on the cell (which the grid selects), the drag over
+    // `path` (grid rows of the drop column) and the release on the last.
+    DragFeedback DragLesson(int column, int gridRow, int dropColumn, std::initializer_list<int> path)
+    {
+        drag.Press(GridPress{column, gridRow, GridButton::Left, false});
+        const PlanStatusTexts t = BuildPlanStatus(d, state, column, gridRow);
+        drag.BeginLessonDrag(column, gridRow, t.Label26 + QLatin1Char(' ') + t.Label27);
+        int last = gridRow;
+        for (int row : path) {
+            drag.Move(row, dropColumn, row);
+            last = row;
+        }
+        return drag.Release(dropColumn, last);
+    }
+
+    // A Ctrl selection from one grid row to another of a column.
+    void SelectBlock(int column, int fromGridRow, int toGridRow)
+    {
+        drag.Press(GridPress{column, fromGridRow, GridButton::Left, true});
+        drag.Move(toGridRow, column, toGridRow);
+        drag.Release(column, toGridRow);
+    }
+
+    test::ScriptedMessageService messages;
+    test::ScopedMessageService installMessages{messages};
+    ProjectData d;
+    PlanEditState state;
+    PlanDragController drag{d, state};
+};
+
+// Grid rows of Monday's lessons 1..6.
+constexpr int G1 = 1, G2 = 2, G3 = 3, G4 = 4, G5 = 5;
+
+// 1a at lesson 1 has a full four-week cell, 1a at lesson 3 a two-week one;
+// 1b uses room 101 at lesson 3, so the swap clashes on the room only.
+ProjectData SwapSchool()
+{
+    test::SchoolFixture f = School();
+    f.Lesson(0, C1a, Maths, Nowak, R101, 1)
+        .Lesson(0, C1a, Polish, Kowalski, R102, 2)
+        .Lesson(0, C1a, Maths, Nowak, None, 3)
+        .Lesson(0, C1a, Polish, None, R102, 4)
+        .Lesson(2, C1a, Polish, Kowalski, R102, 1)
+        .Lesson(2, C1a, Maths, None, R101, 2)
+        .Lesson(2, C1b, Polish, Kowalski, R101, 1);
+    ProjectData d = f.Build();
+    Tkomorka& s = d.Plan[0][C1a];
+    Tkomorka& t = d.Plan[2][C1a];
+    s.Rotation = 4;
+    t.Rotation = 2;
+    s.SplitState = 1;
+    t.SplitState = 1;
+    s.Weeks[3].IsElective = 1;
+    for (int w = 1; w <= 4; ++w) {
+        s.Weeks[w].OwnerClass = {1, w};
+        t.Weeks[w].OwnerClass = {2, w};
+    }
+    return d;
+}
+
+// The cell as it arrives in the other place of the swap: everything but the
+// rooms travels, the split marks go.
+Tkomorka Swapped(Tkomorka cell)
+{
+    for (int w = 1; w <= 4; ++w)
+        cell.Weeks[w].Room = 0;
+    cell.SplitState = 0;
+    return cell;
+}
+
+TEST_F(PlanDragTest, AVerticalDropWithARoomClashAsksAndSwapsWithoutRooms)
+{
+    struct Case {
+        const char* name;
+        bool withoutAsking;
+        int answer; // 0 no question
+        bool swapped;
+    };
+    const Case cases[] = {
+        {"Nie", false, AnswerSecond, false},
+        {"Tak", false, AnswerFirst, true},
+        {"checkbox5", true, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Use(SwapSchool());
+        const ProjectData before = d;
+        if (c.answer != 0)
+            messages.AnswerButton(c.answer, AskMove);
+        drag.MoveWithoutAsking = c.withoutAsking;
+        DragLesson(C1a, G1, C1a, {G2, G3});
+        EXPECT_EQ(messages.Texts(), c.answer != 0 ? QStringList{AskMove} : QStringList{});
+        if (c.swapped) {
+            EXPECT_EQ(d.Plan[0][C1a], Swapped(before.Plan[2][C1a]));
+            EXPECT_EQ(d.Plan[2][C1a], Swapped(before.Plan[0][C1a]));
+            ProjectData rest = d;
+            rest.Plan[0][C1a] = before.Plan[0][C1a];
+            rest.Plan[2][C1a] = before.Plan[2][C1a];
+            EXPECT_EQ(rest.Plan, before.Plan) << "no other cell changed";
+        } else {
+            EXPECT_EQ(d.Plan, before.Plan);
+        }
+        EXPECT_EQ(state.DraggingLesson, 0);
+        EXPECT_EQ(state.DragMoved, 0);
+        messages.ClearCalls();
+    }
+}
+
+TEST_F(PlanDragTest, ACleanVerticalDropExchangesRoomsAndTeachersToo)
+{
+    Use(School().Lesson(0, C1a, Maths, Nowak, R101).Lesson(4, C1a, Polish, Kowalski, R102).Build());
+    const ProjectData before = d;
+    DragLesson(C1a, G1, C1a, {G2, G3, G4, G5});
+    EXPECT_TRUE(messages.Calls().isEmpty());
+    EXPECT_EQ(d.Plan[0][C1a], before.Plan[4][C1a]);
+    EXPECT_EQ(d.Plan[4][C1a], before.Plan[0][C1a]);
+}
+
+TEST_F(PlanDragTest, ElectiveClashesRefuseTheDropWithTheirMessage)
+{
+    struct Case {
+        const char* name;
+        int column;
+        QString message;
+    };
+    // The group's lesson to lesson 2, where its member 1a has a lesson; a
+    // lesson of 1a to lesson 3, where the group (of which 1a is a member)
+    // has its lesson.
+    const Case cases[] = {
+        {"group onto a busy member", CInf,
+         QString::fromUtf8("Nie można przenieść fakultetu, ponieważ jedna z klas ma w tym czasie zajęcia. Jest to "
+                           "klasa: 1a")},
+        {"class onto its group's hour", C1a,
+         QString::fromUtf8("Nie można przenieść w to miejsce przedmiotu, ponieważ dla tej klasy o tej godzinie jest "
+                           "prowadzony fakultet o nazwie: inf kl.1 profil:Informatyka")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::SchoolFixture f = School();
+        if (c.column == CInf)
+            f.Lesson(0, CInf, Computing, Nowak, None, 1, true).Lesson(1, C1a, Polish, Kowalski);
+        else
+            f.Lesson(0, C1a, Maths, Nowak).Lesson(1, CInf, Computing, Nowak, None, 1, true);
+        Use(f.Build());
+        const ProjectData before = d;
+        DragLesson(c.column, G1, c.column, {G2});
+        EXPECT_EQ(messages.Messages(), QStringList{c.message});
+        EXPECT_EQ(d.Plan, before.Plan);
+        EXPECT_EQ(state.DraggingLesson, 0);
+        messages.ClearCalls();
+    }
+}
+
+TEST_F(PlanDragTest, ThePreviewNamesWhatTheMoveWouldLose)
+{
+    // Nowak's lesson of 1a at lesson 1, dragged over lessons 2..5 of 1a.
+    test::SchoolFixture f = School();
+    f.Lesson(0, C1a, Maths, Nowak, R101)
+        .Lesson(1, C1b, Polish, Kowalski, R101) // lesson 2: the room is taken
+        .Lesson(2, C2a, Maths, Nowak, R102)     // lesson 3: Nowak teaches 2a
+        .Lesson(3, C1b, Polish, Kowalski, R101) // lesson 4: both
+        .Lesson(3, C2a, Maths, Nowak, R102);
+    Use(f.Build());
+    drag.Press(GridPress{C1a, G1, GridButton::Left, false});
+    DragFeedback fb = drag.BeginLessonDrag(C1a, G1, QStringLiteral("Matematyka dla klasy 1a"));
+    EXPECT_EQ(fb.Status, QString::fromUtf8("Przenieś Matematyka dla klasy 1a"));
+
+    struct Step {
+        int gridRow;
+        QString preview;
+    };
+    const Step steps[] = {
+        {G2, QString::fromUtf8("Przeniesienie bez zapamiętania sali nr.101")},
+        {G3, QString::fromUtf8("Przeniesienie bez zapamiętania nauczyciela prowadzącego: mgr Anna Nowak")},
+        {G4, QString::fromUtf8("Przeniesienie bez zapamiętania sal nr.101 i nauczyciela: mgr Anna Nowak")},
+        {G5, QString()},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.gridRow);
+        fb = drag.Move(s.gridRow, C1a, s.gridRow);
+        EXPECT_EQ(drag.DragPreviewText(), s.preview);
+        ASSERT_TRUE(fb.Warning.has_value());
+        EXPECT_EQ(fb.Warning->Shown, !s.preview.isEmpty());
+        if (!s.preview.isEmpty()) {
+            EXPECT_EQ(fb.Status, s.preview);
+            EXPECT_EQ(fb.Warning->Column, C1a);
+            EXPECT_EQ(fb.Warning->GridRow, s.gridRow - 1) << "one row above the cell";
+        }
+    }
+    // Sideways within the row: no new check, nothing shown anew.
+    fb = drag.Move(G5, C1b, G5);
+    EXPECT_FALSE(fb.Warning.has_value());
+    // Back on the source cell the warning goes.
+    drag.Move(G4, C1a, G4);
+    fb = drag.Move(G1, C1a, G1);
+    ASSERT_TRUE(fb.Warning.has_value());
+    EXPECT_FALSE(fb.Warning->Shown);
+    EXPECT_TRUE(messages.Calls().isEmpty());
+}
+
+TEST_F(PlanDragTest, ASidewaysDropExchangesOnlyTheShownWeeksRooms)
+{
+    test::SchoolFixture f = School();
+    f.Lesson(0, C1a, Maths, Nowak, R101)
+        .Lesson(0, C1a, Polish, Kowalski, R102, 2)
+        .Lesson(0, C1b, Polish, Kowalski, R102)
+        .Lesson(0, C1b, Maths, None, R101, 2);
+    Use(f.Build());
+    ProjectData expected = d;
+    expected.Plan[0][C1a].Weeks[1].Room = R102 + 1;
+    expected.Plan[0][C1b].Weeks[1].Room = R101 + 1;
+
+    DragLesson(C1a, G1, C1b, {G1});
+    EXPECT_EQ(d.Plan, expected.Plan);
+    EXPECT_TRUE(messages.Calls().isEmpty());
+
+    // Onto an empty cell of the same hour, or another column at another hour: nothing.
+    const ProjectData before = d;
+    DragLesson(C1a, G1, C2a, {G1});
+    DragLesson(C1a, G1, C1b, {G2});
+    EXPECT_EQ(d.Plan, before.Plan);
+}
+
+TEST_F(PlanDragTest, ADropOnTheSourceCellChangesNothing)
+{
+    Use(SwapSchool());
+    const ProjectData before = d;
+    DragLesson(C1a, G1, C1a, {G2, G3, G1});
+    EXPECT_EQ(d.Plan, before.Plan) << "the split mark stays too";
+    EXPECT_TRUE(messages.Calls().isEmpty());
+    EXPECT_EQ(state.DraggingLesson, 0);
+}
+
+TEST_F(PlanDragTest, OnlyWeekOneLessonsCanBeDragged)
+{
+    Use(School().Lesson(0, C1a, Maths, Nowak, R101, 2).Build());
+    d.ShownWeek = 2;
+    const DragFeedback fb = drag.BeginLessonDrag(C1a, G1, QStringLiteral("Matematyka"));
+    EXPECT_EQ(state.DraggingLesson, 0);
+    EXPECT_EQ(fb.Status, QString::fromUtf8("Przedmioty zamienne można przenosić tylko razem z innymi przedmiotami, "
+                                           "na głównym planie lekcji."));
+    d.ShownWeek = 1;
+    EXPECT_FALSE(drag.BeginLessonDrag(C1a, G1, QStringLiteral("x")).Status.has_value()) << "an empty week 1";
+    EXPECT_EQ(state.DraggingLesson, 0);
+}
+
+TEST_F(PlanDragTest, AMessageDuringThePreviewDropsTheDrag)
+{
+    // The group names a class of cohort 1 that has no column yet.
+    test::SchoolFixture f = School();
+    f.Lesson(0, CInf, Computing, Nowak, None, 1, true);
+    Use(f.Build());
+    Tklasa late = d.Cohorts[0][0];
+    d.Cohorts[0].append(late);
+    Tklasa& group = d.Cohorts[0][2];
+    group.Curriculum[group.CurriculumCount++] = 1 * 50 + 4;
+    const ProjectData before = d;
+
+    drag.Press(GridPress{CInf, G1, GridButton::Left, false});
+    drag.BeginLessonDrag(CInf, G1, QStringLiteral("Informatyka"));
+    const DragFeedback fb = drag.Move(G2, CInf, G2);
+    EXPECT_EQ(messages.Messages(), QStringList{QString::fromUtf8("Plan nie został przygotowany dla przeniesienia "
+                                                                 "fakultetu.")});
+    EXPECT_TRUE(fb.Interrupted);
+    EXPECT_EQ(state.DraggingLesson, 0);
+    EXPECT_EQ(state.DragMoved, 0);
+    drag.Release(CInf, G2);
+    EXPECT_EQ(d.Plan, before.Plan) << "the release after the box drops nothing";
+}
+
+// --- blocks ---
+
+TEST_F(PlanDragTest, ACtrlClickOnOneCellLeavesNoBlock)
+{
+    Use(School().Build());
+    const DragFeedback fb = drag.Press(GridPress{C1a, G2, GridButton::Left, true});
+    EXPECT_TRUE(fb.Consumed);
+    EXPECT_EQ(state.BlockMouseDown, 1);
+    drag.Release(C1a, G2);
+    EXPECT_EQ(state.BlockState, 0);
+    EXPECT_EQ(state.BlockMouseDown, 0);
+}
+
+TEST_F(PlanDragTest, ABlockDraggedPastTheEndStopsAtTheLastRow)
+{
+    test::SchoolFixture f = School();
+    f.Lesson(0, C1a, Maths, Nowak).Lesson(1, C1a, Polish, Kowalski).Lesson(2, C1a, Maths, Nowak, R101);
+    Use(f.Build());
+    const int rows = int(d.Plan.size());
+    const ProjectData before = d;
+
+    SelectBlock(C1a, G3, G1); // selected upwards: put in order
+    EXPECT_EQ(state.BlockState, 2);
+    EXPECT_EQ(state.BlockFirstRow, 0);
+    EXPECT_EQ(state.BlockLastRow, 2);
+
+    DragFeedback fb = drag.Press(GridPress{C1a, G2, GridButton::Left, false});
+    EXPECT_TRUE(fb.Consumed);
+    EXPECT_EQ(state.BlockState, 3);
+    fb = drag.Move(rows, C1a, rows); // the grab row (lesson 2) to the last row
+    EXPECT_EQ(state.BlockTargetRow, rows - 3);
+    EXPECT_EQ(d.Plan, before.Plan) << "the trial puts the column back";
+    drag.Release(C1a, rows);
+
+    EXPECT_EQ(state.BlockState, 2);
+    EXPECT_EQ(state.BlockFirstRow, rows - 3);
+    EXPECT_EQ(state.BlockLastRow, rows - 1);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(d.Plan[rows - 3 + k][C1a], before.Plan[k][C1a]);
+        EXPECT_EQ(d.Plan[k][C1a], Tkomorka{});
+    }
+    EXPECT_TRUE(messages.Calls().isEmpty());
+}
+
+TEST_F(PlanDragTest, ABlockThatWouldClashIsRefusedAndTheColumnStays)
+{
+    // 1a's lessons 1..3 down to lessons 3..5: the second row (Kowalski)
+    // lands on lesson 4, where Kowalski teaches 1b.
+    test::SchoolFixture f = School();
+    f.Lesson(0, C1a, Maths, Nowak).Lesson(1, C1a, Polish, Kowalski).Lesson(2, C1a, Maths, Nowak);
+    f.Lesson(3, C1b, Polish, Kowalski).Lesson(5, C1a, Polish, None, R102);
+    Use(f.Build());
+    const ProjectData before = d;
+
+    SelectBlock(C1a, G1, G3);
+    drag.Press(GridPress{C1a, G1, GridButton::Left, false});
+    DragFeedback fb = drag.Move(G3, C1a, G3);
+    EXPECT_EQ(state.BlockTargetRow, 2);
+    ASSERT_TRUE(fb.Warning.has_value());
+    EXPECT_TRUE(fb.Warning->Shown);
+    EXPECT_EQ(fb.Warning->GridRow, 2);
+    EXPECT_EQ(fb.Status, QString::fromUtf8("Nie można przenieść bloku w to miejsce."));
+    EXPECT_EQ(d.Plan, before.Plan);
+
+    fb = drag.Release(C1a, G3);
+    EXPECT_EQ(messages.Messages(), QStringList{BlockRefused});
+    EXPECT_EQ(d.Plan, before.Plan);
+    EXPECT_EQ(state.BlockFirstRow, 0) << "the selection stays where it was";
+    EXPECT_EQ(state.BlockState, 2);
+
+    // A press outside the block ends it.
+    drag.Press(GridPress{C1b, G1, GridButton::Left, false});
+    EXPECT_EQ(state.BlockState, 0);
+}
+
+TEST_F(PlanDragTest, ABlockTrialChangesNothing)
+{
+    test::SchoolFixture f = School();
+    f.Lesson(0, C1a, Maths, Nowak).Lesson(1, C1a, Polish, Kowalski).Lesson(4, C1a, Maths, Nowak, R101);
+    Use(f.Build());
+    const ProjectData before = d;
+    state.BlockColumn = C1a;
+    state.BlockFirstRow = 0;
+    state.BlockLastRow = 1;
+    for (int target : {0, 3, 4}) {
+        SCOPED_TRACE(target);
+        state.BlockTargetRow = target;
+        DragFeedback fb;
+        EXPECT_TRUE(drag.MoveBlock(true, &fb));
+        EXPECT_EQ(d.Plan, before.Plan);
+        ASSERT_TRUE(fb.Warning.has_value());
+        EXPECT_FALSE(fb.Warning->Shown);
+    }
+    // The real move to the same place moves nothing either.
+    state.BlockTargetRow = 0;
+    EXPECT_TRUE(drag.MoveBlock(false));
+    EXPECT_EQ(d.Plan, before.Plan);
+    EXPECT_TRUE(messages.Calls().isEmpty());
+}
+
+TEST_F(PlanDragTest, EscEndsTheDragAndTheBlock)
+{
+    Use(School().Lesson(0, C1a, Maths, Nowak).Build());
+    SelectBlock(C1a, G1, G3);
+    drag.BeginLessonDrag(C1a, G1, QStringLiteral("x"));
+    const DragFeedback fb = drag.Cancel();
+    EXPECT_EQ(state.BlockState, 0);
+    EXPECT_EQ(state.DraggingLesson, 0);
+    ASSERT_TRUE(fb.Warning.has_value());
+    EXPECT_FALSE(fb.Warning->Shown);
+}
+
+} // namespace
+} // namespace quib
