@@ -6,6 +6,7 @@
 namespace quib::built {
 
 inline constexpr bool PrintPage = true;          // page 4, "Drukuj", "Jaki wydruk?"
+inline constexpr bool SerialDocuments = true;    // "Drukuj świadectwa, dyplomy, oceny", "Wydruk świadectw"
 inline constexpr bool TeacherTimetables = false; // page 5, "Dyżury"
 inline constexpr bool Tutorial = true;           // "Samouczek"
 inline constexpr bool Help = true;               // the help menu
@@ -21,5 +22,6 @@ inline constexpr bool SchoolInformation = true;  // "Informacje o szkole", "Rozp
 inline constexpr bool SchoolMaps = true;         // "Plan szkoły oraz rozmieszczenie sal"
 inline constexpr bool GradeScales = true;        // "Skala ocen"
 inline constexpr bool SubjectEditor = true;      // "Edycja listy przedmiotów, kwalifikacji i profilii"
+inline constexpr bool SplitDialog = true;        // "Podział na grupy/tygodnie", Space, the left panel's double click
 
 } // namespace quib::built

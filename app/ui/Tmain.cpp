@@ -16,6 +16,7 @@
 #include "school/ui/KeyGate.h"
 #include "timetable/PlanModel.h"
 #include "timetable/Wizard.h"
+#include "timetable/ui/TDopasuj.h"
 #include "timetable/ui/TimetablePage.h"
 
 #include <QAction>
@@ -193,6 +194,10 @@ void Tmain::FormCreate()
     Timetable->SetPlanCheckCommands([this] { SpeedButton36Click(); },
                                     [this](int first, int last) { ShowPlanCheck(first, last); });
     Timetable->SetWizardCommand([this] { SpeedButton34Click(); });
+    if (built::SplitDialog)
+        Timetable->SetSplitDialog([this](int planRow, int column, const QString& title) {
+            RunSplitDialog(data_, editState_, *Timetable, planRow, column, title, this);
+        });
     Timetable->SetPickLessonCommand([this](int planRow, int column) { AutoPickLessonForCell(data_, column, planRow); });
     PlanGridChanged = [this] {
         Timetable->BuildPlanGrid();
@@ -538,6 +543,8 @@ void Tmain::ShowPage(int page)
     }
     CurrentPage = page;
     SpeedButton19->setVisible(page == 4);
+    if (printPage_)
+        printPage_->ClearSerialFieldSelection();
     if (printPage_ && page != 4)
         printPage_->PageHidden();
 
@@ -681,6 +688,9 @@ void Tmain::AfterProjectLoaded()
     Label2->setText(ProjectNameFor(loadingPath_));
     Classes->ProjectReplaced();
     TeachersPage1->AfterProjectChanged();
+    // The designer's numbers named fields of the template that went.
+    if (printPage_)
+        printPage_->ResetSerialDesigner();
     SubjectListChanged();
     ShowClassInTool();
 }
@@ -690,6 +700,8 @@ void Tmain::AfterProjectReset()
     // The pages that show project data refresh here as they are built.
     Classes->ProjectReplaced();
     TeachersPage1->AfterProjectChanged();
+    if (printPage_)
+        printPage_->ResetSerialDesigner();
     SubjectListChanged();
     ShowClassInTool();
 }
