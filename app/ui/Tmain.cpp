@@ -210,6 +210,7 @@ void Tmain::FormCreate()
         Timetable->ShowPlanCell(column, gridRow + 1);
     };
     BuildPrintPage();
+    BuildClassTool();
 
     // The empty project state of a new window is ProjectData's own default.
     Podpowiedzdlakomrki1->setChecked(ReadSetting(QStringLiteral("PodpowiedzDlaPola")).isEmpty());
@@ -599,6 +600,7 @@ void Tmain::ShowPage(int page)
         break;
     }
     Classes->PageShown(page);
+    UpdateClassToolVisibility();
 }
 
 void Tmain::Timer1Timer()
@@ -690,6 +692,8 @@ void Tmain::AfterProjectLoaded()
     // The designer's numbers named fields of the template that went.
     if (printPage_)
         printPage_->ResetSerialDesigner();
+    SubjectListChanged();
+    ShowClassInTool();
 }
 
 void Tmain::AfterProjectReset()
@@ -699,6 +703,8 @@ void Tmain::AfterProjectReset()
     TeachersPage1->AfterProjectChanged();
     if (printPage_)
         printPage_->ResetSerialDesigner();
+    SubjectListChanged();
+    ShowClassInTool();
 }
 
 void Tmain::ResetToNewProject()
