@@ -16,6 +16,7 @@
 #include "school/ui/KeyGate.h"
 #include "timetable/PlanModel.h"
 #include "timetable/Wizard.h"
+#include "timetable/ui/TeacherPlanPage.h"
 #include "timetable/ui/TimetablePage.h"
 
 #include <QAction>
@@ -197,6 +198,9 @@ void Tmain::FormCreate()
     PlanGridChanged = [this] {
         Timetable->BuildPlanGrid();
         Timetable->RepaintGrid();
+        // The teachers' grid shown follows the plan's new shape.
+        if (CurrentPage == 5 && TeacherPlans)
+            TeacherPlans->BuildTeacherPlan();
     };
     RepaintPlanGrid = [this] { Timetable->RepaintGrid(); };
     ShowPlanErrorMarkers = [this] { Timetable->ShowErrorMarkers(); };
@@ -205,6 +209,7 @@ void Tmain::FormCreate()
         Timetable->ShowPlanCell(column, gridRow + 1);
     };
     BuildPrintPage();
+    BuildTeacherPlanPage();
 
     // The empty project state of a new window is ProjectData's own default.
     Podpowiedzdlakomrki1->setChecked(ReadSetting(QStringLiteral("PodpowiedzDlaPola")).isEmpty());
@@ -588,6 +593,10 @@ void Tmain::ShowPage(int page)
         ReshapePlan(data_);
         Label3->clear();
         lessonHoursTest();
+        Timetable->BuildPlanGrid();
+        if (TeacherPlans)
+            TeacherPlans->PageShown();
+        Label3->clear();
         break;
     }
     Classes->PageShown(page);

@@ -34,6 +34,7 @@ class ClassesPage;
 class TimetablePage;
 class Tkrok;
 class TeachersPage;
+class TeacherPlanPage;
 class PrintPage;
 
 // The setting that holds the path of the open project.
@@ -152,6 +153,13 @@ public:
     void PrintStudentClassList(int kind, int cohort, int classIndex);
     void Skalaocen1Click(); // "Skala ocen"
 
+    // --- the teachers' timetables, page 5 (TmainTeacherPlan.cpp) ---
+    // "Plan i dyżury nauczycieli": false when the page cannot open yet.
+    bool SpeedButton44Click();
+    void Dyury1Click();        // "Dyżury", F4
+    void SpeedButton54Click(); // "Plan zajęć" on the teachers page: the page at the teacher's column
+    TeacherPlanPage* TeacherPlans = nullptr;
+
     // The print page (page 4).
     PrintPage* PrintPageWidget() const { return printPage_; }
 
@@ -267,6 +275,7 @@ private:
     void ConnectClassMenu();
     void BuildTeachersPage();
     void BuildPrintPage();
+    void BuildTeacherPlanPage();
     void ApplyCellSettingsToMenu();
     void SetCellMenuEnabled(bool enabled);
     QToolButton* PageButton(int page) const;
