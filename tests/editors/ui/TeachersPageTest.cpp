@@ -545,15 +545,22 @@ TEST_F(TeachersPageTest, EscClosesTheWorkingHoursDialogAsCancelled)
     EXPECT_EQ(d.Teachers[0], before);
 }
 
-TEST_F(TeachersPageTest, ButtonsOfWindowsNotBuiltYetStayDisabled)
+TEST_F(TeachersPageTest, ButtonsOfWindowsFollowWhetherTheyAreBuilt)
 {
     Open(SchoolFixture().FormPeriod().Teacher(QStringLiteral("Jan"), QStringLiteral("Kos")).Build());
     EXPECT_TRUE(CardEnabled());
-    for (QPushButton* button :
-         {page->SpeedButton13, page->SpeedButton14, page->SpeedButton54, page->SpeedButton42}) {
-        EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
-    }
-    EXPECT_EQ(page->SpeedButton43->isEnabled(), built::StudentList);
+    const struct {
+        QPushButton* button;
+        bool built;
+    } buttons[] = {
+        {page->SpeedButton13, built::TeacherProfiles},
+        {page->SpeedButton14, built::TeacherProfiles},
+        {page->SpeedButton54, built::TeacherTimetables},
+        {page->SpeedButton42, built::TeacherTimetables && built::PrintPage},
+        {page->SpeedButton43, built::StudentList},
+    };
+    for (const auto& b : buttons)
+        EXPECT_EQ(b.button->isEnabled(), b.built) << b.button->text().toStdString();
 }
 
 } // namespace
