@@ -21,5 +21,6 @@ inline constexpr bool SchoolInformation = true;  // "Informacje o szkole", "Rozp
 inline constexpr bool SchoolMaps = true;         // "Plan szkoły oraz rozmieszczenie sal"
 inline constexpr bool GradeScales = true;        // "Skala ocen"
 inline constexpr bool SubjectEditor = true;      // "Edycja listy przedmiotów, kwalifikacji i profilii"
+inline constexpr bool SplitDialog = true;        // "Podział na grupy/tygodnie", Space, the left panel's double click
 
 } // namespace quib::built

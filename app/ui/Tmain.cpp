@@ -16,6 +16,7 @@
 #include "school/ui/KeyGate.h"
 #include "timetable/PlanModel.h"
 #include "timetable/Wizard.h"
+#include "timetable/ui/TDopasuj.h"
 #include "timetable/ui/TeacherPlanPage.h"
 #include "timetable/ui/TimetablePage.h"
 
@@ -194,6 +195,10 @@ void Tmain::FormCreate()
     Timetable->SetPlanCheckCommands([this] { SpeedButton36Click(); },
                                     [this](int first, int last) { ShowPlanCheck(first, last); });
     Timetable->SetWizardCommand([this] { SpeedButton34Click(); });
+    if (built::SplitDialog)
+        Timetable->SetSplitDialog([this](int planRow, int column, const QString& title) {
+            RunSplitDialog(data_, editState_, *Timetable, planRow, column, title, this);
+        });
     Timetable->SetPickLessonCommand([this](int planRow, int column) { AutoPickLessonForCell(data_, column, planRow); });
     PlanGridChanged = [this] {
         Timetable->BuildPlanGrid();

@@ -546,7 +546,11 @@ void TimetablePage::PlaceCellButton(int column, int gridRow)
 
 void TimetablePage::UpdatePlanStatusBar(int column, int gridRow)
 {
-    const PlanStatusTexts t = BuildPlanStatus(d_, state_, column, gridRow);
+    ShowStatusTexts(BuildPlanStatus(d_, state_, column, gridRow));
+}
+
+void TimetablePage::ShowStatusTexts(const PlanStatusTexts& t)
+{
     if (!t.InPlan) {
         Label26->clear();
         Label27->clear();

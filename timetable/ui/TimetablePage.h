@@ -12,6 +12,7 @@
 
 #include "school/ProjectData.h"
 #include "school/StandardSettings.h"
+#include "timetable/PlanCellHint.h"
 #include "timetable/PlanDrag.h"
 #include "timetable/PlanEditState.h"
 #include "timetable/PlanGridView.h"
@@ -95,6 +96,9 @@ public:
     void StringGrid3DblClick();
     void OpenSplitDialog();
     void UpdatePlanStatusBar(int column, int gridRow);
+    // Fills the cell-info bar and the status line; the split dialog writes
+    // its slots' texts here too.
+    void ShowStatusTexts(const PlanStatusTexts& texts);
     // The grid's mouse handlers: the drag and the block move extend these.
     void StringGrid2MouseDown(int column, int gridRow, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
                               QPoint pos);
@@ -105,6 +109,7 @@ public:
     PlanViewOptions ViewOptions() const;
     int ZoomTenths() const { return zoomTenths_; }
     Ttip* Tip() const { return tip_; }
+    const CellSettings& CellDisplay() const { return cells_; }
 
     // --- controls ---
     QToolButton* SpeedButton24 = nullptr; // "Godziny lekcyjne"

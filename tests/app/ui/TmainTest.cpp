@@ -712,6 +712,7 @@ TEST_F(TmainTest, CommandsNotBuiltYetAreDisabledAndTheBuiltOnesEnabled)
         {"Listaklas1", built::StudentList}, {"Zdefiniujgodzinylekcyjne1", built::LessonHours},
         {"Ustalilosal1", built::RoomList}, {"Podpowiedzdlakomrki1", built::CellHints},
         {"Kreatorplanulekcji1", false}, // only on the timetable page
+        {"Podzielnatygodnie1", built::SplitDialog},
         {"Informacjeoszkole1", built::SchoolInformation},
         {"Rozpocznijnowyrokszkolny1", built::SchoolInformation},
         {"Planszkoyorazrozmieszczeniesal1", built::SchoolMaps}, {"Skalaocen1", built::GradeScales},

@@ -1,0 +1,904 @@
+#include "timetable/SplitWorkingCopy.h"
+
+#include "school/Messages.h"
+#include "timetable/PlanAccess.h"
+#include "timetable/PlanGridView.h"
+#include "timetable/PlanModel.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace quib {
+namespace {
+
+constexpr int WeekSlots = 4;
+
+bool ValidWeek(int week) { return week >= 1 && week <= WeekSlots; }
+
+bool SameLesson(const Tlekcja& a, const Tlekcja& b)
+{
+    return a.Subject == b.Subject && a.Teacher == b.Teacher && a.Room == b.Room;
+}
+
+const Tprzedmiot* SubjectOf(const ProjectData& d, qint32 subject)
+{
+    return subject >= 1 && subject <= d.Subjects.size() ? &d.Subjects[subject - 1] : nullptr;
+}
+
+const Tsala* RoomOf(const ProjectData& d, qint32 room)
+{
+    return room >= 1 && room <= d.Rooms.size() ? &d.Rooms[room - 1] : nullptr;
+}
+
+QString RoomSymbol(const ProjectData& d, qint32 room)
+{
+    const Tsala* r = RoomOf(d, room);
+    return r ? r->Symbol.str() : QString();
+}
+
+QString ClassName(const ProjectData& d, const MemberClass& m)
+{
+    const Tklasa* k = plan::ClassAt(d, m.Cohort, m.ClassIndex);
+    return QString::number(m.Cohort) + (k ? k->Symbol.str() : QString());
+}
+
+const QString Sideways = QStringLiteral("Wymianę przedmiotów/sal można wykonywać odpowiednio w pionie dla "
+                                        "przedmiotów lub w poziomie dla sal.");
+
+} // namespace
+
+SplitWorkingCopy::SplitWorkingCopy(ProjectData& data)
+    : d_(data)
+{
+}
+
+// --- the working column's class ---
+
+const Tklasa* SplitWorkingCopy::ColumnClass(int column) const
+{
+    if (column < 0 || column >= Columns.size())
+        return nullptr;
+    const PlanPoint& owner = Columns[column].Weeks[1].OwnerClass;
+    return plan::ClassAt(d_, owner.X, owner.Y);
+}
+
+bool SplitWorkingCopy::IsElectiveColumn(int column) const
+{
+    const Tklasa* k = ColumnClass(column);
+    return k && k->IsElectiveGroup != 0;
+}
+
+qint32 SplitWorkingCopy::ClassCode(int column) const
+{
+    const PlanPoint& owner = Columns[column].Weeks[1].OwnerClass;
+    return MemberCode(owner.X, owner.Y);
+}
+
+QList<qint32> SplitWorkingCopy::Members(int column) const
+{
+    QList<qint32> members;
+    const Tklasa* k = ColumnClass(column);
+    if (!k || k->IsElectiveGroup == 0)
+        return members;
+    const int count = std::clamp(k->CurriculumCount, 0, MaxCurriculum);
+    for (int i = 0; i < count; ++i) {
+        const qint32 code = k->Curriculum[i];
+        if (code < 1)
+            continue;
+        const MemberClass m = DecodeMemberCode(code);
+        // A code that names no class is no member.
+        if (plan::ClassAt(d_, m.Cohort, m.ClassIndex))
+            members << code;
+    }
+    return members;
+}
+
+int SplitWorkingCopy::WorkingColumnOf(qint32 memberCode) const
+{
+    const MemberClass m = DecodeMemberCode(memberCode);
+    int found = -1;
+    for (int i = 0; i < Columns.size(); ++i) {
+        const PlanPoint& owner = Columns[i].Weeks[1].OwnerClass;
+        if (owner.X == m.Cohort && owner.Y == m.ClassIndex)
+            found = i;
+    }
+    return found;
+}
+
+int SplitWorkingCopy::PlanColumnOfClass(int column) const
+{
+    if (column < 0 || column >= Columns.size())
+        return -1;
+    const PlanPoint& owner = Columns[column].Weeks[1].OwnerClass;
+    int found = -1;
+    for (int i = 0; i < d_.PlanColumns.size(); ++i)
+        if (d_.PlanColumns[i].Cohort == owner.X && d_.PlanColumns[i].ClassIndex == owner.Y)
+            found = i;
+    return found;
+}
+
+bool SplitWorkingCopy::SlotHasLesson(int column, int week) const
+{
+    return column >= 0 && column < Columns.size() && ValidWeek(week) && Columns[column].Weeks[week].HasLesson();
+}
+
+// --- load and store ---
+
+Tkomorka SplitWorkingCopy::LoadColumn(int planColumn, bool isFirst) const
+{
+    Tkomorka column;
+    const Tkomorka* cell = plan::CellAt(d_, PlanRow, planColumn);
+    PlanPoint owner;
+    if (planColumn >= 0 && planColumn < d_.PlanColumns.size())
+        owner = {d_.PlanColumns[planColumn].Cohort, d_.PlanColumns[planColumn].ClassIndex};
+    for (int w = 1; w <= WeekSlots; ++w) {
+        Tlekcja& slot = column.Weeks[w];
+        if (cell) {
+            slot.Subject = cell->Weeks[w].Subject;
+            slot.Teacher = cell->Weeks[w].Teacher;
+            slot.IsElective = cell->Weeks[w].IsElective;
+            slot.Room = cell->Weeks[w].Room;
+        }
+        slot.OwnerClass = owner;
+    }
+    const bool mainLesson = column.Weeks[1].HasLesson();
+    column.Rotation = cell ? cell->Rotation : 0;
+    if (isFirst && !mainLesson)
+        column.Rotation = 1;
+    // A cell never given a rotation but holding a lesson runs weekly; with 0
+    // the store would write none of its weeks back.
+    if (mainLesson && column.Rotation == 0)
+        column.Rotation = 1;
+    column.SplitState = 0;
+
+    // Unfold: the lesson of a later week stored in slot 1 goes back there.
+    if (column.Rotation > 1) {
+        for (int j = 1; j <= WeekSlots; ++j) {
+            if (column.Weeks[j].Subject >= 0)
+                continue;
+            Tlekcja& target = column.Weeks[j];
+            const Tlekcja& first = column.Weeks[1];
+            target.Subject = first.Subject;
+            target.Room = first.Room;
+            target.Teacher = first.Teacher;
+            target.IsElective = first.IsElective;
+            column.Weeks[1].Subject = 0;
+            break;
+        }
+    }
+    return column;
+}
+
+void SplitWorkingCopy::LoadHourColumns()
+{
+    Columns.clear();
+    SplitPlanColumns.clear();
+    Columns << LoadColumn(PlanColumn, true);
+    SplitPlanColumns << PlanColumn;
+    if (PlanRow < 0 || PlanRow >= d_.Plan.size())
+        return;
+    const quib::PlanRow& row = d_.Plan[PlanRow];
+    for (int k = 0; k < row.size(); ++k) {
+        if (k == PlanColumn || !row[k].Weeks[1].HasLesson())
+            continue;
+        Columns << LoadColumn(k, false);
+        SplitPlanColumns << k;
+    }
+}
+
+void SplitWorkingCopy::ApplySplitToPlan()
+{
+    for (int i = 0; i < Columns.size() && i < SplitPlanColumns.size(); ++i) {
+        if (PlanRow < 0 || PlanRow >= d_.Plan.size())
+            break;
+        quib::PlanRow& row = d_.Plan[PlanRow];
+        const int planColumn = SplitPlanColumns[i];
+        if (planColumn < 0 || planColumn >= row.size())
+            continue;
+        Tkomorka& cell = row[planColumn];
+        const Tkomorka& work = Columns[i];
+        const int r = work.Rotation;
+        const int stored = std::clamp(r, 0, WeekSlots);
+        cell.Rotation = r;
+        for (int w = 1; w <= WeekSlots; ++w)
+            cell.Weeks[w].Subject = 0;
+        for (int w = 1; w <= stored; ++w) {
+            if (!work.Weeks[w].HasLesson())
+                continue;
+            cell.Weeks[w].Subject = work.Weeks[w].Subject;
+            cell.Weeks[w].Room = work.Weeks[w].Room;
+            cell.Weeks[w].Teacher = work.Weeks[w].Teacher;
+            cell.Weeks[w].IsElective = work.Weeks[w].IsElective;
+        }
+        // Fold: a cycle whose first week is empty keeps its first lesson in
+        // slot 1 with the marker in that week's slot. Only the weeks written
+        // back are looked at, so no marker stands for a lesson not stored.
+        if (r > 1 && !work.Weeks[1].HasLesson()) {
+            for (int w = 2; w <= stored; ++w) {
+                if (!work.Weeks[w].HasLesson())
+                    continue;
+                Tlekcja& first = cell.Weeks[1];
+                const Tlekcja& from = cell.Weeks[w];
+                first.Subject = from.Subject;
+                first.Room = from.Room;
+                first.Teacher = from.Teacher;
+                first.IsElective = from.IsElective;
+                cell.Weeks[w].Subject = -w;
+                break;
+            }
+        }
+        cell.SplitState = work.SplitState;
+    }
+    SplitPlanColumns.clear();
+}
+
+// --- rotation, links and block codes ---
+
+bool SplitWorkingCopy::SetSplitRotation(int column, int period)
+{
+    if (column < 0 || column >= Columns.size() || !ValidWeek(period))
+        return false;
+    Tkomorka& cell = Columns[column];
+    int lost = 0;
+    for (int w = period + 1; w <= WeekSlots; ++w)
+        lost += cell.Weeks[w].HasLesson() ? 1 : 0;
+    if (lost > 0) {
+        static const char* const names[] = {"tygodniowy", "dwu-tygodniowy", "trzy-tygodniowy", "cztero-tygodniowy"};
+        const QString question = QStringLiteral("Zmiana na rokład ") + QString::fromUtf8(names[period - 1])
+            + QStringLiteral(" spowoduje usunięcie niektórych przedmiotów. Czy chcesz kontynuować?");
+        if (AskYesNo(question) != AnswerFirst)
+            return false;
+    }
+    for (int w = period + 1; w <= WeekSlots; ++w)
+        cell.Weeks[w].Subject = 0;
+    cell.Rotation = period;
+    ValidateSplitLinks();
+    return true;
+}
+
+void SplitWorkingCopy::ValidateSplitLinks()
+{
+    const int n = int(Columns.size());
+    SplitLinks = QList<QList<qint32>>(n);
+    SplitVisited = QList<qint32>(n, 0);
+
+    for (int i = 0; i < n; ++i) {
+        bool linked = false;
+        for (int j = 1; j <= WeekSlots; ++j) {
+            for (int k = 1; k <= WeekSlots; ++k) {
+                if (!Columns[i].Weeks[j].HasLesson() && !Columns[i].Weeks[k].HasLesson())
+                    continue;
+                const MoveCheckResult check = CheckMoveConflictsInSplit(j - 1, i, i, k - 1);
+                if (check.TeacherClash != 0 || check.RoomClash != 0 || !check.Message.isEmpty()) {
+                    SplitLinks[i] << SplitClashMarkColumn;
+                    linked = true;
+                }
+            }
+        }
+        Columns[i].SplitState = linked ? 1 : 0;
+    }
+
+    bool ok = true;
+    for (int i = 0; i < n; ++i) {
+        SplitGroup.clear();
+        std::fill(SplitVisited.begin(), SplitVisited.end(), 0);
+        CollectLinkedSplitColumns(i + 1);
+        int count[WeekSlots + 1] = {};
+        for (const qint32 member : SplitGroup) {
+            const qint32 rotation = Columns[member - 1].Rotation;
+            if (ValidWeek(rotation))
+                ++count[rotation];
+        }
+        qint32 code = 0;
+        if (count[1] > 0 && count[2] + count[3] + count[4] > 0) {
+            code = SplitBlockWeekly;
+        } else if (count[3] > 0 && count[1] + count[2] + count[4] > 0) {
+            code = SplitBlockThreeWeek;
+        } else if (count[4] > 0 && count[2] > 0) {
+            for (int p = 1; p <= SplitGroup.size(); ++p) {
+                if (IsSplitFourWeekUnlikeTwoWeek(p)) {
+                    code = SplitBlockFourWeek;
+                    break;
+                }
+            }
+        }
+        if (code > 0) {
+            Columns[i].SplitState = -code;
+            ok = false;
+        }
+    }
+    SplitGroup.clear();
+    OkEnabled = ok;
+}
+
+void SplitWorkingCopy::CollectLinkedSplitColumns(int n)
+{
+    if (n < 1 || n > SplitLinks.size() || n > SplitVisited.size())
+        return;
+    if (SplitVisited[n - 1] == 1 || SplitLinks[n - 1].isEmpty())
+        return;
+    SplitVisited[n - 1] = 1;
+    SplitGroup << n;
+    const QList<qint32> links = SplitLinks[n - 1];
+    for (const qint32 t : links)
+        CollectLinkedSplitColumns(t + 1);
+}
+
+bool SplitWorkingCopy::IsSplitFourWeekUnlikeTwoWeek(int n) const
+{
+    if (n < 1 || n > SplitGroup.size())
+        return false;
+    const int m = SplitGroup[n - 1] - 1;
+    if (m < 0 || m >= Columns.size())
+        return false;
+    const Tkomorka& cell = Columns[m];
+    if (cell.Rotation != 4)
+        return false;
+    const auto& w = cell.Weeks;
+    if ((w[1].HasLesson() || w[3].HasLesson()) && !SameLesson(w[1], w[3]))
+        return true;
+    if (!w[2].HasLesson() && !w[4].HasLesson())
+        return false;
+    return !SameLesson(w[2], w[4]);
+}
+
+QString SplitWorkingCopy::SplitBlockErrorText(qint32 splitState)
+{
+    if (splitState == -SplitBlockWeekly || splitState == -SplitBlockThreeWeek || splitState == -SplitBlockFourWeek)
+        return QStringLiteral("Nie można synchronizować bloku.");
+    return {};
+}
+
+// --- rules ---
+
+SplitElectiveClash SplitWorkingCopy::CheckElectiveClashInSplit(int column, int week, bool moving) const
+{
+    SplitElectiveClash result;
+    const Tklasa* k = ColumnClass(column);
+    if (!k || !ValidWeek(week))
+        return result;
+
+    if (k->IsElectiveGroup != 0) {
+        const QList<qint32> own = Members(column);
+        for (int i = 0; i < Columns.size(); ++i) {
+            if (i == column || !IsElectiveColumn(i) || !Columns[i].Weeks[week].HasLesson())
+                continue;
+            for (const qint32 code : Members(i)) {
+                if (!own.contains(code))
+                    continue;
+                result.Clear = false;
+                result.ClashColumn = i;
+                result.ClashWeek = week;
+                result.Message = QStringLiteral("Nie można wstawić fakultetu, ponieważ o tej godzinie już istnieje "
+                                                "fakultet do którego jest przyporządkowana ta sama klasa o nazwie: ")
+                    + ClassName(d_, DecodeMemberCode(code));
+                return result;
+            }
+        }
+        return result;
+    }
+
+    if (moving)
+        return result;
+    const qint32 code = ClassCode(column);
+    int found = -1;
+    for (int i = 0; i < Columns.size(); ++i)
+        if (IsElectiveColumn(i) && Columns[i].Weeks[week].HasLesson() && Members(i).contains(code))
+            found = i;
+    if (found < 0)
+        return result;
+    const Tklasa* group = ColumnClass(found);
+    const Tprzedmiot* subject = SubjectOf(d_, group->Profiles[0]);
+    result.Clear = false;
+    result.ClashColumn = found;
+    result.ClashWeek = week;
+    result.Message = QStringLiteral("Nie można przyporządkować przedmiotu dla wybranej klasy o tej godzinie, ponieważ "
+                                    "niektórzy uczniowie uczęszczają na fakultet o nazwie: ")
+        + HeaderName(found) + QLatin1Char('\r') + QStringLiteral("nazwa prowadzonego przedmiotu: ")
+        + (subject ? subject->ShortName.str() : QStringLiteral("nie ustalono."));
+    return result;
+}
+
+MoveCheckResult SplitWorkingCopy::CheckMoveConflictsInSplit(int b, int c, int dcol, int e)
+{
+    MoveCheckResult result;
+    SplitClashMarkKind = ClashMarkNone;
+    const int n = int(Columns.size());
+    if (dcol != c || e == b || c < 0 || c >= n || b < 0 || b >= WeekSlots || e < 0 || e >= WeekSlots)
+        return result;
+
+    const Tlekcja& source = Columns[c].Weeks[b + 1];
+    const Tlekcja& target = Columns[dcol].Weeks[e + 1];
+    auto mark = [this](qint32 kind, int column, int week) {
+        SplitClashMarkKind = kind;
+        SplitClashMarkColumn = column;
+        SplitClashMarkWeek = week;
+    };
+
+    // Rooms count only in the weeks the moved lesson takes place; teachers in
+    // every week the other column has a lesson, also when the moved slot has
+    // lost its subject but still names its teacher.
+    if (source.Room > 0)
+        for (int i = 0; i < n; ++i)
+            if (i != dcol && Columns[i].Weeks[e + 1].HasLesson() && Columns[i].Weeks[e + 1].Room == source.Room
+                && source.HasLesson()) {
+                result.RoomClash = source.Room;
+                mark(ClashMarkRoomTeacher, i, e + 1);
+            }
+    if (target.Room > 0)
+        for (int i = 0; i < n; ++i)
+            if (i != c && Columns[i].Weeks[b + 1].HasLesson() && Columns[i].Weeks[b + 1].Room == target.Room
+                && target.HasLesson()) {
+                result.RoomClash = target.Room;
+                mark(ClashMarkRoomTeacher, i, b + 1);
+            }
+    if (source.Teacher > 0)
+        for (int i = 0; i < n; ++i)
+            if (i != dcol && Columns[i].Weeks[e + 1].HasLesson() && Columns[i].Weeks[e + 1].Teacher == source.Teacher) {
+                result.TeacherClash = source.Teacher;
+                mark(ClashMarkRoomTeacher, i, e + 1);
+            }
+    if (target.Teacher > 0)
+        for (int i = 0; i < n; ++i)
+            if (i != c && Columns[i].Weeks[b + 1].HasLesson() && Columns[i].Weeks[b + 1].Teacher == target.Teacher) {
+                result.TeacherClash = target.Teacher;
+                mark(ClashMarkRoomTeacher, i, b + 1);
+            }
+
+    // The class taken by an elective group in the target week.
+    const qint32 code = ClassCode(dcol);
+    int elective = -1;
+    for (int i = 0; i < n; ++i)
+        if (IsElectiveColumn(i) && Columns[i].Weeks[e + 1].HasLesson() && Members(i).contains(code))
+            elective = i;
+    if (elective >= 0) {
+        const Tprzedmiot* subject = SubjectOf(d_, ColumnClass(elective)->Profiles[0]);
+        mark(ClashMarkElective, elective, e + 1);
+        result.Message = HeaderName(elective) + QStringLiteral(" profil:")
+            + (subject ? subject->ShortName.str() : QStringLiteral(" nie ustalono."));
+    } else {
+        const SplitElectiveClash clash = CheckElectiveClashInSplit(dcol, e + 1, true);
+        if (!clash.Clear) {
+            result.Message = QLatin1Char('!') + clash.Message;
+            mark(ClashMarkElective, clash.ClashColumn, clash.ClashWeek);
+        }
+        if (result.Message.isEmpty() && IsElectiveColumn(dcol)) {
+            for (const qint32 member : Members(dcol)) {
+                const int mc = WorkingColumnOf(member);
+                if (mc < 0 || !Columns[mc].Weeks[e + 1].HasLesson())
+                    continue;
+                mark(ClashMarkElective, mc, e + 1);
+                result.Message = QStringLiteral("?Nie można przenieść fakultetu, ponieważ jedna z klas ma w tym "
+                                                "czasie zajęcia. Jest to klasa: ")
+                    + ClassName(d_, DecodeMemberCode(member));
+                break;
+            }
+        }
+    }
+
+    if (!result.Message.isEmpty()) {
+        result.RoomClash = 0;
+        result.TeacherClash = 0;
+    }
+    return result;
+}
+
+bool SplitWorkingCopy::CheckElectiveMembersBusyInSplit(int column, int week, QString& message) const
+{
+    if (PlanColumnOfClass(column) < 0) {
+        ShowMessageOk(QStringLiteral("Plan dopasowania nie został przygotowany."));
+        return false;
+    }
+    if (!IsElectiveColumn(column) || !ValidWeek(week))
+        return false;
+    // Without a subject the picker's list says "Nie zdefiniowano." itself.
+    if (!SubjectOf(d_, ColumnClass(column)->Profiles[0]))
+        return false;
+    for (const qint32 member : Members(column)) {
+        const int mc = WorkingColumnOf(member);
+        if (mc >= 0 && Columns[mc].Weeks[week].HasLesson()) {
+            message = QStringLiteral("Jedna z klas ma zajęcia.");
+            return true;
+        }
+    }
+    return false;
+}
+
+TipSubjectList SplitWorkingCopy::FillTipSubjectListInSplit(int week, int column, qint32 presetSubject) const
+{
+    TipSubjectList list;
+    list.Rows = {QString()};
+    auto message = [&list](const char* text) {
+        list.Rows = {QString::fromUtf8(text)};
+        list.Profiles.clear();
+        list.Enabled = false;
+        return list;
+    };
+    const int planColumn = PlanColumnOfClass(column);
+    if (planColumn < 0) {
+        ShowMessageOk(QStringLiteral("Plan dopasowania nie został przygotowany."));
+        return list;
+    }
+    const Tklasa* k = ColumnClass(column);
+    if (!k)
+        return list;
+
+    if (k->IsElectiveGroup != 0) {
+        const qint32 subject = k->Profiles[0];
+        if (!SubjectOf(d_, subject))
+            return message("Nie zdefiniowano.");
+        for (const qint32 member : Members(column)) {
+            const int mc = WorkingColumnOf(member);
+            if (mc >= 0 && ValidWeek(week) && Columns[mc].Weeks[week].HasLesson())
+                return message("Jedna z klas ma zajęcia.");
+        }
+        list.Rows = {d_.Subjects[subject - 1].ShortName.str()};
+        list.Profiles = {subject - 1};
+        list.Enabled = true;
+        return list;
+    }
+
+    QStringList rows;
+    int toSelect = -1;
+    const int count = std::clamp(k->CurriculumCount, 0, MaxCurriculum);
+    for (int i = 0; i < count; ++i) {
+        const qint32 s = k->Curriculum[i];
+        if (s < 0 || s >= d_.Subjects.size())
+            continue;
+        // The dialog's own row and the working copy are left out, so a
+        // subject stays on offer for every week of the hour until stored.
+        int placed = 0;
+        for (int r = 0; r < d_.Plan.size(); ++r) {
+            if (r == PlanRow || planColumn >= d_.Plan[r].size())
+                continue;
+            for (int w = 1; w <= WeekSlots; ++w)
+                placed += d_.Plan[r][planColumn].Weeks[w].Subject == s + 1 ? 1 : 0;
+        }
+        const int remaining = k->Hours[i] - placed;
+        if (remaining <= 0)
+            continue;
+        if (s + 1 == presetSubject)
+            toSelect = int(rows.size());
+        rows << d_.Subjects[s].ShortName.str() + QStringLiteral(" x") + QString::number(remaining);
+        list.Profiles << s;
+    }
+    if (rows.isEmpty())
+        return message("Przedmioty zostały ustalone.");
+    list.Rows = rows;
+    list.Enabled = true;
+    if (toSelect >= 0) {
+        list.SelectedRow = toSelect;
+        list.TopRow = TipListTopRow(toSelect, int(rows.size()));
+    }
+    return list;
+}
+
+// --- editing ---
+
+bool SplitWorkingCopy::DeleteSplitLesson(int column, int week)
+{
+    if (!SlotHasLesson(column, week))
+        return false;
+    Tkomorka& cell = Columns[column];
+    cell.Weeks[week].Subject = 0;
+    bool any = false;
+    for (int w = 1; w <= WeekSlots; ++w)
+        any = any || cell.Weeks[w].HasLesson();
+    if (!any)
+        cell.Rotation = 1;
+    // Validated at once, so "Ok" and the block codes never lag behind.
+    ValidateSplitLinks();
+    return true;
+}
+
+TipApplyResult SplitWorkingCopy::ApplyTipInSplit(int column, int week, const TipChoice& choice)
+{
+    TipApplyResult result = TipApplyResult::NothingToApply;
+    if (column >= 0 && column < Columns.size())
+        result = quib::ApplyTipInSplit(Columns[column], week, choice);
+    ValidateSplitLinks();
+    return result;
+}
+
+TipOpening SplitWorkingCopy::PrepareSplitTip(int column, int week) const
+{
+    TipOpening o;
+    o.TutorText = TutorLine(d_, ColumnClass(column));
+    if (column >= 0 && column < Columns.size() && ValidWeek(week)) {
+        const Tlekcja& slot = Columns[column].Weeks[week];
+        o.PresetSubject = slot.Subject;
+        o.PresetRoom = std::max<qint32>(0, slot.Room);
+        o.PresetTeacher = std::max<qint32>(0, slot.Teacher);
+        o.Elective = slot.IsElective == 1;
+    }
+    // The working copy is not counted, so the edited slot need not be
+    // emptied while the list is built.
+    o.Subjects = FillTipSubjectListInSplit(week, column, o.PresetSubject);
+    o.Rotation = ValidWeek(week) ? week : 1;
+    o.RadiosEnabled = false;
+    if (IsElectiveColumn(column)) {
+        o.Elective = true;
+        o.ElectiveEnabled = false;
+    }
+    o.ReadOnly = false;
+    o.DeleteEnabled = o.PresetSubject >= 1;
+    return o;
+}
+
+TakenSlots SplitWorkingCopy::SplitTakenSlots(int column, int week) const
+{
+    TakenSlots taken;
+    if (!ValidWeek(week))
+        return taken;
+    for (int k = 0; k < Columns.size(); ++k)
+        if (k != column && Columns[k].Weeks[week].HasLesson())
+            taken << Columns[k].Weeks[week];
+    return taken;
+}
+
+// --- the drag ---
+
+bool SplitWorkingCopy::ArmSplitDrag(int column, int week)
+{
+    if (!SlotHasLesson(column, week))
+        return false;
+    const PlanStatusTexts t = BuildSplitStatus(column, week);
+    SplitDragArmed = 1;
+    SplitDragMoved = 0;
+    SplitDragColumn = column;
+    SplitDragWeek = week;
+    SplitDragLastWeek = week - 1;
+    DragText = t.Label26 + QLatin1Char(' ') + t.Label27;
+    return true;
+}
+
+QString SplitWorkingCopy::ClashHint(const MoveCheckResult& check) const
+{
+    if (!check.Message.isEmpty())
+        return ClassifyMoveOutcome(check).PreviewText;
+    const QString room = RoomSymbol(d_, check.RoomClash);
+    const QString teacher = TeacherDisplayName(d_, check.TeacherClash);
+    if (check.RoomClash != 0 && check.TeacherClash != 0)
+        return QStringLiteral("Przeniesienie bez zapamiętania sal nr.") + room + QStringLiteral(" i nauczyciela: ")
+            + teacher;
+    if (check.RoomClash != 0)
+        return QStringLiteral("Przeniesienie bez zapamiętania sali nr.") + room;
+    if (check.TeacherClash != 0)
+        return QStringLiteral("Przeniesienie bez zapamiętania nauczyciela prowadzącego: ") + teacher;
+    return {};
+}
+
+SplitDragPreview SplitWorkingCopy::MoveSplitDrag(int column, int week)
+{
+    SplitDragPreview preview;
+    if (SplitDragArmed != 1 || !ValidWeek(week) || column < 0 || column >= Columns.size())
+        return preview;
+    const bool atSource = column == SplitDragColumn && week == SplitDragWeek;
+    if (SplitDragMoved == 0) {
+        if (atSource)
+            return preview;
+        SplitDragMoved = 1;
+    } else if (week - 1 == SplitDragLastWeek) {
+        return preview;
+    }
+    const MoveCheckResult check = CheckMoveConflictsInSplit(SplitDragWeek - 1, SplitDragColumn, column, week - 1);
+    preview.Ran = true;
+    preview.Hint = ClashHint(check);
+    preview.Blink = !preview.Hint.isEmpty() && !atSource;
+    SplitDragLastWeek = week - 1;
+    return preview;
+}
+
+void SplitWorkingCopy::DisarmSplitDrag()
+{
+    SplitDragArmed = 0;
+    SplitDragMoved = 0;
+}
+
+SplitRelease SplitWorkingCopy::ReleaseSplitDrag(int column, int week, bool noConfirm)
+{
+    SplitDragMoved = 0;
+    if (SplitDragArmed != 1) {
+        ValidateSplitLinks();
+        return SplitRelease::Plain;
+    }
+    const int sourceColumn = SplitDragColumn;
+    const int sourceWeek = SplitDragWeek;
+    if (column < 0 || column >= Columns.size() || !ValidWeek(week) || sourceColumn < 0
+        || sourceColumn >= Columns.size() || !ValidWeek(sourceWeek)) {
+        DisarmSplitDrag();
+        ValidateSplitLinks();
+        return SplitRelease::Dropped;
+    }
+
+    if (column == sourceColumn) {
+        const MoveCheckResult check = CheckMoveConflictsInSplit(sourceWeek - 1, sourceColumn, column, week - 1);
+        const MoveOutcome outcome = ClassifyMoveOutcome(check);
+        switch (outcome.Verdict) {
+        case MoveVerdict::RefuseWithText:
+        case MoveVerdict::RefuseElective:
+            ShowMessageOk(outcome.Text);
+            DisarmSplitDrag();
+            return SplitRelease::Refused;
+        case MoveVerdict::Ask:
+            if (!noConfirm && AskYesNo(outcome.Text) != AnswerFirst) {
+                DisarmSplitDrag();
+                return SplitRelease::Declined;
+            }
+            break;
+        case MoveVerdict::Allow:
+            break;
+        }
+        Tkomorka& cell = Columns[column];
+        Tlekcja& a = cell.Weeks[sourceWeek];
+        Tlekcja& b = cell.Weeks[week];
+        std::swap(a.Subject, b.Subject);
+        std::swap(a.IsElective, b.IsElective);
+        if (cell.Rotation < week)
+            cell.Rotation = week;
+        if (sourceWeek != week) {
+            if (check.RoomClash != 0)
+                a.Room = b.Room = 0;
+            else
+                std::swap(a.Room, b.Room);
+            if (check.TeacherClash != 0)
+                a.Teacher = b.Teacher = 0;
+            else
+                std::swap(a.Teacher, b.Teacher);
+            std::swap(a.OwnerClass, b.OwnerClass);
+        }
+    }
+    // Sideways in the same week: both rooms are in use at this hour and week
+    // already, so they are exchanged without a check.
+    if (week == sourceWeek && Columns[column].Weeks[week].HasLesson() && column != sourceColumn)
+        std::swap(Columns[sourceColumn].Weeks[sourceWeek].Room, Columns[column].Weeks[week].Room);
+
+    DisarmSplitDrag();
+    ValidateSplitLinks();
+    return SplitRelease::Dropped;
+}
+
+// --- what the dialog shows ---
+
+PlanStatusTexts SplitWorkingCopy::BuildSplitStatus(int column, int week) const
+{
+    PlanStatusTexts t;
+    if (!ValidWeek(week) || column < 0 || column >= Columns.size())
+        return t;
+    t.InPlan = true;
+    const QList<PlanRowLabel> labels = PlanRowLabels(d_);
+    if (PlanRow >= 0 && PlanRow < labels.size())
+        t.Label30 = DayName(labels[PlanRow].Day.toInt()) + QStringLiteral("  lekcja ") + labels[PlanRow].Lesson;
+
+    const PlanPoint& owner = Columns[column].Weeks[1].OwnerClass;
+    const Tklasa* k = ColumnClass(column);
+    const QString symbol = k ? k->Symbol.str() : QString();
+    const bool armed = SplitDragArmed == 1;
+    const Tlekcja& slot = Columns[column].Weeks[week];
+    if (!slot.HasLesson()) {
+        t.Label25 = QStringLiteral("Klasa ") + QString::number(owner.X) + symbol;
+        if (armed) {
+            if (column == SplitDragColumn)
+                t.Status = QStringLiteral("Przenieś ") + DragText;
+            else if (week == SplitDragWeek)
+                t.Status = QStringLiteral("Zamiana numerów sal lekcyjnych");
+            else
+                t.Status = Sideways;
+        }
+        return t;
+    }
+    t.Label25 = QStringLiteral("Zaznaczono");
+    const Tprzedmiot* subject = SubjectOf(d_, slot.Subject);
+    t.Label26 = subject ? subject->ShortName.str() : QString();
+    QString detail;
+    if (d_.Rooms.isEmpty())
+        detail = QStringLiteral(". Brak ustalonych sal");
+    else if (const Tsala* room = RoomOf(d_, slot.Room))
+        detail = QStringLiteral(" w sali ") + room->Symbol.str();
+    if (!d_.Teachers.isEmpty() && slot.Teacher > 0) {
+        const QString teacher = TeacherDisplayName(d_, slot.Teacher);
+        if (!teacher.isEmpty())
+            detail += QStringLiteral(" nauczyciel ") + teacher;
+    }
+    if (k && k->IsElectiveGroup != 0)
+        t.Label27 = QStringLiteral(" - fakultet ") + symbol + QStringLiteral(" kl.") + QString::number(owner.X) + detail;
+    else
+        t.Label27 = QStringLiteral("dla klasy ") + QString::number(owner.X) + symbol + detail;
+    if (armed) {
+        if (column == SplitDragColumn)
+            t.Status = QStringLiteral("Zamień ") + t.Label26 + QStringLiteral(" z ") + DragText;
+        else if (week == SplitDragWeek)
+            t.Status = QStringLiteral("Zamiena sal dla ") + t.Label26 + QStringLiteral(" z ") + DragText;
+        else
+            t.Status = Sideways;
+    }
+    return t;
+}
+
+QString SplitWorkingCopy::HeaderKind(int column) const
+{
+    return IsElectiveColumn(column) ? QStringLiteral("fakultet") : QStringLiteral("klasa");
+}
+
+QString SplitWorkingCopy::HeaderName(int column) const
+{
+    const Tklasa* k = ColumnClass(column);
+    if (!k)
+        return {};
+    const qint32 cohort = Columns[column].Weeks[1].OwnerClass.X;
+    if (k->IsElectiveGroup != 0)
+        return k->Symbol.str() + QStringLiteral(" kl.") + QString::number(cohort);
+    return QString::number(cohort) + k->Symbol.str();
+}
+
+QString SplitWorkingCopy::RotationText(qint32 rotation)
+{
+    switch (rotation) {
+    case 1: return QStringLiteral("tydzień");
+    case 2: return QStringLiteral("dwa tygodnie");
+    case 3: return QStringLiteral("trzy tygodnie");
+    case 4: return QStringLiteral("cztery tygodnie");
+    default: return {};
+    }
+}
+
+QString SplitWorkingCopy::ElectiveClashText(int column, int week) const
+{
+    const SplitElectiveClash clash = CheckElectiveClashInSplit(column, week, false);
+    if (clash.Clear)
+        return {};
+    if (IsElectiveColumn(column))
+        return QStringLiteral("Inna klasa");
+    const Tklasa* group = ColumnClass(clash.ClashColumn);
+    const Tprzedmiot* subject = group ? SubjectOf(d_, group->Profiles[0]) : nullptr;
+    return subject ? subject->ShortName.str() : QStringLiteral("bez profilu");
+}
+
+// --- free helpers ---
+
+QString WrapSplitHintText(const QString& text, int maxWidth, const std::function<int(const QString&)>& measure)
+{
+    QStringList words;
+    QString word;
+    for (const QChar ch : text) {
+        word += ch;
+        if (ch == QLatin1Char(' ')) {
+            words << word;
+            word.clear();
+        }
+    }
+    if (!word.isEmpty())
+        words << word;
+
+    QString result;
+    QString line;
+    for (const QString& w : words) {
+        if (line.isEmpty() || measure(line + w) <= maxWidth) {
+            line += w;
+            continue;
+        }
+        result += line + QLatin1Char('\r');
+        line = w;
+    }
+    return result + line;
+}
+
+SplitGridLayout LayoutSplitGrid(int n, int columnWidth, int screenWidth, int gridLeft, int headerHeight,
+                                int rowHeight)
+{
+    SplitGridLayout l;
+    const int w = std::max(1, columnWidth);
+    if (n * w > screenWidth - 150) {
+        l.Scrolls = true;
+        l.GridWidth = w * std::max(1, (screenWidth - gridLeft - 170) / w);
+        l.WindowWidth = l.GridWidth + gridLeft + 20;
+        l.GridHeight = headerHeight + 5 * rowHeight + 17;
+    } else {
+        l.GridWidth = n * w;
+        l.WindowWidth = l.GridWidth + gridLeft + 35;
+        l.GridHeight = headerHeight + 5 * rowHeight;
+    }
+    return l;
+}
+
+} // namespace quib
