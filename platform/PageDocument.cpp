@@ -36,4 +36,12 @@ void PageDocument::SetCurrentPage(int page)
     Aim();
 }
 
+void PageDocument::ClearPage(int page)
+{
+    if (page < 1 || page > pages_.size())
+        return;
+    pages_[page - 1].Ops.clear();
+    SetCurrentPage(page);
+}
+
 } // namespace quib

@@ -61,6 +61,8 @@ public:
     void ClearPages() override;
     void AddPage() override;
     void SetCurrentPage(int page) override;
+    // Empties page n (1-based) and makes it the current page; out of range is ignored.
+    void ClearPage(int page);
     int CurrentPage() const override { return current_; }
     int PageCount() const override { return int(pages_.size()); }
     void SetTitle(const QString& title) override { title_ = title; }

@@ -547,6 +547,8 @@ void Tmain::ShowPage(int page)
     }
     CurrentPage = page;
     SpeedButton19->setVisible(page == 4);
+    if (printPage_)
+        printPage_->ClearSerialFieldSelection();
     if (printPage_ && page != 4)
         printPage_->PageHidden();
 
@@ -693,6 +695,9 @@ void Tmain::AfterProjectLoaded()
     Label2->setText(ProjectNameFor(loadingPath_));
     Classes->ProjectReplaced();
     TeachersPage1->AfterProjectChanged();
+    // The designer's numbers named fields of the template that went.
+    if (printPage_)
+        printPage_->ResetSerialDesigner();
 }
 
 void Tmain::AfterProjectReset()
@@ -700,6 +705,8 @@ void Tmain::AfterProjectReset()
     // The pages that show project data refresh here as they are built.
     Classes->ProjectReplaced();
     TeachersPage1->AfterProjectChanged();
+    if (printPage_)
+        printPage_->ResetSerialDesigner();
 }
 
 void Tmain::ResetToNewProject()

@@ -151,6 +151,8 @@ public:
     void OpenStudentList(int cohort, int classIndex);
     void ConnectStudentListOpeners();
     void PrintStudentClassList(int kind, int cohort, int classIndex);
+    // "Wydruk świadectw" of the student list: the serial documents of its selection.
+    void PrintStudentDocuments();
     void Skalaocen1Click(); // "Skala ocen"
 
     // --- the teachers' timetables, page 5 (TmainTeacherPlan.cpp) ---

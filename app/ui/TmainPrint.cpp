@@ -1,6 +1,10 @@
 // The main window's part of the print page: the page in its frame and the
 // commands that open it.
 #include "app/ui/Tmain.h"
+
+#include "app/ui/BuiltFeatures.h"
+#include "printing/Printouts.h"
+#include "platform/ui/PrintPreview.h"
 #include "printing/ui/PrintPage.h"
 
 #include <QAction>
@@ -21,10 +25,15 @@ void Tmain::BuildPrintPage()
     host.LandscapeButton = SpeedButton23;
     host.UpdateOrientationButtons = [this](bool landscape) { UpdatePreviewOrientationButtons(landscape); };
     host.ShowPrintPage = [this] { ShowPage(4); };
+    host.OpenStudentList = [this] { Listaklas1Click(); };
+    host.ProgramFolder = programFolder_;
     auto* layout = new QVBoxLayout(p4);
     layout->setContentsMargins(0, 0, 0, 0);
     printPage_ = new PrintPage(data_, host, p4);
     layout->addWidget(printPage_);
+    printPage_->KindItems[PrintSerialDocuments - 1]->setEnabled(built::SerialDocuments);
+    // No selection mark of the designer reaches the project file.
+    hooks_.BeforeSave = [this](ProjectData&) { printPage_->ClearSerialFieldSelection(); };
 
     connect(SpeedButton16, &QToolButton::clicked, this, &Tmain::SpeedButton16Click);
     connect(Drukuj1, &QAction::triggered, this, &Tmain::SpeedButton16Click);
@@ -33,6 +42,17 @@ void Tmain::BuildPrintPage()
 void Tmain::SpeedButton16Click()
 {
     printPage_->SpeedButton16Click();
+}
+
+void Tmain::PrintStudentDocuments()
+{
+    if (!printPage_)
+        return;
+    data_.PrintKind = PrintSerialDocuments;
+    ShowPage(4);
+    printPage_->ChoosePrintKind(PrintSerialDocuments);
+    printPage_->DrawSerialPage(printPage_->Document().CurrentPage());
+    printPage_->Preview->Refresh();
 }
 
 } // namespace quib

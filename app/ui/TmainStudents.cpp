@@ -2,6 +2,7 @@
 
 #include "app/ui/Tmain.h"
 
+#include "app/ui/BuiltFeatures.h"
 #include "printing/Printouts.h"
 #include "printing/ui/PrintPage.h"
 #include "printing/ui/TOpcje_druku.h"
@@ -33,6 +34,7 @@ void Tmain::OpenStudentList(int cohort, int classIndex)
     int printKind = -1;
     int printCohort = 0;
     int printClass = 0;
+    bool printDocuments = false;
     {
         Tunczniowie window(data_, cohort, classIndex, this);
         window.PrintClassList = [&](int kind, int c, int k) {
@@ -40,6 +42,8 @@ void Tmain::OpenStudentList(int cohort, int classIndex)
             printCohort = c;
             printClass = k;
         };
+        window.PrintSerialDocuments = [&] { printDocuments = true; };
+        window.BitBtn7->setEnabled(built::SerialDocuments);
         window.exec();
     }
     RebuildTutorLinks(data_);
@@ -48,6 +52,8 @@ void Tmain::OpenStudentList(int cohort, int classIndex)
         TeachersPage1->ShowTeacher(TeachersPage1->SelectedRow());
     if (printKind >= 0)
         PrintStudentClassList(printKind, printCohort, printClass);
+    if (printDocuments)
+        PrintStudentDocuments();
 }
 
 void Tmain::PrintStudentClassList(int kind, int cohort, int classIndex)

@@ -122,8 +122,6 @@ PrintPage::PrintPage(ProjectData& data, const PrintPageHost& host, QWidget* pare
     for (int kind = 1; kind <= 7; ++kind) {
         auto* item = new QAction(PrintKindCaption(kind), PopupMenu1);
         item->setObjectName(QLatin1String(KindItemNames[kind - 1]));
-        // The serial documents come with their own window.
-        item->setEnabled(kind != PrintSerialDocuments);
         connect(item, &QAction::triggered, this, [this, kind] { ChoosePrintKind(kind); });
         KindItems.append(item);
     }
@@ -159,6 +157,7 @@ PrintPage::PrintPage(ProjectData& data, const PrintPageHost& host, QWidget* pare
     connect(Options, &TOpcje_druku::RebuildRequested, this, &PrintPage::BuildPrintout);
     connect(Options, &TOpcje_druku::PrintAllClassesRequested, this, &PrintPage::PrintAllClasses);
     connect(Options, &TOpcje_druku::PrintAllTeachersRequested, this, &PrintPage::PrintAllTeachers);
+    ConnectSerialCommands();
 }
 
 PrintPage::~PrintPage() = default;
@@ -200,13 +199,17 @@ void PrintPage::SpeedButton16Click()
 {
     Options->SetColours(LoadColorSetting(QLatin1String(SubjectColourSetting)),
                         LoadColorSetting(QLatin1String(ElectiveColourSetting)));
-    if (d_.PrintKind < 1 || d_.PrintKind >= PrintSerialDocuments)
+    if (d_.PrintKind < 1 || d_.PrintKind > PrintSerialDocuments)
         d_.PrintKind = PrintGeneralTimetable;
     if (host_.ShowPrintPage)
         host_.ShowPrintPage();
     if (d_.PrintKind == PrintTeachersTimetable || d_.PrintKind == PrintTeacherTimetable)
         BuildTeacherPlanForPrint();
     FollowTitle();
+    if (d_.PrintKind == PrintSerialDocuments) {
+        ShowDocTemplateSettings();
+        BuildSerialDocument();
+    }
     ComboBox2->setCurrentIndex(ZoomItemWholePage);
     ComboBox2Change(ZoomItemWholePage);
     BuildPrintout();
@@ -226,11 +229,18 @@ void PrintPage::SpeedButton19Click()
 
 void PrintPage::ChoosePrintKind(int kind)
 {
-    if (kind < 1 || kind >= PrintSerialDocuments)
+    if (kind < 1 || kind > PrintSerialDocuments)
         return;
     d_.PrintKind = kind;
     FollowTitle();
     Options->ShowPanelsFor(kind);
+    ResetSerialDesigner();
+    if (kind == PrintSerialDocuments) {
+        ShowDocTemplateSettings();
+        BuildSerialDocument();
+        ShowSerialDataPosition();
+        return;
+    }
     if (kind == PrintTeachersTimetable || kind == PrintTeacherTimetable)
         BuildTeacherPlanForPrint();
     BuildPrintout();
@@ -247,6 +257,10 @@ void PrintPage::BuildPrintout()
     // would be taken over by the second's merged plan.
     if (building_)
         return;
+    if (d_.PrintKind == PrintSerialDocuments) {
+        BuildSerialDocument();
+        return;
+    }
     building_ = true;
     ikony->hide();
     if (host_.Status) {
@@ -326,6 +340,11 @@ void PrintPage::PrintPages(bool currentOnly)
     service_->SetPrinterOrientation(Preview->Landscape());
     if (!service_->RunPrintDialog())
         return;
+    if (d_.PrintKind == PrintSerialDocuments) {
+        AdoptPrinterPage();
+        PrintSerial(currentOnly);
+        return;
+    }
     int current = document_.CurrentPage();
     // A page that changed with the printer's is laid out again, so no tile is clipped.
     if (AdoptPrinterPage()) {

@@ -6,6 +6,7 @@
 #include "platform/PageDocument.h"
 #include "platform/PrintService.h"
 #include "printing/Printouts.h"
+#include "printing/SerialDesigner.h"
 #include "timetable/TeacherPlan.h"
 
 #include <QFrame>
@@ -38,6 +39,9 @@ struct PrintPageHost {
     QToolButton* LandscapeButton = nullptr;
     std::function<void(bool landscape)> UpdateOrientationButtons;
     std::function<void()> ShowPrintPage; // ShowPage(4)
+    // "Zakres danych": the student list, whose selection becomes DocDataRange.
+    std::function<void()> OpenStudentList;
+    QString ProgramFolder; // "wzory" is inside it
 };
 
 class PrintPage : public QFrame {
@@ -73,6 +77,44 @@ public:
     void PrintAllClasses();              // "Drukuj wszystkie klasy"
     void PrintAllTeachers();             // "Drukuj dla wszystkich"
 
+    // --- serial documents ---
+    // The template's page count and name in the options window.
+    void ShowDocTemplateSettings();
+    // The navigation between the chosen students, then the document again.
+    void ShowSerialDataPosition();
+    // Every selection gone, the commands disabled (page switches, saving).
+    void ClearSerialFieldSelection();
+    // The designer's state gone, the field marks kept (a print kind chosen).
+    void ResetSerialDesigner();
+    qint32 BuildSerialDocument();
+    qint32 DrawSerialPage(int page);
+    // The field dialog for field n (1-based), or for a new field (n 0) with
+    // the rectangle, or for the selected group.
+    void EditSerialField(int n, double left, double top, double right, double bottom);
+    void SpeedButton6Click();  // "Nowy wzór"
+    void SpeedButton7Click();  // "Otwórz"
+    void SpeedButton9Click();  // "Zapisz"
+    void SpeedButton12Click(); // "Zmień nazwę wzoru"
+    void DocumentFontClick();  // "Czcionka dla całości" (SpeedButton16 of the options)
+    void DeleteFieldClick();   // "Usuń pole" (SpeedButton20 of the options)
+    void SpeedButton10Click(); // "Nowe pole"
+    void SpeedButton14Click(); // "Modyfikuj"
+    void SpeedButton23Click(); // "Seria pól"
+    void DataRangeClick();     // "Zakres danych" (SpeedButton19 of the options)
+    void ComboBox3Change(int item);    // "Ilość stron"
+    void MoveDataPosition(int position);
+    void Odstppomidzypolami1Click();
+    void PreviewPageMouseDown(int page, QPointF mm, Qt::MouseButton button);
+    void PreviewPageMouseMove(int page, QPointF mm);
+    void PreviewPageMouseUp(int page, QPointF mm, Qt::MouseButton button);
+    void ikonyThumbMouseDown();
+    SerialDocState& SerialState() { return serial_; }
+    SerialDesigner& Designer() { return designer_; }
+    QMenu* PopupMenu4 = nullptr;
+    QAction* Modyfikujpole1 = nullptr;
+    QAction* Odstppomidzypolami1 = nullptr;
+    QAction* Usupole1 = nullptr;
+
     PageDocument& Document() { return document_; }
     const TeacherPlanTable& TeacherPlan() const { return teacherPlan_; }
 
@@ -105,6 +147,13 @@ private:
     std::unique_ptr<PrintService> ownService_;
     PrintService* service_ = nullptr;
     bool building_ = false;
+    void ConnectSerialCommands();
+    void ShowDesignerCommands();
+    void RedrawSerialPage();
+    void PrintSerial(bool currentOnly);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    SerialDocState serial_;
+    SerialDesigner designer_;
 };
 
 // The caption of a printout kind, also the page title.

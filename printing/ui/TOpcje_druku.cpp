@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -153,8 +154,55 @@ TOpcje_druku::TOpcje_druku(ProjectData& data, QWidget* parent)
     ComboBox2->addItems({Utf8("od Poniedziałku do Piątku"), Utf8("od Poniedziałku do Soboty"),
                          Utf8("od Poniedziałku do Niedzieli")});
 
-    // The serial documents' panel: their commands come with the serial documents.
     Panel11 = MakePanel("Panel11", this, layout);
+    auto* templateBox = Add(Panel11, new QLabel(Utf8("Nazwa wzoru"), Panel11), "Label_nazwa");
+    templateBox->setStyleSheet(QStringLiteral("font-weight: bold"));
+    Label7 = Add(Panel11, new ClickLabel(Panel11), "Label7");
+    Label7->setFrameShape(QFrame::Panel);
+    Label7->setFrameShadow(QFrame::Sunken);
+    Label7->setCursor(Qt::PointingHandCursor);
+    SpeedButton12 = Button(Panel11, "SpeedButton12", "Zmień nazwę wzoru");
+    SpeedButton6 = Button(Panel11, "SpeedButton6", "Nowy wzór");
+    SpeedButton7 = Button(Panel11, "SpeedButton7", "Otwórz");
+    SpeedButton9 = Button(Panel11, "SpeedButton9", "Zapisz");
+    Add(Panel11, new QLabel(Utf8("Ilość stron"), Panel11), "Label_strony");
+    ComboBox3 = Add(Panel11, new QComboBox(Panel11), "ComboBox3");
+    ComboBox3->addItems(
+        {Utf8("Jedna strona"), Utf8("Dwie strony (wydruk obustronny)"), Utf8("Cztery strony (książka)")});
+    SpeedButton16 = Button(Panel11, "SpeedButton16", "Czcionka dla całości");
+    SpeedButton10 = Button(Panel11, "SpeedButton10", "Nowe pole");
+    SpeedButton14 = Button(Panel11, "SpeedButton14", "Modyfikuj");
+    SpeedButton20 = Button(Panel11, "SpeedButton20", "Usuń pole");
+    SpeedButton23 = Button(Panel11, "SpeedButton23", "Seria pól");
+    SpeedButton14->setEnabled(false);
+    SpeedButton20->setEnabled(false);
+    SpeedButton19 = Button(Panel11, "SpeedButton19", "Zakres danych");
+    auto* navigation = new QWidget(Panel11);
+    auto* nav = new QHBoxLayout(navigation);
+    nav->setContentsMargins(0, 0, 0, 0);
+    auto navButton = [navigation, nav](const char* name, const char* caption, const char* hint) {
+        auto* button = new QToolButton(navigation);
+        button->setObjectName(QLatin1String(name));
+        button->setText(QLatin1String(caption));
+        button->setToolTip(Utf8(hint));
+        button->setEnabled(false);
+        nav->addWidget(button);
+        return button;
+    };
+    SpeedButton21 = navButton("SpeedButton21", "|<", "Pierwszy uczeń");
+    SpeedButton17 = navButton("SpeedButton17", "<", "Poprzedni uczeń");
+    Label11 = new QLabel(navigation);
+    Label11->setObjectName(QStringLiteral("Label11"));
+    Label11->setAlignment(Qt::AlignCenter);
+    nav->addWidget(Label11, 1);
+    SpeedButton18 = navButton("SpeedButton18", ">", "Następny uczeń");
+    SpeedButton22 = navButton("SpeedButton22", ">|", "Ostatni uczeń");
+    static_cast<QVBoxLayout*>(Panel11->layout())->addWidget(navigation);
+    // Takes the focus after a choice of the page count, so the arrow keys
+    // do not go on changing it.
+    hidechbox = new QCheckBox(Panel11);
+    hidechbox->setObjectName(QStringLiteral("hidechbox"));
+    hidechbox->setGeometry(-100, -100, 10, 10);
     layout->addStretch(1);
     panels_ = {Panel1, Panel2, Panel3, Panel4, Panel5, Panel6, Panel8, panel9, Panel11};
     ShowPanelsFor(PrintGeneralTimetable);
@@ -363,6 +411,12 @@ void TOpcje_druku::ComboBox2Change()
     WriteWeekdayRange(ComboBox2->currentIndex());
     CheckBox18->setFocus();
     Q_EMIT RebuildRequested();
+}
+
+void ClickLabel::mousePressEvent(QMouseEvent* event)
+{
+    QLabel::mousePressEvent(event);
+    Q_EMIT Clicked();
 }
 
 // --- cell sizes dialog ---

@@ -8,6 +8,8 @@
 
 #include <QList>
 
+#include <QLabel>
+
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -18,6 +20,18 @@ class QToolButton;
 class QVBoxLayout;
 
 namespace quib {
+
+// A label that reports a click (the template name opens the rename).
+class ClickLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+Q_SIGNALS:
+    void Clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+};
 
 class TOpcje_druku : public FramedDialog {
     Q_OBJECT
@@ -82,6 +96,24 @@ public:
     QFrame* panel9 = nullptr;
     QComboBox* ComboBox2 = nullptr;      // "Zakres druku"
     QFrame* Panel11 = nullptr;
+    QToolButton* SpeedButton6 = nullptr;  // "Nowy wzór"
+    QToolButton* SpeedButton7 = nullptr;  // "Otwórz"
+    QToolButton* SpeedButton9 = nullptr;  // "Zapisz"
+    ClickLabel* Label7 = nullptr;         // the template's name
+    QToolButton* SpeedButton12 = nullptr; // "Zmień nazwę wzoru"
+    QComboBox* ComboBox3 = nullptr;       // "Ilość stron"
+    QToolButton* SpeedButton16 = nullptr; // "Czcionka dla całości"
+    QToolButton* SpeedButton10 = nullptr; // "Nowe pole"
+    QToolButton* SpeedButton14 = nullptr; // "Modyfikuj"
+    QToolButton* SpeedButton20 = nullptr; // "Usuń pole"
+    QToolButton* SpeedButton23 = nullptr; // "Seria pól"
+    QToolButton* SpeedButton19 = nullptr; // "Zakres danych"
+    QToolButton* SpeedButton21 = nullptr; // first student
+    QToolButton* SpeedButton17 = nullptr; // previous
+    QLabel* Label11 = nullptr;            // "2 z 7"
+    QToolButton* SpeedButton18 = nullptr; // next
+    QToolButton* SpeedButton22 = nullptr; // last
+    QCheckBox* hidechbox = nullptr;
     QCheckBox* hide_ch = nullptr;
 
 Q_SIGNALS:

@@ -237,7 +237,7 @@ Tunczniowie::Tunczniowie(ProjectData& data, int cohort, int classIndex, QWidget*
 
     auto* bottom = new QHBoxLayout;
     BitBtn7 = Button("BitBtn7", "Wydruk świadectw", this);
-    BitBtn7->setEnabled(false); // the serial documents are not built yet
+    BitBtn7->setEnabled(false);
     BitBtn8 = Button("BitBtn8", "Wydruk listy klas", this);
     BitBtn1 = Button("BitBtn1", "Zamknij", this);
     bottom->addWidget(BitBtn7);
@@ -295,6 +295,7 @@ Tunczniowie::Tunczniowie(ProjectData& data, int cohort, int classIndex, QWidget*
     connect(BitBtn4, &QPushButton::clicked, this, &Tunczniowie::BitBtn4Click);
     connect(BitBtn2, &QPushButton::clicked, this, &Tunczniowie::BitBtn2Click);
     connect(BitBtn5, &QPushButton::clicked, this, &Tunczniowie::BitBtn5Click);
+    connect(BitBtn7, &QPushButton::clicked, this, &Tunczniowie::BitBtn7Click);
     connect(BitBtn8, &QPushButton::clicked, this, &Tunczniowie::BitBtn8Click);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -586,6 +587,13 @@ void Tunczniowie::BitBtn5Click()
         if (nodes_[i].Kind == NodeSearchResult)
             ChooseNode(i);
     }
+}
+
+void Tunczniowie::BitBtn7Click()
+{
+    if (PrintSerialDocuments)
+        PrintSerialDocuments();
+    accept();
 }
 
 void Tunczniowie::BitBtn8Click()

@@ -53,6 +53,10 @@ public:
     // "Wydruk listy klas": the chosen node's kind and pair; the main window
     // prints and this window closes.
     std::function<void(int kind, int cohort, int classIndex)> PrintClassList;
+    // "Wydruk świadectw": the main window prints the serial documents of the
+    // selection (DocDataRange) and this window closes. The opener enables the
+    // button when it can print them.
+    std::function<void()> PrintSerialDocuments;
 
     void BuildClassTree();
     void ChooseNode(int node);
@@ -65,6 +69,7 @@ public:
     void BitBtn4Click(); // "&Usuń pozycję"
     void BitBtn2Click(); // "Usuń wszystkich uczniów"
     void BitBtn5Click(); // "&Szukaj"
+    void BitBtn7Click(); // "Wydruk świadectw"
     void BitBtn8Click(); // "Wydruk listy klas"
     void ComboBox3Change(int index);
 

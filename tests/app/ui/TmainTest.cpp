@@ -707,7 +707,8 @@ TEST_F(TmainTest, CommandsNotBuiltYetAreDisabledAndTheBuiltOnesEnabled)
         {"Nowyplan1", true}, {"Otwrzplan1", true}, {"Zapisz1", true}, {"Zapiszplanjako1", true},
         {"Koniec1", true}, {"Wywietl1", true}, {"Wywietl2", true}, {"Wywietl3", true},
         {"Standartowaliczbauczniw1", true}, {"Ustalstandardowpojemnosal1", true},
-        {"Drukuj1", built::PrintPage}, {"Dyury1", built::TeacherTimetables}, {"Nowynauczyciel1", built::AddTeacher},
+        {"Drukuj1", built::PrintPage}, {"Drukujwiadectwadyplomyoceny1", built::SerialDocuments},
+        {"Dyury1", built::TeacherTimetables}, {"Nowynauczyciel1", built::AddTeacher},
         {"Kopiuj1", false}, {"Wklej1", false}, // only for a selected class on the classes page
         {"Listaklas1", built::StudentList}, {"Zdefiniujgodzinylekcyjne1", built::LessonHours},
         {"Ustalilosal1", built::RoomList}, {"Podpowiedzdlakomrki1", built::CellHints},

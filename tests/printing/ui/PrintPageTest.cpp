@@ -173,7 +173,7 @@ TEST_F(PrintPageTest, EveryKindFromTheMenuBuildsItsPrintoutAndPrintsToPdf)
         EXPECT_EQ(PdfPageCount(job.File), Document().PageCount());
     }
     EXPECT_EQ(printer.Jobs().size(), 6);
-    EXPECT_FALSE(page->KindItems[6]->isEnabled()) << "serial documents are not there yet";
+    EXPECT_TRUE(page->KindItems[6]->isEnabled()) << "the serial documents are the seventh kind";
     EXPECT_TRUE(messages.Calls().isEmpty());
 }
 

@@ -1,0 +1,389 @@
+// The print page's serial documents: the template and field commands of the
+// options window, the navigation between the chosen students, the designer's
+// mouse on the preview page and the printing of one document per student.
+#include "printing/ui/PrintPage.h"
+
+#include "platform/FileDialogs.h"
+#include "platform/ui/PrintPreview.h"
+#include "printing/SerialPrinting.h"
+#include "printing/ui/TOpcje_druku.h"
+#include "printing/ui/Tseryjna.h"
+#include "school/Messages.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCursor>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QToolButton>
+
+namespace quib {
+
+namespace {
+
+QString Utf8(const char* text) { return QString::fromUtf8(text); }
+
+constexpr int AutoScrollStep = 100;
+
+FileDialogRequest TemplateDialog(const QString& programFolder, bool save)
+{
+    FileDialogRequest r;
+    r.title = save ? QStringLiteral("Zapisz jako") : Utf8("Otwórz");
+    r.filter = Utf8("Wzór dokumentu seryjnego (*.fwz)");
+    r.folder = QDir(programFolder).filePath(QStringLiteral("wzory"));
+    r.confirmOverwrite = false;
+    return r;
+}
+
+} // namespace
+
+void PrintPage::ConnectSerialCommands()
+{
+    PopupMenu4 = new QMenu(this);
+    PopupMenu4->setObjectName(QStringLiteral("PopupMenu4"));
+    Modyfikujpole1 = PopupMenu4->addAction(QStringLiteral("Modyfikuj pole"));
+    Modyfikujpole1->setObjectName(QStringLiteral("Modyfikujpole1"));
+    Odstppomidzypolami1 = PopupMenu4->addAction(Utf8("Odstęp pomiędzy polami"));
+    Odstppomidzypolami1->setObjectName(QStringLiteral("Odstppomidzypolami1"));
+    Usupole1 = PopupMenu4->addAction(Utf8("Usuń pole"));
+    Usupole1->setObjectName(QStringLiteral("Usupole1"));
+    PopupMenu4->addSeparator();
+    PopupMenu4->addAction(QStringLiteral("Anuluj"));
+    connect(Modyfikujpole1, &QAction::triggered, this, &PrintPage::SpeedButton14Click);
+    connect(Odstppomidzypolami1, &QAction::triggered, this, &PrintPage::Odstppomidzypolami1Click);
+    connect(Usupole1, &QAction::triggered, this, &PrintPage::DeleteFieldClick);
+
+    TOpcje_druku* o = Options;
+    connect(o->SpeedButton6, &QToolButton::clicked, this, &PrintPage::SpeedButton6Click);
+    connect(o->SpeedButton7, &QToolButton::clicked, this, &PrintPage::SpeedButton7Click);
+    connect(o->SpeedButton9, &QToolButton::clicked, this, &PrintPage::SpeedButton9Click);
+    connect(o->SpeedButton12, &QToolButton::clicked, this, &PrintPage::SpeedButton12Click);
+    connect(o->Label7, &ClickLabel::Clicked, this, &PrintPage::SpeedButton12Click);
+    connect(o->SpeedButton16, &QToolButton::clicked, this, &PrintPage::DocumentFontClick);
+    connect(o->SpeedButton20, &QToolButton::clicked, this, &PrintPage::DeleteFieldClick);
+    connect(o->SpeedButton10, &QToolButton::clicked, this, &PrintPage::SpeedButton10Click);
+    connect(o->SpeedButton14, &QToolButton::clicked, this, &PrintPage::SpeedButton14Click);
+    connect(o->SpeedButton23, &QToolButton::clicked, this, &PrintPage::SpeedButton23Click);
+    connect(o->SpeedButton19, &QToolButton::clicked, this, &PrintPage::DataRangeClick);
+    connect(o->ComboBox3, &QComboBox::activated, this, &PrintPage::ComboBox3Change);
+    connect(o->SpeedButton21, &QToolButton::clicked, this, [this] { MoveDataPosition(0); });
+    connect(o->SpeedButton17, &QToolButton::clicked, this, [this] { MoveDataPosition(d_.DocDataPos - 1); });
+    connect(o->SpeedButton18, &QToolButton::clicked, this, [this] { MoveDataPosition(d_.DocDataPos + 1); });
+    connect(o->SpeedButton22, &QToolButton::clicked, this,
+            [this] { MoveDataPosition(int(d_.DocDataRange.size()) - 1); });
+
+    connect(Preview, &PrintPreview::PageMouseDown, this, &PrintPage::PreviewPageMouseDown);
+    connect(Preview, &PrintPreview::PageMouseMove, this,
+            [this](int page, QPointF mm, Qt::MouseButtons) { PreviewPageMouseMove(page, mm); });
+    connect(Preview, &PrintPreview::PageMouseUp, this, &PrintPage::PreviewPageMouseUp);
+    connect(ikony, &PageThumbnails::ThumbnailMouseDown, this, &PrintPage::ikonyThumbMouseDown);
+    // The preview's own mouse, in pixels of the control, scrolls while a drag
+    // goes beyond its edges.
+    Preview->widget()->installEventFilter(this);
+    ShowDesignerCommands();
+}
+
+bool PrintPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseMove && watched == Preview->widget() && designer_.DesignerMouseDown == 1
+        && d_.PrintKind == PrintSerialDocuments) {
+        const auto* e = static_cast<QMouseEvent*>(event);
+        const QPoint p = Preview->mapFromGlobal(e->globalPosition().toPoint());
+        QScrollBar* v = Preview->verticalScrollBar();
+        QScrollBar* h = Preview->horizontalScrollBar();
+        if (p.y() < 0)
+            v->setValue(v->value() - AutoScrollStep);
+        if (p.x() < 0)
+            h->setValue(h->value() - AutoScrollStep);
+        if (p.y() > Preview->height())
+            v->setValue(v->value() + AutoScrollStep);
+        if (p.x() > Preview->width())
+            h->setValue(h->value() + AutoScrollStep);
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+void PrintPage::ShowDesignerCommands()
+{
+    Options->SpeedButton14->setEnabled(designer_.ModifyEnabled);
+    Options->SpeedButton20->setEnabled(designer_.ModifyEnabled);
+    Odstppomidzypolami1->setEnabled(designer_.SpacingEnabled);
+}
+
+void PrintPage::ShowDocTemplateSettings()
+{
+    const int item = d_.DocTemplate.Pages == 1 ? 0 : d_.DocTemplate.Pages == 2 ? 1 : d_.DocTemplate.Pages == 4 ? 2 : -1;
+    if (item >= 0) {
+        const QSignalBlocker block(Options->ComboBox3);
+        Options->ComboBox3->setCurrentIndex(item);
+    }
+    Options->Label7->setText(d_.DocTemplate.Title.str());
+}
+
+qint32 PrintPage::BuildSerialDocument()
+{
+    const qint32 e = quib::BuildSerialDocument(d_, serial_, document_);
+    Preview->Refresh();
+    ikony->show();
+    ikony->Refresh();
+    return e;
+}
+
+qint32 PrintPage::DrawSerialPage(int page)
+{
+    const qint32 e = quib::DrawSerialPage(d_, serial_, document_, page);
+    Preview->SetCurrentPage(page);
+    return e;
+}
+
+void PrintPage::RedrawSerialPage()
+{
+    DrawSerialPage(document_.CurrentPage());
+    Preview->Refresh();
+}
+
+void PrintPage::ClearSerialFieldSelection()
+{
+    quib::ClearSerialFieldSelection(d_.DocTemplate, serial_, designer_);
+    ShowDesignerCommands();
+}
+
+void PrintPage::ResetSerialDesigner()
+{
+    quib::ResetSerialDesigner(serial_, designer_);
+    ShowDesignerCommands();
+}
+
+void PrintPage::ShowSerialDataPosition()
+{
+    const SerialNavigation n = SerialNavigationState(d_);
+    Options->SpeedButton21->setEnabled(n.FirstEnabled);
+    Options->SpeedButton17->setEnabled(n.FirstEnabled);
+    Options->SpeedButton18->setEnabled(n.LastEnabled);
+    Options->SpeedButton22->setEnabled(n.LastEnabled);
+    ClearSerialFieldSelection();
+    Options->Label11->setText(n.Label);
+    Options->Label11->setVisible(n.LabelVisible);
+    const int page = document_.CurrentPage();
+    BuildSerialDocument();
+    Preview->SetCurrentPage(page);
+}
+
+void PrintPage::MoveDataPosition(int position)
+{
+    d_.DocDataPos = std::clamp(position, 0, std::max(0, int(d_.DocDataRange.size()) - 1));
+    ShowSerialDataPosition();
+}
+
+void PrintPage::DataRangeClick()
+{
+    if (d_.Cohorts.isEmpty()) {
+        ShowMessageOk(Utf8("Nie można ustalić zakresu danych, ponieważ nie ustalono liczby klas. Przejdź na zakładkę "
+                           "Lista klas i wprowadź wszystkie klasy w Twojej szkoły."));
+        return;
+    }
+    if (host_.OpenStudentList)
+        host_.OpenStudentList();
+    if (d_.PrintKind == PrintSerialDocuments)
+        ShowSerialDataPosition();
+}
+
+void PrintPage::ComboBox3Change(int item)
+{
+    static constexpr qint32 Pages[] = {1, 2, 4};
+    if (item < 0 || item > 2)
+        return;
+    d_.DocTemplate.Pages = Pages[item];
+    Options->hidechbox->setFocus();
+    BuildSerialDocument();
+}
+
+void PrintPage::SpeedButton6Click()
+{
+    if (AskYesNo(Utf8("Czy na pewno chcesz stworzyć nowy projekt świadectwa bez zapisywania aktualnego projektu?"))
+        != AnswerFirst)
+        return;
+    ResetDocTemplate(d_.DocTemplate);
+    designer_.SelectedField = 0;
+    serial_.FieldSelectionMode = FieldSelectionNone;
+    ShowDocTemplateSettings();
+    BuildSerialDocument();
+}
+
+void PrintPage::SpeedButton7Click()
+{
+    if (AskYesNo(Utf8("Czy na pewno chcesz odczytać wzór bez zapisywania aktualnego wzoru dokumentu seryjnego?"))
+        != AnswerFirst)
+        return;
+    const QString chosen = GetOpenFileName(TemplateDialog(host_.ProgramFolder, false));
+    if (chosen.isEmpty() || !QFileInfo::exists(chosen))
+        return;
+    LoadDocTemplate(d_.DocTemplate, WithTemplateExtension(chosen));
+    designer_.SelectedField = 0;
+    serial_.FieldSelectionMode = FieldSelectionNone;
+    RedrawSerialPage();
+    ShowDocTemplateSettings();
+    BuildSerialDocument();
+}
+
+void PrintPage::SpeedButton9Click()
+{
+    const QString chosen = GetSaveFileName(TemplateDialog(host_.ProgramFolder, true));
+    if (chosen.isEmpty())
+        return;
+    SaveDocTemplate(d_.DocTemplate, WithTemplateExtension(chosen));
+    designer_.SelectedField = 0;
+    serial_.FieldSelectionMode = FieldSelectionNone;
+    RedrawSerialPage();
+}
+
+void PrintPage::SpeedButton12Click()
+{
+    QString name;
+    InputQueryDefault(Utf8("Zmień nazwę profilu klasy"), Utf8("Wprowadź nową nazwę dla zaznaczonego profilu"),
+                      d_.DocTemplate.Title.str(), name);
+    RenameDocTemplate(d_.DocTemplate, name);
+    Options->Label7->setText(d_.DocTemplate.Title.str());
+}
+
+void PrintPage::DocumentFontClick()
+{
+    const Tczcionka& current = d_.DocTemplate.Font;
+    QFont initial(current.Name.str(), std::max(1, int(current.Size)));
+    initial.setBold(current.Bold);
+    initial.setItalic(current.Italic);
+    initial.setUnderline(current.Underline);
+    initial.setStrikeOut(current.StrikeOut);
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, initial, Options, QStringLiteral("Czcionka"));
+    if (!ok)
+        return;
+    // Qt's font dialog has no colour: the document font keeps its own.
+    Tczcionka font = current;
+    font.Name = chosen.family().left(128);
+    font.Size = std::max(1, chosen.pointSize());
+    font.Bold = chosen.bold() ? 1 : 0;
+    font.Italic = chosen.italic() ? 1 : 0;
+    font.Underline = chosen.underline() ? 1 : 0;
+    font.StrikeOut = chosen.strikeOut() ? 1 : 0;
+    ClearSerialFieldSelection();
+    ApplyDocumentFont(d_.DocTemplate, font);
+    RedrawSerialPage();
+}
+
+void PrintPage::DeleteFieldClick()
+{
+    if (!DeleteSelectedSerialFields(d_.DocTemplate, serial_, designer_)
+        && serial_.FieldSelectionMode == FieldSelectionGroup)
+        return; // the group stays after a no
+    ShowDesignerCommands();
+    RedrawSerialPage();
+}
+
+void PrintPage::SpeedButton10Click()
+{
+    ClearSerialFieldSelection();
+    EditSerialField(0, 10, 10, 100, 20);
+}
+
+void PrintPage::SpeedButton14Click()
+{
+    if (CanModifySerialField(serial_, designer_))
+        EditSerialField(designer_.SelectedField, 0, 0, 0, 0);
+}
+
+void PrintPage::SpeedButton23Click()
+{
+    const std::optional<int> count = AskSeriesCount();
+    if (!count)
+        return;
+    MakeSerialFieldSeries(d_.DocTemplate, serial_, designer_, document_.CurrentPage(), *count);
+    ShowDesignerCommands();
+    SpeedButton14Click();
+    RedrawSerialPage();
+}
+
+void PrintPage::Odstppomidzypolami1Click()
+{
+    if (const std::optional<int> step = AskFieldSpacing())
+        SpaceSelectedFields(d_.DocTemplate, *step);
+    RedrawSerialPage();
+}
+
+void PrintPage::EditSerialField(int n, double left, double top, double right, double bottom)
+{
+    const SerialFieldEdit edit =
+        BeginSerialFieldEdit(d_.DocTemplate, serial_, n, document_.CurrentPage(), left, top, right, bottom);
+    if (edit.Field < 0)
+        return;
+    {
+        const QStringList items = SerialSubjectItems(d_);
+        Tseryjna dialog(items, host_.MainWindow);
+        dialog.SetForm(SerialFieldToForm(d_.DocTemplate.Fields[edit.Field], int(items.size()), edit.Group), n > 0);
+        if (dialog.exec() == QDialog::Accepted) {
+            const SerialFieldForm form = dialog.Form();
+            FinishSerialFieldEdit(d_.DocTemplate, serial_, designer_, edit, &form);
+        } else {
+            FinishSerialFieldEdit(d_.DocTemplate, serial_, designer_, edit, nullptr);
+        }
+    }
+    ShowDesignerCommands();
+    RedrawSerialPage();
+}
+
+void PrintPage::PreviewPageMouseDown(int page, QPointF mm, Qt::MouseButton)
+{
+    designer_.SelectedField = 0;
+    if (d_.PrintKind != PrintSerialDocuments)
+        return;
+    const bool redraw = SerialDesignerMouseDown(d_.DocTemplate, serial_, designer_, page, mm.x(), mm.y());
+    ShowDesignerCommands();
+    if (redraw)
+        RedrawSerialPage();
+}
+
+void PrintPage::PreviewPageMouseMove(int, QPointF mm)
+{
+    if (d_.PrintKind != PrintSerialDocuments)
+        return;
+    if (SerialDesignerMouseMove(d_.DocTemplate, serial_, designer_, mm.x(), mm.y()))
+        RedrawSerialPage();
+}
+
+void PrintPage::PreviewPageMouseUp(int page, QPointF mm, Qt::MouseButton button)
+{
+    if (d_.PrintKind != PrintSerialDocuments)
+        return;
+    SerialDesignerMouseUp(d_.DocTemplate, serial_, designer_, page, mm.x(), mm.y());
+    ShowDesignerCommands();
+    RedrawSerialPage();
+    // The pop-up menu belongs to the preview only while something is selected.
+    if (button == Qt::RightButton && designer_.PopupAttached)
+        PopupMenu4->popup(QCursor::pos());
+}
+
+void PrintPage::ikonyThumbMouseDown()
+{
+    SerialDesignerThumbMouseDown(serial_, designer_);
+}
+
+void PrintPage::PrintSerial(bool currentOnly)
+{
+    auto refresh = [this] { Preview->Refresh(); };
+    if (currentOnly)
+        PrintSerialCurrentPage(d_, serial_, designer_, document_, *service_, refresh);
+    else
+        PrintSerialJobs(d_, serial_, designer_, document_, *service_, refresh);
+    ShowDesignerCommands();
+    Preview->SetCurrentPage(document_.CurrentPage());
+    ikony->Refresh();
+}
+
+} // namespace quib
