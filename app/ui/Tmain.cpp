@@ -205,7 +205,7 @@ void Tmain::FormCreate()
         Timetable->RepaintGrid();
         // The teachers' grid shown follows the plan's new shape.
         if (CurrentPage == 5 && TeacherPlans)
-            TeacherPlans->BuildTeacherPlan();
+            TeacherPlans->FollowPlanShape();
     };
     RepaintPlanGrid = [this] { Timetable->RepaintGrid(); };
     ShowPlanErrorMarkers = [this] { Timetable->ShowErrorMarkers(); };

@@ -238,6 +238,14 @@ void TeacherPlanPage::BuildTeacherPlan()
     RepaintGrid();
 }
 
+void TeacherPlanPage::FollowPlanShape()
+{
+    const qsizetype teachers = teacherPlan_.isEmpty() ? d_.Teachers.size() : teacherPlan_.first().size();
+    if (teacherPlan_.size() != d_.Plan.size() || teachers != d_.Teachers.size())
+        BuildTeacherPlan();
+    RepaintGrid();
+}
+
 void TeacherPlanPage::RepaintGrid()
 {
     StringGrid4->InvalidateGrid();
@@ -325,13 +333,17 @@ void TeacherPlanPage::DrawTeacherCell(QPainter& painter, int column, int row, co
 
         painter.setFont(regular);
         const bool rooms = SpeedButton45->isChecked();
-        const int subjectWidth = rect.width() - classWidth - (rooms ? 20 : 0);
+        const QString roomText = fit(regularMetrics, p.RoomText, suffix, 32);
+        // The subject gives the room 20 pixels, or what a wider room text
+        // takes, so the two never overlap.
+        const int roomSpace = rooms ? std::max(20, regularMetrics.horizontalAdvance(roomText) + 8) : 0;
+        const int subjectWidth = rect.width() - classWidth - roomSpace;
         painter.drawText(QRect(rect.left() + classWidth, rect.top(), std::max(0, rect.width() - classWidth),
                                rect.height()),
                          Qt::AlignLeft | Qt::AlignVCenter, fit(regularMetrics, p.SubjectText, suffix, subjectWidth));
-        if (!p.RoomText.isEmpty())
+        if (!roomText.isEmpty())
             painter.drawText(QRect(rect.left(), rect.top(), rect.width() - 4, rect.height()),
-                             Qt::AlignRight | Qt::AlignVCenter, fit(regularMetrics, p.RoomText, suffix, 32));
+                             Qt::AlignRight | Qt::AlignVCenter, roomText);
     }
     if (p.SilverTopLine) {
         painter.setPen(plancolour::Silver);

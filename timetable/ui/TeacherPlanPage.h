@@ -48,6 +48,9 @@ public:
     // Rebuilds TeacherPlan from Plan and sizes the grids to it; a build
     // stopped on a teacher with too many lessons keeps the old size.
     void BuildTeacherPlan();
+    // After a change of the plan's shape (lesson hours, classes): rebuilds
+    // when the table no longer has the plan's rows and the teachers.
+    void FollowPlanShape();
     void RepaintGrid();
     // Selects cell (column, row - 1) of the teacher grid and scrolls to it.
     void ShowTeacherPlanCell(int column, int row);
