@@ -79,7 +79,7 @@ const QList<Shortcut>& GroupShortcuts()
         {QStringLiteral("Quib - Dorvanta.desktop"), QStringLiteral("Quib - Dorvanta"),
          QStringLiteral("Quib - Dorvanta 1.2"), ProgramFileName, false},
         {QStringLiteral("Pomoc.desktop"), QStringLiteral("Pomoc"), QStringLiteral("Pomoc dla programu Quib - Dorvanta"),
-         QStringLiteral("pomoc.rtf"), true},
+         QStringLiteral("pomoc/index.html"), true},
         {QStringLiteral("Instrukcja.desktop"), QStringLiteral("Instrukcja"), QStringLiteral("Pomoc - instrukcja"),
          QStringLiteral("instrukcja.doc"), true},
         {QStringLiteral("Odinstaluj.desktop"), QStringLiteral("Odinstaluj"), QStringLiteral("Odinstaluj program"),

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace installer {
 namespace {
 
@@ -100,16 +102,36 @@ UninstallOutcome UninstallProgram(const InstallerEnvironment& env, const QString
             for (const QString& f : dataFolders)
                 ok = RemoveTreeNoFollow(f) && ok;
         QStringList own{UninstallerFileName};
+        QStringList ownFolders; // the program's own subfolders (help pages), deepest first
         for (const PayloadEntry& e : PayloadEntries) {
-            const QString name = QString::fromUtf8(e.name);
-            if (!name.contains(QLatin1Char('\\')))
-                own.append(name);
+            if (e.folderMarker)
+                continue;
+            const QString name = QString::fromUtf8(e.name).replace(QLatin1Char('\\'), QLatin1Char('/'));
+            own.append(name);
+            for (QString dir = QFileInfo(name).path(); dir != QStringLiteral("."); dir = QFileInfo(dir).path())
+                if (!ownFolders.contains(dir))
+                    ownFolders.append(dir);
         }
+        std::sort(ownFolders.begin(), ownFolders.end(),
+                  [](const QString& a, const QString& b) { return a.count(QLatin1Char('/')) > b.count(QLatin1Char('/')); });
         for (const QString& name : own) {
+            // A subfolder replaced by a link leads out of the folder: nothing
+            // in it is the program's.
+            bool throughLink = false;
+            for (QString dir = QFileInfo(name).path(); dir != QStringLiteral("."); dir = QFileInfo(dir).path())
+                throughLink = throughLink || QFileInfo(x + QLatin1Char('/') + dir).isSymLink();
+            if (throughLink)
+                continue;
             const QString path = x + QLatin1Char('/') + name;
             const QFileInfo info(path);
             if ((info.isSymLink() || info.isFile()) && !QFile::remove(path))
                 ok = false;
+        }
+        // Only when emptied: a file the user put there keeps its folder.
+        for (const QString& dir : ownFolders) {
+            const QFileInfo info(x + QLatin1Char('/') + dir);
+            if (info.isDir() && !info.isSymLink())
+                QDir().rmdir(info.filePath());
         }
         QDir().rmdir(x);
         if (!Exists(x)) {

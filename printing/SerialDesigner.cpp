@@ -41,6 +41,9 @@ void DisableCommands(SerialDesigner& g)
 // spin edits hold nothing outside their range.
 int EditorValue(double mm)
 {
+    // A template file may carry any real, also one that is no number.
+    if (!std::isfinite(mm))
+        return 0;
     return int(std::clamp(std::nearbyint(mm), 0.0, double(FieldEditorMax)));
 }
 

@@ -516,6 +516,7 @@ void Tmain::FormShow()
         ShowProjectName();
         ResetToNewProject();
     }
+    TeachersPage1->LoadStartText(programFolder_);
     ShowPage(1);
     ArrangePages();
     Q_EMIT FirstShown();

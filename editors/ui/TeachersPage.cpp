@@ -7,6 +7,7 @@
 #include "editors/ui/TAdd_nauczyciel.h"
 #include "editors/ui/TKsortuj.h"
 #include "editors/ui/Tgodziny.h"
+#include "platform/RtfReader.h"
 #include "platform/Screen.h"
 #include "platform/ui/StringGrid.h"
 #include "school/Messages.h"
@@ -14,6 +15,8 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -27,6 +30,7 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include <array>
@@ -284,7 +288,23 @@ void TeachersPage::BuildCard()
     hours->addWidget(SpeedButton12, 0, Qt::AlignRight);
     grid->addLayout(hours, row++, 1);
 
-    static_cast<QHBoxLayout*>(layout())->addWidget(Card, 1);
+    // The card, and under it the start text in its frame.
+    auto* right = new QWidget(this);
+    auto* rightColumn = new QVBoxLayout(right);
+    rightColumn->setContentsMargins(0, 0, 0, 0);
+    rightColumn->addWidget(Card);
+    auto* Shape10 = new QFrame(right);
+    Shape10->setObjectName(QStringLiteral("Shape10"));
+    Shape10->setFrameShape(QFrame::Box);
+    auto* startLayout = new QVBoxLayout(Shape10);
+    startLayout->setContentsMargins(5, 5, 5, 5);
+    RichEdit1 = new QTextEdit(Shape10);
+    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+    RichEdit1->setReadOnly(true);
+    RichEdit1->setFrameShape(QFrame::NoFrame);
+    startLayout->addWidget(RichEdit1);
+    rightColumn->addWidget(Shape10, 1);
+    static_cast<QHBoxLayout*>(layout())->addWidget(right, 1);
 
     connect(ComboBox1, &QComboBox::activated, this, &TeachersPage::ComboBox1Change);
     connect(Edit2, &QLineEdit::textEdited, this, &TeachersPage::Edit2Change);
@@ -325,6 +345,21 @@ void TeachersPage::BuildInfoPanel()
         layout->addWidget(button);
     static_cast<QHBoxLayout*>(this->layout())->addWidget(Panel28, 1);
     static_cast<QHBoxLayout*>(this->layout())->addStretch(0);
+}
+
+void TeachersPage::LoadStartText(const QString& programFolder)
+{
+    const QString path = QDir(programFolder).filePath(QStringLiteral("pomoc.rtf"));
+    if (!QFileInfo::exists(path))
+        return;
+    if (!LoadRtfFile(path, *RichEdit1->document())) {
+        ShowMessageOk(HelpFileBusyText());
+        RichEdit1->clear();
+        return;
+    }
+    // A document without the start section shows nothing rather than all.
+    if (!KeepHelpSection(*RichEdit1->document(), QString::fromUtf8("Jak rozpocząć pracę z programem?")))
+        RichEdit1->clear();
 }
 
 // --- state ---

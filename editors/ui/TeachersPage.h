@@ -19,6 +19,7 @@ class QListWidget;
 class QPainter;
 class QPushButton;
 class QSpinBox;
+class QTextEdit;
 class QToolButton;
 
 namespace quib {
@@ -40,6 +41,10 @@ public:
     void ShowPageContents();
     // One item per subject, in order, with the subjects' short names.
     void RefillQualificationList();
+    // The start text: the section "Jak rozpocząć pracę z programem?" of
+    // "pomoc.rtf" in the program folder. A missing file leaves the box
+    // empty; an unreadable one gives the busy message.
+    void LoadStartText(const QString& programFolder);
 
     void SortTeachers(int mode);
     void ShowTeacher(int row);
@@ -106,6 +111,7 @@ public:
     QPushButton* SpeedButton12 = nullptr; // "&Zdefiniuj"
     QFrame* Panel28 = nullptr;       // "Dodatkowe informacje"
     QLabel* Label38 = nullptr;
+    QTextEdit* RichEdit1 = nullptr; // the start text
     QPushButton* SpeedButton54 = nullptr; // "Plan zajęć"
     QPushButton* SpeedButton42 = nullptr; // "Drukuj plan zajęć"
     QPushButton* SpeedButton43 = nullptr; // "Lista uczniów"

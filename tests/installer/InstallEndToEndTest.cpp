@@ -108,8 +108,8 @@ TEST_F(Installation, EveryEntryInPlaceWithTheRecordTheAssociationAndTheGroup)
         const char* path;
         bool runnable;
     } entries[] = {{"Quib", true},          {"odinstaluj", true},        {"defprofil.txt", false},
-                   {"Licencja.txt", false}, {"fpl.ico", false},          {"Dokumenty/file.dir", false},
-                   {"Mapy/file.dir", false}, {"wzory/file.dir", false}};
+                   {"Licencja.txt", false}, {"fpl.ico", false},          {"pomoc.rtf", false},
+                   {"Dokumenty/file.dir", false}, {"Mapy/file.dir", false}, {"wzory/file.dir", false}};
     QStringList expected;
     for (const auto& e : entries) {
         const QFileInfo info(target + QLatin1Char('/') + QString::fromUtf8(e.path));
@@ -119,7 +119,18 @@ TEST_F(Installation, EveryEntryInPlaceWithTheRecordTheAssociationAndTheGroup)
     }
     EXPECT_EQ(ReadFile(target + QStringLiteral("/Quib")), ReadFile(QStringLiteral(QUIB_TEST_PROGRAM_DIR "/Quib")));
     EXPECT_EQ(ReadFile(target + QStringLiteral("/Licencja.txt")), ReadFile(QStringLiteral(QUIB_TEST_PROGRAM_DIR "/Licencja.txt")));
-    expected.append({QStringLiteral("Dokumenty"), QStringLiteral("Mapy"), QStringLiteral("wzory")});
+    EXPECT_EQ(ReadFile(target + QStringLiteral("/pomoc.rtf")), ReadFile(QStringLiteral(QUIB_TEST_PROGRAM_DIR "/pomoc.rtf")));
+    // Every help page the program shows is shipped, byte for byte.
+    const QStringList pages = QDir(QStringLiteral(QUIB_TEST_PROGRAM_DIR "/pomoc")).entryList(QDir::Files);
+    EXPECT_TRUE(pages.contains(QStringLiteral("index.html")));
+    for (const QString& page : pages) {
+        const QString path = QStringLiteral("pomoc/") + page;
+        EXPECT_EQ(ReadFile(target + QLatin1Char('/') + path),
+                  ReadFile(QStringLiteral(QUIB_TEST_PROGRAM_DIR "/") + path))
+            << path.toStdString();
+        expected.append(path);
+    }
+    expected.append({QStringLiteral("Dokumenty"), QStringLiteral("Mapy"), QStringLiteral("pomoc"), QStringLiteral("wzory")});
     EXPECT_EQ(QStringList(Snapshot(target).keys()), [&] { expected.sort(); return expected; }());
     EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/tg.cab")));
     EXPECT_FALSE(QFileInfo::exists(home.path() + QStringLiteral("/zle")));
@@ -156,7 +167,7 @@ TEST_F(Installation, EveryEntryInPlaceWithTheRecordTheAssociationAndTheGroup)
     EXPECT_TRUE(uninstaller.contains(QStringLiteral("\nExec=env \"./odinstaluj\"\n"))) << uninstaller.toStdString();
     const QString help = QString::fromUtf8(ReadFile(group + QStringLiteral("/Pomoc.desktop")));
     EXPECT_TRUE(help.contains(QStringLiteral("\nExec=xdg-open \"") + home.path()
-                              + QStringLiteral("/Programy \\\\\"szkolne\\\\\" \\\\$(touch zle) 100%% żółć/Quib - Dorvanta/pomoc.rtf\"\n")))
+                              + QStringLiteral("/Programy \\\\\"szkolne\\\\\" \\\\$(touch zle) 100%% żółć/Quib - Dorvanta/pomoc/index.html\"\n")))
         << help.toStdString();
 
     const QString mimeApps = QString::fromUtf8(ReadFile(env.mimeAppsList));
@@ -289,6 +300,30 @@ TEST_F(Installation, UninstallKeepsAUsersFileAndQuibsSettings)
     EXPECT_TRUE(messages.records.last().text.contains(target));
     EXPECT_EQ(Snapshot(target).keys(), QStringList{QStringLiteral("moje notatki.txt")});
     EXPECT_EQ(ReadFile(home.configHome() + QStringLiteral("/Tavro Solne/Quib/1.0.ini")), "[General]\nProjekt=/x.fpl\n");
+}
+
+TEST_F(Installation, HelpPagesGoWithTheirFolderButNotThroughALink)
+{
+    // A user's page keeps the help folder; the program's own pages go.
+    ASSERT_TRUE(install());
+    ASSERT_TRUE(WriteFile(target + QStringLiteral("/pomoc/moja strona.html"), "mine"));
+    messages.answer(ResultYes);
+    EXPECT_FALSE(uninstall(target).everythingRemoved);
+    EXPECT_EQ(Snapshot(target).keys(), (QStringList{QStringLiteral("pomoc"), QStringLiteral("pomoc/moja strona.html")}));
+
+    // The help folder replaced by a link to somebody else's pages: none of
+    // them is the program's, and the link stays.
+    ASSERT_TRUE(QDir(target).removeRecursively());
+    messages.records.clear();
+    ASSERT_TRUE(install());
+    const QString outside = home.root() + QStringLiteral("/strony");
+    ASSERT_TRUE(WriteFile(outside + QStringLiteral("/index.html"), "not the program's"));
+    ASSERT_TRUE(QDir(target + QStringLiteral("/pomoc")).removeRecursively());
+    ASSERT_TRUE(QFile::link(outside, target + QStringLiteral("/pomoc")));
+    messages.answer(ResultYes);
+    EXPECT_FALSE(uninstall(target).everythingRemoved);
+    EXPECT_EQ(ReadFile(outside + QStringLiteral("/index.html")), "not the program's");
+    EXPECT_TRUE(QFileInfo(target + QStringLiteral("/pomoc")).isSymLink());
 }
 
 TEST_F(Installation, ADataFolderThatWasThereBeforeSurvivesAReinstallAndYes)

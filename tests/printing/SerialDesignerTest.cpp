@@ -7,6 +7,8 @@
 
 #include <QTemporaryDir>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace quib {
@@ -308,6 +310,16 @@ TEST(SerialFieldForm, PositionsAndSizesByAlignment)
         ExpectBox(f, c.result);
         EXPECT_EQ(f.Alignment, c.alignment);
     }
+}
+
+TEST(SerialFieldForm, EdgesOutsideTheEditorsRangeShowClamped)
+{
+    Tswiadestwo t = TemplateOf({{-5, std::nan(""), 20000, 1e300}});
+    const SerialFieldForm form = SerialFieldToForm(t.Fields[0], 3, false);
+    EXPECT_EQ(form.Horizontal, 0);
+    EXPECT_EQ(form.Width, FieldEditorMax);
+    EXPECT_EQ(form.Vertical, FieldEditorMax);
+    EXPECT_EQ(form.Height, 0);
 }
 
 TEST(SerialFieldForm, TextsKindsFontsAndSubjectsGoBackToTheField)

@@ -18,6 +18,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -26,6 +28,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTextEdit>
 #include <QTimeEdit>
 #include <QToolButton>
 
@@ -564,4 +568,43 @@ TEST_F(TeachersPageTest, ButtonsOfWindowsFollowWhetherTheyAreBuilt)
 }
 
 } // namespace
+TEST_F(TeachersPageTest, StartTextIsTheStartSectionOfTheHelpDocument)
+{
+    enum class File { Missing, Good, WithoutHeading, Unreadable };
+    const struct {
+        const char* name;
+        File file;
+        const char* expected;
+        QStringList messages;
+    } cases[] = {
+        {"the section only", File::Good, "Jak rozpocząć pracę z programem?\nNajpierw nauczyciele.\n", {}},
+        {"no file: the box as designed", File::Missing, "", {}},
+        {"no start heading: nothing rather than all", File::WithoutHeading, "", {}},
+        {"unreadable: the busy message and an empty box", File::Unreadable, "",
+         {U("Pliku pomoc jest używany przez inny program.")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(SchoolWithSubjects());
+        messages.ClearCalls();
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("pomoc.rtf"));
+        QByteArray rtf = "{\\rtf1\\ansi Wst\\'eap\\par Na pocz\\'b9tek.\\par\\par\\par ";
+        if (c.file == File::Good)
+            rtf += "Jak rozpocz\\'b9\\'e6 prac\\'ea z programem?\\par Najpierw nauczyciele.\\par\\par\\par ";
+        rtf += "Krok pierwszy\\par Nauczyciele.}";
+        if (c.file == File::Unreadable) {
+            ASSERT_TRUE(QDir().mkdir(path)); // there, but no file to read
+        } else if (c.file != File::Missing) {
+            QFile out(path);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(rtf);
+        }
+        page->LoadStartText(folder.path());
+        EXPECT_EQ(page->RichEdit1->toPlainText(), U(c.expected));
+        EXPECT_TRUE(page->RichEdit1->isReadOnly());
+        EXPECT_EQ(messages.Messages(), c.messages);
+    }
+}
+
 } // namespace quib

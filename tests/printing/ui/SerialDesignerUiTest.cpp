@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontDialog>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -392,6 +393,67 @@ TEST_F(SerialDesignerUiTest, ASeriesOfFieldsSavedAndOpenedAsATemplate)
     options->SpeedButton7->click();
     EXPECT_EQ(Template().Fields.size(), 3);
     EXPECT_EQ(options->Label7->text(), U("Świadectwo"));
+}
+
+TEST_F(SerialDesignerUiTest, TheDocumentFontReachesEveryFieldOnOkOnly)
+{
+    AddSerialField(Template(), 1, DocFieldText, DocSourceAddress, 20, 10, 60, 20);
+    Template().Fields[0].FontMet.Color = 0xFF;
+    Template().Fields[0].OwnFontMet = 1;
+    const Tswiadestwo before = Template();
+    ModalScript modals;
+    modals.Then([](QWidget* w) {
+        auto* dialog = qobject_cast<QDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        dialog->reject();
+    });
+    options->SpeedButton16->click();
+    EXPECT_EQ(Template(), before);
+
+    modals.Then([](QWidget* w) {
+        auto* dialog = qobject_cast<QFontDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        QFont font(QStringLiteral("DejaVu Sans"), 20);
+        font.setBold(true);
+        dialog->setCurrentFont(font);
+        dialog->accept();
+    });
+    options->SpeedButton16->click();
+    EXPECT_EQ(modals.Unexpected(), 0);
+    const Tpole& f = Template().Fields[0];
+    EXPECT_EQ(Template().Font.Size, 20);
+    EXPECT_EQ(Template().Font.Bold, 1);
+    EXPECT_EQ(f.FontMet.Size, 20);
+    EXPECT_EQ(f.FontNotMet.Size, 20);
+    EXPECT_EQ(f.FontMet.Name.str(), Template().Font.Name.str());
+    EXPECT_EQ(f.FontMet.Bold, 0) << "the met branch keeps its own style";
+    EXPECT_EQ(f.FontMet.Color, 0xFF);
+    EXPECT_EQ(f.FontNotMet.Bold, 1);
+}
+
+TEST_F(SerialDesignerUiTest, TheDataRangeNeedsClassesAndOpensTheStudentList)
+{
+    window->Data().Cohorts.clear();
+    options->SpeedButton19->click();
+    EXPECT_EQ(messages.Messages(),
+              QStringList{U("Nie można ustalić zakresu danych, ponieważ nie ustalono liczby klas. Przejdź na zakładkę "
+                            "Lista klas i wprowadź wszystkie klasy w Twojej szkoły.")});
+
+    window->Data() = School();
+    window->Data().PrintKind = PrintSerialDocuments;
+    ModalScript modals;
+    modals.Then([](QWidget* w) {
+        auto* list = qobject_cast<Tunczniowie*>(w);
+        ASSERT_NE(list, nullptr);
+        list->ListBox1->item(0)->setSelected(true);
+        list->ListBox1->item(1)->setSelected(true);
+        list->BitBtn1->click(); // "Zamknij"
+    });
+    options->SpeedButton19->click();
+    EXPECT_EQ(modals.Shown(), 1);
+    EXPECT_EQ(window->Data().DocDataRange.size(), 2);
+    EXPECT_EQ(options->Label11->text(), QStringLiteral("1 z 2"));
+    EXPECT_TRUE(options->SpeedButton18->isEnabled());
 }
 
 TEST_F(SerialDesignerUiTest, PrintingOneDocumentPerChosenStudent)
