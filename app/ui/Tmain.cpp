@@ -215,6 +215,7 @@ void Tmain::FormCreate()
     };
     BuildPrintPage();
     BuildTeacherPlanPage();
+    BuildClassTool();
 
     // The empty project state of a new window is ProjectData's own default.
     Podpowiedzdlakomrki1->setChecked(ReadSetting(QStringLiteral("PodpowiedzDlaPola")).isEmpty());
@@ -608,6 +609,7 @@ void Tmain::ShowPage(int page)
         break;
     }
     Classes->PageShown(page);
+    UpdateClassToolVisibility();
 }
 
 void Tmain::Timer1Timer()
@@ -699,6 +701,8 @@ void Tmain::AfterProjectLoaded()
     // The designer's numbers named fields of the template that went.
     if (printPage_)
         printPage_->ResetSerialDesigner();
+    SubjectListChanged();
+    ShowClassInTool();
 }
 
 void Tmain::AfterProjectReset()
@@ -708,6 +712,8 @@ void Tmain::AfterProjectReset()
     TeachersPage1->AfterProjectChanged();
     if (printPage_)
         printPage_->ResetSerialDesigner();
+    SubjectListChanged();
+    ShowClassInTool();
 }
 
 void Tmain::ResetToNewProject()

@@ -31,6 +31,7 @@ class QToolButton;
 namespace quib {
 
 class ClassesPage;
+class Tktool;
 class TimetablePage;
 class Tkrok;
 class TeachersPage;
@@ -162,6 +163,16 @@ public:
     void SpeedButton54Click(); // "Plan zajęć" on the teachers page: the page at the teacher's column
     TeacherPlanPage* TeacherPlans = nullptr;
 
+    // --- the class tool (TmainClassTool.cpp) ---
+    // The class tool shows the selected entry, and is visible exactly while
+    // one is selected on the classes page and no pick runs.
+    void ShowClassInTool();
+    void UpdateClassToolVisibility();
+    void Listauczniw1Click(); // "Lista uczniów dla tej klasy"
+    void SpeedButton13Click(); // "Nowy &profil" on the teachers page
+    void SpeedButton14Click(); // "Usuń p&rofil" on the teachers page
+    Tktool* ClassTool = nullptr;
+
     // The print page (page 4).
     PrintPage* PrintPageWidget() const { return printPage_; }
 
@@ -278,6 +289,7 @@ private:
     void BuildTeachersPage();
     void BuildPrintPage();
     void BuildTeacherPlanPage();
+    void BuildClassTool();
     void ApplyCellSettingsToMenu();
     void SetCellMenuEnabled(bool enabled);
     QToolButton* PageButton(int page) const;
@@ -311,6 +323,7 @@ private:
     QList<std::pair<QPointer<QAction>, bool>> lockedActions_;
     bool closeAfterWizard_ = false;
     PrintPage* printPage_ = nullptr;
+    bool classToolPlaced_ = false;
 };
 
 } // namespace quib

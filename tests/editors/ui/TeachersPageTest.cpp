@@ -549,22 +549,15 @@ TEST_F(TeachersPageTest, EscClosesTheWorkingHoursDialogAsCancelled)
     EXPECT_EQ(d.Teachers[0], before);
 }
 
-TEST_F(TeachersPageTest, ButtonsOfWindowsFollowWhetherTheyAreBuilt)
+TEST_F(TeachersPageTest, ButtonsFollowWhatIsBuiltAndTheSelection)
 {
     Open(SchoolFixture().FormPeriod().Teacher(QStringLiteral("Jan"), QStringLiteral("Kos")).Build());
     EXPECT_TRUE(CardEnabled());
-    const struct {
-        QPushButton* button;
-        bool built;
-    } buttons[] = {
-        {page->SpeedButton13, built::TeacherProfiles},
-        {page->SpeedButton14, built::TeacherProfiles},
-        {page->SpeedButton54, built::TeacherTimetables},
-        {page->SpeedButton42, built::TeacherTimetables && built::PrintPage},
-        {page->SpeedButton43, built::StudentList},
-    };
-    for (const auto& b : buttons)
-        EXPECT_EQ(b.button->isEnabled(), b.built) << b.button->text().toStdString();
+    EXPECT_EQ(page->SpeedButton54->isEnabled(), built::TeacherTimetables);
+    EXPECT_EQ(page->SpeedButton42->isEnabled(), built::TeacherTimetables && built::PrintPage);
+    EXPECT_EQ(page->SpeedButton43->isEnabled(), built::StudentList);
+    EXPECT_EQ(page->SpeedButton13->isEnabled(), built::TeacherProfiles);
+    EXPECT_FALSE(page->SpeedButton14->isEnabled()) << "no qualification is selected";
 }
 
 } // namespace
