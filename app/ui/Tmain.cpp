@@ -17,6 +17,7 @@
 #include "timetable/PlanModel.h"
 #include "timetable/Wizard.h"
 #include "timetable/ui/TDopasuj.h"
+#include "timetable/ui/TeacherPlanPage.h"
 #include "timetable/ui/TimetablePage.h"
 
 #include <QAction>
@@ -202,6 +203,9 @@ void Tmain::FormCreate()
     PlanGridChanged = [this] {
         Timetable->BuildPlanGrid();
         Timetable->RepaintGrid();
+        // The teachers' grid shown follows the plan's new shape.
+        if (CurrentPage == 5 && TeacherPlans)
+            TeacherPlans->FollowPlanShape();
     };
     RepaintPlanGrid = [this] { Timetable->RepaintGrid(); };
     ShowPlanErrorMarkers = [this] { Timetable->ShowErrorMarkers(); };
@@ -210,6 +214,7 @@ void Tmain::FormCreate()
         Timetable->ShowPlanCell(column, gridRow + 1);
     };
     BuildPrintPage();
+    BuildTeacherPlanPage();
     BuildClassTool();
 
     // The empty project state of a new window is ProjectData's own default.
@@ -597,6 +602,10 @@ void Tmain::ShowPage(int page)
         ReshapePlan(data_);
         Label3->clear();
         lessonHoursTest();
+        Timetable->BuildPlanGrid();
+        if (TeacherPlans)
+            TeacherPlans->PageShown();
+        Label3->clear();
         break;
     }
     Classes->PageShown(page);

@@ -35,6 +35,7 @@ class Tktool;
 class TimetablePage;
 class Tkrok;
 class TeachersPage;
+class TeacherPlanPage;
 class PrintPage;
 
 // The setting that holds the path of the open project.
@@ -154,6 +155,13 @@ public:
     // "Wydruk świadectw" of the student list: the serial documents of its selection.
     void PrintStudentDocuments();
     void Skalaocen1Click(); // "Skala ocen"
+
+    // --- the teachers' timetables, page 5 (TmainTeacherPlan.cpp) ---
+    // "Plan i dyżury nauczycieli": false when the page cannot open yet.
+    bool SpeedButton44Click();
+    void Dyury1Click();        // "Dyżury", F4
+    void SpeedButton54Click(); // "Plan zajęć" on the teachers page: the page at the teacher's column
+    TeacherPlanPage* TeacherPlans = nullptr;
 
     // --- the class tool (TmainClassTool.cpp) ---
     // The class tool shows the selected entry, and is visible exactly while
@@ -280,6 +288,7 @@ private:
     void ConnectClassMenu();
     void BuildTeachersPage();
     void BuildPrintPage();
+    void BuildTeacherPlanPage();
     void BuildClassTool();
     void ApplyCellSettingsToMenu();
     void SetCellMenuEnabled(bool enabled);
