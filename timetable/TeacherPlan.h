@@ -6,10 +6,12 @@
 
 #include "school/ProjectData.h"
 
+#include <QColor>
 #include <QList>
 #include <QString>
 
 #include <array>
+#include <functional>
 
 namespace quib {
 
@@ -54,5 +56,37 @@ TeacherPlanResult BuildTeacherPlan(const ProjectData& d, TeacherPlanTable& plan,
 
 // The warning shown for lessons without teacher, with the class list.
 QString LessonsWithoutTeacherWarning(const QString& classes);
+
+// Shortens a text to a pixel width: a text that fits with one blank after
+// it stays whole; otherwise characters go from its end until it fits with
+// the suffix, which it then carries. `measure` gives a text's width.
+QString FitTextWithEllipsis(const QString& text, const QString& suffix, int width,
+                            const std::function<int(const QString&)>& measure);
+
+// Cells of the teacher grid: column = teacher (Teachers index), row 0 the
+// names, row r plan row r - 1. The lesson of the shown week slot, or none;
+// a cell outside the table given never has one.
+const Tlekcjanauczyciela* TeacherCellLesson(const ProjectData& d, const TeacherPlanTable& plan, int column,
+                                            int row);
+bool TeacherCellHasLesson(const ProjectData& d, const TeacherPlanTable& plan, int column, int row);
+
+// The hint of a teacher grid cell, lines joined by carriage returns; the
+// text stays as it was for column or row -1.
+void BuildTeacherCellHint(const ProjectData& d, const TeacherPlanTable& plan, int column, int row, QString& text);
+
+// How a teacher grid cell is painted; the texts come unshortened.
+struct TeacherCellPaint {
+    QColor Fill = Qt::white;     // white, or light grey for days 2, 4 and 6
+    bool Header = false;         // row 0
+    QString HeaderText;          // the teacher's name
+    bool SilverTopLine = false;
+    bool HasLesson = false;
+    QColor Box;                  // the lesson box
+    QString ClassText;           // bold, at the left
+    QString SubjectText;
+    QString RoomText;            // "s.101" while room numbers are shown
+};
+TeacherCellPaint BuildTeacherCellPaint(const ProjectData& d, const TeacherPlanTable& plan, int column, int row,
+                                       bool selected, bool showRooms);
 
 } // namespace quib

@@ -7,11 +7,11 @@ namespace quib::built {
 
 inline constexpr bool PrintPage = true;          // page 4, "Drukuj", "Jaki wydruk?"
 inline constexpr bool SerialDocuments = true;    // "Drukuj świadectwa, dyplomy, oceny", "Wydruk świadectw"
-inline constexpr bool TeacherTimetables = false; // page 5, "Dyżury"
+inline constexpr bool TeacherTimetables = true;  // page 5, "Dyżury"
 inline constexpr bool Tutorial = true;           // "Samouczek"
 inline constexpr bool Help = true;               // the help menu
 inline constexpr bool AddTeacher = true;         // "Nowy nauczyciel", the teachers page
-inline constexpr bool TeacherProfiles = false;   // "Nowy &profil", "Usuń p&rofil" on the teachers page
+inline constexpr bool TeacherProfiles = true;    // "Nowy &profil", "Usuń p&rofil" on the teachers page
 inline constexpr bool CurriculumClipboard = true;  // "Kopiuj przedmioty", "Wklej przedmioty"
 inline constexpr bool StudentList = true;        // "Lista uczniów"
 inline constexpr bool LessonHours = true;        // "Zdefiniuj godziny lekcyjne"

@@ -17,6 +17,7 @@
 #include "timetable/PlanModel.h"
 #include "timetable/Wizard.h"
 #include "timetable/ui/TDopasuj.h"
+#include "timetable/ui/TeacherPlanPage.h"
 #include "timetable/ui/TimetablePage.h"
 
 #include <QAction>
@@ -202,6 +203,9 @@ void Tmain::FormCreate()
     PlanGridChanged = [this] {
         Timetable->BuildPlanGrid();
         Timetable->RepaintGrid();
+        // The teachers' grid shown follows the plan's new shape.
+        if (CurrentPage == 5 && TeacherPlans)
+            TeacherPlans->FollowPlanShape();
     };
     RepaintPlanGrid = [this] { Timetable->RepaintGrid(); };
     ShowPlanErrorMarkers = [this] { Timetable->ShowErrorMarkers(); };
@@ -210,6 +214,8 @@ void Tmain::FormCreate()
         Timetable->ShowPlanCell(column, gridRow + 1);
     };
     BuildPrintPage();
+    BuildTeacherPlanPage();
+    BuildClassTool();
 
     // The empty project state of a new window is ProjectData's own default.
     Podpowiedzdlakomrki1->setChecked(ReadSetting(QStringLiteral("PodpowiedzDlaPola")).isEmpty());
@@ -596,9 +602,14 @@ void Tmain::ShowPage(int page)
         ReshapePlan(data_);
         Label3->clear();
         lessonHoursTest();
+        Timetable->BuildPlanGrid();
+        if (TeacherPlans)
+            TeacherPlans->PageShown();
+        Label3->clear();
         break;
     }
     Classes->PageShown(page);
+    UpdateClassToolVisibility();
 }
 
 void Tmain::Timer1Timer()
@@ -690,6 +701,8 @@ void Tmain::AfterProjectLoaded()
     // The designer's numbers named fields of the template that went.
     if (printPage_)
         printPage_->ResetSerialDesigner();
+    SubjectListChanged();
+    ShowClassInTool();
 }
 
 void Tmain::AfterProjectReset()
@@ -699,6 +712,8 @@ void Tmain::AfterProjectReset()
     TeachersPage1->AfterProjectChanged();
     if (printPage_)
         printPage_->ResetSerialDesigner();
+    SubjectListChanged();
+    ShowClassInTool();
 }
 
 void Tmain::ResetToNewProject()

@@ -31,9 +31,11 @@ class QToolButton;
 namespace quib {
 
 class ClassesPage;
+class Tktool;
 class TimetablePage;
 class Tkrok;
 class TeachersPage;
+class TeacherPlanPage;
 class PrintPage;
 
 // The setting that holds the path of the open project.
@@ -154,6 +156,23 @@ public:
     void PrintStudentDocuments();
     void Skalaocen1Click(); // "Skala ocen"
 
+    // --- the teachers' timetables, page 5 (TmainTeacherPlan.cpp) ---
+    // "Plan i dyżury nauczycieli": false when the page cannot open yet.
+    bool SpeedButton44Click();
+    void Dyury1Click();        // "Dyżury", F4
+    void SpeedButton54Click(); // "Plan zajęć" on the teachers page: the page at the teacher's column
+    TeacherPlanPage* TeacherPlans = nullptr;
+
+    // --- the class tool (TmainClassTool.cpp) ---
+    // The class tool shows the selected entry, and is visible exactly while
+    // one is selected on the classes page and no pick runs.
+    void ShowClassInTool();
+    void UpdateClassToolVisibility();
+    void Listauczniw1Click(); // "Lista uczniów dla tej klasy"
+    void SpeedButton13Click(); // "Nowy &profil" on the teachers page
+    void SpeedButton14Click(); // "Usuń p&rofil" on the teachers page
+    Tktool* ClassTool = nullptr;
+
     // The print page (page 4).
     PrintPage* PrintPageWidget() const { return printPage_; }
 
@@ -269,6 +288,8 @@ private:
     void ConnectClassMenu();
     void BuildTeachersPage();
     void BuildPrintPage();
+    void BuildTeacherPlanPage();
+    void BuildClassTool();
     void ApplyCellSettingsToMenu();
     void SetCellMenuEnabled(bool enabled);
     QToolButton* PageButton(int page) const;
@@ -302,6 +323,7 @@ private:
     QList<std::pair<QPointer<QAction>, bool>> lockedActions_;
     bool closeAfterWizard_ = false;
     PrintPage* printPage_ = nullptr;
+    bool classToolPlaced_ = false;
 };
 
 } // namespace quib

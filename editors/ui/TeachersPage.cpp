@@ -536,6 +536,11 @@ void TeachersPage::EnableTeacherControls(int tag, bool enable)
     };
     for (const auto& entry : tagged)
         entry.control->setEnabled(enable && entry.built);
+    // "Usuń p&rofil" also waits for a selected qualification.
+    const QListWidgetItem* qualification = CheckListBox1->currentItem();
+    SpeedButton14->setEnabled(SpeedButton14->isEnabled() && qualification && qualification->isSelected());
+    if (UpdateProfileButtons)
+        UpdateProfileButtons();
     Panel15->setVisible(d_.Teachers.isEmpty());
     if (Panel15->isVisible())
         Panel15->raise();

@@ -1,6 +1,8 @@
 #include "printing/ui/TOpcje_druku.h"
 
 #include "platform/PrintFonts.h"
+#include "printing/ClassPick.h"
+#include "printing/ui/PrintPage.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -207,9 +209,9 @@ TOpcje_druku::TOpcje_druku(ProjectData& data, QWidget* parent)
     panels_ = {Panel1, Panel2, Panel3, Panel4, Panel5, Panel6, Panel8, panel9, Panel11};
     ShowPanelsFor(PrintGeneralTimetable);
 
-    // The class pick comes with the class tool; until then its buttons stay off.
-    SpeedButton1->setEnabled(false);
-    SpeedButton2->setEnabled(false);
+    SpeedButton1->setEnabled(!RadioButton1->isChecked());
+    connect(SpeedButton1, &QToolButton::clicked, this, &TOpcje_druku::SpeedButton1Click);
+    connect(SpeedButton2, &QToolButton::clicked, this, &TOpcje_druku::SpeedButton2Click);
 
     for (QCheckBox* box : {CheckBox9, CheckBox11, CheckBox8, CheckBox10, CheckBox3, CheckBox1, CheckBox5, CheckBox6,
                            CheckBox7, CheckBox19, CheckBox13, CheckBox12, CheckBox14, CheckBox16, CheckBox15,
@@ -304,6 +306,7 @@ void TOpcje_druku::FormShow()
     PaintSwatch(Shape6, subjectColour_);
     PaintSwatch(Shape7, electiveColour_);
     ShowSelectedClass();
+    SpeedButton1->setEnabled(!RadioButton1->isChecked());
     const QSignalBlocker teachers(ComboBox1);
     ComboBox1->clear();
     for (const Tnauczyciel& t : d_.Teachers)
@@ -347,7 +350,7 @@ void TOpcje_druku::CheckBox4Click()
 
 void TOpcje_druku::RadioClick()
 {
-    SpeedButton1->setEnabled(false); // the class pick is not there yet
+    SpeedButton1->setEnabled(!RadioButton1->isChecked());
     Q_EMIT RebuildRequested();
 }
 
@@ -411,6 +414,88 @@ void TOpcje_druku::ComboBox2Change()
     WriteWeekdayRange(ComboBox2->currentIndex());
     CheckBox18->setFocus();
     Q_EMIT RebuildRequested();
+}
+
+// --- class pick ---
+
+void TOpcje_druku::SpeedButton1Click()
+{
+    BeginClassPick(PickPrintScope);
+}
+
+void TOpcje_druku::SpeedButton2Click()
+{
+    RadioButton3->setChecked(true);
+    SpeedButton1->setEnabled(true);
+    BeginClassPick(PickPrintScope);
+}
+
+void TOpcje_druku::BeginClassPick(int purpose)
+{
+    if (!ClassPickPossible(d_))
+        return;
+    ClassPickPurpose = purpose;
+    if (pickHost_.Hint)
+        pickHost_.Hint->setText(ClassPickHint());
+    d_.ClassMapMode = 1;
+    if (purpose == PickPrintScope && pickHost_.ShowPage)
+        pickHost_.ShowPage(2);
+    if (pickHost_.Title)
+        pickHost_.Title->setText(ClassPickTitle(purpose, RadioButton3->isChecked()));
+    if (pickHost_.ArrangePages)
+        pickHost_.ArrangePages();
+
+    // Each control's own flag is kept, not what it shows: a control disabled
+    // only through its container must not come back disabled on its own.
+    QWidget* main = pickHost_.MainWindow;
+    pickWidgets_.clear();
+    ClassPickSavedEnabled.clear();
+    if (main) {
+        for (QWidget* w : main->findChildren<QWidget*>()) {
+            if (w->window() != main)
+                continue;
+            pickWidgets_.append(w);
+            ClassPickSavedEnabled.append(!w->testAttribute(Qt::WA_ForceDisabled));
+        }
+        for (QWidget* w : std::as_const(pickWidgets_))
+            w->setEnabled(false);
+        for (QWidget* kept : std::as_const(pickHost_.KeptEnabled)) {
+            for (QWidget* w = kept; w && w != main; w = w->parentWidget())
+                w->setEnabled(true);
+        }
+        main->setEnabled(true);
+    }
+    if (pickHost_.Menu)
+        pickHost_.Menu->hide();
+    if (pickHost_.DrawClassMap)
+        pickHost_.DrawClassMap();
+}
+
+void TOpcje_druku::EndClassPick()
+{
+    if (pickHost_.Hint)
+        pickHost_.Hint->clear();
+    for (int i = 0; i < pickWidgets_.size() && i < ClassPickSavedEnabled.size(); ++i) {
+        if (QWidget* w = pickWidgets_[i])
+            w->setEnabled(ClassPickSavedEnabled[i]);
+    }
+    pickWidgets_.clear();
+    ClassPickSavedEnabled.clear();
+    d_.ClassMapMode = 0;
+    if (pickHost_.Menu)
+        pickHost_.Menu->show();
+
+    if (ClassPickPurpose == PickPrintScope) {
+        if (pickHost_.ShowPage)
+            pickHost_.ShowPage(4);
+        if (pickHost_.Title)
+            pickHost_.Title->setText(PrintKindCaption(d_.PrintKind));
+        if (pickHost_.BuildPrintout)
+            pickHost_.BuildPrintout();
+        ShowSelectedClass();
+    } else if (pickHost_.MemberPicked) {
+        pickHost_.MemberPicked();
+    }
 }
 
 void ClickLabel::mousePressEvent(QMouseEvent* event)

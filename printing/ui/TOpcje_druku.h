@@ -7,6 +7,9 @@
 #include "printing/Printouts.h"
 
 #include <QList>
+#include <QPointer>
+
+#include <functional>
 
 #include <QLabel>
 
@@ -20,6 +23,24 @@ class QToolButton;
 class QVBoxLayout;
 
 namespace quib {
+
+// What the class pick uses of the main window.
+struct ClassPickHost {
+    QWidget* MainWindow = nullptr;
+    // The controls that stay usable during the pick: the class map and the
+    // page labels (their containers follow).
+    QList<QWidget*> KeptEnabled;
+    QLabel* Title = nullptr; // the page title
+    QLabel* Hint = nullptr;  // the status line
+    QWidget* Menu = nullptr; // the main menu, taken away during the pick
+    std::function<void(int page)> ShowPage;
+    std::function<void()> ArrangePages;
+    std::function<void()> DrawClassMap;
+    // Purpose 0: the printout of the chosen scope.
+    std::function<void()> BuildPrintout;
+    // Purpose 1: the class tool takes the class pressed.
+    std::function<void()> MemberPicked;
+};
 
 // A label that reports a click (the template name opens the rename).
 class ClickLabel : public QLabel {
@@ -49,6 +70,19 @@ public:
     void ShowSelectedClass();
     void SetColours(ColourRef subject, ColourRef elective);
     void SetPrintFont(const PrintFont& font) { font_ = font; }
+
+    // The class pick: the main window waits for one class pressed on the
+    // class map, as the scope of a printout (purpose 0) or as a member of an
+    // elective group (purpose 1). Every control of the main window but the
+    // map and the page labels is disabled meanwhile, and gets back exactly
+    // the state it had.
+    void SetClassPickHost(const ClassPickHost& host) { pickHost_ = host; }
+    void BeginClassPick(int purpose);
+    void EndClassPick();
+    qint32 ClassPickPurpose = 0;
+    QList<bool> ClassPickSavedEnabled;
+    void SpeedButton1Click(); // "..."
+    void SpeedButton2Click(); // "Wybierz klasę"
 
     // --- controls ---
     QFrame* Panel1 = nullptr;
@@ -139,6 +173,8 @@ private:
     ColourRef electiveColour_ = DefaultElectiveColour;
     PrintFont font_;
     QList<QFrame*> panels_;
+    ClassPickHost pickHost_;
+    QList<QPointer<QWidget>> pickWidgets_; // parallel to ClassPickSavedEnabled
 };
 
 // "Rozmiar komórek": the five printed cell sizes. Ok writes them.

@@ -140,5 +140,116 @@ TEST(BuildTeacherPlan, ATeacherTheListNoLongerHoldsIsPassedOver)
     EXPECT_EQ(plan[row][0], Tkomorkanauczyciela{});
 }
 
+TEST(BuildTeacherPlan, TheWithoutTeacherListComparesWholeClassNames)
+{
+    // Eleven cohorts of one class each: 11a is met first, then 1a, then 11a again.
+    SchoolFixture f;
+    f.FormPeriod().Subject(QStringLiteral("Matematyka"));
+    for (int i = 0; i < 11; ++i)
+        f.Cohort().Class(QStringLiteral("a"));
+    f.StandardHours(6).ShapePlan();
+    f.Lesson(PlanRowOf(1, 1, 6), 10, 1).Lesson(PlanRowOf(1, 2, 6), 0, 1).Lesson(PlanRowOf(1, 3, 6), 10, 1);
+    const ProjectData d = f.Build();
+    TeacherPlanTable plan;
+    const TeacherPlanResult result = BuildTeacherPlan(d, plan, false);
+    EXPECT_EQ(result.LessonsWithoutTeacherCount, 3);
+    EXPECT_EQ(result.ClassesWithoutTeacher, QStringLiteral("11a, 1a"));
+}
+
+TEST(FitTextWithEllipsis, CutsFromTheEndUntilTheSuffixFits)
+{
+    // Every character is 10 pixels wide.
+    const auto measure = [](const QString& t) { return int(t.size()) * 10; };
+    struct Case {
+        const char* text;
+        const char* suffix;
+        int width;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"abcd", "...", 51, "abcd"},    // "abcd " is 50 wide: fits
+        {"abcd", "...", 50, "a..."},    // "abcd..." 70, "abc..." 60, "ab..." 50, "a..." 40
+        {"abcdef", "", 35, "abc"},      // no suffix for narrow cells
+        {"abcd", "...", 20, "..."},     // nothing of the text is left
+        {"", "...", 5, "..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(FitTextWithEllipsis(QString::fromUtf8(c.text), QString::fromUtf8(c.suffix), c.width, measure),
+                  QString::fromUtf8(c.result));
+    }
+}
+
+TEST(TeacherGrid, HintsAndPaintOfTheShownWeekOnly)
+{
+    // Nowak: 1a's Matematyka in room 101 at Monday 1 (week 1), an elective
+    // group's Fizyka at Monday 2 (week 2 of its cell).
+    SchoolFixture f;
+    f.FormPeriod().Subject(QStringLiteral("Matematyka")).Subject(QStringLiteral("Fizyka"));
+    f.Teacher(QStringLiteral("Anna"), QStringLiteral("Nowak"), {1, 2});
+    f.Room(QStringLiteral("101"));
+    f.Cohort().Class(QStringLiteral("a")).Elective(QStringLiteral("fiz"), 2, {{1, 1, 5}});
+    f.StandardHours(6).ShapePlan();
+    f.Lesson(PlanRowOf(1, 1, 6), 0, 1, 0, 0).Lesson(PlanRowOf(1, 2, 6), 1, 2, 0, test::NoIndex, 2, true);
+    ProjectData d = f.Build();
+    TeacherPlanTable plan;
+    BuildTeacherPlan(d, plan, false);
+
+    QString hint = QStringLiteral("kept");
+    BuildTeacherCellHint(d, plan, -1, 3, hint);
+    EXPECT_EQ(hint, QStringLiteral("kept"));
+    BuildTeacherCellHint(d, plan, 0, 0, hint);
+    EXPECT_EQ(hint, QStringLiteral("mgr Anna Nowak"));
+    BuildTeacherCellHint(d, plan, 0, 1, hint);
+    EXPECT_EQ(hint, QStringLiteral("Klasa 1a\rMatematyka\rsala 101"));
+    // Nowak's only lesson at Monday 2 is the group's week 2: it takes slot 1,
+    // so the week-1 view shows it and the week-2 view does not.
+    BuildTeacherCellHint(d, plan, 0, 2, hint);
+    EXPECT_EQ(hint, QStringLiteral("Fakultet fiz kl.1\rFizyka"));
+    EXPECT_EQ(plan[PlanRowOf(1, 2, 6)][0].Rotation, 2);
+    d.ShownWeek = 2;
+    BuildTeacherCellHint(d, plan, 0, 2, hint);
+    EXPECT_EQ(hint, QString());
+    d.ShownWeek = 1;
+
+    TeacherCellPaint p = BuildTeacherCellPaint(d, plan, 0, 1, false, true);
+    EXPECT_TRUE(p.HasLesson);
+    EXPECT_EQ(p.ClassText, QStringLiteral("1a"));
+    EXPECT_EQ(p.SubjectText, QStringLiteral("Matematyka"));
+    EXPECT_EQ(p.RoomText, QStringLiteral("s.101"));
+    EXPECT_EQ(p.Box, QColor(214, 214, 214));
+    EXPECT_EQ(BuildTeacherCellPaint(d, plan, 0, 1, true, false).Box, QColor(197, 255, 196));
+    EXPECT_TRUE(BuildTeacherCellPaint(d, plan, 0, 1, true, false).RoomText.isEmpty()) << "rooms hidden";
+    EXPECT_EQ(BuildTeacherCellPaint(d, plan, 0, 7, false, true).Fill, QColor(243, 243, 243)) << "Tuesday";
+    EXPECT_FALSE(BuildTeacherCellPaint(d, plan, 0, 3, true, true).HasLesson) << "an empty cell: frame only";
+
+    // A grid larger than the table built last paints and hints nothing there.
+    d.Teachers.append(d.Teachers[0]);
+    EXPECT_TRUE(BuildTeacherCellPaint(d, plan, 1, 0, false, true).HeaderText.isEmpty());
+    BuildTeacherCellHint(d, plan, 1, 0, hint);
+    EXPECT_TRUE(hint.isEmpty());
+    BuildTeacherCellHint(d, plan, 0, int(plan.size()) + 5, hint);
+    EXPECT_TRUE(hint.isEmpty());
+}
+
+TEST(TeacherGrid, AnElectiveLessonNamesTheGroup)
+{
+    SchoolFixture f;
+    f.FormPeriod().Subject(QStringLiteral("Fizyka"));
+    f.Teacher(QStringLiteral("Anna"), QStringLiteral("Nowak"), {1});
+    f.Cohort().Class(QStringLiteral("a")).Elective(QStringLiteral("fiz"), 1, {{1, 1, 5}});
+    f.StandardHours(6).ShapePlan();
+    f.Lesson(PlanRowOf(1, 1, 6), 1, 1, 0, test::NoIndex, 1, true);
+    const ProjectData d = f.Build();
+    TeacherPlanTable plan;
+    BuildTeacherPlan(d, plan, false);
+    QString hint;
+    BuildTeacherCellHint(d, plan, 0, 1, hint);
+    EXPECT_EQ(hint, QStringLiteral("Fakultet fiz kl.1\rFizyka"));
+    const TeacherCellPaint p = BuildTeacherCellPaint(d, plan, 0, 1, false, true);
+    EXPECT_EQ(p.ClassText, QStringLiteral("fiz kl.1"));
+    EXPECT_EQ(p.Box, QColor(223, 223, 204));
+}
+
 } // namespace
 } // namespace quib

@@ -29,7 +29,7 @@
 namespace quib {
 namespace {
 
-constexpr int GridLeft = 116;
+constexpr int GridLeft = 136;
 constexpr int GridTop = 62;
 constexpr int StripHeight = 16;
 constexpr int BottomPanelHeight = 96;
@@ -275,7 +275,12 @@ void TDopasuj::LayoutSplitGrid()
     GridFrame->setGeometry(GridLeft - 1, GridTop - 1, l.GridWidth + 2, l.GridHeight + 2);
     WeekFrame->setGeometry(6, GridTop - 1, GridLeft - 10, GridFrame->height());
     PaintBox1->setGeometry(GridLeft, GridTop - 1 - StripHeight, l.GridWidth, StripHeight);
-    const int width = l.WindowWidth;
+    // The rule's width, widened where the title, the check box or the
+    // buttons would not fit beside a single narrow column.
+    QFont titleFont(QStringLiteral("Tahoma"), 8);
+    titleFont.setBold(true);
+    const int width = std::max({l.WindowWidth, QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + 30,
+                                Panel3->width() + 24, CheckBox5->sizeHint().width() + 24});
     const int framesBottom = GridFrame->geometry().bottom() + 1;
     Panel2->setGeometry(2, framesBottom + 1, width - 4, BottomPanelHeight);
     Panel3->move((Panel2->width() - Panel3->width()) / 2, BottomPanelHeight - Panel3->height() - 4);
@@ -537,13 +542,18 @@ void TDopasuj::SpeedButton1Click()
     if (c < 0 || c >= copy_.Columns.size() || w < 1 || w > 4)
         return;
     const SplitElectiveClash clash = copy_.CheckElectiveClashInSplit(c, w, false);
+    auto refuse = [this](const QString& text) {
+        ShowMessageOk(text);
+        activateWindow();
+        StringGrid1->setFocus();
+    };
     if (!clash.Clear) {
-        ShowMessageOk(clash.Message);
+        refuse(clash.Message);
         return;
     }
     QString message;
     if (copy_.CheckElectiveMembersBusyInSplit(c, w, message)) {
-        ShowMessageOk(QString::fromUtf8("Jedna z klas ma zajęcia."));
+        refuse(QString::fromUtf8("Jedna z klas ma zajęcia."));
         return;
     }
     Ttip* tip = page_.Tip();
@@ -687,6 +697,11 @@ void TDopasuj::StringGrid1MouseUp()
     const SplitRelease result = copy_.ReleaseSplitDrag(StringGrid1->Col(), StringGrid1->Row(), CheckBox5->isChecked());
     if (armed)
         EndDrag();
+    if (result == SplitRelease::Refused || result == SplitRelease::Declined) {
+        // The message or question took the keyboard: the grid has it again.
+        activateWindow();
+        StringGrid1->setFocus();
+    }
     if (result == SplitRelease::Plain || result == SplitRelease::Dropped)
         RefreshAfterValidation();
     UpdatePlanStatusBarInSplit(StringGrid1->Col(), StringGrid1->Row());

@@ -3,6 +3,10 @@
 #include "app/ui/BuiltFeatures.h"
 
 #include "app/ProjectPaths.h"
+#include "editors/ui/TeachersPage.h"
+#include "platform/ui/StringGrid.h"
+#include "timetable/ui/TeacherPlanPage.h"
+#include "timetable/ui/TimetablePage.h"
 #include "project/ProjectFile.h"
 #include "support/core/MemorySettings.h"
 #include "support/core/SchoolFixture.h"
@@ -18,6 +22,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -510,6 +515,42 @@ TEST_F(TmainTest, TimetablePageWithoutCohortsIsRefusedWithTheTwoLineMessage)
                                             "liczbę klas.")});
     EXPECT_EQ(window->CurrentPage, 1);
     EXPECT_EQ(window->Pages->currentWidget(), window->p1);
+}
+
+TEST_F(TmainTest, TeacherTimetablesOpenFromTheMenuTheButtonAndTheTeachersPage)
+{
+    {
+        auto window = Start(Docs(QStringLiteral("plan.fpl")));
+        window->Dyury1->trigger();
+        EXPECT_EQ(messages.Messages(),
+                  QStringList{QString::fromUtf8("Na razie nie można ustalać dyżurów ponieważ inne parametry nie "
+                                                "zostały ustalone.\rNajpierw zdefiniuj Listę nauczycieli i Wprowadź "
+                                                "liczbę klas.")});
+        EXPECT_EQ(window->CurrentPage, 1);
+        messages.ClearCalls();
+    }
+    auto window = Start(WriteProject(QStringLiteral("szkola.fpl"), SmallSchool()));
+    window->SpeedButton44->click();
+    EXPECT_EQ(window->CurrentPage, 5);
+    EXPECT_EQ(window->Pages->currentWidget(), window->p5);
+    EXPECT_EQ(window->Label1->text(), QString::fromUtf8("Dyżury"));
+    ASSERT_NE(window->TeacherPlans, nullptr);
+    EXPECT_EQ(window->TeacherPlans->StringGrid4->ColCount(), 1);
+    EXPECT_EQ(window->TeacherPlans->StringGrid4->Row(), 1);
+    EXPECT_EQ(window->TeacherPlans->TeacherPlan()[0][0].Weeks[1].Subject, 2) << "Nowak's lesson in 1a";
+
+    window->SpeedButton1->click();
+    window->TeachersPage1->SpeedButton54->click();
+    EXPECT_EQ(window->CurrentPage, 5);
+    EXPECT_EQ(window->TeacherPlans->StringGrid4->Row(), 0) << "the teacher's name cell";
+
+    // "Pokaż na planie zajęć" reaches the lesson on the timetable page.
+    window->TeacherPlans->StringGrid4->SetSelection(0, 1);
+    window->TeacherPlans->Pokanaplaniezaj1->trigger();
+    EXPECT_EQ(window->CurrentPage, 3);
+    EXPECT_EQ(window->Timetable->StringGrid2->Col(), 0);
+    EXPECT_EQ(window->Timetable->StringGrid2->Row(), 1);
+    EXPECT_TRUE(messages.Calls().isEmpty());
 }
 
 TEST_F(TmainTest, TimetablePageWithoutLessonHoursSaysSo)

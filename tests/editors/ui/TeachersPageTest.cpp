@@ -549,15 +549,15 @@ TEST_F(TeachersPageTest, EscClosesTheWorkingHoursDialogAsCancelled)
     EXPECT_EQ(d.Teachers[0], before);
 }
 
-TEST_F(TeachersPageTest, ButtonsOfWindowsNotBuiltYetStayDisabled)
+TEST_F(TeachersPageTest, ButtonsFollowWhatIsBuiltAndTheSelection)
 {
     Open(SchoolFixture().FormPeriod().Teacher(QStringLiteral("Jan"), QStringLiteral("Kos")).Build());
     EXPECT_TRUE(CardEnabled());
-    for (QPushButton* button :
-         {page->SpeedButton13, page->SpeedButton14, page->SpeedButton54, page->SpeedButton42}) {
-        EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
-    }
+    EXPECT_EQ(page->SpeedButton54->isEnabled(), built::TeacherTimetables);
+    EXPECT_EQ(page->SpeedButton42->isEnabled(), built::TeacherTimetables && built::PrintPage);
     EXPECT_EQ(page->SpeedButton43->isEnabled(), built::StudentList);
+    EXPECT_EQ(page->SpeedButton13->isEnabled(), built::TeacherProfiles);
+    EXPECT_FALSE(page->SpeedButton14->isEnabled()) << "no qualification is selected";
 }
 
 } // namespace

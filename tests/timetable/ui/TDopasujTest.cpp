@@ -233,10 +233,21 @@ TEST_F(TDopasujTest, PickerInTheSplitContextWritesTheWorkingSlot)
         EXPECT_EQ(work.Rotation, 3);
         EXPECT_EQ(work.Weeks[3].Subject, Maths + 1);
         EXPECT_EQ(work.Weeks[1].Subject, Maths + 1);
+
+        // "&Usuń" on week 1: the dialog's Delete key takes the lesson.
+        dialog->StringGrid1->SetSelection(0, 1);
+        dialog->SpeedButton1Click();
+        ASSERT_TRUE(tip->isVisible());
+        ASSERT_TRUE(tip->SpeedButton2->isEnabled());
+        tip->SpeedButton2->click();
+        EXPECT_FALSE(tip->isVisible());
+        EXPECT_EQ(work.Weeks[1].Subject, 0);
+        EXPECT_EQ(work.Weeks[1].Room, R101 + 1) << "the room stays";
+        EXPECT_EQ(work.Rotation, 3);
         dialog->BitBtn1->click();
     });
-    EXPECT_EQ(d.Plan[R][C1a].Rotation, 3);
-    EXPECT_EQ(d.Plan[R][C1a].Weeks[3].Subject, Maths + 1);
+    EXPECT_EQ(d.Plan[R][C1a].Weeks[1].Subject, Maths + 1) << "week 3's lesson folded into slot 1";
+    EXPECT_EQ(d.Plan[R][C1a].Weeks[3].Subject, -3);
     EXPECT_EQ(page->Tip()->parentWidget(), page.get()) << "the picker is the page's again";
 }
 

@@ -1,0 +1,150 @@
+// The main window's part of the class tool: the window beside the classes
+// page, the class pick of the print options that it shares, the class
+// map's commands that open its windows, and the teachers page's profile
+// buttons.
+#include "app/ui/Tmain.h"
+
+#include "app/ui/BuiltFeatures.h"
+#include "editors/ClassTool.h"
+#include "editors/ui/ClassesPage.h"
+#include "editors/ui/TeachersPage.h"
+#include "editors/ui/Tktool.h"
+#include "printing/ClassPick.h"
+#include "printing/ui/PrintPage.h"
+#include "printing/ui/TOpcje_druku.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+namespace quib {
+
+void Tmain::BuildClassTool()
+{
+    ClassTool = new Tktool(data_, this);
+    ClassTool->hide();
+    ClassTool->Notifier = &SubjectNotifier;
+    ClassTool->DrawClassMap = [this] { Classes->DrawClassMap(); };
+    ClassTool->MapState = [this] { return &Classes->Map; };
+    ClassTool->SchoolFramesShown = [this] { return Classes->SpeedButton41->isChecked(); };
+    ClassTool->ShowSchoolFrames = [this] { Classes->SpeedButton41->setChecked(true); };
+    ClassTool->FillTutorAndSubjectCombos = [this] { FillTutorAndSubjectCombos(); };
+    ClassTool->SubjectListChanged = [this] { SubjectListChanged(); };
+    ClassTool->EditSchools = [this] { Informacjeoszkole1Click(); };
+    ClassTool->TeacherProfileButtons = [this] {
+        QListWidget* list = TeachersPage1->CheckListBox1;
+        const QListWidgetItem* item = list->currentItem();
+        TeachersPage1->SpeedButton14->setEnabled(built::TeacherProfiles && list->isEnabled() && item
+                                                 && item->isSelected());
+    };
+    FillClassToolCombos = [this](const QStringList& tutors, const QStringList& subjects) {
+        ClassTool->FillCombos(tutors, subjects);
+    };
+    ClassToolSubjectRenamed = [this](int subject) { ClassTool->SubjectRenamed(subject); };
+    ClassToolSubjectsChanged = [this] {
+        ClassTool->RefillProfileList();
+        ClassTool->FillClassSubjectList();
+    };
+    SchoolInfoChanged = [this] {
+        ShowClassInTool();
+        Classes->DrawClassMap();
+    };
+    connect(&SubjectNotifier, &SubjectListNotifier::SubjectRemoved, ClassTool, [this] {
+        ClassTool->RefillProfileList();
+        ClassTool->FillClassSubjectList();
+    });
+
+    Classes->ShowClassInTool = [this] { ShowClassInTool(); };
+    Classes->ShowRangeInTool = [this] { ClassTool->ShowRangeInTool(); };
+    Classes->OpenCurriculum = [this] { ClassTool->SpeedButton2Click(); };
+    Classes->OpenStudentList = [this] { Listauczniw1Click(); };
+    Classes->UpdateClassMenu(CurrentPage);
+
+    TeachersPage1->UpdateProfileButtons = [this] { ClassTool->UpdateProfileButtons(); };
+    connect(TeachersPage1->CheckListBox1, &QListWidget::itemSelectionChanged, this,
+            [this] { ClassTool->UpdateProfileButtons(); });
+    connect(TeachersPage1->SpeedButton13, &QPushButton::clicked, this, &Tmain::SpeedButton13Click);
+    connect(TeachersPage1->SpeedButton14, &QPushButton::clicked, this, &Tmain::SpeedButton14Click);
+
+    TOpcje_druku* options = printPage_->Options;
+    Classes->ChosenCohortScope = [options] { return options->RadioButton2->isChecked(); };
+    ClassPickHost host;
+    host.MainWindow = this;
+    host.KeptEnabled = {Classes->PaintBox1, Label1, Label2, Label3};
+    host.Title = Label1;
+    host.Hint = Label3;
+    host.Menu = menuBar();
+    host.ShowPage = [this](int page) { ShowPage(page); };
+    host.ArrangePages = [this] { ArrangePages(); };
+    host.DrawClassMap = [this] { Classes->DrawClassMap(); };
+    host.BuildPrintout = [this] { printPage_->BuildPrintout(); };
+    host.MemberPicked = [this] {
+        const int pickedCohort = data_.CurrentCohort;
+        const int pickedClass = data_.CurrentClass;
+        data_.CurrentCohort = ClassTool->PickReturnCohort;
+        data_.CurrentClass = ClassTool->PickReturnClass;
+        Label1->setText(QStringLiteral("Lista klas"));
+        Classes->DrawClassMap();
+        ClassTool->EndMemberPick(pickedCohort, pickedClass);
+    };
+    options->SetClassPickHost(host);
+    ClassTool->BeginMemberPick = [options] { options->BeginClassPick(PickMember); };
+    EndClassPick = [options] { options->EndClassPick(); };
+}
+
+void Tmain::ShowClassInTool()
+{
+    if (SelectedEntryOf(data_))
+        ClassTool->ShowClassInTool();
+    UpdateClassToolVisibility();
+}
+
+void Tmain::UpdateClassToolVisibility()
+{
+    const bool shown = CurrentPage == 2 && data_.ClassMapMode == 0 && SelectedEntryOf(data_) != nullptr;
+    if (!shown) {
+        ClassTool->hide();
+        return;
+    }
+    if (!classToolPlaced_ && isVisible()) {
+        classToolPlaced_ = true;
+        const QRect frame = geometry();
+        ClassTool->adjustSize();
+        ClassTool->move(frame.x() + frame.width() - ClassTool->width() - 24, frame.y() + 107);
+    }
+    if (!ClassTool->isVisible()) {
+        ClassTool->ShowClassInTool();
+        ClassTool->show();
+    }
+}
+
+void Tmain::Listauczniw1Click()
+{
+    if (!SelectedEntryOf(data_))
+        return;
+    OpenStudentList(data_.CurrentCohort, data_.CurrentClass);
+}
+
+void Tmain::SpeedButton13Click()
+{
+    if (AddTeacherProfile(data_) >= 0)
+        SubjectListChanged();
+    ClassTool->UpdateProfileButtons();
+}
+
+void Tmain::SpeedButton14Click()
+{
+    const QListWidgetItem* item = TeachersPage1->CheckListBox1->currentItem();
+    if (!item || !item->isSelected())
+        return;
+    if (DeleteProfileOrQualification(data_, TeachersPage1->CheckListBox1->row(item), &SubjectNotifier)) {
+        SubjectListChanged();
+        Classes->DrawClassMap();
+    }
+    ClassTool->UpdateProfileButtons();
+}
+
+} // namespace quib

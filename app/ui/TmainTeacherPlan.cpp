@@ -1,0 +1,75 @@
+// The main window's part of the teachers' timetables page (page 5): the
+// page in its frame and the commands that open it.
+
+#include "app/ui/Tmain.h"
+
+#include "editors/ui/TeachersPage.h"
+#include "printing/Printouts.h"
+#include "printing/ui/PrintPage.h"
+#include "school/Messages.h"
+#include "timetable/ui/TeacherPlanPage.h"
+#include "timetable/ui/TimetablePage.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace quib {
+
+void Tmain::BuildTeacherPlanPage()
+{
+    TeacherPlans = new TeacherPlanPage(data_, editState_, *Timetable, p5);
+    auto* layout = new QVBoxLayout(p5);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(TeacherPlans);
+    TeacherPlans->PrintPageCurrent = [this] { return CurrentPage == 4; };
+    TeacherPlans->HintsEnabled = [this] { return Podpowiedzdlakomrki1->isChecked(); };
+    TeacherPlans->ShowOnPlan = [this](int column, int gridRow) {
+        SpeedButton3Click();
+        if (CurrentPage == 3)
+            Timetable->ShowPlanCell(column, gridRow + 1);
+    };
+    TeacherPlans->ShowClassStudents = [this](int cohort, int classIndex) { OpenStudentList(cohort, classIndex); };
+    RebuildTeacherPlan = [this] { TeacherPlans->BuildTeacherPlan(); };
+
+    connect(SpeedButton44, &QToolButton::clicked, this, &Tmain::SpeedButton44Click);
+    connect(Dyury1, &QAction::triggered, this, &Tmain::Dyury1Click);
+    if (TeachersPage1) {
+        connect(TeachersPage1->SpeedButton54, &QPushButton::clicked, this, &Tmain::SpeedButton54Click);
+        // "Drukuj plan zajęć": the print page with one teacher's timetable.
+        connect(TeachersPage1->SpeedButton42, &QPushButton::clicked, this, [this] {
+            data_.PrintKind = PrintTeacherTimetable;
+            SpeedButton16Click();
+            printPage_->ChoosePrintKind(PrintTeacherTimetable);
+        });
+    }
+}
+
+bool Tmain::SpeedButton44Click()
+{
+    if (data_.Cohorts.isEmpty() || data_.Teachers.isEmpty()) {
+        ShowMessageOk(QString::fromUtf8("Na razie nie można ustalać dyżurów ponieważ inne parametry nie zostały "
+                                        "ustalone.")
+                      + QLatin1Char('\r')
+                      + QString::fromUtf8("Najpierw zdefiniuj Listę nauczycieli i Wprowadź liczbę klas."));
+        return false;
+    }
+    data_.ClassMapMode = 0;
+    ShowPage(5);
+    Timetable->Panel25->hide();
+    return true;
+}
+
+void Tmain::Dyury1Click() { SpeedButton44Click(); }
+
+void Tmain::SpeedButton54Click()
+{
+    if (!SpeedButton44Click())
+        return;
+    if (TeachersPage1)
+        TeacherPlans->ShowTeacherPlanCell(TeachersPage1->SelectedTeacher(), 1);
+}
+
+} // namespace quib

@@ -1,0 +1,147 @@
+#pragma once
+// "Klasa": the small stay-on-top tool window beside the classes page. It
+// edits the entry selected on the class map straight in the data: a class
+// (symbol, students, profiles, curriculum, form tutor), an elective group
+// (symbol, kind, member classes with their counts) or the school of a range
+// of classes. Every edit redraws the map; nothing waits for an Ok.
+
+#include "app/ui/FramedDialog.h"
+#include "editors/ClassMap.h"
+#include "school/ProjectData.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QSpinBox;
+class QToolButton;
+
+namespace quib {
+
+class SubjectListNotifier;
+
+class Tktool : public FramedDialog {
+    Q_OBJECT
+public:
+    Tktool(ProjectData& d, QWidget* parent = nullptr);
+    ~Tktool() override;
+
+    // What the window needs from the main window; each may be empty.
+    std::function<void()> DrawClassMap;
+    std::function<ClassMapState*()> MapState; // the range of the range panel, the pan
+    std::function<bool()> SchoolFramesShown;          // "Podział" is down
+    std::function<void()> FillTutorAndSubjectCombos;
+    // A subject was added, renamed or deleted here: every other list of
+    // subjects follows (and this window's profile list, through
+    // RefillProfileList).
+    std::function<void()> SubjectListChanged;
+    // "Przypisz klasę": the pick of a member class (BeginClassPick(1)).
+    std::function<void()> BeginMemberPick;
+    // "Edytuj szkoły": the school information command.
+    std::function<void()> EditSchools;
+    // "Podział" pressed down after a school change of a range.
+    std::function<void()> ShowSchoolFrames;
+    // The teachers page's "Usuń p&rofil" follows its own list's selection.
+    std::function<void()> TeacherProfileButtons;
+    // Deletions go through it; may be null.
+    SubjectListNotifier* Notifier = nullptr;
+
+    // The elective group whose member pick runs.
+    qint32 PickReturnCohort = 0;
+    qint32 PickReturnClass = 0;
+    // The symbol the edit held when it got the focus.
+    QString SymbolOnEnter;
+
+    void ShowClassInTool();
+    // The range panel in place of both others.
+    void ShowRangeInTool();
+    void FillClassSubjectList();
+    void FillElectiveMemberList();
+    void UpdateElectiveListButtons();
+    void UpdateProfileButtons();
+    // The tutor box and the kind box from these items.
+    void FillCombos(const QStringList& tutors, const QStringList& subjects);
+    // The profile list from the subjects (unticked; the class's ticks follow
+    // when it is shown).
+    void RefillProfileList();
+    void SubjectRenamed(int subject);
+    // The end of a member pick with the class pressed (cohort, class).
+    void EndMemberPick(int pickedCohort, int pickedClass);
+
+    // Handlers.
+    void Edit1Change();
+    void Edit1Enter();
+    void Edit1Exit();
+    void SpinEdit1Change();
+    void CheckListBox1ClickCheck(int item);
+    void SpeedButton1Click();  // "Nowy profil"
+    void SpeedButton15Click(); // "Nazwa"
+    void SpeedButton5Click();  // the profile "Usuń"
+    void SpeedButton2Click();  // "Ustal przedmioty"
+    void ComboBox1Change(int item);
+    void Edit2Change();
+    void SpeedButton9Click();  // "Zmień"
+    void ComboBox2Change(int item);
+    void SpeedButton3Click();  // "Przypisz klasę"
+    void SpeedButton6Click();  // "Usuń z listy"
+    void SpeedButton7Click();  // "Wyczyść listę"
+    void SpeedButton8Click();  // "Ilość uczniów"
+    void ComboBox3Change(int item);
+    void SpeedButton10Click(); // "Edytuj szkoły"
+
+    // The curriculum dialog's run; tests replace it. Ok is true.
+    std::function<bool(class TPrzedmioty&)> RunCurriculumDialog;
+
+    // --- controls ---
+    QLabel* Label7 = nullptr;  // title
+    QLabel* Label13 = nullptr; // subtitle
+    QFrame* Panel3 = nullptr;  // the class
+    QLineEdit* Edit1 = nullptr;
+    QSpinBox* SpinEdit1 = nullptr;
+    QListWidget* CheckListBox1 = nullptr;
+    QToolButton* SpeedButton1 = nullptr;
+    QToolButton* SpeedButton15 = nullptr;
+    QToolButton* bitbtn2 = nullptr; // the profile "Usuń"
+    QListWidget* ListBox1 = nullptr;
+    QToolButton* SpeedButton2 = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QLabel* Label16 = nullptr;
+    QFrame* Panel4 = nullptr; // the elective group
+    QLineEdit* Edit2 = nullptr;
+    QToolButton* SpeedButton9 = nullptr;
+    QComboBox* ComboBox2 = nullptr;
+    QSpinBox* SpinEdit2 = nullptr;
+    QListWidget* ListBox2 = nullptr;
+    QToolButton* SpeedButton3 = nullptr;
+    QToolButton* SpeedButton6 = nullptr;
+    QToolButton* SpeedButton7 = nullptr;
+    QToolButton* SpeedButton8 = nullptr;
+    QLabel* Label17 = nullptr;
+    QFrame* Panel7 = nullptr; // the range
+    QComboBox* ComboBox3 = nullptr;
+    QToolButton* SpeedButton10 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildClassPanel();
+    void BuildElectivePanel();
+    void BuildRangePanel();
+    void ShowSchoolName(const Tklasa& entry);
+    void Redraw();
+    Tklasa* Entry();
+    int SelectedItem(const QListWidget* list) const;
+
+    ProjectData& d_;
+    bool filling_ = false;
+};
+
+} // namespace quib

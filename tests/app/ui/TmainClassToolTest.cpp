@@ -1,0 +1,384 @@
+// The class tool window driven through its controls beside the real main
+// window, and the class pick of the print options and of the elective panel.
+#include "app/ui/Tmain.h"
+
+#include "editors/ui/ClassesPage.h"
+#include "editors/ui/TPrzedmioty.h"
+#include "editors/ui/TeachersPage.h"
+#include "editors/ui/Tktool.h"
+#include "printing/ui/PrintPage.h"
+#include "printing/ui/TOpcje_druku.h"
+#include "project/ProjectFile.h"
+#include "support/core/MemorySettings.h"
+#include "support/core/SchoolFixture.h"
+#include "support/core/ScriptedFileDialogs.h"
+#include "support/core/ScriptedMessages.h"
+#include "support/core/TestPaths.h"
+#include "support/ui/ModalDriving.h"
+#include "support/ui/WidgetDriving.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace quib {
+namespace {
+
+using test::MemorySettings;
+using test::Member;
+using test::ModalScript;
+using test::SchoolFixture;
+using test::ScopedFileDialogs;
+using test::ScopedMessageService;
+using test::ScopedSettingsStore;
+using test::ScriptedFileDialogs;
+using test::ScriptedMessageService;
+
+QString U(const char* text) { return QString::fromUtf8(text); }
+
+// Subjects 0 form period, 1 Matematyka, 2 Fizyka, 3 Angielski; one teacher;
+// cohort 1: 1a (28), 1b (26), the group "Ang" (Angielski; 10 from 1b).
+ProjectData School()
+{
+    return SchoolFixture()
+        .FormPeriod()
+        .Subject(U("Matematyka"))
+        .Subject(U("Fizyka"))
+        .Subject(U("Angielski"))
+        .Teacher(U("Anna"), U("Nowak"), {1})
+        .Cohort()
+        .Class(U("a"), 28)
+        .Curriculum(1, 4)
+        .Class(U("b"), 26)
+        .Elective(U("Ang"), 3, {Member{1, 2, 10}})
+        .StandardHours(6)
+        .ShapePlan()
+        .Build();
+}
+
+// Every widget of the main window with its own enabled flag.
+QList<std::pair<QWidget*, bool>> OwnFlags(QWidget* main)
+{
+    QList<std::pair<QWidget*, bool>> flags;
+    for (QWidget* w : main->findChildren<QWidget*>()) {
+        if (w->window() == main)
+            flags.append({w, !w->testAttribute(Qt::WA_ForceDisabled)});
+    }
+    return flags;
+}
+
+class TmainClassToolTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_TRUE(QFile::copy(test::ProgramDir() + QStringLiteral("/defprofil.txt"),
+                                folder.filePath(QStringLiteral("defprofil.txt"))));
+        ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Dokumenty")));
+        const QString path = QDir::toNativeSeparators(folder.filePath(QStringLiteral("Dokumenty/plan.fpl")));
+        ProjectData school = School();
+        ASSERT_TRUE(SaveProject(school, path));
+        window = std::make_unique<Tmain>(folder.path());
+        window->StartupProjectPath = path;
+        window->show();
+        tool = window->ClassTool;
+        window->SpeedButton2->click();
+    }
+
+    // A press and release on the box of entry k (from 0) of cohort c (from 0).
+    void ClickBox(int c, int k, Qt::MouseButton button = Qt::LeftButton)
+    {
+        const QPoint at = ClassBoxOrigin(window->Classes->Map, c, k) + QPoint(20, 15);
+        test::SendMousePress(window->Classes->PaintBox1, at, button);
+        test::SendMouseRelease(window->Classes->PaintBox1, at, button);
+    }
+
+    ProjectData& D() { return window->Data(); }
+
+    QTemporaryDir folder;
+    MemorySettings settings;
+    ScopedSettingsStore installSettings{settings};
+    ScriptedMessageService messages;
+    ScopedMessageService installMessages{messages};
+    ScriptedFileDialogs dialogs;
+    ScopedFileDialogs installDialogs{dialogs};
+    std::unique_ptr<Tmain> window;
+    Tktool* tool = nullptr;
+};
+
+TEST_F(TmainClassToolTest, ClassPanelEditsTheClassThroughItsControls)
+{
+    EXPECT_FALSE(tool->isVisible()) << "nothing selected yet";
+    ClickBox(0, 0);
+    ASSERT_TRUE(tool->isVisible());
+    EXPECT_EQ(tool->Label7->text(), U("Informacja o klasie"));
+    EXPECT_TRUE(tool->Panel3->isVisible());
+    EXPECT_FALSE(tool->Panel4->isVisible());
+    EXPECT_EQ(tool->Edit1->text(), U("a"));
+    EXPECT_EQ(tool->SpinEdit1->value(), 28);
+    EXPECT_EQ(tool->ListBox1->count(), 1);
+    EXPECT_EQ(tool->CheckListBox1->count(), 4);
+    EXPECT_FALSE(tool->bitbtn2->isEnabled()) << "no profile selected";
+    EXPECT_FALSE(tool->SpeedButton15->isEnabled());
+    EXPECT_EQ(tool->Label16->text(), U("Szkoła bez nazwy"));
+    Tklasa& k = D().Cohorts[0][0];
+
+    // Symbol: typed text is cut to 10; an emptied edit gets the old one back.
+    tool->activateWindow();
+    tool->Edit1->setFocus();
+    ASSERT_TRUE(test::WaitUntil([&] { return tool->Edit1->hasFocus(); }));
+    tool->Edit1->selectAll();
+    QTest::keyClicks(tool->Edit1, QStringLiteral("abcdefghijkl"));
+    EXPECT_EQ(k.Symbol.str(), U("abcdefghij"));
+    tool->SpinEdit1->setFocus();
+    tool->Edit1->setFocus();
+    ASSERT_TRUE(test::WaitUntil([&] { return tool->Edit1->hasFocus(); }));
+    tool->Edit1->selectAll();
+    QTest::keyClick(tool->Edit1, Qt::Key_Delete);
+    EXPECT_EQ(k.Symbol.str(), QString());
+    tool->SpinEdit1->setFocus();
+    ASSERT_TRUE(test::WaitUntil([&] { return !tool->Edit1->hasFocus(); }));
+    EXPECT_EQ(tool->Edit1->text(), U("abcdefghijkl"));
+    EXPECT_EQ(k.Symbol.str(), U("abcdefghij"));
+
+    tool->SpinEdit1->setValue(31);
+    EXPECT_EQ(k.StudentCount, 31);
+    tool->ComboBox1->setCurrentIndex(1);
+    Q_EMIT tool->ComboBox1->activated(1);
+    EXPECT_EQ(k.FormTutor, 1);
+
+    // Profiles: the form period refuses its tick; another one is stored.
+    tool->CheckListBox1->item(0)->setCheckState(Qt::Checked);
+    EXPECT_EQ(messages.Messages().last(),
+              U("Ten profil jest zarezerwowany i nie można go przyporządkować żadnej z klas."));
+    EXPECT_EQ(tool->CheckListBox1->item(0)->checkState(), Qt::Unchecked);
+    tool->CheckListBox1->item(2)->setCheckState(Qt::Checked);
+    ASSERT_EQ(k.ProfileCount, 1);
+    EXPECT_EQ(k.Profiles[0], 2);
+    tool->CheckListBox1->setCurrentRow(2);
+    EXPECT_TRUE(tool->bitbtn2->isEnabled());
+    EXPECT_TRUE(tool->SpeedButton15->isEnabled());
+
+    // "Nowy profil" reaches the teachers page's qualification list as well.
+    messages.AnswerInput(U("Biologia"), U("Wprowadź nazwę nowego profilu"));
+    tool->SpeedButton1->click();
+    EXPECT_EQ(tool->CheckListBox1->count(), 5);
+    EXPECT_EQ(window->TeachersPage1->CheckListBox1->count(), 5);
+    EXPECT_EQ(tool->ComboBox2->count(), 6) << "the kind list names the new subject";
+
+    // "Ustal przedmioty": Fizyka ticked with 2 lessons, Ok.
+    ModalScript modals;
+    modals.Then([](QWidget* w) {
+        auto* dialog = qobject_cast<TPrzedmioty*>(w);
+        ASSERT_NE(dialog, nullptr);
+        // A tick on another row's box selects that row.
+        dialog->CheckListBox1->item(3)->setCheckState(Qt::Checked);
+        EXPECT_EQ(dialog->SelectedRow(), 3);
+        EXPECT_TRUE(dialog->RadioButton1->isChecked());
+        dialog->CheckListBox1->item(3)->setCheckState(Qt::Unchecked);
+        EXPECT_TRUE(dialog->RadioButton5->isChecked());
+        dialog->SelectRow(2);
+        dialog->CheckListBox1->item(2)->setCheckState(Qt::Checked);
+        EXPECT_TRUE(dialog->SpinEdit1->isVisible());
+        EXPECT_EQ(dialog->SpinEdit1->value(), 1);
+        dialog->SpinEdit1->setValue(2);
+        EXPECT_EQ(dialog->Label3->text(), U("Razem 6 godz."));
+        dialog->BitBtn1->click();
+    });
+    tool->SpeedButton2->click();
+    ASSERT_EQ(k.CurriculumCount, 2);
+    EXPECT_EQ(k.Curriculum[1], 2);
+    EXPECT_EQ(k.Hours[1], 2);
+    EXPECT_EQ(tool->ListBox1->count(), 2);
+
+    // Cancelled: the curriculum comes back although the ticks rewrote it.
+    modals.Then([](QWidget* w) {
+        auto* dialog = qobject_cast<TPrzedmioty*>(w);
+        ASSERT_NE(dialog, nullptr);
+        dialog->CheckListBox1->item(1)->setCheckState(Qt::Unchecked);
+        dialog->BitBtn2->click();
+    });
+    tool->SpeedButton2->click();
+    ASSERT_EQ(k.CurriculumCount, 2);
+    EXPECT_EQ(k.Curriculum[0], 1);
+    EXPECT_EQ(k.Hours[0], 4);
+    EXPECT_EQ(modals.Unexpected(), 0);
+}
+
+TEST_F(TmainClassToolTest, ElectivePanelAndAMemberPickedOnTheMap)
+{
+    ClickBox(0, 2);
+    ASSERT_TRUE(tool->isVisible());
+    EXPECT_EQ(tool->Label7->text(), U("Fakultet"));
+    EXPECT_EQ(tool->Label13->text(), U("dla klas pierwszych"));
+    EXPECT_TRUE(tool->Panel4->isVisible());
+    EXPECT_FALSE(tool->Panel3->isVisible());
+    EXPECT_EQ(tool->Edit2->text(), U("Ang"));
+    EXPECT_EQ(tool->ComboBox2->currentIndex(), 4);
+    EXPECT_EQ(tool->SpinEdit2->value(), 10);
+    ASSERT_EQ(tool->ListBox2->count(), 1);
+    EXPECT_FALSE(tool->SpeedButton6->isEnabled());
+    EXPECT_FALSE(tool->SpeedButton8->isEnabled());
+    EXPECT_TRUE(tool->SpeedButton7->isEnabled());
+    tool->ListBox2->setCurrentRow(0);
+    EXPECT_TRUE(tool->SpeedButton6->isEnabled());
+    EXPECT_TRUE(tool->SpeedButton8->isEnabled());
+    Tklasa& group = D().Cohorts[0][2];
+
+    messages.AnswerInput(U("Angielski2"), U("Wprowadź symbol fakultetu"));
+    tool->SpeedButton9->click();
+    EXPECT_EQ(tool->Edit2->text(), U("Angielski2"));
+    EXPECT_EQ(group.Symbol.str(), U("Angielski2"));
+
+    tool->ComboBox2->setCurrentIndex(2);
+    Q_EMIT tool->ComboBox2->activated(2);
+    EXPECT_EQ(group.Profiles[0], 2);
+
+    messages.AnswerNumber(U("27"), U("Wpisz ile uczniów")).AnswerNumber(U("12"));
+    tool->SpeedButton8->click();
+    EXPECT_EQ(group.Hours[0], 12);
+    EXPECT_EQ(tool->SpinEdit2->value(), 12);
+
+    // "Przypisz klasę": the tool goes, the map waits for a class.
+    tool->SpeedButton3->click();
+    EXPECT_FALSE(tool->isVisible());
+    EXPECT_EQ(D().ClassMapMode, 1);
+    EXPECT_EQ(window->Label1->text(), U("Wybierz, którą klasę chcesz dodać..."));
+    EXPECT_FALSE(window->Classes->SpeedButton6->isEnabled());
+    messages.AnswerNumber(U("5"));
+    ClickBox(0, 0);
+    EXPECT_EQ(D().ClassMapMode, 0);
+    EXPECT_TRUE(tool->isVisible());
+    EXPECT_EQ(D().CurrentClass, 3) << "the group stays selected";
+    EXPECT_EQ(window->Label1->text(), U("Lista klas"));
+    ASSERT_EQ(group.CurriculumCount, 2);
+    EXPECT_EQ(group.Curriculum[1], MemberCode(1, 1));
+    EXPECT_EQ(tool->ListBox2->count(), 2);
+    EXPECT_EQ(tool->SpinEdit2->value(), 17);
+    EXPECT_TRUE(window->Classes->SpeedButton6->isEnabled());
+
+    // A right press cancels the next pick: nothing is added.
+    tool->SpeedButton3->click();
+    test::SendMousePress(window->Classes->PaintBox1, QPoint(5, 5), Qt::RightButton);
+    EXPECT_EQ(D().ClassMapMode, 0);
+    EXPECT_TRUE(tool->isVisible());
+    EXPECT_EQ(group.CurriculumCount, 2);
+
+    messages.AnswerYes(U("wyczyścić całą listę"));
+    tool->SpeedButton7->click();
+    EXPECT_EQ(tool->ListBox2->count(), 0);
+    EXPECT_FALSE(tool->SpeedButton7->isEnabled());
+    EXPECT_EQ(group.StudentCount, 0);
+}
+
+TEST_F(TmainClassToolTest, PrintPickEndedByEscOrARightPressRestoresEveryControl)
+{
+    ClickBox(0, 1);
+    window->SpeedButton16->click();
+    ASSERT_EQ(window->CurrentPage, 4);
+    TOpcje_druku* options = window->PrintPageWidget()->Options;
+    // A control disabled before the pick must stay so after it.
+    window->Classes->SpeedButton41->setEnabled(false);
+    const auto before = OwnFlags(window.get());
+    QList<bool> shown;
+    for (const auto& [w, own] : before)
+        shown.append(w->isEnabled());
+
+    struct Ending {
+        const char* name;
+        std::function<void()> end;
+    };
+    const Ending endings[] = {
+        {"Esc", [&] { test::SendKeyClick(window.get(), Qt::Key_Escape); }},
+        {"right press",
+         [&] { test::SendMousePress(window->Classes->PaintBox1, QPoint(5, 5), Qt::RightButton); }},
+    };
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        ASSERT_TRUE(options->SpeedButton2->isEnabled());
+        options->SpeedButton2->click();
+        EXPECT_TRUE(options->RadioButton3->isChecked());
+        EXPECT_EQ(D().ClassMapMode, 1);
+        EXPECT_EQ(window->CurrentPage, 2);
+        EXPECT_EQ(window->Label1->text(), U("Wybierz klasę..."));
+        EXPECT_EQ(window->Label3->text(), U("Naciśnij Esc lub Prawy przycisk myszy aby Anulować."));
+        EXPECT_FALSE(tool->isVisible());
+        EXPECT_FALSE(window->menuBar()->isVisible());
+        EXPECT_TRUE(window->Classes->PaintBox1->isEnabled());
+        EXPECT_TRUE(window->Label1->isEnabled());
+        EXPECT_TRUE(window->Label2->isEnabled());
+        EXPECT_TRUE(window->Label3->isEnabled());
+        EXPECT_FALSE(window->Classes->SpeedButton6->isEnabled());
+        EXPECT_FALSE(window->Classes->ScrollBar1->isEnabled());
+        EXPECT_FALSE(window->SpeedButton1->isEnabled());
+        EXPECT_FALSE(window->TeachersPage1->SpeedButton4->isEnabled());
+
+        ending.end();
+        EXPECT_EQ(D().ClassMapMode, 0);
+        EXPECT_EQ(window->CurrentPage, 4);
+        EXPECT_TRUE(window->menuBar()->isVisible());
+        EXPECT_EQ(window->Label3->text(), QString());
+        EXPECT_EQ(OwnFlags(window.get()), before);
+        for (int i = 0; i < before.size(); ++i)
+            EXPECT_EQ(before[i].first->isEnabled(), shown[i]) << before[i].first->objectName().toStdString();
+        EXPECT_FALSE(window->Classes->SpeedButton41->isEnabled());
+        EXPECT_EQ(D().CurrentClass, 2) << "a cancelled pick keeps the selection";
+    }
+
+    // A pick made: the printout's class is the one pressed.
+    options->SpeedButton1->click();
+    ClickBox(0, 0);
+    EXPECT_EQ(D().ClassMapMode, 0);
+    EXPECT_EQ(D().CurrentClass, 1);
+    EXPECT_EQ(options->Label3->text(), U("Rocznik: 1\nSymbol klasy: a"));
+    EXPECT_EQ(OwnFlags(window.get()), before);
+}
+
+TEST_F(TmainClassToolTest, TeachersPageProfileButtons)
+{
+    TeachersPage* page = window->TeachersPage1;
+    window->SpeedButton1->click();
+    EXPECT_TRUE(page->SpeedButton13->isEnabled());
+    EXPECT_FALSE(page->SpeedButton14->isEnabled()) << "no qualification selected";
+
+    messages.AnswerInput(U("MATEMATYKA"), U("Wprowadź nazwę nowego profilu")).AnswerInput(U("Chemia"));
+    page->SpeedButton13->click();
+    EXPECT_EQ(messages.Messages().last(), U("Wpisana nazwa profilu/kwalifikacji już istnieje. Wprowadź inną nazwę."));
+    page->SpeedButton13->click();
+    ASSERT_EQ(D().Subjects.size(), 5);
+    EXPECT_EQ(D().Subjects[4].ShortName.str(), U("Chemia"));
+    EXPECT_EQ(page->CheckListBox1->count(), 5);
+    EXPECT_EQ(tool->CheckListBox1->count(), 5);
+
+    page->CheckListBox1->setCurrentRow(0);
+    ASSERT_TRUE(test::WaitUntil([&] { return page->SpeedButton14->isEnabled(); }));
+    page->SpeedButton14->click();
+    EXPECT_TRUE(messages.Messages().last().startsWith(U("Nie można usunąć tej pozycji")));
+
+    page->CheckListBox1->setCurrentRow(1);
+    messages.AnswerYes(U("usunąć profil/kwalifikacje"));
+    page->SpeedButton14->click();
+    EXPECT_EQ(D().Subjects.size(), 4);
+    EXPECT_EQ(page->CheckListBox1->count(), 4);
+    EXPECT_EQ(tool->CheckListBox1->count(), 4);
+    EXPECT_EQ(D().Cohorts[0][0].CurriculumCount, 0) << "Matematyka left the curriculum";
+}
+
+} // namespace
+} // namespace quib

@@ -1,0 +1,463 @@
+#include "timetable/ui/TeacherPlanPage.h"
+
+#include "platform/ui/HintWindow.h"
+#include "platform/ui/StringGrid.h"
+#include "timetable/CellCommands.h"
+#include "timetable/PlanAccess.h"
+#include "timetable/PlanCellHint.h"
+#include "timetable/ui/TimetablePage.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quib {
+namespace {
+
+QToolButton* ToolButton(QWidget* parent, const char* name, const QString& text, const QString& hint,
+                        bool checkable = false, bool down = false)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setAutoRaise(true);
+    if (checkable) {
+        b->setCheckable(true);
+        b->setChecked(down);
+    }
+    return b;
+}
+
+const QColor TeacherFrame{235, 235, 235};
+
+} // namespace
+
+TeacherPlanPage::TeacherPlanPage(ProjectData& data, PlanEditState& state, TimetablePage& timetable, QWidget* parent)
+    : QWidget(parent)
+    , d_(data)
+    , state_(state)
+    , timetable_(timetable)
+{
+    setObjectName(QStringLiteral("TeacherPlanPage"));
+    BuildControls();
+    ApplyZoom();
+}
+
+TeacherPlanPage::~TeacherPlanPage() = default;
+
+void TeacherPlanPage::BuildControls()
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(2, 2, 2, 2);
+    outer->setSpacing(2);
+
+    Panel29 = new QFrame(this);
+    Panel29->setObjectName(QStringLiteral("Panel29"));
+    auto* bar = new QHBoxLayout(Panel29);
+    bar->setContentsMargins(2, 2, 2, 2);
+    bar->setSpacing(3);
+    SpeedButton49 = ToolButton(Panel29, "SpeedButton49", QStringLiteral("Godziny lekcyjne"), {});
+    SpeedButton53 = ToolButton(Panel29, "SpeedButton53", QStringLiteral("Wykaz sal"), {});
+    SpeedButton51 = ToolButton(Panel29, "SpeedButton51", QStringLiteral("−"), QStringLiteral("Pomniejsz"));
+    SpeedButton50 = ToolButton(Panel29, "SpeedButton50", QStringLiteral("+"), QString::fromUtf8("Powiększ"));
+    SpeedButton52 = ToolButton(Panel29, "SpeedButton52", QStringLiteral("1:1"), QStringLiteral("Normalny widok"));
+    SpeedButton45 = ToolButton(Panel29, "SpeedButton45", QStringLiteral("Sale"), QStringLiteral("Pokaż/Ukryj numery sal"),
+                               true, true);
+    SpeedButton46 = ToolButton(Panel29, "SpeedButton46", QStringLiteral("Dni"),
+                               QString::fromUtf8("Pokaż/Ukryj dni tygodnia i godziny lekcyjne (lewy panel)"), true,
+                               true);
+    ComboBox5 = new QComboBox(Panel29);
+    ComboBox5->setObjectName(QStringLiteral("ComboBox5"));
+    for (int i = 0; i < 4; ++i)
+        ComboBox5->addItem(WeekSelectorItem(i));
+    SpeedButton56 = ToolButton(Panel29, "SpeedButton56", QString::fromUtf8("Plan główny"), {});
+    SpeedButton48 = ToolButton(Panel29, "SpeedButton48", QString::fromUtf8("Ustal dyżur"), {});
+    SpeedButton47 = ToolButton(Panel29, "SpeedButton47", QString::fromUtf8("Ustal godziny pracy"), {});
+    SpeedButton48->hide();
+    SpeedButton47->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{SpeedButton49, SpeedButton53, SpeedButton51, SpeedButton50,
+                                                      SpeedButton52, SpeedButton45, SpeedButton46, ComboBox5,
+                                                      SpeedButton56})
+        bar->addWidget(w);
+    bar->addStretch(1);
+    outer->addWidget(Panel29);
+
+    Panel31 = new QFrame(this);
+    Panel31->setObjectName(QStringLiteral("Panel31"));
+    Panel31->setAutoFillBackground(true);
+    QPalette titlePalette = Panel31->palette();
+    titlePalette.setColor(QPalette::Window, QColor(128, 128, 128));
+    titlePalette.setColor(QPalette::WindowText, Qt::white);
+    Panel31->setPalette(titlePalette);
+    auto* title = new QHBoxLayout(Panel31);
+    title->setContentsMargins(6, 2, 6, 2);
+    Label36 = new QLabel(Panel31);
+    Label36->setObjectName(QStringLiteral("Label36"));
+    Label36->setPalette(titlePalette);
+    QFont titleFont = Label36->font();
+    titleFont.setBold(true);
+    Label36->setFont(titleFont);
+    Label36->setText(RotationTitle(0));
+    title->addWidget(Label36);
+    outer->addWidget(Panel31);
+
+    auto* grids = new QHBoxLayout;
+    grids->setContentsMargins(0, 0, 0, 0);
+    grids->setSpacing(0);
+    StringGrid5 = new StringGrid(this);
+    StringGrid5->setObjectName(QStringLiteral("StringGrid5"));
+    StringGrid5->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    StringGrid5->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    StringGrid5->SetColCount(2);
+    StringGrid5->SetRowCount(1);
+    StringGrid5->SetFixedCols(0);
+    StringGrid5->SetFixedRows(0);
+    StringGrid5->SetGridLineWidth(0);
+    StringGrid5->DrawFocusFrame = false;
+    StringGrid5->setFocusPolicy(Qt::NoFocus);
+    StringGrid5->setFrameShape(QFrame::NoFrame);
+    StringGrid4 = new StringGrid(this);
+    StringGrid4->setObjectName(QStringLiteral("StringGrid4"));
+    StringGrid4->SetColCount(1);
+    StringGrid4->SetRowCount(1);
+    StringGrid4->SetFixedCols(0);
+    StringGrid4->SetFixedRows(0);
+    StringGrid4->SetGridLineWidth(0);
+    StringGrid4->DrawFocusFrame = false;
+    StringGrid4->setFrameShape(QFrame::NoFrame);
+    grids->addWidget(StringGrid5, 0, Qt::AlignTop);
+    grids->addWidget(StringGrid4, 1);
+    outer->addLayout(grids, 1);
+
+    PopupMenu5 = new QMenu(this);
+    PopupMenu5->setObjectName(QStringLiteral("PopupMenu5"));
+    Pokanaplaniezaj1 = PopupMenu5->addAction(QString::fromUtf8("Pokaż na planie zajęć"));
+    Pokanaplaniezaj1->setObjectName(QStringLiteral("Pokanaplaniezaj1"));
+    PopupMenu5->setDefaultAction(Pokanaplaniezaj1);
+    PopupMenu5->addSeparator();
+    Informacjeoklasie1 = PopupMenu5->addAction(QStringLiteral("Informacje o klasie"));
+    Informacjeoklasie1->setObjectName(QStringLiteral("Informacjeoklasie1"));
+    connect(PopupMenu5, &QMenu::aboutToShow, this, &TeacherPlanPage::PopupMenu5Popup);
+    connect(Pokanaplaniezaj1, &QAction::triggered, this, &TeacherPlanPage::Pokanaplaniezaj1Click);
+    connect(Informacjeoklasie1, &QAction::triggered, this, &TeacherPlanPage::Informacjeoklasie1Click);
+
+    // The toolbar runs the timetable page's own commands.
+    connect(SpeedButton49, &QToolButton::clicked, this, [this] { timetable_.SpeedButton24->click(); });
+    connect(SpeedButton53, &QToolButton::clicked, this, [this] { timetable_.SpeedButton31->click(); });
+    connect(SpeedButton51, &QToolButton::clicked, this, [this] { timetable_.SpeedButton27Click(); });
+    connect(SpeedButton50, &QToolButton::clicked, this, [this] { timetable_.SpeedButton26Click(); });
+    connect(SpeedButton52, &QToolButton::clicked, this, [this] { timetable_.SpeedButton28Click(); });
+    connect(SpeedButton56, &QToolButton::clicked, this, [this] { timetable_.SpeedButton37Click(); });
+    connect(SpeedButton45, &QToolButton::clicked, this, &TeacherPlanPage::SpeedButton45Click);
+    connect(SpeedButton46, &QToolButton::clicked, this, &TeacherPlanPage::SpeedButton46Click);
+    connect(SpeedButton47, &QToolButton::clicked, this, &TeacherPlanPage::RepaintGrid);
+    connect(SpeedButton48, &QToolButton::clicked, this, &TeacherPlanPage::RepaintGrid);
+    connect(ComboBox5, &QComboBox::activated, this, &TeacherPlanPage::ComboBox5Change);
+
+    // ... and follows the timetable page's switches in turn.
+    connect(&timetable_, &TimetablePage::WeekChanged, this, [this](int item, const QString& text) {
+        const QSignalBlocker block(ComboBox5);
+        ComboBox5->setCurrentIndex(item);
+        Label36->setText(text);
+        RepaintGrid();
+    });
+    connect(&timetable_, &TimetablePage::ZoomChanged, this, &TeacherPlanPage::ApplyZoom);
+    connect(timetable_.checkbox2, &QToolButton::toggled, this, [this](bool down) {
+        SpeedButton45->setChecked(down);
+        RepaintGrid();
+    });
+    connect(timetable_.checkbox1, &QToolButton::toggled, this, [this](bool down) {
+        SpeedButton46->setChecked(down);
+        StringGrid5->setVisible(down);
+    });
+
+    StringGrid4->OnDrawCell = [this](QPainter& p, int c, int r, const QRect& rect, const GridDrawState& s) {
+        DrawTeacherCell(p, c, r, rect, s.Selected);
+    };
+    StringGrid4->OnSelectCell = [this](int c, int r) { return StringGrid4SelectCell(c, r); };
+    connect(StringGrid4, &StringGrid::CellPressed, this,
+            [this](int c, int r, Qt::MouseButton button, Qt::KeyboardModifiers, QPoint pos) {
+                StringGrid4MouseDown(c, r, button, pos);
+            });
+    connect(StringGrid4, &StringGrid::MouseMoved, this,
+            [this](QPoint pos, Qt::MouseButtons, Qt::KeyboardModifiers) { StringGrid4MouseMove(pos); });
+    connect(StringGrid4, &StringGrid::TopLeftChanged, this, &TeacherPlanPage::SyncLeftPanel);
+
+    StringGrid5->OnDrawCell = [this](QPainter& p, int c, int r, const QRect& rect, const GridDrawState&) {
+        DrawLeftPanelCell(p, c, r, rect);
+    };
+    StringGrid5->OnSelectCell = [this](int, int r) {
+        timetable_.LeftPanelRow = r;
+        return false;
+    };
+}
+
+// --- showing and building ---
+
+void TeacherPlanPage::PageShown()
+{
+    SpeedButton49->setEnabled(timetable_.SpeedButton24->isEnabled());
+    SpeedButton53->setEnabled(timetable_.SpeedButton31->isEnabled());
+    BuildTeacherPlan();
+    if (StringGrid4->RowCount() > 1) {
+        StringGrid4->SetSelection(0, 1);
+        StringGrid4SelectCell(0, 1);
+    }
+    RepaintGrid();
+    StringGrid4->setFocus();
+}
+
+void TeacherPlanPage::BuildTeacherPlan()
+{
+    const bool warn = PrintPageCurrent && PrintPageCurrent();
+    const TeacherPlanResult result = quib::BuildTeacherPlan(d_, teacherPlan_, warn);
+    LessonsWithoutTeacherCount = result.LessonsWithoutTeacherCount;
+    if (!result.Complete)
+        return;
+    rowLabels_ = PlanRowLabels(d_);
+    const int rows = int(d_.Plan.size()) + 1;
+    const int columns = std::max<int>(1, int(d_.Teachers.size()));
+    StringGrid4->SetRowCount(rows);
+    StringGrid4->SetColCount(columns);
+    StringGrid5->SetRowCount(rows);
+    if (StringGrid4->Row() >= rows || StringGrid4->Col() >= columns)
+        StringGrid4->SetSelection(std::min(StringGrid4->Col(), columns - 1), std::min(StringGrid4->Row(), rows - 1));
+    SyncLeftPanel();
+    RepaintGrid();
+}
+
+void TeacherPlanPage::FollowPlanShape()
+{
+    const qsizetype teachers = teacherPlan_.isEmpty() ? d_.Teachers.size() : teacherPlan_.first().size();
+    if (teacherPlan_.size() != d_.Plan.size() || teachers != d_.Teachers.size())
+        BuildTeacherPlan();
+    RepaintGrid();
+}
+
+void TeacherPlanPage::RepaintGrid()
+{
+    StringGrid4->InvalidateGrid();
+    StringGrid5->InvalidateGrid();
+}
+
+void TeacherPlanPage::ApplyZoom()
+{
+    const PlanZoomLayout l = ComputePlanZoom(timetable_.ZoomTenths(), timetable_.ViewOptions().BaseColumnWidth);
+    StringGrid5->SetDefaultRowHeight(l.RowHeight);
+    StringGrid5->SetColWidth(0, l.LeftDayWidth);
+    StringGrid5->SetColWidth(1, l.LeftLessonWidth);
+    StringGrid5->setFixedWidth(l.LeftPanelWidth);
+    StringGrid4->SetDefaultColWidth(l.TeacherColumnWidth);
+    StringGrid4->SetDefaultRowHeight(l.RowHeight);
+    SyncLeftPanel();
+    RepaintGrid();
+}
+
+void TeacherPlanPage::SyncLeftPanel()
+{
+    StringGrid5->setFixedHeight(std::max(1, StringGrid4->viewport()->height()));
+    StringGrid5->SetTopRow(StringGrid4->TopRow());
+}
+
+void TeacherPlanPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    SyncLeftPanel();
+}
+
+void TeacherPlanPage::ShowTeacherPlanCell(int column, int row)
+{
+    const int gridRow = row - 1;
+    if (gridRow < 0 || gridRow >= StringGrid4->RowCount() || column < 0 || column >= StringGrid4->ColCount())
+        return;
+    StringGrid4->SetSelection(column, gridRow);
+    const QSize area = StringGrid4->viewport()->size();
+    const GridScroll s = ShowPlanCellScroll(column, gridRow, area.width(), area.height(),
+                                            StringGrid4->DefaultColWidth(), StringGrid4->DefaultRowHeight());
+    StringGrid4->SetTopRow(s.TopRow);
+    StringGrid4->SetLeftCol(s.LeftCol);
+    StringGrid4SelectCell(column, gridRow);
+    RepaintGrid();
+}
+
+// --- painting ---
+
+void TeacherPlanPage::DrawTeacherCell(QPainter& painter, int column, int row, const QRect& rect, bool selected)
+{
+    const TeacherCellPaint p = BuildTeacherCellPaint(d_, teacherPlan_, column, row, selected,
+                                                     SpeedButton45->isChecked());
+    painter.fillRect(rect, p.Fill);
+    painter.setPen(TeacherFrame);
+    painter.drawRect(rect.adjusted(0, 0, -1, -1));
+
+    const int zoom = timetable_.ZoomTenths();
+    const int fontHeight = std::max(1, StringGrid5->DefaultRowHeight() - int(std::lround(6.0 * zoom / 10.0)) - 2);
+    const QString suffix = timetable_.ViewOptions().BaseColumnWidth >= 40 ? QStringLiteral("...") : QString();
+    const QFont& regular = painter_.Font(fontHeight);
+    const QFont& bold = painter_.Font(fontHeight, true);
+    const QFontMetrics regularMetrics(regular);
+    const QFontMetrics boldMetrics(bold);
+    auto fit = [](const QFontMetrics& m, const QString& text, const QString& tail, int width) {
+        return FitTextWithEllipsis(text, tail, width, [&m](const QString& t) { return m.horizontalAdvance(t); });
+    };
+
+    if (p.Header) {
+        painter.setFont(regular);
+        painter.setPen(Qt::black);
+        painter.drawText(rect, Qt::AlignCenter, fit(regularMetrics, p.HeaderText, suffix, rect.width() - 4));
+    } else if (p.HasLesson) {
+        const QRect box(rect.left() + 2, rect.top() + 2, rect.width() - 5, rect.height() - 4);
+        painter.fillRect(box, p.Box);
+        painter.setPen(QColor(128, 128, 128));
+        painter.drawLine(rect.left() + 1, rect.top() + 1, rect.right() - 1, rect.top() + 1);
+        painter.drawLine(rect.left() + 1, rect.top() + 1, rect.left() + 1, rect.bottom() - 1);
+
+        painter.setPen(Qt::black);
+        painter.setFont(bold);
+        const QString classText = fit(boldMetrics, p.ClassText, suffix, 50);
+        const int classWidth = boldMetrics.horizontalAdvance(classText) + 10;
+        painter.drawText(QRect(rect.left() + 5, rect.top(), rect.width() - 5, rect.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, classText);
+
+        painter.setFont(regular);
+        const bool rooms = SpeedButton45->isChecked();
+        const QString roomText = fit(regularMetrics, p.RoomText, suffix, 32);
+        // The subject gives the room 20 pixels, or what a wider room text
+        // takes, so the two never overlap.
+        const int roomSpace = rooms ? std::max(20, regularMetrics.horizontalAdvance(roomText) + 8) : 0;
+        const int subjectWidth = rect.width() - classWidth - roomSpace;
+        painter.drawText(QRect(rect.left() + classWidth, rect.top(), std::max(0, rect.width() - classWidth),
+                               rect.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, fit(regularMetrics, p.SubjectText, suffix, subjectWidth));
+        if (!roomText.isEmpty())
+            painter.drawText(QRect(rect.left(), rect.top(), rect.width() - 4, rect.height()),
+                             Qt::AlignRight | Qt::AlignVCenter, roomText);
+    }
+    if (p.SilverTopLine) {
+        painter.setPen(plancolour::Silver);
+        painter.drawLine(rect.left(), rect.top(), rect.right(), rect.top());
+    }
+}
+
+void TeacherPlanPage::DrawLeftPanelCell(QPainter& painter, int column, int row, const QRect& rect)
+{
+    const PlanRowLabel label = row >= 1 && row - 1 < rowLabels_.size() ? rowLabels_[row - 1] : PlanRowLabel{};
+    // The split dialog's row is not marked here.
+    PlanEditState plain = state_;
+    plain.SplitDialogRow = -1;
+    painter_.PaintLeftPanel(painter, rect,
+                            BuildLeftPanelSpec(d_, plain, column, row, label.Day, label.Lesson, rect.height(),
+                                               timetable_.ZoomTenths()));
+}
+
+// --- selection, hints, pop-up ---
+
+bool TeacherPlanPage::StringGrid4SelectCell(int, int row)
+{
+    PopupMenuSet = row > 0;
+    return true;
+}
+
+void TeacherPlanPage::StringGrid4MouseDown(int column, int row, Qt::MouseButton button, QPoint pos)
+{
+    if (button != Qt::RightButton || column < 0 || row < 0)
+        return;
+    const int selectRow = row == 0 ? 1 : row;
+    if (selectRow < StringGrid4->RowCount()) {
+        StringGrid4->SetSelection(column, selectRow);
+        RepaintGrid();
+    }
+    StringGrid4SelectCell(column, row);
+    if (PopupMenuSet)
+        PopupMenu5->popup(StringGrid4->viewport()->mapToGlobal(pos));
+}
+
+void TeacherPlanPage::StringGrid4MouseMove(QPoint pos)
+{
+    if (!HintsEnabled || !HintsEnabled())
+        return;
+    int c = -1;
+    int r = -1;
+    StringGrid4->MouseToCell(pos, c, r);
+    if (c == state_.HintColumn && r == state_.HintRow)
+        return;
+    QString hint = StringGrid4->viewport()->toolTip();
+    BuildTeacherCellHint(d_, teacherPlan_, c, r, hint);
+    state_.HintColumn = c;
+    state_.HintRow = r;
+    StringGrid4->viewport()->setToolTip(hint);
+    if (HintWindow* window = CurrentHintWindow()) {
+        if (hint.isEmpty())
+            window->HideHint();
+        else
+            window->ShowHint(hint, StringGrid4->viewport()->mapToGlobal(pos), StringGrid4->viewport());
+    }
+}
+
+const Tlekcjanauczyciela* TeacherPlanPage::SelectedLesson() const
+{
+    return TeacherCellLesson(d_, teacherPlan_, StringGrid4->Col(), StringGrid4->Row());
+}
+
+void TeacherPlanPage::PopupMenu5Popup()
+{
+    const bool lesson = SelectedLesson() != nullptr;
+    Pokanaplaniezaj1->setEnabled(lesson);
+    Informacjeoklasie1->setEnabled(lesson);
+}
+
+void TeacherPlanPage::Pokanaplaniezaj1Click()
+{
+    const Tlekcjanauczyciela* lesson = SelectedLesson();
+    if (!lesson || !ShowOnPlan)
+        return;
+    ShowOnPlan(lesson->Column - 1, StringGrid4->Row());
+}
+
+void TeacherPlanPage::Informacjeoklasie1Click()
+{
+    const Tlekcjanauczyciela* lesson = SelectedLesson();
+    if (!lesson || !ShowClassStudents)
+        return;
+    const int column = lesson->Column - 1;
+    if (column < 0 || column >= d_.PlanColumns.size())
+        return;
+    ShowClassStudents(d_.PlanColumns[column].Cohort, d_.PlanColumns[column].ClassIndex);
+}
+
+// --- toolbar ---
+
+void TeacherPlanPage::ComboBox5Change()
+{
+    timetable_.ComboBox4->setCurrentIndex(ComboBox5->currentIndex());
+    timetable_.ComboBox4Change();
+    RepaintGrid();
+}
+
+void TeacherPlanPage::SpeedButton45Click()
+{
+    timetable_.checkbox2->setChecked(SpeedButton45->isChecked());
+    timetable_.checkbox2Click();
+    RepaintGrid();
+}
+
+void TeacherPlanPage::SpeedButton46Click()
+{
+    timetable_.checkbox1->setChecked(SpeedButton46->isChecked());
+    StringGrid5->setVisible(SpeedButton46->isChecked());
+    timetable_.checkbox1Click();
+}
+
+} // namespace quib
