@@ -295,6 +295,9 @@ void TPrzedmioty::CheckListBox1ClickCheck(int row)
     Tklasa* entry = Entry();
     if (!entry)
         return;
+    // A click on the box selects its row too.
+    if (SelectedRow() != row)
+        SelectRow(row);
     const bool ticked = CheckListBox1->item(row)->checkState() == Qt::Checked;
     TickCurriculumRow(d_, *entry, draft_, row, ticked);
     if (row == SelectedRow()) {

@@ -191,6 +191,7 @@ Tktool::Tktool(ProjectData& d, QWidget* parent) : FramedDialog(parent), d_(d)
     Label7->setFont(titleFont);
     Label13 = new QLabel(this);
     Label13->setObjectName(QStringLiteral("Label13"));
+    Label13->setIndent(4);
     layout->addWidget(Label13);
 
     BuildClassPanel();
@@ -199,7 +200,6 @@ Tktool::Tktool(ProjectData& d, QWidget* parent) : FramedDialog(parent), d_(d)
     layout->addWidget(Panel3);
     layout->addWidget(Panel4);
     layout->addWidget(Panel7);
-    layout->addStretch(1);
     Panel4->hide();
     Panel7->hide();
 
@@ -225,9 +225,9 @@ void Tktool::BuildClassPanel()
     Caption(Panel3, l, U("Profil klasy"));
     CheckListBox1 = List(Panel3, l, "CheckListBox1", 110);
     CheckListBox1->setItemDelegate(new ToolRowDelegate(d_, ToolRowDelegate::Profiles, CheckListBox1));
+    SpeedButton1 = Button(Panel3, l, "SpeedButton1", U("Nowy profil"));
     auto* profileRow = new QHBoxLayout;
     profileRow->setSpacing(2);
-    SpeedButton1 = Button(Panel3, profileRow, "SpeedButton1", U("Nowy profil"));
     SpeedButton15 = Button(Panel3, profileRow, "SpeedButton15", U("Nazwa"));
     bitbtn2 = Button(Panel3, profileRow, "bitbtn2", U("Usuń"));
     l->addLayout(profileRow);
@@ -293,7 +293,11 @@ void Tktool::BuildElectivePanel()
     SpinEdit2->setButtonSymbols(QAbstractSpinBox::NoButtons);
     l->addWidget(SpinEdit2);
     Caption(Panel4, l, U("Przypisane klasy"));
-    Caption(Panel4, l, U("(Wykaz klas do których należą\nuczniowie zapisani na fakultet)"));
+    QLabel* note = Caption(Panel4, l, U("(Wykaz klas do których należą\nuczniowie zapisani na fakultet)"));
+    note->setWordWrap(false);
+    QFont small = note->font();
+    small.setPointSize(7);
+    note->setFont(small);
     ListBox2 = List(Panel4, l, "ListBox2", 150);
     ListBox2->setItemDelegate(new ToolRowDelegate(d_, ToolRowDelegate::Members, ListBox2));
     SpeedButton3 = Button(Panel4, l, "SpeedButton3", U("Przypisz klasę"));
@@ -444,6 +448,7 @@ void Tktool::ShowClassInTool()
         SpinEdit1Change();
     }
     UpdateProfileButtons();
+    adjustSize();
 }
 
 void Tktool::ShowRangeInTool()
@@ -457,6 +462,7 @@ void Tktool::ShowRangeInTool()
     Panel3->hide();
     Panel4->hide();
     Panel7->show();
+    adjustSize();
 }
 
 void Tktool::RefillProfileList()
@@ -600,6 +606,9 @@ void Tktool::CheckListBox1ClickCheck(int item)
 {
     if (item < 0 || item >= CheckListBox1->count())
         return;
+    // A click on the box selects its row too.
+    if (SelectedItem(CheckListBox1) != item)
+        CheckListBox1->setCurrentRow(item);
     QList<bool> ticked;
     for (int i = 0; i < CheckListBox1->count(); ++i)
         ticked.append(CheckListBox1->item(i)->checkState() == Qt::Checked);

@@ -59,8 +59,9 @@ public:
     // column and its title ("Środa  lekcja 3. 09:50-10:35"), runs modally
     // and writes Plan itself.
     void SetSplitDialog(std::function<void(int planRow, int column, const QString& title)> dialog);
-    // Shift + double click on an empty cell: the automatic pick; it writes
-    // the lesson it finds into week slot ShownWeek of the cell.
+    // Shift + double click on a cell whose week 1 is empty: the automatic
+    // pick; it writes the lesson it finds into week slot 1 whatever week is
+    // shown, since a lesson in a later week over an empty week 1 is lost.
     void SetPickLessonCommand(std::function<void(int planRow, int column)> command);
 
     // --- showing ---

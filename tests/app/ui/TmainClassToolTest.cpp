@@ -187,6 +187,12 @@ TEST_F(TmainClassToolTest, ClassPanelEditsTheClassThroughItsControls)
     modals.Then([](QWidget* w) {
         auto* dialog = qobject_cast<TPrzedmioty*>(w);
         ASSERT_NE(dialog, nullptr);
+        // A tick on another row's box selects that row.
+        dialog->CheckListBox1->item(3)->setCheckState(Qt::Checked);
+        EXPECT_EQ(dialog->SelectedRow(), 3);
+        EXPECT_TRUE(dialog->RadioButton1->isChecked());
+        dialog->CheckListBox1->item(3)->setCheckState(Qt::Unchecked);
+        EXPECT_TRUE(dialog->RadioButton5->isChecked());
         dialog->SelectRow(2);
         dialog->CheckListBox1->item(2)->setCheckState(Qt::Checked);
         EXPECT_TRUE(dialog->SpinEdit1->isVisible());
