@@ -32,6 +32,10 @@ trap cleanup EXIT
 fail() {
   echo "FAIL: $*" >&2
   [ -n "${report:-}" ] && sed 's/^/  report: /' "$report" >&2
+  if [ -n "${pid:-}" ]; then
+    if kill -0 "$pid" 2>/dev/null; then echo "  program $pid: running" >&2; else echo "  program $pid: ended" >&2; fi
+    echo "  its windows: $(xdotool search --pid "$pid" --name . 2>/dev/null | tr '\n' ' ')" >&2
+  fi
   echo "  keyboard focus: $(xdotool getwindowfocus 2>/dev/null) $(xdotool getwindowfocus getwindowname 2>/dev/null)" >&2
   xwininfo -root -tree 2>/dev/null | grep -v 'has no name' | sed 's/^/  window: /' >&2 || true
   import -window root "$artifacts/closing_failure.png" 2>/dev/null || true
@@ -87,13 +91,15 @@ hold_enter_until() { # window, seconds to wait each try, done command...
 close_and_answer() { # project file, program pid, screenshot name
   local project=$1 pid=$2 shot=$3 before
   before=$(file_state "$project")
-  local main; main=$(main_window "$pid")
-  [ -n "$main" ] || fail "no main window"
+  local main
   local leave='message=Czy chcesz opuścić program?'
   local save='message=Czy chcesz zapisać plan lekcji przed opuszczeniem programu?'
   # A loaded machine may lose the request, as it may a click: ask again, as a
-  # user would (once the question is up, a request reaches nothing).
+  # user would (once the question is up, a request reaches nothing). The
+  # window is looked up for every try, in case an earlier find was stale.
   for _ in 1 2 3; do
+    main=$(main_window "$pid")
+    [ -n "$main" ] || fail "no main window"
     "$close_window" "$main"
     if wait_for 5 has_line "$leave"; then break; fi
   done
