@@ -87,21 +87,28 @@ TipSubjectList FillTipSubjectList(const ProjectData& d, int gridRow, int column,
         return list;
     }
 
+    return CurriculumSubjectList(d, *k, column, presetSubject);
+}
+
+TipSubjectList CurriculumSubjectList(const ProjectData& d, const Tklasa& k, int planColumn, qint32 presetSubject,
+                                     int skipRow)
+{
+    TipSubjectList list;
     QStringList rows;
     int toSelect = -1;
-    const int count = std::clamp(k->CurriculumCount, 0, MaxCurriculum);
+    const int count = std::clamp(k.CurriculumCount, 0, MaxCurriculum);
     for (int i = 0; i < count; ++i) {
-        const qint32 subject = k->Curriculum[i];
+        const qint32 subject = k.Curriculum[i];
         if (subject < 0 || subject >= d.Subjects.size())
             continue;
         int placed = 0;
-        for (const PlanRow& row : d.Plan) {
-            if (column >= row.size())
+        for (int r = 0; r < d.Plan.size(); ++r) {
+            if (r == skipRow || planColumn >= d.Plan[r].size())
                 continue;
             for (int w = 1; w <= WeekSlots; ++w)
-                placed += row[column].Weeks[w].Subject == subject + 1 ? 1 : 0;
+                placed += d.Plan[r][planColumn].Weeks[w].Subject == subject + 1 ? 1 : 0;
         }
-        const int remaining = k->Hours[i] - placed;
+        const int remaining = k.Hours[i] - placed;
         if (remaining <= 0)
             continue;
         if (subject + 1 == presetSubject)

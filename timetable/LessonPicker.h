@@ -34,6 +34,13 @@ TipSubjectList FillTipSubjectList(const ProjectData& d, int gridRow, int column,
 // Where a list shows row s: its top row.
 int TipListTopRow(int row, int rowCount);
 
+// A class's curriculum subjects with the hours still to place: the curriculum
+// hours less the lessons of that subject in plan column planColumn, all rows
+// but skipRow (-1: none) counted. "Przedmioty zostały ustalone." when nothing
+// is left; presetSubject is preselected when listed.
+TipSubjectList CurriculumSubjectList(const ProjectData& d, const Tklasa& k, int planColumn, qint32 presetSubject,
+                                     int skipRow = -1);
+
 struct TipRoomRow {
     QString Number;   // column 0: the room number (Rooms index + 1), "?" for the first row
     QString Prepared; // column 1: the subject the room is prepared for, "ogólna", or "dowolna sala"

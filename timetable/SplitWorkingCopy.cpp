@@ -538,39 +538,9 @@ TipSubjectList SplitWorkingCopy::FillTipSubjectListInSplit(int week, int column,
         return list;
     }
 
-    QStringList rows;
-    int toSelect = -1;
-    const int count = std::clamp(k->CurriculumCount, 0, MaxCurriculum);
-    for (int i = 0; i < count; ++i) {
-        const qint32 s = k->Curriculum[i];
-        if (s < 0 || s >= d_.Subjects.size())
-            continue;
-        // The dialog's own row and the working copy are left out, so a
-        // subject stays on offer for every week of the hour until stored.
-        int placed = 0;
-        for (int r = 0; r < d_.Plan.size(); ++r) {
-            if (r == PlanRow || planColumn >= d_.Plan[r].size())
-                continue;
-            for (int w = 1; w <= WeekSlots; ++w)
-                placed += d_.Plan[r][planColumn].Weeks[w].Subject == s + 1 ? 1 : 0;
-        }
-        const int remaining = k->Hours[i] - placed;
-        if (remaining <= 0)
-            continue;
-        if (s + 1 == presetSubject)
-            toSelect = int(rows.size());
-        rows << d_.Subjects[s].ShortName.str() + QStringLiteral(" x") + QString::number(remaining);
-        list.Profiles << s;
-    }
-    if (rows.isEmpty())
-        return message("Przedmioty zostały ustalone.");
-    list.Rows = rows;
-    list.Enabled = true;
-    if (toSelect >= 0) {
-        list.SelectedRow = toSelect;
-        list.TopRow = TipListTopRow(toSelect, int(rows.size()));
-    }
-    return list;
+    // The dialog's own row and the working copy are left out, so a subject
+    // stays on offer for every week of the hour until stored.
+    return CurriculumSubjectList(d_, *k, planColumn, presetSubject, PlanRow);
 }
 
 // --- editing ---
