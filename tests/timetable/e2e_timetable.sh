@@ -17,7 +17,8 @@ if [ -z "${E2E_INSIDE_X:-}" ]; then
   export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/run"
   project="$work/Liceum.fpl"
   "$make_project" "$project"
-  E2E_INSIDE_X=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$quib" "$project" "$artifacts" "$work"
+  # A display of its own, away from the usual :99 that parallel runs race for.
+  E2E_INSIDE_X=1 exec xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x1024x24" bash "$0" "$quib" "$project" "$artifacts" "$work"
 fi
 
 quib=$1 project=$2 artifacts=$3 work=$4
