@@ -87,6 +87,7 @@ UninstallOutcome UninstallProgram(const InstallerEnvironment& env, const QString
             if (created.contains(name) && Exists(x + QLatin1Char('/') + name))
                 dataFolders.append(x + QLatin1Char('/') + name);
         bool removeData = false;
+        // Return and Esc keep the user's work: only "Tak" deletes it.
         if (!dataFolders.isEmpty()) {
             QStringList quoted;
             for (const QString& f : dataFolders)
@@ -94,7 +95,7 @@ UninstallOutcome UninstallProgram(const InstallerEnvironment& env, const QString
             removeData = messages.myMsg(QStringLiteral("Czy usunąć również foldery z danymi, razem ze wszystkim, co w "
                                                        "nich zapisano: ")
                                             + quoted.join(QStringLiteral(", ")) + QLatin1Char('?'),
-                                        1)
+                                        1, ResultNo)
                 == ResultYes;
         }
         bool ok = true;

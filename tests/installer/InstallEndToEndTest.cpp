@@ -265,6 +265,8 @@ TEST_F(Installation, UninstallYesLeavesTheHomeAsItWasBefore)
     EXPECT_TRUE(outcome.everythingRemoved);
     ASSERT_EQ(messages.records.size(), 2);
     EXPECT_EQ(messages.records[0].kind, QStringLiteral("myMsg"));
+    // Return or Esc on the question keeps the user's work.
+    EXPECT_EQ(messages.records[0].defaultResult, ResultNo);
     for (const QString& name : DataFolderNames)
         EXPECT_TRUE(messages.records[0].text.contains(target + QLatin1Char('/') + name)) << name.toStdString();
     EXPECT_EQ(messages.records[1].text, texts::UninstallDone);
