@@ -1,5 +1,6 @@
 #include "installer/Cabinet.h"
 
+#include "installer/InstallerNames.h"
 #include "installer/Win1250.h"
 
 #include <QDir>
@@ -260,7 +261,7 @@ ExtractionResult ExtractCabinet(const QByteArray& cabinet, const QString& folder
             discard();
             return result;
         }
-        const QString temp = folder + QStringLiteral("/.instaluj-") + stamp + QLatin1Char('-') + QString::number(index++);
+        const QString temp = folder + QLatin1Char('/') + TemporaryPrefix + stamp + QLatin1Char('-') + QString::number(index++);
         pending.push_back({temp, *path, runnable.contains(name)});
         if (dec.d->extract(dec.d, f, QFile::encodeName(temp).constData()) != MSPACK_ERR_OK) {
             discard();

@@ -1,6 +1,7 @@
 #include "installer/DesktopEntries.h"
 
 #include "installer/InstallerNames.h"
+#include "installer/UninstallRoutine.h"
 
 #include <QDir>
 #include <QFile>
@@ -222,16 +223,41 @@ bool WriteAssociation(const InstallerEnvironment& env, const QString& t)
     return ok;
 }
 
-void RemoveAssociation(const InstallerEnvironment& env)
+bool MimeAppsIsEmpty(const QString& text)
 {
-    QFile::remove(env.mimeFolder + QStringLiteral("/packages/") + MimePackageName);
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        const QString trimmed = line.trimmed();
+        if (!trimmed.isEmpty() && !(trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']'))))
+            return false;
+    }
+    return true;
+}
+
+void RemoveAssociation(const InstallerEnvironment& env, const QStringList& created)
+{
+    const QString packages = env.mimeFolder + QStringLiteral("/packages");
+    QFile::remove(packages + QLatin1Char('/') + MimePackageName);
     QFile::remove(env.applicationsFolder + QLatin1Char('/') + AssociationEntryName);
-    if (QFileInfo::exists(env.mimeAppsList)) {
+    const QFileInfo list(env.mimeAppsList);
+    if (list.isFile() && !list.isSymLink()) {
         const QString before = ReadTextFile(env.mimeAppsList);
         const QString after = MimeAppsWithoutDefault(before);
-        if (after != before)
+        if (created.contains(env.mimeAppsList) && MimeAppsIsEmpty(after))
+            QFile::remove(env.mimeAppsList);
+        else if (after != before)
             WriteTextFile(env.mimeAppsList, after);
     }
+    // A database the installation made for its package alone is all derived
+    // from that package: it goes whole. Anywhere else it is rebuilt.
+    const QFileInfo packagesInfo(packages);
+    const bool onlyOurs = created.contains(packages) && packagesInfo.isDir() && !packagesInfo.isSymLink()
+        && QDir(packages).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    if (onlyOurs && created.contains(env.mimeFolder) && !QFileInfo(env.mimeFolder).isSymLink()) {
+        RemoveTreeNoFollow(env.mimeFolder);
+        return;
+    }
+    if (onlyOurs)
+        QDir().rmdir(packages);
     RebuildMimeDatabase(env);
 }
 

@@ -56,6 +56,12 @@ QString MimeAppsWithoutDefault(const QString& text);
 
 // The association for the install folder t; false on any failure.
 bool WriteAssociation(const InstallerEnvironment& env, const QString& t);
-void RemoveAssociation(const InstallerEnvironment& env);
+// created: the paths outside the install folder that the installation made.
+// A mimeapps.list it made goes when nothing but group headers is left; a
+// MIME database it made goes when no package but its own was in it.
+void RemoveAssociation(const InstallerEnvironment& env, const QStringList& created);
+
+// True when a mimeapps.list text holds nothing but group headers.
+bool MimeAppsIsEmpty(const QString& text);
 
 } // namespace installer

@@ -11,14 +11,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
 
 namespace installer {
 namespace {
 
 QString TempSibling(const QString& path)
 {
-    return QFileInfo(path).path() + QStringLiteral("/.") + QFileInfo(path).fileName() + QLatin1Char('-')
+    return QFileInfo(path).path() + QLatin1Char('/') + TemporaryPrefix + QFileInfo(path).fileName() + QLatin1Char('-')
         + QString::number(QRandomGenerator::global()->generate64(), 36);
 }
 
@@ -49,6 +48,16 @@ void ProductRecord::writeValue(const QString& name, const QString& value)
     }
 }
 
+void RemoveLeftovers(const QString& folder)
+{
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        {TemporaryPrefix + QLatin1Char('*'), CabinetFileName},
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::CaseSensitive);
+    for (const QFileInfo& entry : entries)
+        if (entry.isSymLink() || entry.isFile())
+            QFile::remove(entry.filePath());
+}
+
 TargetPreparation::~TargetPreparation()
 {
     undo();
@@ -76,6 +85,7 @@ bool TargetPreparation::prepare(const QString& text, const QString& selfPath, co
         undo();
         return false;
     }
+    RemoveLeftovers(t);
     const QString target = t + QLatin1Char('/') + UninstallerFileName;
     const QString temp = TempSibling(target);
     if (!QFile::copy(selfPath, temp)) {
@@ -143,7 +153,6 @@ QString OpenCommand(const QString& t)
 bool InstallProgram(const InstallRequest& request, const InstallerEnvironment& env, Registry& registry,
                     ProductRecord& product, InstallerMessages& messages, InstallProgress& progress)
 {
-    const QString programs = ProgramsFolder(env);
     auto fail = [&] {
         messages.showInstallerMessage(QStringLiteral("Informacja"), texts::InstallError);
         return false;
@@ -164,9 +173,18 @@ bool InstallProgram(const InstallRequest& request, const InstallerEnvironment& e
     const QString cabPath = t + QLatin1Char('/') + CabinetFileName;
     QByteArray cabinet;
     {
-        QSaveFile out(cabPath);
-        if (!out.open(QIODevice::WriteOnly) || out.write(*request.payload) != request.payload->size() || !out.commit())
+        // A cabinet a killed run left goes first; a link in its place is
+        // removed, never written through.
+        QFile::remove(cabPath);
+        QFile out(cabPath);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return fail();
+        const bool written = out.write(*request.payload) == request.payload->size() && out.flush();
+        out.close();
+        if (!written || out.error() != QFileDevice::NoError) {
+            QFile::remove(cabPath);
+            return fail();
+        }
         QFile in(cabPath);
         if (!in.open(QIODevice::ReadOnly)) {
             QFile::remove(cabPath);
@@ -223,10 +241,21 @@ bool InstallProgram(const InstallRequest& request, const InstallerEnvironment& e
 
     progress.setPosition(count + 2);
     progress.setMaximum(count + 1);
+    // The group makes the applications folder when a fresh home has none.
     bool ok = true;
-    if (!programs.isEmpty())
-        ok = WriteGroup(programs, t);
+    if (!env.applicationsFolder.isEmpty())
+        ok = WriteGroup(env.applicationsFolder, t);
     progress.setMaximum(count + 2);
+
+    // What this run made outside the folder, with what an earlier
+    // installation made and recorded: the uninstallation takes it back.
+    QStringList createdOutside =
+        registry.readValue(Hive::LocalMachine, UninstallKey, CreatedPathsValue).value_or(QString()).split(
+            QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString& path : request.missingBefore)
+        if (!createdOutside.contains(path) && (QFileInfo::exists(path) || QFileInfo(path).isSymLink()))
+            createdOutside.append(path);
+    registry.writeValue(Hive::LocalMachine, UninstallKey, CreatedPathsValue, createdOutside.join(QLatin1Char('\n')));
     return ok ? true : fail();
 }
 

@@ -71,11 +71,17 @@ struct InstallRequest {
     QString installerFolder; // the running installer's folder, ending in "/"
     std::optional<QByteArray> payload;
     QByteArray payloadSha256; // hex
+    QStringList missingBefore; // MissingOutsidePaths when the program started
 };
 
 // The install routine; false after a failure, which it reported.
 bool InstallProgram(const InstallRequest& request, const InstallerEnvironment& env, Registry& registry,
                     ProductRecord& product, InstallerMessages& messages, InstallProgress& progress);
+
+// Removes what a killed run left in the install folder: the temporary files
+// of the extraction and of the self-copy, and the cabinet. Files and links
+// only; a folder of that name is the user's.
+void RemoveLeftovers(const QString& folder);
 
 // The uninstall string for the install folder t: the uninstaller's path in
 // quotation marks.

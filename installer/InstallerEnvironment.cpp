@@ -93,4 +93,35 @@ QString ProgramsFolder(const InstallerEnvironment& env)
     return QFileInfo(env.applicationsFolder).isDir() ? env.applicationsFolder : QString();
 }
 
+QStringList OutsidePaths(const InstallerEnvironment& env)
+{
+    QStringList paths;
+    const QStringList folders{env.registryFolder, env.applicationsFolder, env.mimeFolder + QStringLiteral("/packages"),
+                              QFileInfo(env.mimeAppsList).path()};
+    for (const QString& folder : folders) {
+        if (!QDir::isAbsolutePath(folder))
+            continue;
+        QStringList chain;
+        for (QString p = QDir::cleanPath(folder); p != QFileInfo(p).path(); p = QFileInfo(p).path())
+            chain.prepend(p);
+        for (const QString& p : chain)
+            if (!paths.contains(p))
+                paths.append(p);
+    }
+    if (QDir::isAbsolutePath(env.mimeAppsList))
+        paths.append(QDir::cleanPath(env.mimeAppsList));
+    return paths;
+}
+
+QStringList MissingOutsidePaths(const InstallerEnvironment& env)
+{
+    QStringList missing;
+    for (const QString& path : OutsidePaths(env)) {
+        const QFileInfo info(path);
+        if (!info.exists() && !info.isSymLink())
+            missing.append(path);
+    }
+    return missing;
+}
+
 } // namespace installer

@@ -30,9 +30,19 @@ InstallerEnvironment EnvironmentFor(bool isRoot, const QString& home, const QStr
 // The environment of the account the program runs under.
 InstallerEnvironment CurrentEnvironment();
 
-// The Start-menu programs folder: the applications folder when it exists,
-// else empty (then no group is made or removed).
+// The Start-menu programs folder to remove the group from: the applications
+// folder when it exists, else empty. An installation makes the folder.
 QString ProgramsFolder(const InstallerEnvironment& env);
+
+// Every path outside the install folder that an installation makes when it
+// is missing: the registry folder, the applications folder, the MIME
+// packages folder and the folder of mimeapps.list with all their parents,
+// and mimeapps.list itself. Parents come before their children.
+QStringList OutsidePaths(const InstallerEnvironment& env);
+// Those of them that do not exist now: taken at the start of a run, they
+// tell what the installation made, so that an uninstallation takes exactly
+// that back and leaves what was there before.
+QStringList MissingOutsidePaths(const InstallerEnvironment& env);
 
 // The XDG user folders named in a user-dirs.dirs text, "$HOME" written out.
 QStringList ParseUserDirs(const QString& text, const QString& home);

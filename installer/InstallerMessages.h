@@ -22,8 +22,9 @@ public:
     virtual int showInstallerMessage(const QString& title, const QString& message) = 0;
     // The class library's plain message box.
     virtual void showPlainMessage(const QString& message) = 0;
-    // The word-wrapping message box (see LayoutMyMsg).
-    virtual int myMsg(const QString& text, int style) = 0;
+    // The word-wrapping message box (see LayoutMyMsg). defaultResult: the
+    // answer of the button that Return presses; ResultNone: the first one.
+    virtual int myMsg(const QString& text, int style, int defaultResult) = 0;
 };
 
 struct MyMsgButton {

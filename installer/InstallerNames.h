@@ -12,6 +12,9 @@ inline const QString ProgramFileName = QStringLiteral("Quib");
 inline const QString UninstallerFileName = QStringLiteral("odinstaluj");
 inline const QString ProductName = QStringLiteral("Quib - Dorvanta");
 inline const QString CabinetFileName = QStringLiteral("tg.cab");
+// Every temporary file the installer writes into the install folder starts
+// so; what a killed run left of them is removed by the next run.
+inline const QString TemporaryPrefix = QStringLiteral(".instaluj-");
 inline const QString IconFileName = QStringLiteral("fpl.ico");
 inline const QString AgreementFileName = QStringLiteral("Licencja.txt");
 // The folders the main program keeps the user's work in.
@@ -23,6 +26,10 @@ inline const QString UninstallKey = QStringLiteral("SOFTWARE\\Microsoft\\Windows
 // Which of the data folders the installation made; kept across reinstalls so
 // the uninstaller never offers to delete a folder the user had before.
 inline const QString CreatedDataFoldersValue = QStringLiteral("CreatedDataFolders");
+// Which paths outside the install folder the installation made (folders and
+// mimeapps.list), one a line; they go again when the uninstallation leaves
+// them empty or holding only what the installation put there.
+inline const QString CreatedPathsValue = QStringLiteral("CreatedPaths");
 
 enum class InstallerMode { Install, Uninstall };
 

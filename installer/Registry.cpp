@@ -1,5 +1,8 @@
 #include "installer/Registry.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 namespace installer {
@@ -84,6 +87,25 @@ bool SettingsRegistry::deleteKey(Hive hive, const QString& key)
     settings.remove(FoldKey(key));
     settings.sync();
     return settings.status() == QSettings::NoError;
+}
+
+void SettingsRegistry::removeEmptyStore()
+{
+#ifndef Q_OS_WIN
+    for (Hive hive : {Hive::LocalMachine, Hive::ClassesRoot, Hive::CurrentUser}) {
+        const QFileInfo info(fileOf(hive));
+        if (!info.isFile() || info.isSymLink())
+            continue;
+        bool empty = false;
+        {
+            INSTALUJ_OPEN(hive);
+            empty = settings.status() == QSettings::NoError && settings.allKeys().isEmpty();
+        }
+        if (empty)
+            QFile::remove(info.filePath());
+    }
+    QDir().rmdir(m_folder);
+#endif
 }
 
 QMap<QString, QString> SettingsRegistry::dump() const

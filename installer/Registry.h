@@ -21,6 +21,9 @@ public:
     virtual std::optional<QString> readValue(Hive hive, const QString& key, const QString& name) = 0;
     // The key with its values and subkeys; false when it could not be removed.
     virtual bool deleteKey(Hive hive, const QString& key) = 0;
+    // After an uninstallation: a store that holds no value any more goes
+    // (files of hives without values, then their folder when empty).
+    virtual void removeEmptyStore() {}
 };
 
 class SettingsRegistry : public Registry {
@@ -30,6 +33,7 @@ public:
     bool writeValue(Hive hive, const QString& key, const QString& name, const QString& value) override;
     std::optional<QString> readValue(Hive hive, const QString& key, const QString& name) override;
     bool deleteKey(Hive hive, const QString& key) override;
+    void removeEmptyStore() override;
 
     // The INI file of a hive.
     QString fileOf(Hive hive) const;

@@ -21,17 +21,25 @@ QString NextTargetFolder(const QString& current, const QStringList& defaults)
 
 QString ResolvePath(const QString& absolutePath)
 {
+    // resolved: the real folder reached so far; missing: the components below
+    // it that do not exist yet. A ".." first takes back a missing component,
+    // so that a path that returns to existing folders is resolved again from
+    // there, links included.
     QString resolved = QStringLiteral("/");
-    bool existing = true;
+    QStringList missing;
     for (const QString& part : absolutePath.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         if (part == QLatin1String("."))
             continue;
         if (part == QLatin1String("..")) {
-            resolved = QFileInfo(resolved).path();
+            if (!missing.isEmpty())
+                missing.removeLast();
+            else
+                resolved = QFileInfo(resolved).path();
             continue;
         }
-        const QString candidate = resolved == QLatin1String("/") ? resolved + part : resolved + QLatin1Char('/') + part;
-        if (existing) {
+        if (missing.isEmpty()) {
+            const QString candidate =
+                resolved == QLatin1String("/") ? resolved + part : resolved + QLatin1Char('/') + part;
             const QFileInfo info(candidate);
             if (info.isSymLink() || info.exists()) {
                 const QString canonical = info.canonicalFilePath();
@@ -40,11 +48,12 @@ QString ResolvePath(const QString& absolutePath)
                 resolved = canonical;
                 continue;
             }
-            existing = false;
         }
-        resolved = candidate;
+        missing.append(part);
     }
-    return resolved;
+    if (missing.isEmpty())
+        return resolved;
+    return (resolved == QLatin1String("/") ? resolved : resolved + QLatin1Char('/')) + missing.join(QLatin1Char('/'));
 }
 
 QString CheckTargetFolder(const QString& text, const InstallerEnvironment& env)

@@ -1,6 +1,7 @@
 #include "installer/UninstallRoutine.h"
 
 #include "installer/DesktopEntries.h"
+#include "installer/InstallRoutine.h"
 #include "installer/InstallerNames.h"
 #include "installer/PayloadTable.h"
 #include "installer/TargetFolder.h"
@@ -23,6 +24,23 @@ bool Exists(const QString& path)
 QString Quoted(const QString& path)
 {
     return QStringLiteral("„") + path + QStringLiteral("”");
+}
+
+// The folders outside the install folder that the installation made go when
+// they are empty; only the installation's own paths are looked at, whatever
+// the record says.
+void RemoveCreatedFolders(const InstallerEnvironment& env, const QStringList& created)
+{
+    QStringList own = OutsidePaths(env);
+    std::reverse(own.begin(), own.end());
+    std::stable_sort(own.begin(), own.end(), [](const QString& a, const QString& b) {
+        return a.count(QLatin1Char('/')) > b.count(QLatin1Char('/'));
+    });
+    for (const QString& path : own) {
+        const QFileInfo info(path);
+        if (created.contains(path) && info.isDir() && !info.isSymLink())
+            QDir().rmdir(path);
+    }
 }
 
 } // namespace
@@ -60,14 +78,19 @@ UninstallOutcome UninstallProgram(const InstallerEnvironment& env, const QString
     const QStringList created = registry.readValue(Hive::LocalMachine, UninstallKey, CreatedDataFoldersValue)
                                     .value_or(QString())
                                     .split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    const QStringList createdOutside = registry.readValue(Hive::LocalMachine, UninstallKey, CreatedPathsValue)
+                                           .value_or(QString())
+                                           .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 
     registry.deleteKey(Hive::LocalMachine, ProductRegistryKey);
     registry.deleteKey(Hive::LocalMachine, UninstallKey);
     registry.deleteKey(Hive::ClassesRoot, QStringLiteral(".fpl"));
-    RemoveAssociation(env);
+    RemoveAssociation(env, createdOutside);
     const QString programs = ProgramsFolder(env);
     if (!programs.isEmpty())
         RemoveGroup(programs);
+    registry.removeEmptyStore();
+    RemoveCreatedFolders(env, createdOutside);
 
     // The files go only when the recorded folder is one that may be an install
     // folder and it is where this uninstaller runs from.
@@ -87,6 +110,7 @@ UninstallOutcome UninstallProgram(const InstallerEnvironment& env, const QString
             if (created.contains(name) && Exists(x + QLatin1Char('/') + name))
                 dataFolders.append(x + QLatin1Char('/') + name);
         bool removeData = false;
+        // Return and Esc keep the user's work: only "Tak" deletes it.
         if (!dataFolders.isEmpty()) {
             QStringList quoted;
             for (const QString& f : dataFolders)
@@ -94,7 +118,7 @@ UninstallOutcome UninstallProgram(const InstallerEnvironment& env, const QString
             removeData = messages.myMsg(QStringLiteral("Czy usunąć również foldery z danymi, razem ze wszystkim, co w "
                                                        "nich zapisano: ")
                                             + quoted.join(QStringLiteral(", ")) + QLatin1Char('?'),
-                                        1)
+                                        1, ResultNo)
                 == ResultYes;
         }
         bool ok = true;
@@ -133,6 +157,8 @@ UninstallOutcome UninstallProgram(const InstallerEnvironment& env, const QString
             if (info.isDir() && !info.isSymLink())
                 QDir().rmdir(info.filePath());
         }
+        // What a killed installation left is the installation's own too.
+        RemoveLeftovers(x);
         QDir().rmdir(x);
         if (!Exists(x)) {
             outcome.everythingRemoved = true;

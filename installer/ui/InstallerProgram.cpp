@@ -19,6 +19,7 @@ namespace installer {
 
 InstallerProgram::InstallerProgram(ProgramSeams seams)
     : m_seams(std::move(seams))
+    , m_missingBefore(MissingOutsidePaths(m_seams.env))
 {
     m_start = std::make_unique<TStart>();
     m_start->show();
@@ -83,6 +84,7 @@ bool InstallerProgram::runInstall()
     request.installerFolder = QFileInfo(m_seams.selfPath).path() + QLatin1Char('/');
     request.payload = m_seams.payload;
     request.payloadSha256 = m_seams.payloadSha256;
+    request.missingBefore = m_missingBefore;
     const bool ok = InstallProgram(request, m_seams.env, *m_seams.registry, *m_product, *m_messages, *m_kopy);
     m_kopy->hide();
     if (m_main->closedByUser())

@@ -59,6 +59,7 @@ private:
     Twizard* m_wizard = nullptr; // owned by the backdrop
     std::unique_ptr<TKopy> m_kopy;
     bool m_finishedPageShown = false;
+    QStringList m_missingBefore; // taken before the first write of the record
 };
 
 // main() of Instaluj and odinstaluj.

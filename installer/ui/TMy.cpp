@@ -11,6 +11,12 @@
 #include <QStyle>
 
 namespace installer {
+namespace {
+
+// Between the box's edges, the text and the buttons.
+constexpr int MyMsgMargin = 8;
+
+} // namespace
 
 TMy::TMy()
 {
@@ -24,7 +30,7 @@ TMy::TMy()
     Edit1 = new QLineEdit(this);
 }
 
-int TMy::MyMsg(const QString& text, int style)
+int TMy::MyMsg(const QString& text, int style, int defaultResult)
 {
     const QFontMetrics metrics(font());
     const MyMsgLayout layout = LayoutMyMsg(text, style, [&](const QString& line) { return metrics.horizontalAdvance(line); });
@@ -40,9 +46,13 @@ int TMy::MyMsg(const QString& text, int style)
     Label1->adjustSize();
     const int labelWidth = std::max(Label1->width(), 180);
     const int clientWidth = std::max(left + labelWidth + 12, 260);
-    Label1->setGeometry(left, layout.labelCentreY - Label1->height() / 2, labelWidth, Label1->height());
-    int clientHeight = std::max(layout.clientHeight, layout.labelCentreY + Label1->height() / 2 + 40);
-    int stripTop = clientHeight - (layout.clientHeight - layout.buttonStripTop);
+    // A short message sits centred on its line; a long one would reach above
+    // the box's top edge that way, so it starts at the top and the box grows.
+    const int labelHeight = Label1->height();
+    const int labelTop = std::max(MyMsgMargin, layout.labelCentreY - labelHeight / 2);
+    Label1->setGeometry(left, labelTop, labelWidth, labelHeight);
+    int stripTop = std::max(layout.buttonStripTop, labelTop + labelHeight + MyMsgMargin);
+    int clientHeight = stripTop + (layout.clientHeight - layout.buttonStripTop);
     if (layout.showEdit) {
         Edit1->setGeometry(left, stripTop, labelWidth, 22);
         stripTop += 30;
@@ -60,8 +70,15 @@ int TMy::MyMsg(const QString& text, int style)
         buttons.append(button);
         x += buttonWidth + 8;
     }
-    if (!buttons.isEmpty())
-        buttons.first()->setDefault(true);
+    QPushButton* defaultButton = buttons.isEmpty() ? nullptr : buttons.first();
+    for (int i = 0; i < buttons.size(); ++i)
+        if (layout.buttons[i].result == defaultResult)
+            defaultButton = buttons[i];
+    if (defaultButton) {
+        // Focus too: a focused button would otherwise take Return for itself.
+        defaultButton->setDefault(true);
+        defaultButton->setFocus();
+    }
     setFixedSize(clientWidth, clientHeight);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
@@ -91,9 +108,9 @@ void WidgetMessages::showPlainMessage(const QString& message)
     box.exec();
 }
 
-int WidgetMessages::myMsg(const QString& text, int style)
+int WidgetMessages::myMsg(const QString& text, int style, int defaultResult)
 {
-    return m_my.MyMsg(text, style);
+    return m_my.MyMsg(text, style, defaultResult);
 }
 
 } // namespace installer

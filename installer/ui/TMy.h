@@ -16,7 +16,7 @@ class TMy : public QDialog {
     Q_OBJECT
 public:
     TMy();
-    int MyMsg(const QString& text, int style);
+    int MyMsg(const QString& text, int style, int defaultResult = ResultNone);
 
     QLabel* Label1 = nullptr;
     QLabel* Image1 = nullptr;
@@ -29,7 +29,7 @@ public:
     explicit WidgetMessages(TMy& my);
     int showInstallerMessage(const QString& title, const QString& message) override;
     void showPlainMessage(const QString& message) override;
-    int myMsg(const QString& text, int style) override;
+    int myMsg(const QString& text, int style, int defaultResult) override;
 
 private:
     TMy& m_my;

@@ -251,7 +251,7 @@ void Twizard::BitBtn7Click()
 
 void Twizard::BitBtn3Click()
 {
-    if (m_seams.messages->myMsg(texts::LeaveQuestion, 1) != ResultYes)
+    if (m_seams.messages->myMsg(texts::LeaveQuestion, 1, ResultNone) != ResultYes)
         return;
     m_seams.preparation->undo();
     QDialog::reject();

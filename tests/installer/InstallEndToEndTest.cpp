@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -65,6 +66,7 @@ protected:
         request.installerFolder = installerFolder;
         request.payload = payload;
         request.payloadSha256 = digest;
+        request.missingBefore = MissingOutsidePaths(env);
         ProductRecord product(*registry, messages);
         test::NullProgress progress;
         return InstallProgram(request, env, *registry, product, messages, progress);
@@ -150,6 +152,11 @@ TEST_F(Installation, EveryEntryInPlaceWithTheRecordTheAssociationAndTheGroup)
          QLatin1Char('"') + target + QStringLiteral("/odinstaluj\"")},
         {QStringLiteral("HKEY_LOCAL_MACHINE/software/microsoft/windows/currentversion/uninstall/quib1.1/CreatedDataFolders"),
          QStringLiteral("Dokumenty;Mapy;wzory")},
+        // What the installation made outside its folder, for the uninstaller.
+        {QStringLiteral("HKEY_LOCAL_MACHINE/software/microsoft/windows/currentversion/uninstall/quib1.1/CreatedPaths"),
+         QStringList{home.dataHome() + QStringLiteral("/Tavro Solne"), env.registryFolder,
+                     home.dataHome() + QStringLiteral("/mime"), home.dataHome() + QStringLiteral("/mime/packages")}
+             .join(QLatin1Char('\n'))},
     };
     EXPECT_EQ(registry->dump(), expectedRegistry);
 
@@ -239,6 +246,43 @@ TEST_F(Installation, ADamagedPayloadLeavesThePreviousInstallationWorking)
     }
 }
 
+// What an extraction killed half way leaves: its temporary files, the
+// cabinet and a temporary of the self-copy.
+void LeaveWhatAKilledRunLeaves(const QString& folder)
+{
+    ASSERT_TRUE(WriteFile(folder + QStringLiteral("/.instaluj-1x2y3z-0"), QByteArray(1 << 20, 'q')));
+    ASSERT_TRUE(WriteFile(folder + QStringLiteral("/.instaluj-1x2y3z-1"), "part"));
+    ASSERT_TRUE(WriteFile(folder + QStringLiteral("/.instaluj-odinstaluj-9k"), "copy"));
+    ASSERT_TRUE(WriteFile(folder + QStringLiteral("/tg.cab"), "MSCF"));
+    ASSERT_TRUE(QFile::link(folder + QStringLiteral("/nic"), folder + QStringLiteral("/.instaluj-zerwany")));
+}
+
+TEST_F(Installation, TheNextInstallationAndTheUninstallationRemoveWhatAKilledRunLeft)
+{
+    QDir().mkpath(target);
+    LeaveWhatAKilledRunLeaves(target);
+    // The user's own hidden folder and file of similar names stay.
+    ASSERT_TRUE(QDir().mkpath(target + QStringLiteral("/.instaluj-moje")));
+    ASSERT_TRUE(WriteFile(target + QStringLiteral("/.instalujmoje"), "mine"));
+    const QString self = home.root() + QStringLiteral("/Instaluj");
+    ASSERT_TRUE(WriteFile(self, "installer"));
+    TargetPreparation preparation;
+    ASSERT_TRUE(preparation.prepare(target, self, env));
+    ASSERT_TRUE(install());
+    preparation.keep();
+    QStringList hidden = QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    hidden = hidden.filter(QRegularExpression(QStringLiteral("^\\.|^tg\\.cab$")));
+    EXPECT_EQ(hidden, (QStringList{QStringLiteral(".instaluj-moje"), QStringLiteral(".instalujmoje")}));
+    ASSERT_TRUE(QDir().rmdir(target + QStringLiteral("/.instaluj-moje")));
+    ASSERT_TRUE(QFile::remove(target + QStringLiteral("/.instalujmoje")));
+
+    LeaveWhatAKilledRunLeaves(target);
+    messages.answer(ResultYes);
+    const UninstallOutcome outcome = uninstall(target);
+    EXPECT_TRUE(outcome.everythingRemoved) << outcome.message.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(target));
+}
+
 TEST_F(Installation, WithoutAPayloadTheUserIsToldTwice)
 {
     InstallRequest request;
@@ -252,7 +296,8 @@ TEST_F(Installation, WithoutAPayloadTheUserIsToldTwice)
 
 TEST_F(Installation, UninstallYesLeavesTheHomeAsItWasBefore)
 {
-    const auto before = homeSnapshot();
+    // The MIME database and the installer's record included.
+    const auto before = Snapshot(home.path());
     const QString outside = home.root() + QStringLiteral("/plany szkoły");
     ASSERT_TRUE(WriteFile(outside + QStringLiteral("/budynek.map"), "map"));
     ASSERT_TRUE(install());
@@ -265,10 +310,12 @@ TEST_F(Installation, UninstallYesLeavesTheHomeAsItWasBefore)
     EXPECT_TRUE(outcome.everythingRemoved);
     ASSERT_EQ(messages.records.size(), 2);
     EXPECT_EQ(messages.records[0].kind, QStringLiteral("myMsg"));
+    // Return or Esc on the question keeps the user's work.
+    EXPECT_EQ(messages.records[0].defaultResult, ResultNo);
     for (const QString& name : DataFolderNames)
         EXPECT_TRUE(messages.records[0].text.contains(target + QLatin1Char('/') + name)) << name.toStdString();
     EXPECT_EQ(messages.records[1].text, texts::UninstallDone);
-    EXPECT_EQ(test::Describe(homeSnapshot()), test::Describe(before));
+    EXPECT_EQ(test::Describe(Snapshot(home.path())), test::Describe(before));
     EXPECT_EQ(ReadFile(outside + QStringLiteral("/budynek.map")), "map");
     EXPECT_TRUE(registry->dump().isEmpty());
 }
@@ -386,22 +433,66 @@ TEST_F(Installation, UninstallRefusesARecordedFolderThatIsTheHome)
     EXPECT_TRUE(QFileInfo::exists(target + QStringLiteral("/Quib")));
 }
 
-class InstallationWithoutApplicationsFolder : public Installation {
+TEST_F(Installation, WhatWasThereBeforeStaysAfterTheUninstallation)
+{
+    // Another program's MIME package, a mimeapps.list with its header alone,
+    // an empty folder of the maker's.
+    ASSERT_TRUE(WriteFile(home.dataHome() + QStringLiteral("/mime/packages/inny.xml"), "<mime-info/>"));
+    ASSERT_TRUE(WriteFile(env.mimeAppsList, "[Default Applications]\n"));
+    ASSERT_TRUE(QDir().mkpath(home.dataHome() + QStringLiteral("/Tavro Solne")));
+    ASSERT_TRUE(install());
+    messages.answer(ResultYes);
+    EXPECT_TRUE(uninstall(target).everythingRemoved);
+    EXPECT_EQ(ReadFile(home.dataHome() + QStringLiteral("/mime/packages/inny.xml")), "<mime-info/>");
+    EXPECT_FALSE(QFileInfo::exists(home.dataHome() + QStringLiteral("/mime/packages/") + MimePackageName));
+    EXPECT_EQ(ReadFile(env.mimeAppsList), "[Default Applications]\n");
+    EXPECT_TRUE(QFileInfo(home.dataHome() + QStringLiteral("/Tavro Solne")).isDir());
+    EXPECT_FALSE(QFileInfo::exists(env.registryFolder));
+    EXPECT_TRUE(QFileInfo::exists(env.applicationsFolder + QStringLiteral("/edytor.desktop")));
+}
+
+// A new user's home: no applications folder, no data or config folder at all.
+class InstallationInAFreshHome : public Installation {
 protected:
     void SetUp() override
     {
         Installation::SetUp();
-        QDir(home.dataHome() + QStringLiteral("/applications")).removeRecursively();
+        QDir(home.path() + QStringLiteral("/.local")).removeRecursively();
+        QDir(home.path() + QStringLiteral("/.config")).removeRecursively();
+        QDir(home.path() + QStringLiteral("/Dokumenty")).removeRecursively();
+        env = home.env();
+        registry = std::make_unique<SettingsRegistry>(env.registryFolder);
     }
 };
 
-TEST_F(InstallationWithoutApplicationsFolder, MakesNoGroup)
+TEST_F(InstallationInAFreshHome, MakesTheGroupAndTheUninstallationLeavesTheHomeAsItWas)
 {
+    const auto before = Snapshot(home.path());
     ASSERT_TRUE(install());
-    EXPECT_FALSE(QFileInfo::exists(env.applicationsFolder + QLatin1Char('/') + ProgramsFolderName));
-    EXPECT_TRUE(QFileInfo::exists(target + QStringLiteral("/Quib")));
+    const QString group = env.applicationsFolder + QLatin1Char('/') + ProgramsFolderName;
+    EXPECT_EQ(QDir(group).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("Instrukcja.desktop"), QStringLiteral("Odinstaluj.desktop"),
+                           QStringLiteral("Pomoc.desktop"), QStringLiteral("Quib - Dorvanta.desktop")}));
+    EXPECT_TRUE(QFileInfo::exists(env.applicationsFolder + QLatin1Char('/') + AssociationEntryName));
     messages.answer(ResultYes);
     EXPECT_TRUE(uninstall(target).everythingRemoved);
+    EXPECT_EQ(test::Describe(Snapshot(home.path())), test::Describe(before));
+}
+
+TEST(OutsidePathsTest, ParentsFirstAndOnlyThoseMissing)
+{
+    SandboxHome home;
+    const InstallerEnvironment env = home.env();
+    const QStringList all = OutsidePaths(env);
+    for (const QString& path : {env.registryFolder, env.applicationsFolder, env.mimeFolder + QStringLiteral("/packages"),
+                                home.configHome(), env.mimeAppsList, home.dataHome(), home.path() + QStringLiteral("/.local")})
+        EXPECT_TRUE(all.contains(path)) << path.toStdString();
+    EXPECT_LT(all.indexOf(home.dataHome()), all.indexOf(env.applicationsFolder));
+    EXPECT_LT(all.indexOf(env.mimeFolder), all.indexOf(env.mimeFolder + QStringLiteral("/packages")));
+    const QStringList missing = MissingOutsidePaths(env);
+    EXPECT_FALSE(missing.contains(home.path()));
+    EXPECT_TRUE(missing.contains(home.path() + QStringLiteral("/.local")));
+    EXPECT_TRUE(missing.contains(env.mimeAppsList));
 }
 
 TEST(InstallFolderFromUninstallStringTest, OnlyTheOuterQuotesGo)

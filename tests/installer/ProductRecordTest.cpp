@@ -51,7 +51,7 @@ TEST(ProductRecordTest, WithoutRightsOneMessageAndTheFilesStillGoIn)
     EXPECT_TRUE(QFileInfo(request.targetText + QStringLiteral("/Quib")).isExecutable());
     // The product record gave up after the first refusal; the uninstall entry
     // was tried on its own and failed silently.
-    EXPECT_EQ(registry.refused, 1 + 3);
+    EXPECT_EQ(registry.refused, 1 + 4);
 }
 
 TEST(ProductRecordTest, AFolderThatCannotTakeTheRecordIsAFailedWrite)

@@ -63,14 +63,52 @@ TEST(TargetFolderCheck, ResolvesSymbolicLinksSoNoSpellingGetsRoundIt)
     ASSERT_TRUE(QFile::link(QStringLiteral("/"), links + QStringLiteral("/korzen")));
     ASSERT_TRUE(QFile::link(links + QStringLiteral("/nic"), links + QStringLiteral("/zerwany")));
 
-    EXPECT_EQ(CheckTargetFolder(links + QStringLiteral("/dom"), env), QString());
-    EXPECT_EQ(CheckTargetFolder(links + QStringLiteral("/dok/"), env), QString());
-    EXPECT_EQ(CheckTargetFolder(links + QStringLiteral("/korzen"), env), QString());
-    EXPECT_EQ(CheckTargetFolder(links + QStringLiteral("/dom/.."), env), QString());
-    EXPECT_EQ(CheckTargetFolder(links + QStringLiteral("/zerwany/Quib"), env), QString());
-    // Through a link into the home, to a folder that is not protected.
-    EXPECT_EQ(CheckTargetFolder(links + QStringLiteral("/dom/Quib - Dorvanta"), env),
-              home.path() + QStringLiteral("/Quib - Dorvanta"));
+    const struct {
+        const char* text;     // below the links folder
+        const char* expected; // below the home; "-": refused
+    } cases[] = {
+        {"/dom", "-"},
+        {"/dok/", "-"},
+        {"/korzen", "-"},
+        {"/dom/..", "-"},
+        {"/zerwany/Quib", "-"},
+        // A missing component and ".." bring the path back to the links,
+        // which must be resolved all the same.
+        {"/brak/../dom", "-"},
+        {"/brak/../korzen", "-"},
+        {"/brak/../dok", "-"},
+        {"/brak/dalej/../../dom/", "-"},
+        {"/brak/../dom/..", "-"},
+        {"/brak/../zerwany/Quib", "-"},
+        {"/brak/../dom/brak/../Dokumenty", "-"},
+        // Through a link into the home, to a folder that is not protected.
+        {"/dom/Quib - Dorvanta", "/Quib - Dorvanta"},
+        {"/brak/../dom/Quib - Dorvanta", "/Quib - Dorvanta"},
+        {"/brak/../dom/nowy/../Quib - Dorvanta", "/Quib - Dorvanta"},
+        {"/dok/Quib", "/Dokumenty/Quib"},
+    };
+    for (const auto& c : cases) {
+        const QString expected = QString::fromUtf8(c.expected) == QStringLiteral("-")
+            ? QString()
+            : home.path() + QString::fromUtf8(c.expected);
+        EXPECT_EQ(CheckTargetFolder(links + QString::fromUtf8(c.text), env), expected) << "path: " << c.text;
+    }
+}
+
+TEST(TargetFolderPreparation, AWalkRoundThroughAMissingFolderWritesNothingIntoTheHome)
+{
+    SandboxHome home;
+    const InstallerEnvironment env = home.env();
+    const QString links = home.root() + QStringLiteral("/linki");
+    QDir().mkpath(links);
+    ASSERT_TRUE(QFile::link(home.path(), links + QStringLiteral("/dom")));
+    const QString self = home.root() + QStringLiteral("/Instaluj");
+    ASSERT_TRUE(test::WriteFile(self, "installer"));
+    const auto before = Snapshot(home.root());
+    TargetPreparation preparation;
+    EXPECT_FALSE(preparation.prepare(links + QStringLiteral("/brak/../dom"), self, env));
+    EXPECT_FALSE(QFileInfo::exists(home.path() + QStringLiteral("/odinstaluj")));
+    EXPECT_EQ(test::Describe(Snapshot(home.root())), test::Describe(before));
 }
 
 TEST(TargetFolderPreparation, RefusedFoldersGetNothingWritten)

@@ -28,9 +28,9 @@ void ScriptedMessages::showPlainMessage(const QString& message)
     records.append({QStringLiteral("plain"), QString(), message});
 }
 
-int ScriptedMessages::myMsg(const QString& text, int style)
+int ScriptedMessages::myMsg(const QString& text, int style, int defaultResult)
 {
-    records.append({QStringLiteral("myMsg"), QString::number(style), text});
+    records.append({QStringLiteral("myMsg"), QString::number(style), text, defaultResult});
     if (m_answers.empty()) {
         ADD_FAILURE() << "unexpected question: " << text.toStdString();
         return ResultNo;

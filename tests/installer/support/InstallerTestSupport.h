@@ -19,6 +19,7 @@ struct MessageRecord {
     QString kind; // "message", "plain", "myMsg"
     QString title;
     QString text;
+    int defaultResult = ResultNone; // of a question
 };
 
 // Records every message; answers the word-wrapping box from a script and
@@ -28,7 +29,7 @@ public:
     ~ScriptedMessages() override;
     int showInstallerMessage(const QString& title, const QString& message) override;
     void showPlainMessage(const QString& message) override;
-    int myMsg(const QString& text, int style) override;
+    int myMsg(const QString& text, int style, int defaultResult) override;
 
     ScriptedMessages& answer(int result);
     QList<MessageRecord> records;

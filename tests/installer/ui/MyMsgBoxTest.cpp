@@ -1,0 +1,76 @@
+// The word-wrapping message box on screen: a long message stays inside the
+// box above its buttons, and Return gives the answer the caller chose.
+
+#include "installer/ui/TMy.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace installer {
+namespace {
+
+struct Shown {
+    QRect label;
+    int lines = 0;
+    int buttonsTop = 0;
+    QSize client;
+    QString defaultCaption;
+};
+
+// Shows the box, notes its layout, then presses Return.
+std::pair<Shown, int> ShowAndPressReturn(TMy& box, const QString& text, int style, int defaultResult)
+{
+    Shown shown;
+    QTimer::singleShot(0, qApp, [&] {
+        shown.label = box.Label1->geometry();
+        shown.lines = int(box.Label1->text().count(QLatin1Char('\n'))) + 1;
+        shown.buttonsTop = box.buttons.isEmpty() ? box.height() : box.buttons.first()->geometry().top();
+        shown.client = box.size();
+        for (QPushButton* b : box.buttons)
+            if (b->isDefault())
+                shown.defaultCaption = b->text();
+        QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &box;
+        QTest::keyClick(focus, Qt::Key_Return);
+    });
+    const int result = box.MyMsg(text, style, defaultResult);
+    return {shown, result};
+}
+
+TEST(MyMsgBoxTest, ALongMessageStartsInsideTheBoxAboveItsButtons)
+{
+    TMy box;
+    const QString text = QStringLiteral(
+        "Czy usunąć również foldery z danymi, razem ze wszystkim, co w nich zapisano: "
+        "„/home/ania/Programy szkolne/Quib - Dorvanta/Dokumenty”, „/home/ania/Programy szkolne/Quib - Dorvanta/Mapy”, "
+        "„/home/ania/Programy szkolne/Quib - Dorvanta/wzory”?");
+    const auto [shown, result] = ShowAndPressReturn(box, text, 1, ResultNo);
+    ASSERT_GE(shown.lines, 6);
+    EXPECT_GE(shown.label.top(), 0);
+    EXPECT_LE(shown.label.bottom(), shown.buttonsTop);
+    EXPECT_LE(shown.buttonsTop + 25, shown.client.height());
+    // Every line of the text fits the label's height.
+    EXPECT_GE(shown.label.height(), shown.lines * box.fontMetrics().height());
+    // Return keeps: the default is the answer the caller chose.
+    EXPECT_EQ(shown.defaultCaption, QStringLiteral("&Nie"));
+    EXPECT_EQ(result, ResultNo);
+}
+
+TEST(MyMsgBoxTest, AShortMessageKeepsTheBoxAndReturnTakesTheFirstButton)
+{
+    TMy box;
+    const auto [shown, result] = ShowAndPressReturn(box, QStringLiteral("Krótko."), 1, ResultNone);
+    EXPECT_EQ(shown.lines, 1);
+    EXPECT_EQ(shown.client.height(), 83);
+    EXPECT_EQ(shown.buttonsTop, 52);
+    EXPECT_NEAR(shown.label.center().y(), 24, 1);
+    EXPECT_EQ(shown.defaultCaption, QStringLiteral("&Tak"));
+    EXPECT_EQ(result, ResultYes);
+}
+
+} // namespace
+} // namespace installer
