@@ -130,16 +130,7 @@ TipSubjectList CurriculumSubjectList(const ProjectData& d, const Tklasa& k, int 
 TakenSlots PlanTakenSlots(const ProjectData& d, int planRow, int column)
 {
     TakenSlots taken;
-    if (planRow < 0 || planRow >= d.Plan.size())
-        return taken;
-    const PlanRow& row = d.Plan[planRow];
-    for (int k = 0; k < row.size(); ++k) {
-        if (k == column)
-            continue;
-        for (int w = 1; w <= WeekSlots; ++w)
-            if (row[k].Weeks[w].HasLesson())
-                taken << row[k].Weeks[w];
-    }
+    ForEachLessonMeeting(d, planRow, column, EveryWeek, [&taken](int, const Tlekcja& lesson) { taken << lesson; });
     return taken;
 }
 

@@ -7,6 +7,7 @@
 // through the same routines.
 
 #include "school/ProjectData.h"
+#include "timetable/PlanRules.h"
 
 #include <QList>
 #include <QPoint>
@@ -62,7 +63,10 @@ struct TipTeacherList {
 // The week slots that hold the hour's other lessons: their rooms and
 // teachers are taken.
 using TakenSlots = QList<Tlekcja>;
-// In the plan: every week slot of every other column at the plan row.
+// In the plan: the lessons of every other column at the plan row, found as
+// the move check finds them (ForEachLessonMeeting), for a lesson taking place
+// every week: the rotation is chosen in the picker after the lists are
+// built, so it offers only what is free all through the cycle.
 TakenSlots PlanTakenSlots(const ProjectData& d, int planRow, int column);
 
 // Rooms that no taken slot with a lesson uses, unavailable rooms left out.

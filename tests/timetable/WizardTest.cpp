@@ -212,8 +212,9 @@ TEST(WizardPick, FirstFreeTeacherAndFirstFreeRoomOfTheFirstSubjectStillShort)
         {"Anna busy in week 3 of another class", [&](SchoolFixture& f) { f.Lesson(row, 1, 2, 0, 1, 3); },
          {true, 2, 1, 2}},
         {"room 101 taken: 102", [&](SchoolFixture& f) { f.Lesson(row, 1, 2, 1, 0); }, {true, 2, 2, 1}},
-        {"room 101 taken in week 2 only: the new lesson is week 1", [&](SchoolFixture& f) { f.Lesson(row, 1, 2, 1, 0, 2); },
-         {true, 2, 1, 1}},
+        {"room 101 taken in week 2 only: the new weekly lesson meets it", [&](SchoolFixture& f) {
+             f.Lesson(row, 1, 2, 1, 0, 2);
+         }, {true, 2, 2, 1}},
         {"both teachers busy: M cannot, P neither (Anna)",
          [&](SchoolFixture& f) { f.Lesson(row, 1, 2, 0, 1).Cohort().Class("c").Lesson(row, 2, 1, 1, NoIndex); },
          {false, 0, 0, 0}},
