@@ -699,6 +699,11 @@ void TimetablePage::StringGrid2MouseMove(QPoint pos, Qt::MouseButtons buttons, Q
                     window->ShowHint(hint, StringGrid2->viewport()->mapToGlobal(pos), StringGrid2->viewport());
             }
         }
+    } else {
+        // Hints off: the last hint built describes another cell.
+        StringGrid2->viewport()->setToolTip(QString());
+        if (HintWindow* window = CurrentHintWindow(); window && window->Source() == StringGrid2->viewport())
+            window->HideHint();
     }
     ApplyDragFeedback(drag_.Move(mouseRow, StringGrid2->Col(), StringGrid2->Row()));
 }

@@ -487,6 +487,27 @@ TEST(PlanCellPainting, AKeptCellPictureFollowsTheDecisionAndTheSize)
 // ---------------------------------------------------------------------------
 // dragging with the mouse
 
+TEST_F(TimetablePageTest, CellHintsOffLeaveNoHintOverAnotherCell)
+{
+    Open(School().Lesson(R, C1a, Maths, 0, 0).Build());
+    bool hints = true;
+    page->HintsEnabled = [&hints] { return hints; };
+    QWidget* viewport = Grid()->viewport();
+    test::SendMouseMove(viewport, CellCentre(C1a, R + 1));
+    EXPECT_TRUE(viewport->toolTip().startsWith(QStringLiteral("Matematyka"))) << "the lesson's hint";
+
+    // "Podpowiedz dla komórki" unticked, then the mouse over an empty cell.
+    hints = false;
+    state.HintColumn = -1;
+    state.HintRow = -1;
+    test::SendMouseMove(viewport, CellCentre(C1b, R + 3));
+    EXPECT_EQ(viewport->toolTip(), QString()) << "no hint while hints are off";
+
+    hints = true;
+    test::SendMouseMove(viewport, CellCentre(C1a, R + 1));
+    EXPECT_TRUE(viewport->toolTip().startsWith(QStringLiteral("Matematyka"))) << "back on";
+}
+
 TEST_F(TimetablePageTest, DraggingALessonWithTheMouseSwapsTheTwoHours)
 {
     // 1a: Matematyka (Nowak, 101) at lesson 1, Język polski (Kowalski) at lesson 3.
