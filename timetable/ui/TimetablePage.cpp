@@ -425,6 +425,13 @@ void TimetablePage::ShowPlanCell(int column, int n)
     RepaintGrid();
 }
 
+void TimetablePage::ShowCheckedCell(int column, int gridRow, int week)
+{
+    SetShownWeek(week);
+    ShowPlanCell(column, gridRow + 1);
+    Panel25->hide();
+}
+
 void TimetablePage::SetShownWeek(int week)
 {
     ComboBox4->setCurrentIndex(std::clamp(week, 1, 4) - 1);
