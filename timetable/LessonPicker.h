@@ -15,6 +15,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace quib {
 
 // The subject list: one row per subject still to place, or one message row.
@@ -73,6 +75,16 @@ TakenSlots PlanTakenSlots(const ProjectData& d, int planRow, int column);
 TipRoomList FillTipRoomList(const ProjectData& d, const TakenSlots& taken, qint32 presetRoom);
 // Teachers that no taken slot with a lesson has.
 TipTeacherList FillTipTeacherList(const ProjectData& d, const TakenSlots& taken, qint32 presetTeacher);
+
+// Text widths as the list paints them, in pixels.
+using TextWidth = std::function<int(const QString&)>;
+// `text` within `width`: whole when it fits, else cut at its end and
+// followed by "...".
+QString CutWithEllipsis(const QString& text, int width, const TextWidth& measure);
+// A teacher's row of the teacher list within `width`: the whole name when
+// it fits; else the title and first name cut with "..." before the whole
+// surname, the part one looks for; else the surname cut with "...".
+QString FitTeacherName(const ProjectData& d, qint32 teacher, int width, const TextWidth& measure);
 
 // The room row whose number is `typed`; "0" gives the first row; -1 when
 // no row has that number.

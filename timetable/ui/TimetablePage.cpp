@@ -884,6 +884,7 @@ void TimetablePage::OpenPlanTip(int planRow, int column)
             StatusLabel->clear();
         RepaintGrid();
     };
+    source.Keyboard = StringGrid2;
 
     TipPlacement place;
     place.GridOrigin = StringGrid2->viewport()->mapToGlobal(QPoint(0, 0));
