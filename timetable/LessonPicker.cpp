@@ -130,16 +130,7 @@ TipSubjectList CurriculumSubjectList(const ProjectData& d, const Tklasa& k, int 
 TakenSlots PlanTakenSlots(const ProjectData& d, int planRow, int column)
 {
     TakenSlots taken;
-    if (planRow < 0 || planRow >= d.Plan.size())
-        return taken;
-    const PlanRow& row = d.Plan[planRow];
-    for (int k = 0; k < row.size(); ++k) {
-        if (k == column)
-            continue;
-        for (int w = 1; w <= WeekSlots; ++w)
-            if (row[k].Weeks[w].HasLesson())
-                taken << row[k].Weeks[w];
-    }
+    ForEachLessonMeeting(d, planRow, column, EveryWeek, [&taken](int, const Tlekcja& lesson) { taken << lesson; });
     return taken;
 }
 
@@ -194,6 +185,36 @@ TipTeacherList FillTipTeacherList(const ProjectData& d, const TakenSlots& taken,
         list.TopRow = TipListTopRow(remembered, int(list.Rows.size()));
     }
     return list;
+}
+
+QString CutWithEllipsis(const QString& text, int width, const TextWidth& measure)
+{
+    if (measure(text) <= width)
+        return text;
+    const QString ellipsis = QStringLiteral("...");
+    for (qsizetype k = text.size() - 1; k > 0; --k) {
+        const QString cut = text.left(k) + ellipsis;
+        if (measure(cut) <= width)
+            return cut;
+    }
+    return ellipsis;
+}
+
+QString FitTeacherName(const ProjectData& d, qint32 teacher, int width, const TextWidth& measure)
+{
+    const QString whole = TeacherDisplayName(d, teacher);
+    if (whole.isEmpty() || measure(whole) <= width)
+        return whole;
+    const Tnauczyciel& t = d.Teachers[teacher - 1];
+    const QString surname = QLatin1String("... ") + t.Surname.str();
+    // The title and first name, as TeacherDisplayName puts them before the blank.
+    const QString before = whole.left(whole.size() - t.Surname.str().size() - 1);
+    for (qsizetype k = before.size() - 1; k >= 0; --k) {
+        const QString fitted = before.left(k).trimmed() + surname;
+        if (measure(fitted) <= width)
+            return fitted;
+    }
+    return CutWithEllipsis(t.Surname.str(), width, measure);
 }
 
 int MatchTypedRoom(const TipRoomList& rooms, const QString& typed)

@@ -7,12 +7,15 @@
 // through the same routines.
 
 #include "school/ProjectData.h"
+#include "timetable/PlanRules.h"
 
 #include <QList>
 #include <QPoint>
 #include <QSize>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace quib {
 
@@ -62,13 +65,26 @@ struct TipTeacherList {
 // The week slots that hold the hour's other lessons: their rooms and
 // teachers are taken.
 using TakenSlots = QList<Tlekcja>;
-// In the plan: every week slot of every other column at the plan row.
+// In the plan: the lessons of every other column at the plan row, found as
+// the move check finds them (ForEachLessonMeeting), for a lesson taking place
+// every week: the rotation is chosen in the picker after the lists are
+// built, so it offers only what is free all through the cycle.
 TakenSlots PlanTakenSlots(const ProjectData& d, int planRow, int column);
 
 // Rooms that no taken slot with a lesson uses, unavailable rooms left out.
 TipRoomList FillTipRoomList(const ProjectData& d, const TakenSlots& taken, qint32 presetRoom);
 // Teachers that no taken slot with a lesson has.
 TipTeacherList FillTipTeacherList(const ProjectData& d, const TakenSlots& taken, qint32 presetTeacher);
+
+// Text widths as the list paints them, in pixels.
+using TextWidth = std::function<int(const QString&)>;
+// `text` within `width`: whole when it fits, else cut at its end and
+// followed by "...".
+QString CutWithEllipsis(const QString& text, int width, const TextWidth& measure);
+// A teacher's row of the teacher list within `width`: the whole name when
+// it fits; else the title and first name cut with "..." before the whole
+// surname, the part one looks for; else the surname cut with "...".
+QString FitTeacherName(const ProjectData& d, qint32 teacher, int width, const TextWidth& measure);
 
 // The room row whose number is `typed`; "0" gives the first row; -1 when
 // no row has that number.

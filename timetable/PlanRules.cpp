@@ -116,6 +116,26 @@ int ShownSlot(const ProjectData& d) { return d.ShownWeek >= 1 && d.ShownWeek <= 
 
 } // namespace
 
+CycleWeeks LessonWeeks(const Tkomorka& cell, int slot)
+{
+    if (slot < 1 || slot > WeekSlots || !cell.Weeks[slot].HasLesson())
+        return 0;
+    const int rotation = cell.Rotation >= 1 && cell.Rotation <= WeekSlots ? cell.Rotation : 1;
+    CycleWeeks weeks = CycleWeeks(1u << (slot - 1));
+    for (int w = 1; w <= WeekSlots; ++w)
+        if ((w - 1) % rotation + 1 == slot)
+            weeks |= CycleWeeks(1u << (w - 1));
+    return weeks;
+}
+
+CycleWeeks CellLessonWeeks(const Tkomorka& cell)
+{
+    CycleWeeks weeks = 0;
+    for (int w = 1; w <= WeekSlots; ++w)
+        weeks |= LessonWeeks(cell, w);
+    return weeks;
+}
+
 bool IsTeacherWorkingAt(const ProjectData& d, int teacher, int row)
 {
     const int perDay = d.LessonHourCount;
@@ -317,24 +337,20 @@ void CheckMoveConflicts(const ProjectData& d, PlanEditState& state, int sourceRo
     };
 
     // One pass: every other column of one row, every week slot. A room
-    // clashes only in the weeks the moved lesson takes place (`moved`); a
-    // teacher in every week the other column has a lesson (no `moved`).
+    // clashes only with a lesson taking place in a week in which the moved
+    // cell has a lesson (`moved`); a teacher in every week the other column
+    // has a lesson (no `moved`).
     auto pass = [&](qint32 value, qint32 Tlekcja::*field, int row, int skipColumn, const Tkomorka* moved,
                     qint32& clash) {
-        if (value <= 0 || row < 0 || row >= d.Plan.size())
+        if (value <= 0)
             return;
-        const PlanRow& cells = d.Plan[row];
-        for (int i = 0; i < cells.size(); ++i) {
-            if (i == skipColumn)
-                continue;
-            for (int j = 1; j <= WeekSlots; ++j) {
-                const Tlekcja& other = cells[i].Weeks[j];
-                if (other.HasLesson() && other.*field == value && (!moved || moved->Weeks[j].HasLesson())) {
-                    clash = value;
-                    mark(ClashMarkRoomTeacher, i, row);
-                }
+        const CycleWeeks weeks = moved ? CellLessonWeeks(*moved) : EveryWeek;
+        ForEachLessonMeeting(d, row, skipColumn, weeks, [&](int column, const Tlekcja& other) {
+            if (other.*field == value) {
+                clash = value;
+                mark(ClashMarkRoomTeacher, column, row);
             }
-        }
+        });
     };
     pass(sourceRoom, &Tlekcja::Room, tr, tc, &source, result.RoomClash);
     pass(targetRoom, &Tlekcja::Room, sr, sc, &target, result.RoomClash);

@@ -22,6 +22,40 @@ namespace quib {
 // nobody works.
 bool IsTeacherWorkingAt(const ProjectData& d, int teacher, int row);
 
+// The weeks of the four-week cycle, one bit each (week w is bit w - 1).
+using CycleWeeks = quint8;
+inline constexpr CycleWeeks EveryWeek = 0x0F;
+
+// The weeks in which the lesson in week slot `slot` (1..4) of `cell` takes
+// place: with rotation R, every week w with ((w - 1) mod R) + 1 = slot, so a
+// weekly lesson fills slot 1 and takes place every week. A cell without a
+// rotation counts as weekly; a lesson in a slot beyond its cell's rotation
+// still counts in its own week. None when the slot holds no lesson.
+// The move check and the lesson picker decide with this which lessons of
+// one hour meet.
+CycleWeeks LessonWeeks(const Tkomorka& cell, int slot);
+// The weeks in which any lesson of the cell takes place.
+CycleWeeks CellLessonWeeks(const Tkomorka& cell);
+
+// Calls visit(column, lesson) for every lesson of plan row `planRow` (from
+// 0), in every column but skipColumn, that takes place in a week of `weeks`;
+// columns in order, each column's week slots in order. The lessons of one
+// hour that a room or teacher of a lesson taking place in `weeks` would meet.
+template <typename Visit>
+void ForEachLessonMeeting(const ProjectData& d, int planRow, int skipColumn, CycleWeeks weeks, Visit visit)
+{
+    if (planRow < 0 || planRow >= d.Plan.size())
+        return;
+    const PlanRow& cells = d.Plan[planRow];
+    for (int i = 0; i < cells.size(); ++i) {
+        if (i == skipColumn)
+            continue;
+        for (int j = 1; j <= 4; ++j)
+            if ((LessonWeeks(cells[i], j) & weeks) != 0)
+                visit(i, cells[i].Weeks[j]);
+    }
+}
+
 struct CellErrors {
     qint32 UnassignedCount = 0; // no room, no teacher
     qint32 MismatchCount = 0;   // teacher not working or not qualified, room unfit
@@ -73,7 +107,9 @@ struct MoveCheckResult {
 // as they stand, even when its subject was deleted.
 //
 // Of the moved cells only a week slot that holds a lesson brings its room
-// and teacher: what a deleted lesson left behind causes no clash.
+// and teacher: what a deleted lesson left behind causes no clash. A room
+// clashes when another column's lesson in it takes place in a week in which
+// the moved cell has a lesson (LessonWeeks); a teacher in any week.
 //
 // An elective group whose member class has no column shows "Plan nie został
 // przygotowany dla przeniesienia fakultetu." and ends the check.

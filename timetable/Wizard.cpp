@@ -8,6 +8,7 @@
 #include "timetable/PlanRules.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -378,11 +379,46 @@ LessonPick PickLessonForCell(ProjectData& d, int subject, const LessonPickOption
     return Pick(d, cache, subject, options, column, planRow);
 }
 
-QString WizardProgressText(int sweep, int rows)
+namespace {
+
+// The lessons the class columns still lack when a run starts: each
+// curriculum entry's weekly hours less the week slots of the column holding
+// its subject, as the search counts them.
+int LessonsToPlace(const ProjectData& d, int classColumns)
 {
-    const qint64 total = qint64(rows) * 4;
-    if (sweep <= total)
-        return QStringLiteral("Postęp kreatora ") + QString::number(qint64(sweep) * 100 / total)
+    const int subjectCount = int(d.Subjects.size());
+    qint64 total = 0;
+    std::vector<int> placed;
+    for (int c = 0; c < classColumns; ++c) {
+        const Tklasa* k = ColumnClass(d, c);
+        if (!k || !IsClassColumn(d, c))
+            continue;
+        placed.assign(size_t(subjectCount) + 1, 0);
+        for (const PlanRow& row : d.Plan) {
+            if (c >= row.size())
+                continue;
+            for (int w = 1; w <= WeekSlots; ++w) {
+                const qint32 s = row[c].Weeks[w].Subject;
+                if (s >= 1 && s <= subjectCount)
+                    ++placed[size_t(s)];
+            }
+        }
+        const int count = std::clamp(k->CurriculumCount, 0, MaxCurriculum);
+        for (int i = 0; i < count; ++i) {
+            const int s = k->Curriculum[i];
+            if (s >= 0 && s < subjectCount && k->Hours[i] > 0)
+                total += std::max(0, k->Hours[i] - placed[size_t(s) + 1]);
+        }
+    }
+    return int(std::min<qint64>(total, std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
+QString WizardProgressText(int placed, int toPlace)
+{
+    if (placed < toPlace)
+        return QStringLiteral("Postęp kreatora ") + QString::number(qint64(std::max(placed, 0)) * 100 / toPlace)
             + QStringLiteral("%, Esc - Anuluj");
     return QStringLiteral("Postęp 100% - Zamykanie kreatora");
 }
@@ -410,13 +446,21 @@ WizardResult RunTimetableWizard(ProjectData& d, const WizardOptions& options, co
                                  options.AllowOutsideHours};
     CandidateCache cache(d, pick);
     const int classColumns = int(std::clamp<qsizetype>(d.ClassColumnCount, 0, d.PlanColumns.size()));
+    // The run ends at the first sweep that places nothing, which no count
+    // of sweeps foretells: the progress counts the lessons placed.
+    const int toPlace = LessonsToPlace(d, classColumns);
+    QString shown;
+    auto showProgress = [&hooks, &shown](const QString& text) {
+        shown = text;
+        if (hooks.ShowProgress)
+            hooks.ShowProgress(text);
+    };
     int pass = 0, sweepInPass = 0;
     if (hooks.ResetCancel)
         hooks.ResetCancel();
     for (;;) {
         ++result.Sweeps;
-        if (hooks.ShowProgress)
-            hooks.ShowProgress(WizardProgressText(result.Sweeps, rows));
+        showProgress(WizardProgressText(result.Placed, toPlace));
         int placed = 0;
         if (++sweepInPass == rows) {
             sweepInPass = 0;
@@ -432,6 +476,9 @@ WizardResult RunTimetableWizard(ProjectData& d, const WizardOptions& options, co
         result.Placed += placed;
         if (placed == 0 && (pass > 4 || stop == WizardStop::Early)) {
             result.Outcome = WizardOutcome::Finished;
+            const QString closing = WizardProgressText(toPlace, toPlace);
+            if (shown != closing)
+                showProgress(closing);
             return result;
         }
         if (hooks.CancelRequested && hooks.CancelRequested()) {

@@ -129,8 +129,10 @@ inline constexpr char WizardClearQuestion[] =
 WizardResult RunTimetableWizard(ProjectData& d, const WizardOptions& options, const WizardHooks& hooks,
                                 WizardStop stop = WizardStop::Early);
 
-// The status line's text at sweep `sweep` of a plan with `rows` rows.
-QString WizardProgressText(int sweep, int rows);
+// The status line's text at the start of a sweep, with `placed` of the
+// `toPlace` lessons the class columns lacked placed; the closing text once
+// none is left. A finished run ends with the closing text.
+QString WizardProgressText(int placed, int toPlace);
 
 // The automatic pick for one cell (Shift and a double click): refused with
 // "Operacja doboru przedmiotu dostępna jest tylko dla pustych komórek." when

@@ -209,10 +209,7 @@ void Tmain::FormCreate()
     };
     RepaintPlanGrid = [this] { Timetable->RepaintGrid(); };
     ShowPlanErrorMarkers = [this] { Timetable->ShowErrorMarkers(); };
-    ShowCheckedCell = [this](int column, int gridRow) {
-        Timetable->SetShownWeek(data_.ShownWeek);
-        Timetable->ShowPlanCell(column, gridRow + 1);
-    };
+    ShowCheckedCell = [this](int column, int gridRow) { Timetable->ShowCheckedCell(column, gridRow, data_.ShownWeek); };
     BuildPrintPage();
     BuildTeacherPlanPage();
     BuildClassTool();

@@ -255,6 +255,29 @@ TEST(PickerLists, RoomsAndTeachersBusyInAnyWeekAreLeftOut)
     EXPECT_EQ(FillTipRoomList(d, week1, 0).Rows.size(), 3) << "101 and 102, never the unavailable sg";
 }
 
+TEST(PickerLists, ALongTeacherNameKeepsItsSurname)
+{
+    // One pixel a character: "mgr Maksymilian Nowak" is 21 wide.
+    const TextWidth chars = [](const QString& text) { return int(text.size()); };
+    ProjectData d = School().Build();
+    d.Teachers[0].FirstName = QStringLiteral("Maksymilian");
+    const struct {
+        int width;
+        const char* shown;
+    } cases[] = {
+        {40, "mgr Maksymilian Nowak"}, {21, "mgr Maksymilian Nowak"},
+        {20, "mgr Maksymi... Nowak"},  {18, "mgr Maksy... Nowak"},
+        {13, "mgr... Nowak"},          {10, "m... Nowak"},
+        {9, "... Nowak"},              {8, "Nowak"},
+        {4, "N..."},                   {3, "..."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FitTeacherName(d, 1, c.width, chars), QString::fromUtf8(c.shown)) << c.width;
+    EXPECT_EQ(FitTeacherName(d, 0, 5, chars), QString()) << "no teacher";
+    EXPECT_EQ(CutWithEllipsis(QStringLiteral("bez nauczyciela"), 10, chars), QStringLiteral("bez nau..."));
+    EXPECT_EQ(CutWithEllipsis(QStringLiteral("bez nauczyciela"), 15, chars), QStringLiteral("bez nauczyciela"));
+}
+
 TEST(PickerLists, TypedRoomNumbers)
 {
     ProjectData d = School().Build();

@@ -156,6 +156,44 @@ TEST_F(PlanDragTest, AVerticalDropWithARoomClashAsksAndSwapsWithoutRooms)
     }
 }
 
+// 1a at lesson 1: Matematyka in 101 every second week, week 2 in room 102;
+// 1b at lesson 2: Język polski in 102 every week. Moving 1b's lesson to
+// lesson 1 would put it into 102 in week 2, beside 1a.
+ProjectData TwoWeekRoomSchool()
+{
+    ProjectData d = School()
+                        .Lesson(0, C1a, Maths, Nowak, R101, 1)
+                        .Lesson(0, C1a, Computing, None, R102, 2)
+                        .Lesson(1, C1b, Polish, Kowalski, R102, 1)
+                        .Build();
+    d.Plan[0][C1a].Rotation = 2;
+    d.Plan[1][C1b].Rotation = 1;
+    return d;
+}
+
+TEST_F(PlanDragTest, AWeeklyLessonDroppedBesideASecondWeekInItsRoomAsks)
+{
+    Use(TwoWeekRoomSchool());
+    const ProjectData before = d;
+    messages.AnswerButton(AnswerSecond, AskMove);
+    DragLesson(C1b, G2, C1b, {G1});
+    EXPECT_EQ(messages.Texts(), QStringList{AskMove});
+    EXPECT_EQ(d.Plan, before.Plan);
+}
+
+TEST_F(PlanDragTest, ABlockLandingBesideASecondWeekInItsRoomIsRefused)
+{
+    Use(TwoWeekRoomSchool());
+    const ProjectData before = d;
+    state.BlockColumn = C1b;
+    state.BlockFirstRow = 1;
+    state.BlockLastRow = 1;
+    state.BlockTargetRow = 0;
+    EXPECT_FALSE(drag.MoveBlock(false));
+    EXPECT_EQ(messages.Messages(), QStringList{BlockRefused});
+    EXPECT_EQ(d.Plan, before.Plan);
+}
+
 TEST_F(PlanDragTest, ACleanVerticalDropExchangesRoomsAndTeachersToo)
 {
     Use(School().Lesson(0, C1a, Maths, Nowak, R101).Lesson(4, C1a, Polish, Kowalski, R102).Build());

@@ -386,8 +386,14 @@ TEST_F(Rules, MoveWithinAColumnTable)
          [&](auto& f) { base(f), f.Lesson(1, C1b, 2, 2, 0), f.Lesson(1, C1c, 2, 0, 1); }, 0, C1a, 1, C1a, 1, 1, {},
          2, C1c, 2},
         {"a room used in week 3 elsewhere, moved lesson has no week 3",
-         [&](auto& f) { base(f), f.Lesson(1, C1b, 2, 1, 1, 1), f.Lesson(1, C1b, 2, 1, 0, 3); }, 0, C1a, 1, C1a, 0,
-         0, {}, 0, 0, 0},
+         [&](auto& f) {
+             base(f), f.Lesson(1, C1b, 2, 1, 1, 1), f.Lesson(1, C1b, 2, 1, 0, 3);
+             f.data().Plan[0][C1a].Rotation = 4; // week 1 of four only
+         },
+         0, C1a, 1, C1a, 0, 0, {}, 0, 0, 0},
+        {"a room used in week 3 elsewhere, the moved lesson every week",
+         [&](auto& f) { base(f), f.Lesson(1, C1b, 2, 1, 1, 1), f.Lesson(1, C1b, 2, 1, 0, 3); }, 0, C1a, 1, C1a, 1,
+         0, {}, 2, C1b, 2},
         {"a room used in week 3 elsewhere, moved lesson has week 3",
          [&](auto& f) {
              base(f), f.Lesson(0, C1a, 1, 0, 1, 3), f.Lesson(1, C1b, 2, 1, 1, 1), f.Lesson(1, C1b, 2, 1, 0, 3);
@@ -457,6 +463,66 @@ TEST_F(Rules, MoveWithinAColumnTable)
     EXPECT_TRUE(messages.Texts().isEmpty());
 }
 
+// A lesson of rotation R in week slot j takes place in every week w of the
+// four-week cycle with ((w - 1) mod R) + 1 = j: the room passes compare those
+// weeks of both lessons, not slot with slot.
+struct WeeksCase {
+    const char* name;
+    qint32 movedRotation;
+    QList<int> movedSlots; // slots of the moved cell (1a, row 0) holding a lesson in room 101
+    qint32 otherRotation;
+    int otherSlot;         // the slot of 1b at row 1 holding its lesson
+    int otherRoom;         // its room (0 = "101")
+    bool clash;
+};
+
+TEST_F(Rules, RoomPassesCompareTheWeeksEachLessonTakesPlaceIn)
+{
+    const WeeksCase cases[] = {
+        {"weekly against week 2 of a two-week cell", 1, {1}, 2, 2, 0, true},
+        {"weekly against week 4 of a four-week cell", 1, {1}, 4, 4, 0, true},
+        {"weekly against week 1 of a two-week cell", 1, {1}, 2, 1, 0, true},
+        {"weekly against another room", 1, {1}, 2, 2, 1, false},
+        {"weeks 1 and 3 against weeks 2 and 4", 2, {1}, 2, 2, 0, false},
+        {"weeks 1 and 3 against week 3 of a four-week cell", 2, {1}, 4, 3, 0, true},
+        {"weeks 1 and 4 against weeks 2 and 4", 3, {1}, 2, 2, 0, true},
+        {"weeks 1 and 4 against week 3 of a three-week cell", 3, {1}, 3, 3, 0, false},
+        {"week 1 against weeks 1 and 3", 4, {1}, 2, 1, 0, true},
+        {"week 1 against weeks 2 and 4", 4, {1}, 2, 2, 0, false},
+        {"weeks 1 and 2 of a four-week cell against weeks 2 and 4", 4, {1, 2}, 2, 2, 0, true},
+        {"week 1 against a weekly lesson", 4, {1}, 1, 1, 0, true},
+        {"week 1 against week 2 of a three-week cell", 4, {1}, 3, 2, 0, false},
+        {"a cell without rotation counts as weekly", 4, {1}, 0, 1, 0, true},
+        {"a lesson beyond its cell's rotation keeps its own week", 2, {1}, 2, 3, 0, true},
+        {"... and meets no other week", 4, {1}, 2, 3, 0, false},
+    };
+    for (const WeeksCase& c : cases) {
+        // Pass 1: 1a's lesson moves from row 0 down to row 1, where 1b has
+        // its lesson. Pass 2: the empty 1a cell of row 1 moves up to row 0,
+        // so 1a's lesson (the target) goes to 1b's hour.
+        for (const bool targetPass : {false, true}) {
+            test::SchoolFixture f = School();
+            for (int slot : c.movedSlots)
+                f.Lesson(0, C1a, 1, 0, 0, slot);
+            f.Lesson(1, C1b, 2, 1, c.otherRoom, c.otherSlot);
+            ProjectData d = f.Build();
+            d.Plan[0][C1a].Rotation = c.movedRotation;
+            d.Plan[1][C1b].Rotation = c.otherRotation;
+            state = PlanEditState{};
+            const MoveCheckResult r = targetPass ? CheckMoveConflicts(d, state, 1, C1a, 0, C1a)
+                                                 : CheckMoveConflicts(d, state, 0, C1a, 1, C1a);
+            const std::string name = std::string(c.name) + (targetPass ? " (target)" : " (source)");
+            EXPECT_EQ(r.RoomClash, c.clash ? 1 : 0) << name;
+            EXPECT_EQ(r.TeacherClash, 0) << name;
+            EXPECT_EQ(state.ClashMarkKind, c.clash ? ClashMarkRoomTeacher : ClashMarkNone) << name;
+            if (c.clash) {
+                EXPECT_EQ(state.ClashMarkColumn, C1b) << name;
+                EXPECT_EQ(state.ClashMarkRow, 2) << name;
+            }
+        }
+    }
+}
+
 TEST_F(Rules, MoveChecksTheShownWeek)
 {
     test::SchoolFixture f = School();
@@ -520,10 +586,16 @@ TEST_F(Rules, DirectModeAsksForANewLessonInTheTargetCell)
     EXPECT_EQ(state.ClashMarkColumn, C1b);
     EXPECT_EQ(state.ClashMarkRow, 4);
 
-    // Room 101 is used by 1c in week 2 only: no room clash for a week-1 lesson.
+    // Room 101 is used by 1c in week 2 only: a weekly lesson meets it, a
+    // lesson in week 1 of four does not.
+    r = CheckMoveConflicts(d, state, -3, -1, 3, C1a);
+    EXPECT_EQ(r.RoomClash, 1);
+    EXPECT_EQ(r.TeacherClash, 0);
+    d.Plan[3][C1a].Rotation = 4;
     r = CheckMoveConflicts(d, state, -3, -1, 3, C1a);
     EXPECT_EQ(r.RoomClash, 0);
     EXPECT_EQ(r.TeacherClash, 0);
+    d.Plan[3][C1a].Rotation = 0;
     // Anna teaches 1c in week 2: a teacher clashes in every week.
     r = CheckMoveConflicts(d, state, -1, -1, 3, C1a);
     EXPECT_EQ(r.TeacherClash, 1);

@@ -212,8 +212,9 @@ TEST(WizardPick, FirstFreeTeacherAndFirstFreeRoomOfTheFirstSubjectStillShort)
         {"Anna busy in week 3 of another class", [&](SchoolFixture& f) { f.Lesson(row, 1, 2, 0, 1, 3); },
          {true, 2, 1, 2}},
         {"room 101 taken: 102", [&](SchoolFixture& f) { f.Lesson(row, 1, 2, 1, 0); }, {true, 2, 2, 1}},
-        {"room 101 taken in week 2 only: the new lesson is week 1", [&](SchoolFixture& f) { f.Lesson(row, 1, 2, 1, 0, 2); },
-         {true, 2, 1, 1}},
+        {"room 101 taken in week 2 only: the new weekly lesson meets it", [&](SchoolFixture& f) {
+             f.Lesson(row, 1, 2, 1, 0, 2);
+         }, {true, 2, 2, 1}},
         {"both teachers busy: M cannot, P neither (Anna)",
          [&](SchoolFixture& f) { f.Lesson(row, 1, 2, 0, 1).Cohort().Class("c").Lesson(row, 2, 1, 1, NoIndex); },
          {false, 0, 0, 0}},
@@ -581,12 +582,46 @@ TEST(WizardRun, ClearingQuestion)
     }
 }
 
+const QString Closing = QString::fromUtf8("Postęp 100% - Zamykanie kreatora");
+
 TEST(WizardRun, ProgressTexts)
 {
-    EXPECT_EQ(WizardProgressText(1, 42), QString::fromUtf8("Postęp kreatora 0%, Esc - Anuluj"));
-    EXPECT_EQ(WizardProgressText(84, 42), QString::fromUtf8("Postęp kreatora 50%, Esc - Anuluj"));
-    EXPECT_EQ(WizardProgressText(168, 42), QString::fromUtf8("Postęp kreatora 100%, Esc - Anuluj"));
-    EXPECT_EQ(WizardProgressText(169, 42), QString::fromUtf8("Postęp 100% - Zamykanie kreatora"));
+    EXPECT_EQ(WizardProgressText(0, 42), QString::fromUtf8("Postęp kreatora 0%, Esc - Anuluj"));
+    EXPECT_EQ(WizardProgressText(21, 42), QString::fromUtf8("Postęp kreatora 50%, Esc - Anuluj"));
+    EXPECT_EQ(WizardProgressText(41, 42), QString::fromUtf8("Postęp kreatora 97%, Esc - Anuluj"));
+    EXPECT_EQ(WizardProgressText(42, 42), Closing);
+    EXPECT_EQ(WizardProgressText(0, 0), Closing) << "nothing to place";
+}
+
+TEST(WizardRun, ProgressCountsTheLessonsToPlaceAndEndsWithTheClosingText)
+{
+    struct Case {
+        const char* name;
+        int hoursPerDay;
+        QStringList texts; // after the refresh before the sweeps
+    };
+    // Matematyka 20 a week for 1a: ten lessons in the first sweep (two a
+    // day), five in each later one (one a day).
+    const QStringList running{"Postęp kreatora 0%, Esc - Anuluj", "Postęp kreatora 50%, Esc - Anuluj",
+                              "Postęp kreatora 75%, Esc - Anuluj"};
+    const Case cases[] = {
+        {"every lesson placed: the sweep that finds nothing left closes", 4, running + QStringList{Closing}},
+        {"the plan holds 15 of the 20: closed at the run's end", 3, running + QStringList{Closing}},
+    };
+    for (const Case& c : cases) {
+        SchoolFixture f;
+        f.FormPeriod().Subject("Matematyka").Teacher("Anna", "Nowak", {1}).Room("101");
+        f.Cohort().Class("a").Curriculum(1, 20).Class("b").StandardHours(c.hoursPerDay).ShapePlan();
+        ProjectData d = f.Build();
+        QStringList texts;
+        WizardHooks hooks;
+        hooks.ShowProgress = [&](const QString& text) { texts << text; };
+        const WizardResult r = RunTimetableWizard(d, NoClearing(), hooks);
+        EXPECT_EQ(r.Outcome, WizardOutcome::Finished) << c.name;
+        ASSERT_FALSE(texts.isEmpty()) << c.name;
+        texts.removeFirst();
+        EXPECT_EQ(texts, c.texts) << c.name;
+    }
 }
 
 TEST(WizardRun, LiteralLoopRunsFivePassesAndTheEarlyOneStopsAtTheFirstEmptySweep)
@@ -621,8 +656,9 @@ TEST(WizardRun, CancelStopsAfterTheSweepInWhichItCame)
         ++resets;
         cancel = false;
     };
-    hooks.ShowProgress = [&](const QString& text) {
-        if (text == WizardProgressText(2, int(d.Plan.size())))
+    int shown = 0;
+    hooks.ShowProgress = [&](const QString&) {
+        if (++shown == 3) // the refresh, then the second sweep
             cancel = true;
     };
     hooks.CancelRequested = [&] { return cancel; };

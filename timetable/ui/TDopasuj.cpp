@@ -592,6 +592,7 @@ void TDopasuj::SpeedButton1Click()
         self->page_.RepaintGrid();
         self->RepaintGrid();
     };
+    source.Keyboard = StringGrid1;
 
     // The picker must take input while this dialog runs modally: it becomes
     // a window of the dialog's for as long as the dialog lives.

@@ -7,6 +7,8 @@
 #include <QShowEvent>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace quib {
 namespace {
 
@@ -16,6 +18,7 @@ constexpr int PanelTop = 36;
 constexpr int LineHeight = 30;
 constexpr int ButtonWidth = 80;
 constexpr int ButtonHeight = 25;
+constexpr int LabelLeft = 28;
 
 QLabel* Icon(QWidget* parent, QStyle::StandardPixmap kind)
 {
@@ -52,7 +55,7 @@ TSprawdz::TSprawdz(const ProjectData& data, QWidget* parent, bool canShowCells)
         Icon(line, QStyle::SP_MessageBoxWarning);
         QLabel* label = new QLabel(line);
         label->setObjectName(QLatin1String(labelNames[kind]));
-        label->setGeometry(28, 0, panelWidth - 28 - ButtonWidth - 10, LineHeight);
+        label->setGeometry(LabelLeft, 0, panelWidth - LabelLeft - ButtonWidth - 10, LineHeight);
         QPushButton* show = new QPushButton(QString::fromUtf8("Pokaż ..."), line);
         show->setObjectName(QStringLiteral("Pokaz%1").arg(kind));
         show->setProperty("tag", kind);
@@ -108,13 +111,29 @@ void TSprawdz::FormShow()
     blad->setVisible(none);
     Label7->setText(report.NoErrorText);
 
+    // The dialog widens so that the longest line shows its whole text and
+    // count before its button.
+    int labelWidth = DialogWidth - 2 * PanelLeft - LabelLeft - ButtonWidth - 10;
+    for (const PlanCheckLine& line : report.Lines) {
+        const QLabel* label = Labels[size_t(line.Kind)];
+        labelWidth = std::max(labelWidth, label->fontMetrics().horizontalAdvance(line.Text) + 4);
+    }
+    const int panelWidth = LabelLeft + labelWidth + 10 + ButtonWidth;
+    const int dialogWidth = panelWidth + 2 * PanelLeft;
+    for (int kind = 1; kind <= CheckKindCount; ++kind) {
+        a[size_t(kind)]->resize(panelWidth, LineHeight);
+        Labels[size_t(kind)]->setGeometry(LabelLeft, 0, labelWidth, LineHeight);
+        Show[size_t(kind)]->setGeometry(panelWidth - ButtonWidth - 4, 3, ButtonWidth, LineHeight - 6);
+    }
+    blad->resize(panelWidth, 100);
+    Label7->resize(panelWidth - 40, 100);
+
     const int panelHeight = LineHeight * int(report.Lines.size()) + (none ? 100 : 10);
-    const int panelWidth = DialogWidth - 2 * PanelLeft;
     Panel1->setGeometry(PanelLeft, PanelTop, panelWidth, panelHeight);
     Bevel1->setGeometry(PanelLeft, PanelTop - 1, panelWidth, panelHeight + 2);
     const int clientHeight = PanelTop + panelHeight + ButtonHeight + 20;
-    setFixedSize(DialogWidth, clientHeight);
-    BitBtn1->setGeometry((DialogWidth - ButtonWidth) / 2, clientHeight - 10 - ButtonHeight, ButtonWidth,
+    setFixedSize(dialogWidth, clientHeight);
+    BitBtn1->setGeometry((dialogWidth - ButtonWidth) / 2, clientHeight - 10 - ButtonHeight, ButtonWidth,
                          ButtonHeight);
 }
 

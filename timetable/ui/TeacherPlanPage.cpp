@@ -386,8 +386,13 @@ void TeacherPlanPage::StringGrid4MouseDown(int column, int row, Qt::MouseButton 
 
 void TeacherPlanPage::StringGrid4MouseMove(QPoint pos)
 {
-    if (!HintsEnabled || !HintsEnabled())
+    if (!HintsEnabled || !HintsEnabled()) {
+        // Hints off: the last hint built describes another cell.
+        StringGrid4->viewport()->setToolTip(QString());
+        if (HintWindow* window = CurrentHintWindow(); window && window->Source() == StringGrid4->viewport())
+            window->HideHint();
         return;
+    }
     int c = -1;
     int r = -1;
     StringGrid4->MouseToCell(pos, c, r);

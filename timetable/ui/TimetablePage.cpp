@@ -425,6 +425,13 @@ void TimetablePage::ShowPlanCell(int column, int n)
     RepaintGrid();
 }
 
+void TimetablePage::ShowCheckedCell(int column, int gridRow, int week)
+{
+    SetShownWeek(week);
+    ShowPlanCell(column, gridRow + 1);
+    Panel25->hide();
+}
+
 void TimetablePage::SetShownWeek(int week)
 {
     ComboBox4->setCurrentIndex(std::clamp(week, 1, 4) - 1);
@@ -699,6 +706,11 @@ void TimetablePage::StringGrid2MouseMove(QPoint pos, Qt::MouseButtons buttons, Q
                     window->ShowHint(hint, StringGrid2->viewport()->mapToGlobal(pos), StringGrid2->viewport());
             }
         }
+    } else {
+        // Hints off: the last hint built describes another cell.
+        StringGrid2->viewport()->setToolTip(QString());
+        if (HintWindow* window = CurrentHintWindow(); window && window->Source() == StringGrid2->viewport())
+            window->HideHint();
     }
     ApplyDragFeedback(drag_.Move(mouseRow, StringGrid2->Col(), StringGrid2->Row()));
 }
@@ -872,6 +884,7 @@ void TimetablePage::OpenPlanTip(int planRow, int column)
             StatusLabel->clear();
         RepaintGrid();
     };
+    source.Keyboard = StringGrid2;
 
     TipPlacement place;
     place.GridOrigin = StringGrid2->viewport()->mapToGlobal(QPoint(0, 0));

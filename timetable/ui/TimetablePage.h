@@ -77,6 +77,9 @@ public:
     // Selects cell (column, n - 1) of the grid and scrolls it near the bottom
     // right of the visible area.
     void ShowPlanCell(int column, int n);
+    // The check report's "Pokaż ...": shows week `week` and selects (column,
+    // gridRow) as ShowPlanCell does, without the cell button over it.
+    void ShowCheckedCell(int column, int gridRow, int week);
     // The week selector to week 1..4, as if the user had chosen it.
     void SetShownWeek(int week);
     void UpdateRotationTitle();

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -22,6 +23,7 @@ namespace {
 
 const QColor SelectedRow(205, 252, 214);
 const QColor TooSmallRoom(254, 1, 0);
+constexpr int TextIndent = 3; // a list's text from its cell's left edge
 
 StringGrid* MakeList(QWidget* parent, const char* name, int columns, int rowHeight)
 {
@@ -312,25 +314,47 @@ void Ttip::DrawRoom(QPainter& p, int column, int row, const QRect& rect)
     }
 }
 
+QFont Ttip::TeacherRowFont(int row, QColor* colour) const
+{
+    QFont font = this->font();
+    QColor c = Qt::black;
+    const qint32 teacher = row >= 0 && row < teachers_.RowTeachers.size() ? teachers_.RowTeachers[row] : 0;
+    const qint32 subject = SubjectRow >= 0 && SubjectRow < subjects_.Profiles.size() ? subjects_.Profiles[SubjectRow]
+                                                                                     : -1;
+    if (teacher > 0 && subject >= 0 && TeacherHasQualification(d_, teacher - 1, subject)) {
+        font.setBold(true);
+        c = QColor(0, 128, 0);
+    }
+    if (row > 0 && !IsTeacherWorkingAt(d_, teacher - 1, source_.TeacherRow))
+        c = Qt::red;
+    if (colour)
+        *colour = c;
+    return font;
+}
+
+QString Ttip::TeacherRowText(int row) const
+{
+    if (row < 0 || row >= teachers_.Rows.size())
+        return {};
+    // The list is narrower than most names: what does not fit is cut with
+    // "...", never the surname first.
+    const QFontMetrics metrics(TeacherRowFont(row, nullptr));
+    const TextWidth measure = [&metrics](const QString& text) { return metrics.horizontalAdvance(text); };
+    const int width = std::min(StringGrid3->ColWidth(0), StringGrid3->viewport()->width()) - TextIndent - 1;
+    const qint32 teacher = row < teachers_.RowTeachers.size() ? teachers_.RowTeachers[row] : 0;
+    return teacher > 0 ? FitTeacherName(d_, teacher, width, measure)
+                       : CutWithEllipsis(teachers_.Rows[row], width, measure);
+}
+
 void Ttip::DrawTeacher(QPainter& p, int, int row, const QRect& rect)
 {
     p.fillRect(rect, row == StringGrid3->Row() ? SelectedRow : QColor(Qt::white));
     if (row < 0 || row >= teachers_.Rows.size())
         return;
-    QFont font = this->font();
-    QColor colour = Qt::black;
-    const qint32 teacher = row < teachers_.RowTeachers.size() ? teachers_.RowTeachers[row] : 0;
-    const qint32 subject = SubjectRow >= 0 && SubjectRow < subjects_.Profiles.size() ? subjects_.Profiles[SubjectRow]
-                                                                                     : -1;
-    if (teacher > 0 && subject >= 0 && TeacherHasQualification(d_, teacher - 1, subject)) {
-        font.setBold(true);
-        colour = QColor(0, 128, 0);
-    }
-    if (row > 0 && !IsTeacherWorkingAt(d_, teacher - 1, source_.TeacherRow))
-        colour = Qt::red;
-    p.setFont(font);
+    QColor colour;
+    p.setFont(TeacherRowFont(row, &colour));
     p.setPen(colour);
-    p.drawText(rect.adjusted(3, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, teachers_.Rows[row]);
+    p.drawText(rect.adjusted(TextIndent, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, TeacherRowText(row));
 }
 
 // --- commands ---
@@ -349,9 +373,10 @@ void Ttip::SpeedButton1Click()
     hide();
     if (source.AfterApply)
         source.AfterApply();
+    ReturnKeyboard(source);
 }
 
-void Ttip::SpeedButton15Click() { hide(); }
+void Ttip::SpeedButton15Click() { CloseByUser(); }
 
 void Ttip::SpeedButton2Click()
 {
@@ -359,6 +384,25 @@ void Ttip::SpeedButton2Click()
     hide();
     if (source.Delete)
         source.Delete();
+    ReturnKeyboard(source);
+}
+
+void Ttip::CloseByUser()
+{
+    const TipSource source = source_;
+    hide();
+    ReturnKeyboard(source);
+}
+
+void Ttip::ReturnKeyboard(const TipSource& source)
+{
+    // Nothing else would take the keyboard back once this window is gone
+    // (without a window manager no window becomes active at all).
+    QWidget* owner = source.Keyboard;
+    if (!owner || !owner->isVisible())
+        return;
+    owner->activateWindow();
+    owner->setFocus(Qt::OtherFocusReason);
 }
 
 void Ttip::SpeedButton3Click()
@@ -404,7 +448,7 @@ void Ttip::StringGrid1KeyUp(int key, Qt::KeyboardModifiers modifiers)
             r->setChecked(true);
     };
     switch (key) {
-    case Qt::Key_Escape: hide(); break;
+    case Qt::Key_Escape: CloseByUser(); break;
     case Qt::Key_F:
         if (CheckBox1->isEnabled())
             CheckBox1->setChecked(!CheckBox1->isChecked());
@@ -467,7 +511,7 @@ void Ttip::hideEvent(QHideEvent* event)
 void Ttip::keyReleaseEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && !event->isAutoRepeat()) {
-        hide();
+        CloseByUser();
         return;
     }
     QWidget::keyReleaseEvent(event);

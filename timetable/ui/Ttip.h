@@ -8,6 +8,7 @@
 #include "school/ProjectData.h"
 #include "timetable/LessonPicker.h"
 
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -39,6 +40,7 @@ struct TipSource {
     std::function<void()> Delete;     // "&Usuń": the owner grid's Delete key for this cell
     std::function<void()> Split;      // "Podział na tygodnie"
     std::function<void()> Hidden;     // every hide: the owner clears its status and repaints
+    QPointer<QWidget> Keyboard;       // the owner grid: takes the keyboard back when the user closes the picker
 };
 
 class Ttip : public QWidget {
@@ -64,6 +66,10 @@ public:
 
     // What the controls say now.
     TipChoice Choice() const;
+    // The text the teacher list shows in `row`, fitted to the list's width,
+    // and its font and colour.
+    QString TeacherRowText(int row) const;
+    QFont TeacherRowFont(int row, QColor* colour = nullptr) const;
 
     // The model behind the lists.
     const TipSubjectList& Subjects() const { return subjects_; }
@@ -114,6 +120,9 @@ private:
     void SetReadOnlyLayout(bool readOnly);
     QRadioButton* Radio(int rotation) const;
     qint32 SelectedProfile() const;
+    // Esc and "A&nuluj": hides and hands the keyboard back to the owner grid.
+    void CloseByUser();
+    static void ReturnKeyboard(const TipSource& source);
 
     ProjectData& d_;
     TipSource source_;

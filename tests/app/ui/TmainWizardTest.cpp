@@ -9,10 +9,13 @@
 #include "timetable/Wizard.h"
 #include "timetable/ui/TSprawdz.h"
 #include "timetable/ui/TWizard.h"
+#include "timetable/ui/TimetablePage.h"
+#include "platform/ui/StringGrid.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -290,6 +293,30 @@ TEST_F(TmainWizardTest, PokazSwitchesTheWeekAndShowsTheCell)
     EXPECT_EQ(window->Data().ShownWeek, 3);
     EXPECT_EQ(shownColumn, 1);
     EXPECT_EQ(shownRow, row + 1);
+}
+
+TEST_F(TmainWizardTest, PokazSelectsTheCellWithoutItsCellButton)
+{
+    // A lesson without a teacher in week 3 of 1b, Tuesday lesson 2.
+    const int row = test::PlanRowOf(2, 2, 4);
+    Tkomorka& cell = window->Data().Plan[row][1];
+    cell.Rotation = 3;
+    cell.Weeks[1] = {{}, 1, 2, 1, 0};
+    cell.Weeks[3] = {{}, 1, 2, 0, 0};
+    window->Data().Cohorts[0][0].CurriculumCount = 0;
+    report = [](TSprawdz& s) { s.Show[CheckNoTeacher]->click(); };
+    driver.start();
+    window->SpeedButton36Click();
+    driver.stop();
+
+    ASSERT_TRUE(reportShown);
+    TimetablePage& page = *window->Timetable;
+    EXPECT_EQ(page.StringGrid2->Col(), 1);
+    EXPECT_EQ(page.StringGrid2->Row(), row + 1);
+    EXPECT_EQ(page.ComboBox4->currentIndex(), 2);
+    EXPECT_TRUE(page.checkbox3->isChecked());
+    EXPECT_TRUE(page.checkbox4->isChecked());
+    EXPECT_TRUE(page.Panel25->isHidden()) << "no \"...\" button over the cell shown";
 }
 
 } // namespace

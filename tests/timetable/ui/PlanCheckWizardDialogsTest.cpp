@@ -88,6 +88,35 @@ TEST(TSprawdzDialog, ShowsOneLinePerKindFoundAndPokazNamesTheFirstCell)
     EXPECT_EQ(hit.Week, 3);
 }
 
+TEST(TSprawdzDialog, EveryLineShowsItsWholeTextBesideItsButton)
+{
+    // Anna has no working hours and no Fizyka; "lab" is small and kept for
+    // Matematyka: one lesson hits kinds 2, 3, 5 and 6, one 1 and 4, and 1b
+    // is short of lessons.
+    SchoolFixture f;
+    f.FormPeriod().Subject("Matematyka").Subject("Fizyka").Teacher("Anna", "Nowak", {1}).DayHours(1, "12:00", "16:00");
+    f.Room("lab", 10, true, 1);
+    f.Cohort().Class("a", 25).Class("b").Curriculum(1, 5).StandardHours(4).ShapePlan();
+    ProjectData d = f.Lesson(0, 0, 2, 0, 0).Lesson(1, 0, 1, NoIndex, NoIndex).Build();
+    TSprawdz dialog(d);
+    dialog.FirstColumn = 1;
+    dialog.LastColumn = 2;
+    ExecWith<TSprawdz>(dialog, [](TSprawdz& s) {
+        for (int kind = 1; kind <= CheckKindCount; ++kind) {
+            ASSERT_TRUE(s.a[size_t(kind)]->isVisible()) << kind;
+            const QLabel* label = s.Labels[size_t(kind)];
+            EXPECT_TRUE(label->text().endsWith(QStringLiteral(": 1"))) << label->text().toStdString();
+            EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()))
+                << label->text().toStdString();
+            EXPECT_LT(label->geometry().right(), s.Show[size_t(kind)]->geometry().left()) << kind;
+            EXPECT_LE(s.Show[size_t(kind)]->geometry().right(), s.a[size_t(kind)]->width()) << kind;
+            EXPECT_LE(s.a[size_t(kind)]->width(), s.Panel1->width()) << kind;
+        }
+        EXPECT_LE(s.Panel1->geometry().right(), s.width());
+        s.BitBtn1->click();
+    });
+}
+
 TEST(TSprawdzDialog, NothingFoundShowsOnlyTheNoErrorLine)
 {
     ProjectData d = School().Lesson(0, 0, 1, 0, 0).Build();

@@ -71,6 +71,23 @@ protected:
     bool printPageCurrent = false;
 };
 
+TEST_F(TeacherPlanPageTest, CellHintsOffLeaveNoHintOverAnotherCell)
+{
+    Open(School().Lesson(0, C1b, Polish, Kowalski, 0).Build());
+    bool hints = true;
+    page->HintsEnabled = [&hints] { return hints; };
+    QWidget* viewport = Grid()->viewport();
+    test::SendMouseMove(viewport, Grid()->CellRect(Kowalski, 1).center());
+    EXPECT_EQ(viewport->toolTip(), QString::fromUtf8("Klasa 1b\rJęzyk polski\rsala 101"));
+
+    // "Podpowiedz dla komórki" unticked, then the mouse over an empty cell.
+    hints = false;
+    state.HintColumn = -1;
+    state.HintRow = -1;
+    test::SendMouseMove(viewport, Grid()->CellRect(Nowak, 3).center());
+    EXPECT_EQ(viewport->toolTip(), QString()) << "no hint while hints are off";
+}
+
 TEST_F(TeacherPlanPageTest, TheGridHasAColumnPerTeacherAndARowPerPlanRow)
 {
     Open(School().Lesson(0, C1b, Polish, Kowalski, 0).Build());

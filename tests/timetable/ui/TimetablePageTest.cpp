@@ -10,7 +10,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
@@ -486,6 +488,66 @@ TEST(PlanCellPainting, AKeptCellPictureFollowsTheDecisionAndTheSize)
 
 // ---------------------------------------------------------------------------
 // dragging with the mouse
+
+TEST_F(TimetablePageTest, ThePickersTeacherListKeepsTheSurnamesWithinItsWidth)
+{
+    test::SchoolFixture f = School();
+    f.Teacher(QString::fromUtf8("Imię0"), QStringLiteral("Nauczycielski"));
+    Open(f.Build());
+    DoubleClick(C1a, R + 1);
+    ASSERT_TRUE(Tip()->isVisible());
+    const int visible = Tip()->StringGrid3->viewport()->width();
+    ASSERT_EQ(Tip()->StringGrid3->RowCount(), 4);
+    for (int row = 0; row < 4; ++row) {
+        const QString text = Tip()->TeacherRowText(row);
+        EXPECT_LE(QFontMetrics(Tip()->TeacherRowFont(row)).horizontalAdvance(text) + 3, visible)
+            << text.toStdString();
+        EXPECT_TRUE(text == Tip()->Teachers().Rows[row] || text.contains(QStringLiteral("...")) || row == 3)
+            << "whole, or cut with \"...\": " << text.toStdString();
+    }
+    EXPECT_TRUE(Tip()->TeacherRowText(3).endsWith(QStringLiteral("Nauczycielski"))) << "the surname stays whole";
+    EXPECT_TRUE(Tip()->TeacherRowText(1).endsWith(QStringLiteral("Nowak")));
+    EXPECT_TRUE(Tip()->TeacherRowText(2).endsWith(QStringLiteral("Kowalski")));
+}
+
+TEST_F(TimetablePageTest, EscInThePickerGivesTheKeyboardBackToTheGrid)
+{
+    Open(School().Build());
+    Grid()->setFocus();
+    for (const bool esc : {true, false}) {
+        DoubleClick(C1a, R + 1);
+        ASSERT_TRUE(Tip()->isVisible());
+        ASSERT_TRUE(test::WaitUntil([&] { return Tip()->StringGrid1->hasFocus(); }, 2000));
+        if (esc)
+            test::SendKeyClick(Tip()->StringGrid1, Qt::Key_Escape);
+        else
+            Tip()->SpeedButton15->click();
+        EXPECT_FALSE(Tip()->isVisible());
+        EXPECT_TRUE(test::WaitUntil([&] { return Grid()->hasFocus(); }, 2000)) << (esc ? "Esc" : "A&nuluj");
+        EXPECT_EQ(QApplication::focusWidget(), Grid());
+    }
+}
+
+TEST_F(TimetablePageTest, CellHintsOffLeaveNoHintOverAnotherCell)
+{
+    Open(School().Lesson(R, C1a, Maths, 0, 0).Build());
+    bool hints = true;
+    page->HintsEnabled = [&hints] { return hints; };
+    QWidget* viewport = Grid()->viewport();
+    test::SendMouseMove(viewport, CellCentre(C1a, R + 1));
+    EXPECT_TRUE(viewport->toolTip().startsWith(QStringLiteral("Matematyka"))) << "the lesson's hint";
+
+    // "Podpowiedz dla komórki" unticked, then the mouse over an empty cell.
+    hints = false;
+    state.HintColumn = -1;
+    state.HintRow = -1;
+    test::SendMouseMove(viewport, CellCentre(C1b, R + 3));
+    EXPECT_EQ(viewport->toolTip(), QString()) << "no hint while hints are off";
+
+    hints = true;
+    test::SendMouseMove(viewport, CellCentre(C1a, R + 1));
+    EXPECT_TRUE(viewport->toolTip().startsWith(QStringLiteral("Matematyka"))) << "back on";
+}
 
 TEST_F(TimetablePageTest, DraggingALessonWithTheMouseSwapsTheTwoHours)
 {
