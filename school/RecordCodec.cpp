@@ -1,5 +1,7 @@
 #include "school/RecordCodec.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace quib {
@@ -602,6 +604,19 @@ void EncodeTemplateBlock(ByteWriter& w, const Tswiadestwo& t)
         Encode(w, f);
 }
 
+namespace {
+
+// A field lies on a sheet: an edge that is no number, or one kilometres off
+// any sheet, is damage (the drawing would run for ever over it).
+void CheckFieldEdges(const Tpole& f)
+{
+    for (const double edge : {f.Left, f.Top, f.Right, f.Bottom})
+        if (!(std::abs(edge) <= MaxFieldPositionMm))
+            throw DamagedData("field edge off any sheet");
+}
+
+} // namespace
+
 void DecodeTemplateBlock(ByteReader& rd, Tswiadestwo& out)
 {
     Tswiadestwo t;
@@ -610,8 +625,10 @@ void DecodeTemplateBlock(ByteReader& rd, Tswiadestwo& out)
     Decode(rd, t.Font);
     const int fields = ReadCount16(rd, Tpole::EncodedSize);
     t.Fields.resize(fields);
-    for (Tpole& f : t.Fields)
+    for (Tpole& f : t.Fields) {
         Decode(rd, f);
+        CheckFieldEdges(f);
+    }
     out = std::move(t);
 }
 
