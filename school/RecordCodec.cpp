@@ -615,6 +615,10 @@ void CheckFieldEdges(const Tpole& f)
             throw DamagedData("field edge off any sheet");
 }
 
+// A font size of millions of points would overflow where it is converted
+// for drawing; the readers keep it within the template's range.
+void KeepFontSize(Tczcionka& f) { f.Size = std::clamp(f.Size, MinDocFontSize, MaxDocFontSize); }
+
 } // namespace
 
 void DecodeTemplateBlock(ByteReader& rd, Tswiadestwo& out)
@@ -623,11 +627,14 @@ void DecodeTemplateBlock(ByteReader& rd, Tswiadestwo& out)
     t.Title = rd.shortString<128>();
     t.Pages = rd.i32();
     Decode(rd, t.Font);
+    KeepFontSize(t.Font);
     const int fields = ReadCount16(rd, Tpole::EncodedSize);
     t.Fields.resize(fields);
     for (Tpole& f : t.Fields) {
         Decode(rd, f);
         CheckFieldEdges(f);
+        KeepFontSize(f.FontMet);
+        KeepFontSize(f.FontNotMet);
     }
     out = std::move(t);
 }

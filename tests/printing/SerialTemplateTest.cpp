@@ -179,6 +179,43 @@ TEST(SerialTemplate, FieldEdgesOffAnySheetAreDamage)
     }
 }
 
+TEST(SerialTemplate, FontSizesAreKeptWithinTheirRange)
+{
+    struct Case {
+        qint32 stored;
+        qint32 read;
+    };
+    const Case cases[] = {
+        {12, 12},
+        {MaxDocFontSize, MaxDocFontSize},
+        {0, 1},
+        {-1, 1},
+        {std::numeric_limits<qint32>::min(), 1},
+        {3579140, MaxDocFontSize},
+        {std::numeric_limits<qint32>::max(), MaxDocFontSize},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Tswiadestwo stored = ThreeFields();
+        stored.Font.Size = c.stored;
+        stored.Fields[0].FontMet.Size = c.stored;
+        stored.Fields[2].FontNotMet.Size = c.stored;
+        Tswiadestwo t;
+        ASSERT_EQ(ParseTemplateFile(EncodeTemplateFile(stored), t), TemplateFileRead::Ok);
+        EXPECT_EQ(t.Font.Size, c.read);
+        EXPECT_EQ(t.Fields[0].FontMet.Size, c.read);
+        EXPECT_EQ(t.Fields[2].FontNotMet.Size, c.read);
+        EXPECT_EQ(t.Fields[1].FontMet.Size, 11) << "the others stay";
+
+        // The document font command keeps the same range (the font dialog
+        // offers sizes up to 512).
+        Tczcionka font = stored.Font;
+        ApplyDocumentFont(stored, font);
+        EXPECT_EQ(stored.Font.Size, c.read);
+        EXPECT_EQ(stored.Fields[1].FontMet.Size, c.read);
+    }
+}
+
 TEST(SerialTemplate, MissingFileDoesNothingAndUnwritableFileKeepsTheOldOne)
 {
     QTemporaryDir dir;
