@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPen>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quib {
@@ -25,7 +26,10 @@ QString ServingFontFamily(const QString& face)
 QFont ToQFont(const PrintFont& font, int dpi)
 {
     QFont f(ServingFontFamily(font.Face));
-    f.setPixelSize(std::max(1, int(std::lround(std::max(1, font.Size) * dpi / 72.0))));
+    // Sizes come from files and settings: worked out in doubles within the
+    // drawn range, so no size overflows.
+    const double points = std::clamp(double(font.Size), 1.0, double(MaxDrawnFontPoints));
+    f.setPixelSize(std::max(1, int(std::lround(points * std::max(1, dpi) / 72.0))));
     f.setBold((font.Style & FontBold) != 0);
     f.setItalic((font.Style & FontItalic) != 0);
     f.setUnderline((font.Style & FontUnderline) != 0);

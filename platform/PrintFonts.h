@@ -15,7 +15,11 @@ class QPainter;
 namespace quib {
 
 QString ServingFontFamily(const QString& face);
-// The font sized in pixels for a device of `dpi` dots per inch.
+// The largest size a font is drawn at, in points: a line of it is taller
+// than any sheet (the print font itself stops at 400).
+inline constexpr int MaxDrawnFontPoints = 1000;
+// The font sized in pixels for a device of `dpi` dots per inch; a size below
+// 1 point draws as 1 point, one above MaxDrawnFontPoints as that.
 QFont ToQFont(const PrintFont& font, int dpi);
 
 QColor ToQColor(ColourRef colour);

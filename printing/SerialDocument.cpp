@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quib {
 
@@ -78,7 +79,8 @@ QStringList WrapText(const PageCanvas& canvas, const QString& text, double width
     return lines;
 }
 
-void DrawTextBox(PageCanvas& canvas, const Tpole& f, const QString& text)
+// Lines that would show nowhere on the sheet are left out.
+void DrawTextBox(PageCanvas& canvas, const Tpole& f, const QString& text, const PageSetup& sheet)
 {
     const double width = f.Right - f.Left - 2 * TextInset;
     const double h = canvas.TextHeight();
@@ -92,23 +94,109 @@ void DrawTextBox(PageCanvas& canvas, const Tpole& f, const QString& text)
             x = f.Right - TextInset - w;
         else if (f.Alignment == DocAlignCentre)
             x = (f.Left + f.Right) / 2 - w / 2;
-        if (!line.isEmpty())
+        if (!line.isEmpty() && x < sheet.PageWidth() && x + w > 0 && y < sheet.PageHeight() && y + h > 0)
             canvas.TextOut(x, y, line);
         y += h;
     }
 }
 
-// Red lines running down from left to right over the rectangle.
-void DrawHatch(PageCanvas& canvas, double left, double top, double right, double bottom)
+// What is drawn of a field is kept to the sheet: a template may place a
+// field kilometres off the page, where the hatch would record millions of
+// lines, or so far that adding the hatch spacing no longer moves the line.
+struct Area {
+    double Left, Top, Right, Bottom;
+};
+
+Area SheetArea(const PageSetup& sheet) { return {0, 0, sheet.PageWidth(), sheet.PageHeight()}; }
+
+// The sheet with a sheet's width and height beyond each edge: frames and
+// lines are cut at it, so what shows on the page does not change.
+Area ReachArea(const PageSetup& sheet)
 {
-    if (right <= left || bottom <= top)
+    const double w = sheet.PageWidth(), h = sheet.PageHeight();
+    return {-w, -h, 2 * w, 2 * h};
+}
+
+// A rectangle's corners moved into the area; false for one that is no number.
+bool ClampRect(double& x1, double& y1, double& x2, double& y2, const Area& a)
+{
+    if (std::isnan(x1) || std::isnan(y1) || std::isnan(x2) || std::isnan(y2))
+        return false;
+    x1 = std::clamp(x1, a.Left, a.Right);
+    x2 = std::clamp(x2, a.Left, a.Right);
+    y1 = std::clamp(y1, a.Top, a.Bottom);
+    y2 = std::clamp(y2, a.Top, a.Bottom);
+    return true;
+}
+
+void DrawRect(PageCanvas& canvas, double x1, double y1, double x2, double y2, const Area& reach)
+{
+    if (ClampRect(x1, y1, x2, y2, reach))
+        canvas.Rectangle(x1, y1, x2, y2);
+}
+
+// The part of the segment inside the area (Liang-Barsky); nothing for a
+// segment outside it or one that is no number.
+void DrawLine(PageCanvas& canvas, double x1, double y1, double x2, double y2, const Area& a)
+{
+    constexpr double FarAway = 1e100; // an end at infinity: far enough to keep its direction
+    for (double* v : {&x1, &y1, &x2, &y2}) {
+        if (std::isnan(*v))
+            return;
+        *v = std::clamp(*v, -FarAway, FarAway);
+    }
+    const double dx = x2 - x1, dy = y2 - y1;
+    double t0 = 0, t1 = 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x1 - a.Left, a.Right - x1, y1 - a.Top, a.Bottom - y1};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+    }
+    if (!(t0 <= t1))
+        return;
+    // Rounding at the far ends must not carry a point off the area.
+    auto x = [&](double t) { return std::clamp(t == 1 ? x2 : x1 + t * dx, a.Left, a.Right); };
+    auto y = [&](double t) { return std::clamp(t == 1 ? y2 : y1 + t * dy, a.Top, a.Bottom); };
+    canvas.MoveTo(x(t0), y(t0));
+    canvas.LineTo(x(t1), y(t1));
+}
+
+// Red lines running down from left to right over the part of the rectangle
+// that lies on the sheet, where the whole rectangle's lines would run.
+void DrawHatch(PageCanvas& canvas, double left, double top, double right, double bottom, const PageSetup& sheet)
+{
+    if (!(right > left && bottom > top))
+        return; // also a rectangle that is no number
+    const Area page = SheetArea(sheet);
+    const double l = std::max(left, page.Left), r = std::min(right, page.Right);
+    const double t = std::max(top, page.Top), b = std::min(bottom, page.Bottom);
+    if (!(r > l && b > t))
         return;
     const CanvasPen saved = canvas.Pen();
     canvas.Pen() = CanvasPen{FieldErrorHatch, 1, false};
-    // Each line is y = x - c.
-    for (double c = left - bottom + HatchSpacing; c < right - top; c += HatchSpacing) {
-        const double x1 = std::max(left, top + c);
-        const double x2 = std::min(right, bottom + c);
+    // Each line is y = x - c, c running from l - b to r - t. The lines of a
+    // field partly off the sheet keep their places (the phase of c); a field
+    // so far off that the phase is lost in rounding takes the cut one's.
+    const double lo = l - b, hi = r - t;
+    const double whole = left - bottom;
+    const double phase = std::isfinite(whole) && std::abs(whole) < MaxFieldPositionMm ? whole : lo;
+    const double first = phase + (std::floor((lo - phase) / HatchSpacing) + 1) * HatchSpacing;
+    const int lines = int((hi - first) / HatchSpacing) + 1; // bounded by the sheet's size
+    for (int k = 0; k < lines; ++k) {
+        const double c = first + k * HatchSpacing;
+        if (c >= hi)
+            break;
+        const double x1 = std::max(l, t + c);
+        const double x2 = std::min(r, b + c);
         if (x2 <= x1)
             continue;
         canvas.MoveTo(x1, x1 - c);
@@ -117,7 +205,7 @@ void DrawHatch(PageCanvas& canvas, double left, double top, double right, double
     canvas.Pen() = saved;
 }
 
-void AutoSize(Tpole& f, double w, double h)
+void AutoSizeEdges(Tpole& f, double w, double h)
 {
     f.Top = f.Bottom - h;
     switch (f.Alignment) {
@@ -136,6 +224,16 @@ void AutoSize(Tpole& f, double w, double h)
     }
 }
 
+// The new edges stay within the positions a file may hold, so that a field
+// sized to a very long text is still read back.
+void AutoSize(Tpole& f, double w, double h)
+{
+    AutoSizeEdges(f, w, h);
+    for (double* edge : {&f.Left, &f.Top, &f.Right, &f.Bottom})
+        if (!std::isnan(*edge))
+            *edge = std::clamp(*edge, -MaxFieldPositionMm, MaxFieldPositionMm);
+}
+
 void Widen(SelectionRect& box, const Tpole& f)
 {
     box.Left = std::min(box.Left, f.Left);
@@ -144,11 +242,11 @@ void Widen(SelectionRect& box, const Tpole& f)
     box.Bottom = std::max(box.Bottom, f.Bottom);
 }
 
-void FrameRect(PageCanvas& canvas, const SelectionRect& r)
+void FrameRect(PageCanvas& canvas, const SelectionRect& r, const Area& reach)
 {
     canvas.Pen() = CanvasPen{};
     canvas.Brush() = CanvasBrush{ColourWhite, true};
-    canvas.Rectangle(r.Left, r.Top, r.Right, r.Bottom);
+    DrawRect(canvas, r.Left, r.Top, r.Right, r.Bottom, reach);
     canvas.Brush() = CanvasBrush{};
 }
 
@@ -281,14 +379,15 @@ bool IsAutomaticSerialField(const Tpole& f)
            && f.GradeSubjectMet == 0;
 }
 
-qint32 DrawSerialFields(ProjectData& d, SerialDocState& s, PageCanvas& canvas, int page)
+qint32 DrawSerialFields(ProjectData& d, SerialDocState& s, PageCanvas& canvas, int page, const PageSetup& sheet)
 {
     s.StartPage();
+    const Area reach = ReachArea(sheet);
     const bool group = s.FieldSelectionMode == FieldSelectionGroup;
     if (group)
         s.SelectionBox = SelectionRect{1e7, 1e7, -1e7, -1e7};
     if (s.FieldSelectionMode == FieldSelectionRubberBand)
-        FrameRect(canvas, s.SelectionBox);
+        FrameRect(canvas, s.SelectionBox, reach);
 
     for (int pass = 1; pass <= 2; ++pass) {
         if (pass == 2 && s.DocError != DocErrorNone)
@@ -305,7 +404,7 @@ qint32 DrawSerialFields(ProjectData& d, SerialDocState& s, PageCanvas& canvas, i
             if (f.Selected) {
                 canvas.Pen() = CanvasPen{};
                 canvas.Brush() = CanvasBrush{SelectedFieldFill, false};
-                canvas.Rectangle(f.Left, f.Top, f.Right, f.Bottom);
+                DrawRect(canvas, f.Left, f.Top, f.Right, f.Bottom, reach);
                 canvas.Brush() = CanvasBrush{};
                 if (group)
                     Widen(s.SelectionBox, f);
@@ -348,28 +447,26 @@ qint32 DrawSerialFields(ProjectData& d, SerialDocState& s, PageCanvas& canvas, i
                     AutoSize(f, canvas.TextWidth(text), canvas.TextHeight(text));
                 }
                 if (s.FieldError != 0)
-                    DrawHatch(canvas, f.Left, f.Top, f.Right, f.Bottom);
+                    DrawHatch(canvas, f.Left, f.Top, f.Right, f.Bottom, sheet);
                 if (!undrawn)
-                    DrawTextBox(canvas, f, text);
+                    DrawTextBox(canvas, f, text, sheet);
                 canvas.Pen() = CanvasPen{};
                 canvas.Brush() = CanvasBrush{};
             } else if (kind == DocFieldLine) {
                 canvas.Pen() = CanvasPen{ColourBlack, LinePenWidth, false};
                 const qint32 style = met ? f.LineStyleMet : f.LineStyleNotMet;
                 if (style == DocLineDiagonal) {
-                    canvas.MoveTo(f.Left, f.Top);
-                    canvas.LineTo(f.Right, f.Bottom);
+                    DrawLine(canvas, f.Left, f.Top, f.Right, f.Bottom, reach);
                 } else {
                     const double m = f.Top + (f.Bottom - f.Top) / 2;
-                    canvas.MoveTo(f.Left, m);
-                    canvas.LineTo(f.Right, m);
+                    DrawLine(canvas, f.Left, m, f.Right, m, reach);
                 }
                 canvas.Pen() = CanvasPen{};
             }
         }
     }
     if (group)
-        FrameRect(canvas, s.SelectionBox);
+        FrameRect(canvas, s.SelectionBox, reach);
     return s.DocError;
 }
 
@@ -384,7 +481,7 @@ qint32 BuildSerialDocument(ProjectData& d, SerialDocState& s, PrintSurface& surf
     qint32 r = DocErrorNone;
     for (int page = 1; page <= pages; ++page) {
         surface.SetCurrentPage(page);
-        r = DrawSerialFields(d, s, surface.Canvas(), page);
+        r = DrawSerialFields(d, s, surface.Canvas(), page, surface.Setup());
         if (r != DocErrorNone)
             break;
     }

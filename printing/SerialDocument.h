@@ -79,8 +79,9 @@ bool IsAutomaticSerialField(const Tpole& f);
 
 // Draws the fields of one page (1-based) of the document on the canvas and
 // returns the page's error. Auto-sized fields get their new edges and data
-// fields their text stored in the template.
-qint32 DrawSerialFields(ProjectData& d, SerialDocState& s, PageCanvas& canvas, int page);
+// fields their text stored in the template. What is drawn is kept to the
+// sheet (hatches to the sheet itself), wherever a field lies.
+qint32 DrawSerialFields(ProjectData& d, SerialDocState& s, PageCanvas& canvas, int page, const PageSetup& sheet);
 
 // The whole document of the student at DocDataPos on fresh pages; stops at
 // the first page with an error and returns it.

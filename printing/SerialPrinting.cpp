@@ -7,7 +7,7 @@ namespace quib {
 qint32 DrawSerialPage(ProjectData& d, SerialDocState& s, PageDocument& document, int page)
 {
     document.ClearPage(page);
-    return DrawSerialFields(d, s, document.Canvas(), page);
+    return DrawSerialFields(d, s, document.Canvas(), page, document.Setup());
 }
 
 qint32 PrintSerialJobs(ProjectData& d, SerialDocState& s, SerialDesigner& g, PageDocument& document,

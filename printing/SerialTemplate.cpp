@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <utility>
 
 namespace quib {
@@ -107,9 +108,12 @@ void RenameDocTemplate(Tswiadestwo& t, const QString& name)
         t.Title = name.left(DocTemplateNameLength);
 }
 
-void ApplyDocumentFont(Tswiadestwo& t, const Tczcionka& font)
+void ApplyDocumentFont(Tswiadestwo& t, const Tczcionka& chosen)
 {
     ClearSerialFieldSelection(t);
+    // The same range as the readers keep, so a saved template reads back alike.
+    Tczcionka font = chosen;
+    font.Size = std::clamp(font.Size, MinDocFontSize, MaxDocFontSize);
     t.Font = font;
     auto apply = [&font](Tczcionka& f, qint32 own) {
         f.Name = font.Name;

@@ -1,5 +1,7 @@
 #include "school/RecordCodec.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace quib {
@@ -602,16 +604,38 @@ void EncodeTemplateBlock(ByteWriter& w, const Tswiadestwo& t)
         Encode(w, f);
 }
 
+namespace {
+
+// A field lies on a sheet: an edge that is no number, or one kilometres off
+// any sheet, is damage (the drawing would run for ever over it).
+void CheckFieldEdges(const Tpole& f)
+{
+    for (const double edge : {f.Left, f.Top, f.Right, f.Bottom})
+        if (!(std::abs(edge) <= MaxFieldPositionMm))
+            throw DamagedData("field edge off any sheet");
+}
+
+// A font size of millions of points would overflow where it is converted
+// for drawing; the readers keep it within the template's range.
+void KeepFontSize(Tczcionka& f) { f.Size = std::clamp(f.Size, MinDocFontSize, MaxDocFontSize); }
+
+} // namespace
+
 void DecodeTemplateBlock(ByteReader& rd, Tswiadestwo& out)
 {
     Tswiadestwo t;
     t.Title = rd.shortString<128>();
     t.Pages = rd.i32();
     Decode(rd, t.Font);
+    KeepFontSize(t.Font);
     const int fields = ReadCount16(rd, Tpole::EncodedSize);
     t.Fields.resize(fields);
-    for (Tpole& f : t.Fields)
+    for (Tpole& f : t.Fields) {
         Decode(rd, f);
+        CheckFieldEdges(f);
+        KeepFontSize(f.FontMet);
+        KeepFontSize(f.FontNotMet);
+    }
     out = std::move(t);
 }
 

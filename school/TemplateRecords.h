@@ -10,6 +10,16 @@
 
 namespace quib {
 
+// A field lies on a sheet of paper: an edge farther than this from the
+// sheet's corner (10 km), or one that is no number, is damage in a file.
+// Nothing the program does places an edge beyond it.
+inline constexpr double MaxFieldPositionMm = 1e7;
+
+// A template font's size in points, as the readers keep it (the print font
+// stops at the same 400).
+inline constexpr qint32 MinDocFontSize = 1;
+inline constexpr qint32 MaxDocFontSize = 400;
+
 struct Tczcionka {
     static constexpr int EncodedSize = 144;
     ShortString<128> Name;

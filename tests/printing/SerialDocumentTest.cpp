@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace quib {
 namespace {
 
@@ -58,7 +61,7 @@ struct Drawing {
     {
         ops.clear();
         s.Printing = printing;
-        return DrawSerialFields(d, s, canvas, page);
+        return DrawSerialFields(d, s, canvas, page, PageSetup{});
     }
     ProjectData d;
     FixedMetrics metrics;
@@ -356,6 +359,140 @@ TEST(SerialDocument, StopsAtTheFirstPageWithAnError)
     d.DocTemplate.Fields.removeAt(1);
     EXPECT_EQ(BuildSerialDocument(d, s, document), DocErrorNone);
     EXPECT_EQ(document.PageCount(), 4);
+}
+
+// A surface whose canvas gives up after a bound of operations, so that a
+// build drawing millions of lines fails at once instead of eating memory.
+class BoundedSurface : public PrintSurface {
+public:
+    struct TooManyOps {};
+    static constexpr int Bound = 20000;
+    explicit BoundedSurface(const TextMeasurer& m) : canvas_(m, ops_) {}
+    PageCanvas& Canvas() override { return canvas_; }
+    void ClearPages() override { pages_ = 1; ops_.clear(); }
+    void AddPage() override { ++pages_; }
+    void SetCurrentPage(int) override {}
+    int CurrentPage() const override { return 1; }
+    int PageCount() const override { return pages_; }
+    void SetTitle(const QString&) override {}
+    QString Title() const override { return {}; }
+    const PageSetup& Setup() const override { return setup_; }
+    void SetGridWidth(int) override {}
+    const QList<DrawOp>& Ops() const { return ops_; }
+
+private:
+    class CappedCanvas : public PageCanvas {
+    public:
+        CappedCanvas(const TextMeasurer& m, QList<DrawOp>& ops) : PageCanvas(m), ops_(ops) {}
+
+    protected:
+        void Draw(const DrawOp& op) override
+        {
+            if (ops_.size() >= Bound)
+                throw TooManyOps{};
+            ops_.append(op);
+        }
+
+    private:
+        QList<DrawOp>& ops_;
+    };
+    QList<DrawOp> ops_;
+    CappedCanvas canvas_;
+    PageSetup setup_;
+    int pages_ = 1;
+};
+
+TEST(SerialDocument, FieldsFarOffTheSheetDrawOnlyWhatLiesOnIt)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        double left, top, right, bottom;
+    };
+    const Case cases[] = {
+        {"10 km square", 10, 10, 1e7, 1e7},
+        {"bottom edge at 1e20", 10, 10, 100, 1e20},
+        {"1e9 below the sheet", 10, 1e9, 100, 1e9 + 50},
+        {"the whole plane", -inf, -inf, inf, inf},
+        {"no number", nan, nan, nan, nan},
+        {"negative sizes", 1e20, 1e20, -1e20, -1e20},
+        {"negative width on the sheet", 150, 10, 20, 50},
+    };
+    const PageSetup sheet;
+    for (const Case& c : cases) {
+        for (const quint8 autoSize : {quint8(0), quint8(1)}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", auto size " << int(autoSize));
+            // No student chosen: the data field has an error and is hatched.
+            ProjectData d = Students().Build();
+            AddSerialField(d.DocTemplate, 1, DocFieldData, DocSourceFirstName, c.left, c.top, c.right, c.bottom);
+            AddSerialField(d.DocTemplate, 1, DocFieldLine, 0, c.left, c.top, c.right, c.bottom);
+            AddSerialField(d.DocTemplate, 1, DocFieldLine, 0, c.left, c.top, c.right, c.bottom);
+            d.DocTemplate.Fields[2].LineStyleMet = DocLineDiagonal;
+            for (Tpole& f : d.DocTemplate.Fields) {
+                f.AutoSize = autoSize;
+                f.Selected = 1;
+            }
+            SerialDocState s;
+            s.FieldSelectionMode = FieldSelectionGroup;
+            FixedMetrics metrics;
+            BoundedSurface surface(metrics);
+            qint32 r = DocErrorNone;
+            EXPECT_NO_THROW(r = BuildSerialDocument(d, s, surface));
+            EXPECT_EQ(r, DocErrorNoData);
+            // An A4 sheet holds at most (210 + 297) / 2 hatch lines.
+            EXPECT_LE(surface.Ops().size(), 300);
+            for (const DrawOp& op : surface.Ops()) {
+                for (const double v : {op.X1, op.Y1, op.X2, op.Y2})
+                    EXPECT_TRUE(std::isfinite(v)) << op.Type;
+                if (op.Type == DrawOp::Line && op.Pen.Colour == FieldErrorHatch) {
+                    EXPECT_GE(std::min(op.X1, op.X2), 0);
+                    EXPECT_LE(std::max(op.X1, op.X2), sheet.PageWidth());
+                    EXPECT_GE(std::min(op.Y1, op.Y2), 0);
+                    EXPECT_LE(std::max(op.Y1, op.Y2), sheet.PageHeight());
+                } else if (op.Type != DrawOp::Text) {
+                    // Frames and lines reach at most a sheet beyond each edge.
+                    for (const double x : {op.X1, op.X2}) {
+                        EXPECT_GE(x, -sheet.PageWidth());
+                        EXPECT_LE(x, 2 * sheet.PageWidth());
+                    }
+                    for (const double y : {op.Y1, op.Y2}) {
+                        EXPECT_GE(y, -sheet.PageHeight());
+                        EXPECT_LE(y, 2 * sheet.PageHeight());
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(SerialDocument, AFieldPartlyOffTheSheetKeepsItsHatchWhereItShows)
+{
+    // Right of the sheet's 210 mm and below its 297 mm: the lines shown are
+    // those of the whole field (y = x - c, c from left - bottom + 2 by 2 mm),
+    // cut at the sheet's edges.
+    const double left = 150, top = 280, right = 300, bottom = 330;
+    ProjectData d = Students().Build();
+    AddSerialField(d.DocTemplate, 1, DocFieldData, DocSourceFirstName, left, top, right, bottom);
+    d.DocTemplate.Fields[0].AutoSize = 0;
+    Drawing screen(d);
+    EXPECT_EQ(screen.Draw(), DocErrorNoData);
+    QList<QList<double>> expected;
+    for (int k = 1; left - bottom + 2 * k < right - top; ++k) {
+        const double c = left - bottom + 2 * k;
+        const double x1 = std::max({left, top + c, 0.0 + c});
+        const double x2 = std::min({right, bottom + c, 210.0, 297.0 + c});
+        if (x2 > x1)
+            expected.append({x1, x1 - c, x2, x2 - c});
+    }
+    QList<QList<double>> drawn;
+    for (const DrawOp& op : OpsOfKind(screen.ops, DrawOp::Line))
+        if (op.Pen.Colour == FieldErrorHatch)
+            drawn.append({op.X1, op.Y1, op.X2, op.Y2});
+    ASSERT_EQ(drawn.size(), expected.size());
+    for (qsizetype i = 0; i < drawn.size(); ++i)
+        for (int j = 0; j < 4; ++j)
+            EXPECT_NEAR(drawn[i][j], expected[i][j], 1e-9) << i << " " << j;
 }
 
 TEST(SerialDocument, NavigationOfTheChosenStudents)

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace quib {
 namespace {
 
@@ -134,6 +136,83 @@ TEST(SerialTemplate, RefusedOrDamagedFilesLeaveTheTemplateAsItWas)
         EXPECT_FALSE(LoadDocTemplate(t, path));
         EXPECT_EQ(t, before);
         EXPECT_EQ(messages.Messages(), QStringList{c.message});
+    }
+}
+
+TEST(SerialTemplate, FieldEdgesOffAnySheetAreDamage)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        double value;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"10 km", MaxFieldPositionMm, true},
+        {"10 km to the other side", -MaxFieldPositionMm, true},
+        {"a negative size on the sheet", -5, true},
+        {"1e9 mm", 1e9, false},
+        {"1e20 mm", 1e20, false},
+        {"-1e20 mm", -1e20, false},
+        {"infinity", inf, false},
+        {"minus infinity", -inf, false},
+        {"no number", nan, false},
+    };
+    for (const Case& c : cases) {
+        for (int edge = 0; edge < 4; ++edge) {
+            SCOPED_TRACE(testing::Message() << c.name << ", edge " << edge);
+            Tswiadestwo stored = ThreeFields();
+            Tpole& f = stored.Fields[1];
+            double* edges[] = {&f.Left, &f.Top, &f.Right, &f.Bottom};
+            *edges[edge] = c.value;
+            Tswiadestwo t;
+            t.Title = QStringLiteral("stary");
+            const Tswiadestwo before = t;
+            const TemplateFileRead r = ParseTemplateFile(EncodeTemplateFile(stored), t);
+            EXPECT_EQ(r, c.accepted ? TemplateFileRead::Ok : TemplateFileRead::Damaged);
+            if (c.accepted)
+                EXPECT_EQ(t, stored);
+            else
+                EXPECT_EQ(t, before);
+        }
+    }
+}
+
+TEST(SerialTemplate, FontSizesAreKeptWithinTheirRange)
+{
+    struct Case {
+        qint32 stored;
+        qint32 read;
+    };
+    const Case cases[] = {
+        {12, 12},
+        {MaxDocFontSize, MaxDocFontSize},
+        {0, 1},
+        {-1, 1},
+        {std::numeric_limits<qint32>::min(), 1},
+        {3579140, MaxDocFontSize},
+        {std::numeric_limits<qint32>::max(), MaxDocFontSize},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Tswiadestwo stored = ThreeFields();
+        stored.Font.Size = c.stored;
+        stored.Fields[0].FontMet.Size = c.stored;
+        stored.Fields[2].FontNotMet.Size = c.stored;
+        Tswiadestwo t;
+        ASSERT_EQ(ParseTemplateFile(EncodeTemplateFile(stored), t), TemplateFileRead::Ok);
+        EXPECT_EQ(t.Font.Size, c.read);
+        EXPECT_EQ(t.Fields[0].FontMet.Size, c.read);
+        EXPECT_EQ(t.Fields[2].FontNotMet.Size, c.read);
+        EXPECT_EQ(t.Fields[1].FontMet.Size, 11) << "the others stay";
+
+        // The document font command keeps the same range (the font dialog
+        // offers sizes up to 512).
+        Tczcionka font = stored.Font;
+        ApplyDocumentFont(stored, font);
+        EXPECT_EQ(stored.Font.Size, c.read);
+        EXPECT_EQ(stored.Fields[1].FontMet.Size, c.read);
     }
 }
 

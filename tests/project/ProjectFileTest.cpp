@@ -765,6 +765,38 @@ TEST_F(ProjectFileTest, CountsTheDataCannotHoldAreDamage)
     }
 }
 
+TEST_F(ProjectFileTest, TemplateFieldEdgesOffAnySheetAreDamage)
+{
+    struct Case {
+        const char* name;
+        double bottom;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"10 km", MaxFieldPositionMm, true},
+        {"1e20 mm", 1e20, false},
+        {"minus infinity", -std::numeric_limits<double>::infinity(), false},
+        {"no number", std::numeric_limits<double>::quiet_NaN(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.ClearCalls();
+        ProjectData stored = SmallProject();
+        ASSERT_FALSE(stored.DocTemplate.Fields.isEmpty());
+        stored.DocTemplate.Fields[0].Bottom = c.bottom;
+        ProjectData d = OpenProject();
+        const ProjectData before = d;
+        EXPECT_EQ(LoadProjectFromBytes(d, EncodeProject(stored), test::ProgramDir()), c.accepted);
+        if (c.accepted) {
+            EXPECT_TRUE(messages.Calls().isEmpty());
+            EXPECT_EQ(d.DocTemplate.Fields[0].Bottom, c.bottom);
+        } else {
+            EXPECT_EQ(messages.Messages(), QStringList{kCannotOpen});
+            ExpectSameProject(d, before);
+        }
+    }
+}
+
 TEST_F(ProjectFileTest, FewerLessonHoursArePaddedWithUndefinedOnes)
 {
     ProjectData stored = SmallProject();

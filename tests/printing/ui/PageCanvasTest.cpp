@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace quib {
 namespace {
 
@@ -107,6 +109,35 @@ TEST(QPainterCanvas, TextFillsWhatWasMeasuredAtAnyResolution)
     EXPECT_LT(ink.top() / 8.0, 28 - 0.8 * c.TextWidth(QStringLiteral("HHHH")));
     EXPECT_LE(ink.bottom() / 8.0, 28.2);
     EXPECT_GT(ink.height(), ink.width());
+}
+
+TEST(PrintFont, AnySizeConvertsWithoutOverflow)
+{
+    // At 600 dpi a point is 8 1/3 pixels; sizes below 1 draw as 1 point and
+    // sizes past the largest drawn one as that one.
+    const int largest = int(std::lround(MaxDrawnFontPoints * 600 / 72.0));
+    struct Case {
+        int points;
+        int pixels;
+    };
+    const Case cases[] = {
+        {12, 100},
+        {0, 8},
+        {-1, 8},
+        {std::numeric_limits<int>::min(), 8},
+        {3579140, largest},
+        {std::numeric_limits<int>::max(), largest},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.points);
+        PrintFont font;
+        font.Size = c.points;
+        EXPECT_EQ(ToQFont(font, FontTextMeasurer::ReferenceDpi).pixelSize(), c.pixels);
+        EXPECT_EQ(ToQFont(font, 72).pixelSize(), std::clamp(c.points, 1, MaxDrawnFontPoints));
+        FontTextMeasurer measurer;
+        const double height = measurer.TextHeight(font);
+        EXPECT_TRUE(std::isfinite(height) && height > 0);
+    }
 }
 
 TEST(PdfPrintService, OneFilePerJobAndFailuresReported)
