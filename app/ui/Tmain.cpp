@@ -950,10 +950,38 @@ bool Tmain::eventFilter(QObject* watched, QEvent* event)
             if (MenuBarKey(key))
                 return true;
         }
+    } else if (type == QEvent::ShortcutOverride || type == QEvent::Shortcut) {
+        // Alt+letter is taken by the letter's button as a shortcut, and its
+        // press never arrives as a press: Alt is not alone any more.
+        if (type == QEvent::Shortcut || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Alt)
+            altAlone_ = false;
+    } else if (type == QEvent::WindowBlocked && watched == this) {
+        // A modal window came (a button pressed a moment ago, a timer): a
+        // menu left open would keep the keyboard away from it.
+        altAlone_ = false;
+        CloseMainMenus();
     } else if (type == QEvent::MouseButtonPress || type == QEvent::Wheel) {
         altAlone_ = false;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void Tmain::CloseMainMenus()
+{
+    // Menus are windows of their own: follow the owners past them.
+    auto ours = [this](const QWidget* popup) {
+        for (const QWidget* owner = popup; owner; owner = owner->parentWidget()) {
+            if (owner == this)
+                return true;
+        }
+        return false;
+    };
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+        if (!ours(popup))
+            break;
+        popup->close();
+    }
+    menuBar()->setActiveAction(nullptr);
 }
 
 bool Tmain::MenuBarKey(const QKeyEvent& key)

@@ -281,6 +281,7 @@ private:
     // menu, as the keyboard reached the menus on the original platform (the
     // captions carry no accelerator letters). True when the key was used.
     bool MenuBarKey(const QKeyEvent& key);
+    void CloseMainMenus();
     void BuildLeftPanel();
     void BuildPages();
     void BuildMenu();

@@ -3,6 +3,7 @@
 #include "app/ui/BuiltFeatures.h"
 
 #include "app/ProjectPaths.h"
+#include "editors/ui/ClassesPage.h"
 #include "editors/ui/TeachersPage.h"
 #include "platform/ui/StringGrid.h"
 #include "timetable/ui/TeacherPlanPage.h"
@@ -13,10 +14,12 @@
 #include "support/core/ScriptedFileDialogs.h"
 #include "support/core/ScriptedMessages.h"
 #include "support/core/TestPaths.h"
+#include "support/ui/ModalDriving.h"
 #include "support/ui/WidgetDriving.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -25,8 +28,10 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -900,6 +905,101 @@ TEST_F(TmainTest, F10OrALoneAltOpensTheMenuBarAndTheArrowsWalkIt)
             open->close();
         ASSERT_TRUE(WaitUntil([&] { return bar->activeAction() == nullptr; }));
     }
+}
+
+// Alt with a button's letter (as the system delivers it: through the
+// shortcuts first) presses that button only. The menu bar must not open, nor
+// stay open over the dialog that the button brings, where it would take the
+// keys typed for the dialog and could run "Nowy projekt" under it.
+TEST_F(TmainTest, AltWithAButtonsLetterPressesOnlyThatButton)
+{
+    auto window = Start(Docs(QStringLiteral("plan.fpl")));
+    ASSERT_TRUE(WaitUntil([&] { return window->windowHandle() && window->isVisible(); }));
+    window->activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return window->isActiveWindow(); }));
+    QMenuBar* bar = window->menuBar();
+    QWindow* handle = window->windowHandle();
+    auto noMenu = [&] { return bar->activeAction() == nullptr && QApplication::activePopupWidget() == nullptr; };
+
+    test::ModalScript modals;
+    modals.Then([&](QWidget* dialog) {
+        EXPECT_TRUE(noMenu()) << "a menu is open over the new-teacher dialog";
+        // Neither the menu bar's keys nor a menu's shortcut work under it,
+        // not even while the keyboard focus is still on the main window (a
+        // plain X server moves it to a new window a moment late).
+        const QEvent::Type P = QEvent::KeyPress, R = QEvent::KeyRelease;
+        quint64 at = test::FreshKeyTime();
+        for (QWidget* target : {dialog, static_cast<QWidget*>(window.get())}) {
+            target->activateWindow();
+            EXPECT_TRUE(WaitUntil([&] { return target->isActiveWindow(); }));
+            test::SendSystemKey(target, P, Qt::Key_Alt, Qt::AltModifier, at += 80);
+            test::SendSystemKey(target, R, Qt::Key_Alt, Qt::NoModifier, at += 80);
+            EXPECT_TRUE(noMenu()) << "Alt opened a menu";
+            test::SendSystemKey(target, P, Qt::Key_F10, Qt::NoModifier, at += 80);
+            test::SendSystemKey(target, R, Qt::Key_F10, Qt::NoModifier, at += 80);
+            EXPECT_TRUE(noMenu()) << "F10 opened a menu";
+            QTest::keyClick(target->windowHandle(), Qt::Key_N, Qt::ControlModifier); // "Nowy projekt"
+            test::ProcessEventsFor(20);
+        }
+        static_cast<QDialog*>(dialog)->reject();
+    });
+
+    struct Case {
+        const char* what;
+        int page;
+        Qt::Key letter;
+        std::function<bool()> done;
+    };
+    const ProjectData& d = window->Data();
+    const Case cases[] = {
+        {"Alt+D: Dodaj nauczyciela", 1, Qt::Key_D, [&] { return modals.Shown() == 1; }},
+        {"Alt+R: Dodaj rocznik", 2, Qt::Key_R, [&] { return d.Cohorts.size() == 1; }},
+        {"Alt+K: Dodaj klase", 2, Qt::Key_K, [&] { return d.Cohorts.size() == 1 && d.Cohorts[0].size() == 2; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->ShowPage(c.page);
+        window->activateWindow();
+        ASSERT_TRUE(WaitUntil([&] { return window->isActiveWindow(); }));
+        QTest::keyPress(handle, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyPress(handle, c.letter, Qt::AltModifier);
+        QTest::keyRelease(handle, c.letter, Qt::AltModifier);
+        QTest::keyRelease(handle, Qt::Key_Alt, Qt::NoModifier);
+        EXPECT_TRUE(noMenu()) << "the menu bar opened";
+        EXPECT_TRUE(WaitUntil(c.done)) << "the button was not pressed";
+        test::ProcessEventsFor(50);
+        EXPECT_TRUE(noMenu());
+    }
+    EXPECT_EQ(modals.Unexpected(), 0);
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(QLatin1Char('|')).toStdString();
+}
+
+// A menu that is open when a modal window of the program comes (a timer's
+// dialog, or a button pressed a moment before) closes, so the keys go to the
+// dialog and no menu command runs under it.
+TEST_F(TmainTest, AnOpenMenuClosesWhenAModalDialogComes)
+{
+    auto window = Start(Docs(QStringLiteral("plan.fpl")));
+    ASSERT_TRUE(WaitUntil([&] { return window->windowHandle() && window->isVisible(); }));
+    window->activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return window->isActiveWindow(); }));
+    QMenuBar* bar = window->menuBar();
+    quint64 at = test::FreshKeyTime();
+    test::SendSystemKey(window.get(), QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier, at += 80);
+    test::SendSystemKey(window.get(), QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier, at += 80);
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+
+    bool menuOpenInDialog = true;
+    test::ModalScript modals;
+    modals.Then([&](QWidget* dialog) {
+        test::ProcessEventsFor(20);
+        menuOpenInDialog = bar->activeAction() != nullptr || QApplication::activePopupWidget() != nullptr;
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    QTimer::singleShot(0, window->TeachersPage1, [&] { window->TeachersPage1->SpeedButton4->click(); });
+    ASSERT_TRUE(WaitUntil([&] { return modals.Shown() == 1 && QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_FALSE(menuOpenInDialog);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 } // namespace
