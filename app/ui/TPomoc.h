@@ -2,7 +2,7 @@
 // The help window: the whole help document "pomoc.rtf" in a read-only box,
 // with "Drukuj" and "Zamknij".
 
-#include "app/ui/FramedDialog.h"
+#include "school/ui/FramedDialog.h"
 
 class QPushButton;
 class QTextEdit;

@@ -4,7 +4,7 @@
 // window's commands of each step run from the tree. It slides in from the
 // right beside the page buttons and hides when it loses the focus.
 
-#include "app/ui/FramedDialog.h"
+#include "school/ui/FramedDialog.h"
 
 #include <QTimer>
 

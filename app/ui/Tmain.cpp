@@ -4,7 +4,6 @@
 
 #include "app/ProjectPaths.h"
 #include "app/ui/BuiltFeatures.h"
-#include "app/ui/FramedDialog.h"
 #include "editors/ui/ClassesPage.h"
 #include "editors/ui/TeachersPage.h"
 #include "editors/ui/Tmapaszkoly.h"
@@ -13,6 +12,7 @@
 #include "school/Messages.h"
 #include "school/SchoolData.h"
 #include "school/Settings.h"
+#include "school/ui/FramedDialog.h"
 #include "school/ui/KeyGate.h"
 #include "timetable/PlanModel.h"
 #include "timetable/Wizard.h"

@@ -1,8 +1,8 @@
 #include "editors/ui/TAdd_nauczyciel.h"
 
-#include "app/ui/FramedDialog.h"
 #include "editors/Teachers.h"
 #include "school/Messages.h"
+#include "school/ui/FramedDialog.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -3,7 +3,7 @@
 // (enabled while something is ticked) sorts by the ticked ones in list order.
 // The shared frame, but no Esc key.
 
-#include "app/ui/FramedDialog.h"
+#include "school/ui/FramedDialog.h"
 
 #include <QList>
 #include <QStringList>

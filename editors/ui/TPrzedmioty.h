@@ -6,8 +6,8 @@
 // hours and takes surplus lessons out of the timetable. After any other end
 // the caller puts the class's curriculum back.
 
-#include "app/ui/FramedDialog.h"
 #include "editors/Curriculum.h"
+#include "school/ui/FramedDialog.h"
 
 #include <functional>
 #include <optional>

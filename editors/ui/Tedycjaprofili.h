@@ -4,8 +4,8 @@
 // d.SubjectDrafts. Adding and deleting change d.Subjects at once; Ok copies
 // the drafts back; either way the drafts are emptied when the dialog closes.
 
-#include "app/ui/FramedDialog.h"
 #include "school/ProjectData.h"
+#include "school/ui/FramedDialog.h"
 
 #include <functional>
 #include <optional>

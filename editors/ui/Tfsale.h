@@ -2,8 +2,8 @@
 // The rooms dialog "Wykaz sal do prowadzenia zajęć": edits a working copy of
 // the rooms (RoomDrafts); the caller maps it back on Ok.
 
-#include "app/ui/FramedDialog.h"
 #include "editors/Rooms.h"
+#include "school/ui/FramedDialog.h"
 
 class QComboBox;
 class QLabel;

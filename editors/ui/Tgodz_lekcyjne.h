@@ -3,8 +3,8 @@
 // the project in place (the caller keeps a copy for a cancel). A panel with
 // the time field lies over the selected row of the grid.
 
-#include "app/ui/FramedDialog.h"
 #include "school/ProjectData.h"
+#include "school/ui/FramedDialog.h"
 
 #include <QColor>
 

@@ -3,8 +3,8 @@
 // range per weekday with its tick, the two modes, "Powiel" and the weekly
 // total. It works on a WorkHoursForm; the caller writes it back on Ok.
 
-#include "app/ui/FramedDialog.h"
 #include "editors/WorkingHours.h"
+#include "school/ui/FramedDialog.h"
 
 #include <array>
 

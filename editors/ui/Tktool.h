@@ -5,9 +5,9 @@
 // (symbol, kind, member classes with their counts) or the school of a range
 // of classes. Every edit redraws the map; nothing waits for an Ok.
 
-#include "app/ui/FramedDialog.h"
 #include "editors/ClassMap.h"
 #include "school/ProjectData.h"
+#include "school/ui/FramedDialog.h"
 
 #include <QString>
 #include <QStringList>

@@ -4,8 +4,8 @@
 // SchoolMaps in place; the editing itself lives in MapEditor and the plan
 // commands in MapCommands, the window only feeds them.
 
-#include "app/ui/FramedDialog.h"
 #include "editors/MapEditor.h"
+#include "school/ui/FramedDialog.h"
 
 #include <QImage>
 #include <QWidget>

@@ -4,7 +4,7 @@
 // second page, from which the student list can be opened to move the
 // students on. The caller starts the new year after "&Zamknij".
 
-#include "app/ui/FramedDialog.h"
+#include "school/ui/FramedDialog.h"
 
 #include <functional>
 

@@ -3,8 +3,8 @@
 // complex of schools the names of its further schools. Works on a draft;
 // the caller writes it back on Ok.
 
-#include "app/ui/FramedDialog.h"
 #include "editors/SchoolInfo.h"
+#include "school/ui/FramedDialog.h"
 
 #include <functional>
 

@@ -3,8 +3,8 @@
 // the options of the chosen printout. Every user change asks the page to
 // rebuild the preview; the page reads the options back through Options().
 
-#include "app/ui/FramedDialog.h"
 #include "printing/Printouts.h"
+#include "school/ui/FramedDialog.h"
 
 #include <QList>
 #include <QPointer>

@@ -4,8 +4,8 @@
 // size, alignment, condition, kinds, texts, data sources and fonts. It only
 // shows and reads a SerialFieldForm; the field itself is changed by the core.
 
-#include "app/ui/FramedDialog.h"
 #include "printing/SerialDesigner.h"
+#include "school/ui/FramedDialog.h"
 
 #include <QFrame>
 

@@ -1,7 +1,7 @@
 #include "records/ui/Tadd_uczen.h"
 
-#include "app/ui/FramedDialog.h"
 #include "school/Messages.h"
+#include "school/ui/FramedDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,8 +2,8 @@
 // "Skala ocen": the grade scales with their grades. Every command acts at
 // once on the project; closing undoes nothing.
 
-#include "app/ui/FramedDialog.h"
 #include "school/ProjectData.h"
+#include "school/ui/FramedDialog.h"
 
 class QComboBox;
 class QLabel;

@@ -3,8 +3,8 @@
 // student commands, moving students by dragging them onto the tree, the form
 // tutor of a class and the final grades of the selected students.
 
-#include "app/ui/FramedDialog.h"
 #include "records/StudentList.h"
+#include "school/ui/FramedDialog.h"
 
 #include <QFont>
 #include <QList>

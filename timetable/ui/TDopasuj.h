@@ -7,8 +7,8 @@
 // the copy the user's drags, keys, rotation items and picker choices. Only
 // "Ok" writes Plan.
 
-#include "app/ui/FramedDialog.h"
 #include "school/ProjectData.h"
+#include "school/ui/FramedDialog.h"
 #include "timetable/PlanEditState.h"
 #include "timetable/SplitWorkingCopy.h"
 

@@ -3,8 +3,8 @@
 // range of columns, one line per kind of problem found with a "Pokaż ..."
 // button that closes the report and names the first offending cell.
 
-#include "app/ui/FramedDialog.h"
 #include "school/ProjectData.h"
+#include "school/ui/FramedDialog.h"
 #include "timetable/PlanCheck.h"
 
 #include <array>

@@ -2,7 +2,7 @@
 // "Kreator planu lekcji": the criteria of a wizard run, read from the
 // settings when the dialog is shown and stored by "Rozpocznij".
 
-#include "app/ui/FramedDialog.h"
+#include "school/ui/FramedDialog.h"
 #include "timetable/Wizard.h"
 
 #include <functional>

@@ -1,4 +1,4 @@
-#include "app/ui/FramedDialog.h"
+#include "school/ui/FramedDialog.h"
 
 #include "school/ui/KeyGate.h"
 
