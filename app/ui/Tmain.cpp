@@ -3,7 +3,6 @@
 #include "printing/ui/PrintPage.h"
 
 #include "app/ProjectPaths.h"
-#include "app/ui/BuiltFeatures.h"
 #include "editors/ui/ClassesPage.h"
 #include "editors/ui/TeachersPage.h"
 #include "editors/ui/Tmapaszkoly.h"
@@ -152,7 +151,6 @@ void Tmain::FormCreate()
     SpeedButton19 = new QToolButton(topBar);
     SpeedButton19->setObjectName(QStringLiteral("SpeedButton19"));
     SpeedButton19->setText(QStringLiteral("Jaki wydruk?"));
-    SpeedButton19->setEnabled(built::PrintPage);
     SpeedButton19->hide();
     Label2 = new QLabel(topBar);
     Label2->setObjectName(QStringLiteral("Label2"));
@@ -195,10 +193,9 @@ void Tmain::FormCreate()
     Timetable->SetPlanCheckCommands([this] { SpeedButton36Click(); },
                                     [this](int first, int last) { ShowPlanCheck(first, last); });
     Timetable->SetWizardCommand([this] { SpeedButton34Click(); });
-    if (built::SplitDialog)
-        Timetable->SetSplitDialog([this](int planRow, int column, const QString& title) {
-            RunSplitDialog(data_, editState_, *Timetable, planRow, column, title, this);
-        });
+    Timetable->SetSplitDialog([this](int planRow, int column, const QString& title) {
+        RunSplitDialog(data_, editState_, *Timetable, planRow, column, title, this);
+    });
     Timetable->SetPickLessonCommand([this](int planRow, int column) { AutoPickLessonForCell(data_, column, planRow); });
     PlanGridChanged = [this] {
         Timetable->BuildPlanGrid();
@@ -251,16 +248,14 @@ void Tmain::BuildLeftPanel()
         const char* name;
         const char* caption;
         const char* hint;
-        bool enabled;
     };
     const PageButtonEntry buttons[] = {
-        {&SpeedButton1, "SpeedButton1", "Lista\nnauczycieli", "Lista nauczycieli wraz z informacjami.", true},
-        {&SpeedButton2, "SpeedButton2", "Lista klas", "Lista wszystkich klas", true},
-        {&SpeedButton3, "SpeedButton3", "Plan lekcji", "Plan lekcji dla wszystkich klas", true},
-        {&SpeedButton44, "SpeedButton44", "Plan i dyżury\nnauczycieli", "Plan zajęć dla nauczycieli oraz dyżury",
-         built::TeacherTimetables},
-        {&SpeedButton16, "SpeedButton16", "Wydruk", "Podgląd i wydruk dokumentów", built::PrintPage},
-        {&SpeedButton29, "SpeedButton29", "Samouczek", "Samouczek dla planu lekcji", built::Tutorial},
+        {&SpeedButton1, "SpeedButton1", "Lista\nnauczycieli", "Lista nauczycieli wraz z informacjami."},
+        {&SpeedButton2, "SpeedButton2", "Lista klas", "Lista wszystkich klas"},
+        {&SpeedButton3, "SpeedButton3", "Plan lekcji", "Plan lekcji dla wszystkich klas"},
+        {&SpeedButton44, "SpeedButton44", "Plan i dyżury\nnauczycieli", "Plan zajęć dla nauczycieli oraz dyżury"},
+        {&SpeedButton16, "SpeedButton16", "Wydruk", "Podgląd i wydruk dokumentów"},
+        {&SpeedButton29, "SpeedButton29", "Samouczek", "Samouczek dla planu lekcji"},
     };
     int top = PageButtonTop;
     for (const PageButtonEntry& entry : buttons) {
@@ -268,7 +263,6 @@ void Tmain::BuildLeftPanel()
         button->setObjectName(QLatin1String(entry.name));
         button->setText(Utf8(entry.caption));
         button->setToolTip(Utf8(entry.hint));
-        button->setEnabled(entry.enabled);
         button->setAutoRaise(true);
         button->setGeometry(PageButtonLeft, top, PageButtonWidth, PageButtonHeight);
         *entry.button = button;
@@ -345,35 +339,32 @@ void Tmain::BuildMenu()
     item(plik, &Zapisz1, "Zapisz1", "Zapisz projekt", QKeySequence(Qt::CTRL | Qt::Key_S), true);
     item(plik, &Zapiszplanjako1, "Zapiszplanjako1", "Zapisz projekt jako ...", {}, true);
     plik->addSeparator();
-    item(plik, &Drukuj1, "Drukuj1", "Drukuj", QKeySequence(Qt::CTRL | Qt::Key_P), built::PrintPage);
+    item(plik, &Drukuj1, "Drukuj1", "Drukuj", QKeySequence(Qt::CTRL | Qt::Key_P), true);
     plik->addSeparator();
     item(plik, &Koniec1, "Koniec1", "Koniec", QKeySequence(Qt::CTRL | Qt::Key_Q), true);
 
     QMenu* nauczyciele = menu("Nauczyciele1", "Nauczyciele");
     item(nauczyciele, &Wywietl1, "Wywietl1", "Lista nauczycieli", QKeySequence(Qt::Key_F1), true);
-    item(nauczyciele, &Dyury1, "Dyury1", "Dyżury", QKeySequence(Qt::Key_F4), built::TeacherTimetables);
+    item(nauczyciele, &Dyury1, "Dyury1", "Dyżury", QKeySequence(Qt::Key_F4), true);
     nauczyciele->addSeparator();
-    item(nauczyciele, &Nowynauczyciel1, "Nowynauczyciel1", "Nowy nauczyciel", {}, built::AddTeacher);
+    item(nauczyciele, &Nowynauczyciel1, "Nowynauczyciel1", "Nowy nauczyciel", {}, true);
 
     QMenu* klasy = menu("Klasy1", "Klasy");
     item(klasy, &Wywietl2, "Wywietl2", "Wyświetl", QKeySequence(Qt::Key_F2), true);
     klasy->addSeparator();
-    item(klasy, &Kopiuj1, "Kopiuj1", "Kopiuj przedmioty", QKeySequence(Qt::CTRL | Qt::Key_C),
-         built::CurriculumClipboard);
-    item(klasy, &Wklej1, "Wklej1", "Wklej przedmioty", QKeySequence(Qt::CTRL | Qt::Key_V),
-         built::CurriculumClipboard);
+    item(klasy, &Kopiuj1, "Kopiuj1", "Kopiuj przedmioty", QKeySequence(Qt::CTRL | Qt::Key_C), true);
+    item(klasy, &Wklej1, "Wklej1", "Wklej przedmioty", QKeySequence(Qt::CTRL | Qt::Key_V), true);
     klasy->addSeparator();
-    item(klasy, &Listaklas1, "Listaklas1", "Lista uczniów", QKeySequence(Qt::CTRL | Qt::Key_U), built::StudentList);
+    item(klasy, &Listaklas1, "Listaklas1", "Lista uczniów", QKeySequence(Qt::CTRL | Qt::Key_U), true);
     klasy->addSeparator();
     item(klasy, &Standartowaliczbauczniw1, "Standartowaliczbauczniw1", "Standartowa liczba uczniów", {}, true);
 
     QMenu* plan = menu("Planlekcji1", "Plan lekcji");
     item(plan, &Wywietl3, "Wywietl3", "Wyświetl", QKeySequence(Qt::Key_F3), true);
     plan->addSeparator();
-    item(plan, &Zdefiniujgodzinylekcyjne1, "Zdefiniujgodzinylekcyjne1", "Zdefiniuj godziny lekcyjne", {},
-         built::LessonHours);
-    item(plan, &Ustalilosal1, "Ustalilosal1", "Ustal ilość sal lekcyjnych", {}, built::RoomList);
-    item(plan, &Podpowiedzdlakomrki1, "Podpowiedzdlakomrki1", "Podpowiedz dla komórki", {}, built::CellHints);
+    item(plan, &Zdefiniujgodzinylekcyjne1, "Zdefiniujgodzinylekcyjne1", "Zdefiniuj godziny lekcyjne", {}, true);
+    item(plan, &Ustalilosal1, "Ustalilosal1", "Ustal ilość sal lekcyjnych", {}, true);
+    item(plan, &Podpowiedzdlakomrki1, "Podpowiedzdlakomrki1", "Podpowiedz dla komórki", {}, true);
     Podpowiedzdlakomrki1->setCheckable(true);
     item(plan, &Ustalstandardowpojemnosal1, "Ustalstandardowpojemnosal1", "Ustal standardową pojemność sal", {},
          true);
@@ -400,26 +391,24 @@ void Tmain::BuildMenu()
     }
 
     QMenu* szkola = menu("Szkoa1", "Szkoła");
-    item(szkola, &Informacjeoszkole1, "Informacjeoszkole1", "Informacje o szkole", {}, built::SchoolInformation);
+    item(szkola, &Informacjeoszkole1, "Informacjeoszkole1", "Informacje o szkole", {}, true);
     item(szkola, &Planszkoyorazrozmieszczeniesal1, "Planszkoyorazrozmieszczeniesal1",
-         "Plan szkoły oraz rozmieszczenie sal", QKeySequence(Qt::CTRL | Qt::Key_M), built::SchoolMaps);
-    item(szkola, &Skalaocen1, "Skalaocen1", "Skala ocen", {}, built::GradeScales);
+         "Plan szkoły oraz rozmieszczenie sal", QKeySequence(Qt::CTRL | Qt::Key_M), true);
+    item(szkola, &Skalaocen1, "Skalaocen1", "Skala ocen", {}, true);
     item(szkola, &Edycjalistyprzedmiotwkwalifikacjiiprofilii1, "Edycjalistyprzedmiotwkwalifikacjiiprofilii1",
-         "Edycja listy przedmiotów, kwalifikacji i profilii", {}, built::SubjectEditor);
+         "Edycja listy przedmiotów, kwalifikacji i profilii", {}, true);
     szkola->addSeparator();
-    item(szkola, &Rozpocznijnowyrokszkolny1, "Rozpocznijnowyrokszkolny1", "Rozpocznij nowy rok szkolny", {},
-         built::SchoolInformation);
+    item(szkola, &Rozpocznijnowyrokszkolny1, "Rozpocznijnowyrokszkolny1", "Rozpocznij nowy rok szkolny", {}, true);
 
     QMenu* pomoc = menu("Pomoc1", "Pomoc");
-    item(pomoc, &Krokpokroku1, "Krokpokroku1", "Spis treści i indeks", QKeySequence(Qt::CTRL | Qt::Key_F1),
-         built::Help);
-    item(pomoc, &Samouczek1, "Samouczek1", "Samouczek", QKeySequence(Qt::Key_F5), built::Tutorial);
-    item(pomoc, &Jakkorzystazpomocy1, "Jakkorzystazpomocy1", "Jak korzystać z pomocy?", {}, built::Help);
+    item(pomoc, &Krokpokroku1, "Krokpokroku1", "Spis treści i indeks", QKeySequence(Qt::CTRL | Qt::Key_F1), true);
+    item(pomoc, &Samouczek1, "Samouczek1", "Samouczek", QKeySequence(Qt::Key_F5), true);
+    item(pomoc, &Jakkorzystazpomocy1, "Jakkorzystazpomocy1", "Jak korzystać z pomocy?", {}, true);
     pomoc->addSeparator();
-    item(pomoc, &Pomoc2, "Pomoc2", "Krok po kroku", {}, built::Help);
-    item(pomoc, &Jakstworzyplanlekcji1, "Jakstworzyplanlekcji1", "Jak stworzyć plan lekcji?", {}, built::Help);
+    item(pomoc, &Pomoc2, "Pomoc2", "Krok po kroku", {}, true);
+    item(pomoc, &Jakstworzyplanlekcji1, "Jakstworzyplanlekcji1", "Jak stworzyć plan lekcji?", {}, true);
     pomoc->addSeparator();
-    item(pomoc, &StronaWWWprogramu1, "StronaWWWprogramu1", "Strona WWW programu", {}, built::Help);
+    item(pomoc, &StronaWWWprogramu1, "StronaWWWprogramu1", "Strona WWW programu", {}, true);
 
     connect(Nowyplan1, &QAction::triggered, this, &Tmain::Nowyplan1Click);
     connect(Otwrzplan1, &QAction::triggered, this, &Tmain::Otwrzplan1Click);
@@ -575,7 +564,7 @@ void Tmain::ShowPage(int page)
     case 3:
         Label1->setText(QStringLiteral("Plan lekcji"));
         Wyczycayplanlekcji1->setEnabled(true);
-        Kreatorplanulekcji1->setEnabled(built::Wizard);
+        Kreatorplanulekcji1->setEnabled(true);
         SetCellMenuEnabled(true);
         Pages->setCurrentWidget(p3);
         ReshapePlan(data_);

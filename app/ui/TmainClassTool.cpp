@@ -4,7 +4,6 @@
 // buttons.
 #include "app/ui/Tmain.h"
 
-#include "app/ui/BuiltFeatures.h"
 #include "editors/ClassTool.h"
 #include "editors/ui/ClassesPage.h"
 #include "editors/ui/TeachersPage.h"
@@ -37,8 +36,7 @@ void Tmain::BuildClassTool()
     ClassTool->TeacherProfileButtons = [this] {
         QListWidget* list = TeachersPage1->CheckListBox1;
         const QListWidgetItem* item = list->currentItem();
-        TeachersPage1->SpeedButton14->setEnabled(built::TeacherProfiles && list->isEnabled() && item
-                                                 && item->isSelected());
+        TeachersPage1->SpeedButton14->setEnabled(list->isEnabled() && item && item->isSelected());
     };
     FillClassToolCombos = [this](const QStringList& tutors, const QStringList& subjects) {
         ClassTool->FillCombos(tutors, subjects);

@@ -3,7 +3,6 @@
 
 #include "app/ui/Tmain.h"
 
-#include "app/ui/BuiltFeatures.h"
 #include "app/ui/TPomoc.h"
 #include "app/ui/Tkrok.h"
 #include "platform/ShellOpen.h"
@@ -59,7 +58,7 @@ void Tmain::SpeedButton29Click()
 bool Tmain::TutorialStepAvailable(int state) const
 {
     if (state >= 14 && state <= 19)
-        return built::PrintPage && printPage_ != nullptr;
+        return printPage_ != nullptr;
     switch (state) {
     case 11:
     case 12:

@@ -2,7 +2,6 @@
 // commands that open it.
 #include "app/ui/Tmain.h"
 
-#include "app/ui/BuiltFeatures.h"
 #include "printing/Printouts.h"
 #include "platform/ui/PrintPreview.h"
 #include "printing/ui/PrintPage.h"
@@ -31,7 +30,6 @@ void Tmain::BuildPrintPage()
     layout->setContentsMargins(0, 0, 0, 0);
     printPage_ = new PrintPage(data_, host, p4);
     layout->addWidget(printPage_);
-    printPage_->KindItems[PrintSerialDocuments - 1]->setEnabled(built::SerialDocuments);
     // No selection mark of the designer reaches the project file.
     hooks_.BeforeSave = [this](ProjectData&) { printPage_->ClearSerialFieldSelection(); };
 

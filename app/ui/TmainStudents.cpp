@@ -2,7 +2,6 @@
 
 #include "app/ui/Tmain.h"
 
-#include "app/ui/BuiltFeatures.h"
 #include "printing/Printouts.h"
 #include "printing/ui/PrintPage.h"
 #include "printing/ui/TOpcje_druku.h"
@@ -43,7 +42,7 @@ void Tmain::OpenStudentList(int cohort, int classIndex)
             printClass = k;
         };
         window.PrintSerialDocuments = [&] { printDocuments = true; };
-        window.BitBtn7->setEnabled(built::SerialDocuments);
+        window.BitBtn7->setEnabled(true);
         window.exec();
     }
     RebuildTutorLinks(data_);

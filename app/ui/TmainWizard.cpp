@@ -1,6 +1,5 @@
 // The main window's plan check report and timetable wizard commands.
 
-#include "app/ui/BuiltFeatures.h"
 #include "app/ui/Tmain.h"
 #include "timetable/Wizard.h"
 #include "timetable/ui/TSprawdz.h"

@@ -1,6 +1,5 @@
 #include "editors/ui/TeachersPage.h"
 
-#include "app/ui/BuiltFeatures.h"
 #include "editors/Teachers.h"
 #include "editors/WorkingHours.h"
 #include "editors/ui/CheckListDelegate.h"
@@ -515,27 +514,10 @@ void TeachersPage::EnableTeacherControls(int tag, bool enable)
         SpinEdit2->setValue(0);
         FillingControls = false;
     }
-    // The buttons whose windows are not built yet stay disabled.
-    const struct {
-        QWidget* control;
-        bool built;
-    } tagged[] = {
-        {ComboBox3, true},
-        {ComboBox1, true},
-        {Edit2, true},
-        {Edit3, true},
-        {CheckListBox1, true},
-        {SpeedButton13, built::TeacherProfiles},
-        {SpeedButton14, built::TeacherProfiles},
-        {SpinEdit2, true},
-        {ListBox1, true},
-        {SpeedButton12, true},
-        {SpeedButton54, built::TeacherTimetables},
-        {SpeedButton42, built::TeacherTimetables && built::PrintPage},
-        {SpeedButton43, built::StudentList},
-    };
-    for (const auto& entry : tagged)
-        entry.control->setEnabled(enable && entry.built);
+    QWidget* const card[] = {ComboBox3, ComboBox1, Edit2, Edit3, CheckListBox1, SpeedButton13, SpeedButton14,
+                             SpinEdit2, ListBox1, SpeedButton12, SpeedButton54, SpeedButton42, SpeedButton43};
+    for (QWidget* control : card)
+        control->setEnabled(enable);
     // "Usuń p&rofil" also waits for a selected qualification.
     const QListWidgetItem* qualification = CheckListBox1->currentItem();
     SpeedButton14->setEnabled(SpeedButton14->isEnabled() && qualification && qualification->isSelected());

@@ -1,6 +1,5 @@
 #include "app/ui/Tmain.h"
 
-#include "app/ui/BuiltFeatures.h"
 
 #include "app/ProjectPaths.h"
 #include "editors/ui/ClassesPage.h"
@@ -700,38 +699,37 @@ TEST_F(TmainTest, MainMenuHoldsEveryItemWithItsKey)
     }
 }
 
-TEST_F(TmainTest, CommandsNotBuiltYetAreDisabledAndTheBuiltOnesEnabled)
+TEST_F(TmainTest, EveryCommandIsEnabledAndConnected)
 {
     auto window = Start(Docs(QStringLiteral("plan.fpl")));
-    // Every command follows its switch: the built ones work, the others are
-    // shown disabled.
+    // Every command works; the few that wait for their page or a selection
+    // start disabled.
     const struct {
         const char* name;
-        bool built;
+        bool enabled;
     } items[] = {
         {"Nowyplan1", true}, {"Otwrzplan1", true}, {"Zapisz1", true}, {"Zapiszplanjako1", true},
         {"Koniec1", true}, {"Wywietl1", true}, {"Wywietl2", true}, {"Wywietl3", true},
         {"Standartowaliczbauczniw1", true}, {"Ustalstandardowpojemnosal1", true},
-        {"Drukuj1", built::PrintPage}, {"Drukujwiadectwadyplomyoceny1", built::SerialDocuments},
-        {"Dyury1", built::TeacherTimetables}, {"Nowynauczyciel1", built::AddTeacher},
+        {"Drukuj1", true}, {"Drukujwiadectwadyplomyoceny1", true},
+        {"Dyury1", true}, {"Nowynauczyciel1", true},
         {"Kopiuj1", false}, {"Wklej1", false}, // only for a selected class on the classes page
-        {"Listaklas1", built::StudentList}, {"Zdefiniujgodzinylekcyjne1", built::LessonHours},
-        {"Ustalilosal1", built::RoomList}, {"Podpowiedzdlakomrki1", built::CellHints},
+        {"Listaklas1", true}, {"Zdefiniujgodzinylekcyjne1", true},
+        {"Ustalilosal1", true}, {"Podpowiedzdlakomrki1", true},
         {"Kreatorplanulekcji1", false}, // only on the timetable page
-        {"Podzielnatygodnie1", built::SplitDialog},
-        {"Informacjeoszkole1", built::SchoolInformation},
-        {"Rozpocznijnowyrokszkolny1", built::SchoolInformation},
-        {"Planszkoyorazrozmieszczeniesal1", built::SchoolMaps}, {"Skalaocen1", built::GradeScales},
-        {"Edycjalistyprzedmiotwkwalifikacjiiprofilii1", built::SubjectEditor}, {"Krokpokroku1", built::Help},
-        {"Samouczek1", built::Tutorial}, {"Jakkorzystazpomocy1", built::Help}, {"Pomoc2", built::Help},
-        {"Jakstworzyplanlekcji1", built::Help}, {"StronaWWWprogramu1", built::Help},
+        {"Podzielnatygodnie1", true},
+        {"Informacjeoszkole1", true},
+        {"Rozpocznijnowyrokszkolny1", true},
+        {"Planszkoyorazrozmieszczeniesal1", true}, {"Skalaocen1", true},
+        {"Edycjalistyprzedmiotwkwalifikacjiiprofilii1", true}, {"Krokpokroku1", true},
+        {"Samouczek1", true}, {"Jakkorzystazpomocy1", true}, {"Pomoc2", true},
+        {"Jakstworzyplanlekcji1", true}, {"StronaWWWprogramu1", true},
     };
     for (const auto& item : items) {
-        const auto* action = window->findChild<QAction*>(QLatin1String(item.name));
+        auto* action = window->findChild<QAction*>(QLatin1String(item.name));
         ASSERT_NE(action, nullptr) << item.name;
-        EXPECT_EQ(action->isEnabled(), item.built) << item.name;
+        EXPECT_EQ(action->isEnabled(), item.enabled) << item.name;
     }
-
     struct Button {
         QToolButton* button;
         const char* caption;
@@ -742,9 +740,9 @@ TEST_F(TmainTest, CommandsNotBuiltYetAreDisabledAndTheBuiltOnesEnabled)
         {window->SpeedButton1, "Lista\nnauczycieli", "Lista nauczycieli wraz z informacjami.", true},
         {window->SpeedButton2, "Lista klas", "Lista wszystkich klas", true},
         {window->SpeedButton3, "Plan lekcji", "Plan lekcji dla wszystkich klas", true},
-        {window->SpeedButton44, "Plan i dyżury\nnauczycieli", "Plan zajęć dla nauczycieli oraz dyżury", built::TeacherTimetables},
-        {window->SpeedButton16, "Wydruk", "Podgląd i wydruk dokumentów", built::PrintPage},
-        {window->SpeedButton29, "Samouczek", "Samouczek dla planu lekcji", built::Tutorial},
+        {window->SpeedButton44, "Plan i dyżury\nnauczycieli", "Plan zajęć dla nauczycieli oraz dyżury", true},
+        {window->SpeedButton16, "Wydruk", "Podgląd i wydruk dokumentów", true},
+        {window->SpeedButton29, "Samouczek", "Samouczek dla planu lekcji", true},
     };
     int lastTop = -1;
     for (const Button& b : buttons) {
@@ -756,6 +754,18 @@ TEST_F(TmainTest, CommandsNotBuiltYetAreDisabledAndTheBuiltOnesEnabled)
         lastTop = b.button->y();
     }
     EXPECT_TRUE(window->SpeedButton19->isHidden()) << "\"Jaki wydruk?\" only on the print page";
+
+    // Last, as it takes the connections away: each command reaches a handler.
+    // disconnect reports whether there was one, once the menus' own links to
+    // their items are gone.
+    for (const auto& item : items) {
+        auto* action = window->findChild<QAction*>(QLatin1String(item.name));
+        for (QObject* menu : action->associatedObjects())
+            QObject::disconnect(action, nullptr, menu, nullptr);
+        EXPECT_TRUE(QObject::disconnect(action, &QAction::triggered, nullptr, nullptr)) << item.name;
+    }
+    for (const Button& b : buttons)
+        EXPECT_TRUE(QObject::disconnect(b.button, &QToolButton::clicked, nullptr, nullptr)) << b.caption;
 }
 
 TEST_F(TmainTest, StandardSizeAndCellCommandsStoreTheirSettings)

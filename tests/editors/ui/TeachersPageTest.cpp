@@ -1,5 +1,4 @@
 #include "editors/ui/TeachersPage.h"
-#include "app/ui/BuiltFeatures.h"
 
 #include "editors/Teachers.h"
 #include "editors/WorkingHours.h"
@@ -549,14 +548,14 @@ TEST_F(TeachersPageTest, EscClosesTheWorkingHoursDialogAsCancelled)
     EXPECT_EQ(d.Teachers[0], before);
 }
 
-TEST_F(TeachersPageTest, ButtonsFollowWhatIsBuiltAndTheSelection)
+TEST_F(TeachersPageTest, ButtonsFollowTheShownTeacherAndTheSelection)
 {
     Open(SchoolFixture().FormPeriod().Teacher(QStringLiteral("Jan"), QStringLiteral("Kos")).Build());
     EXPECT_TRUE(CardEnabled());
-    EXPECT_EQ(page->SpeedButton54->isEnabled(), built::TeacherTimetables);
-    EXPECT_EQ(page->SpeedButton42->isEnabled(), built::TeacherTimetables && built::PrintPage);
-    EXPECT_EQ(page->SpeedButton43->isEnabled(), built::StudentList);
-    EXPECT_EQ(page->SpeedButton13->isEnabled(), built::TeacherProfiles);
+    EXPECT_TRUE(page->SpeedButton54->isEnabled());
+    EXPECT_TRUE(page->SpeedButton42->isEnabled());
+    EXPECT_TRUE(page->SpeedButton43->isEnabled());
+    EXPECT_TRUE(page->SpeedButton13->isEnabled());
     EXPECT_FALSE(page->SpeedButton14->isEnabled()) << "no qualification is selected";
 }
 
