@@ -2,6 +2,8 @@
 // build and the elective merge.
 #include "printing/Printouts.h"
 
+#include "timetable/PlanAccess.h"
+
 namespace quib {
 
 void SavePlanCopy(ProjectData& d)
@@ -42,18 +44,7 @@ void Unfold(Tkomorka& k)
     }
 }
 
-const Tklasa* ColumnClass(const ProjectData& d, int column)
-{
-    if (column < 0 || column >= d.PlanColumns.size())
-        return nullptr;
-    const Tkolumna& c = d.PlanColumns[column];
-    if (c.Cohort < 1 || c.Cohort > d.Cohorts.size())
-        return nullptr;
-    const auto& cohort = d.Cohorts[c.Cohort - 1];
-    if (c.ClassIndex < 1 || c.ClassIndex > cohort.size())
-        return nullptr;
-    return &cohort[c.ClassIndex - 1];
-}
+using plan::ColumnClass;
 
 } // namespace
 

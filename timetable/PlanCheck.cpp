@@ -1,5 +1,6 @@
 #include "timetable/PlanCheck.h"
 
+#include "timetable/PlanAccess.h"
 #include "timetable/PlanRules.h"
 
 #include <algorithm>
@@ -9,18 +10,7 @@ namespace {
 
 constexpr int WeekSlots = 4;
 
-const Tklasa* ColumnClass(const ProjectData& d, int column)
-{
-    if (column < 0 || column >= d.PlanColumns.size())
-        return nullptr;
-    const Tkolumna& c = d.PlanColumns[column];
-    if (c.Cohort < 1 || c.Cohort > d.Cohorts.size())
-        return nullptr;
-    const auto& entries = d.Cohorts[c.Cohort - 1];
-    if (c.ClassIndex < 1 || c.ClassIndex > entries.size())
-        return nullptr;
-    return &entries[c.ClassIndex - 1];
-}
+using plan::ColumnClass;
 
 bool HasQualificationEntry(const Tnauczyciel& t, qint32 subject)
 {

@@ -3,6 +3,7 @@
 #include "school/Messages.h"
 #include "school/Settings.h"
 #include "school/TextHelpers.h"
+#include "timetable/PlanAccess.h"
 #include "timetable/PlanEditState.h"
 #include "timetable/PlanModel.h"
 #include "timetable/PlanRules.h"
@@ -58,18 +59,7 @@ bool& FlagOf(WizardOptions& o, int i)
 
 // --- the search ---
 
-const Tklasa* ColumnClass(const ProjectData& d, int column)
-{
-    if (column < 0 || column >= d.PlanColumns.size())
-        return nullptr;
-    const Tkolumna& c = d.PlanColumns[column];
-    if (c.Cohort < 1 || c.Cohort > d.Cohorts.size())
-        return nullptr;
-    const auto& entries = d.Cohorts[c.Cohort - 1];
-    if (c.ClassIndex < 1 || c.ClassIndex > entries.size())
-        return nullptr;
-    return &entries[c.ClassIndex - 1];
-}
+using plan::ColumnClass;
 
 Tkomorka* CellAt(ProjectData& d, int planRow, int column)
 {
