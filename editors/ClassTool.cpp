@@ -4,6 +4,7 @@
 #include "school/Messages.h"
 #include "school/SchoolData.h"
 #include "school/TextHelpers.h"
+#include "timetable/PlanAccess.h"
 
 #include <algorithm>
 #include <limits>
@@ -17,23 +18,11 @@ QString U(const char* text)
     return QString::fromUtf8(text);
 }
 
-Tkomorka* MutableCell(ProjectData& d, int row, int column)
-{
-    if (row < 0 || row >= d.Plan.size() || column < 0 || column >= d.Plan[row].size())
-        return nullptr;
-    return &d.Plan[row][column];
-}
-
-const Tkomorka* Cell(const ProjectData& d, int row, int column)
-{
-    if (row < 0 || row >= d.Plan.size() || column < 0 || column >= d.Plan[row].size())
-        return nullptr;
-    return &d.Plan[row][column];
-}
+using plan::CellAt;
 
 bool HasWeekOneLesson(const ProjectData& d, int row, int column)
 {
-    const Tkomorka* cell = Cell(d, row, column);
+    const Tkomorka* cell = CellAt(d, row, column);
     return cell && cell->Weeks[1].HasLesson();
 }
 
@@ -324,7 +313,7 @@ bool ChangeElectiveKind(ProjectData& d, int cohort, int classIndex, int item)
     }
     bool placed = false;
     for (int row = 0; row < d.Plan.size() && !placed; ++row) {
-        if (const Tkomorka* cell = Cell(d, row, column)) {
+        if (const Tkomorka* cell = CellAt(d, row, column)) {
             for (int w = 1; w <= 4; ++w)
                 placed = placed || cell->Weeks[size_t(w)].HasLesson();
         }
@@ -336,7 +325,7 @@ bool ChangeElectiveKind(ProjectData& d, int cohort, int classIndex, int item)
         return false;
     // Every lesson of the group follows its kind, wherever it stands.
     for (int row = 0; row < d.Plan.size(); ++row) {
-        if (Tkomorka* cell = MutableCell(d, row, column)) {
+        if (Tkomorka* cell = CellAt(d, row, column)) {
             for (int w = 1; w <= 4; ++w) {
                 if (cell->Weeks[size_t(w)].HasLesson())
                     cell->Weeks[size_t(w)].Subject = item;
@@ -478,7 +467,7 @@ MemberPickResult AddPickedMember(ProjectData& d, int groupCohort, int groupClass
         if (AskYesNo(U("Wybrana klasa ma zajęcia o tej samej godzinie co fakultet.") + QLatin1Char('\n')
                      + U("Czy chcesz chwilowo usunąć fakultet z planu lekcji i dodać tą klasę do fakultetu?"))
             == AnswerFirst) {
-            Tlekcja& lesson = MutableCell(d, hour, groupColumn)->Weeks[1];
+            Tlekcja& lesson = CellAt(d, hour, groupColumn)->Weeks[1];
             removedSubject = lesson.Subject;
             lesson.Subject = 0;
             ShowMessageOk(U("Fakultet został usunięty z planu lekcji."));
@@ -505,7 +494,7 @@ MemberPickResult AddPickedMember(ProjectData& d, int groupCohort, int groupClass
     if (refusedByAnswer || refusedByOtherGroup) {
         // A refusal changes nothing: the lesson taken out for the class goes back.
         if (removedSubject)
-            MutableCell(d, hour, groupColumn)->Weeks[1].Subject = *removedSubject;
+            CellAt(d, hour, groupColumn)->Weeks[1].Subject = *removedSubject;
         if (!refusedByOtherGroup)
             ShowMessageOk(U("Wybrana klasa nie została dodana do fakultetu."));
         return MemberPickResult::Refused;

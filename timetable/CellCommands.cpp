@@ -1,6 +1,7 @@
 #include "timetable/CellCommands.h"
 
 #include "school/Messages.h"
+#include "timetable/PlanAccess.h"
 #include "timetable/PlanRules.h"
 
 #include <algorithm>
@@ -10,12 +11,7 @@ namespace {
 
 constexpr int WeekSlots = 4;
 
-Tkomorka* CellAt(ProjectData& d, int planRow, int column)
-{
-    if (planRow < 0 || planRow >= d.Plan.size() || column < 0 || column >= d.Plan[planRow].size())
-        return nullptr;
-    return &d.Plan[planRow][column];
-}
+using plan::CellAt;
 
 } // namespace
 
@@ -84,7 +80,7 @@ bool DeleteCellLessons(ProjectData& d, int planRow, int column)
     Tkomorka* cell = CellAt(d, planRow, column);
     if (!cell)
         return false;
-    const int week = d.ShownWeek >= 1 && d.ShownWeek <= WeekSlots ? d.ShownWeek : 1;
+    const int week = plan::ShownSlot(d);
     if (week == 1) {
         int lessons = 0;
         for (int w = 1; w <= WeekSlots; ++w)

@@ -9,10 +9,12 @@
 namespace quib {
 namespace {
 
+using plan::CellAt;
 using plan::ClassAt;
 using plan::ColumnClass;
 using plan::ClassColumnLimit;
 using plan::IsElectiveColumn;
+using plan::ShownSlot;
 
 constexpr int WeekSlots = 4;
 
@@ -24,22 +26,6 @@ int ClassColumnOf(const ProjectData& d, int cohort, int classIndex)
             return i;
     return -1;
 }
-
-Tkomorka* CellAt(ProjectData& d, int planRow, int column)
-{
-    if (planRow < 0 || planRow >= d.Plan.size() || column < 0 || column >= d.Plan[planRow].size())
-        return nullptr;
-    return &d.Plan[planRow][column];
-}
-
-const Tkomorka* CellAt(const ProjectData& d, int planRow, int column)
-{
-    if (planRow < 0 || planRow >= d.Plan.size() || column < 0 || column >= d.Plan[planRow].size())
-        return nullptr;
-    return &d.Plan[planRow][column];
-}
-
-int ShownSlot(const ProjectData& d) { return d.ShownWeek >= 1 && d.ShownWeek <= WeekSlots ? d.ShownWeek : 1; }
 
 TipSubjectList MessageOnly(const char* text)
 {

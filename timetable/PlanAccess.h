@@ -18,6 +18,17 @@ inline const Tkomorka* CellAt(const ProjectData& d, int planRow, int column)
     return &row[column];
 }
 
+inline Tkomorka* CellAt(ProjectData& d, int planRow, int column)
+{
+    if (planRow < 0 || planRow >= d.Plan.size() || column < 0 || column >= d.Plan[planRow].size())
+        return nullptr;
+    return &d.Plan[planRow][column];
+}
+
+// The lesson slot of the week shown: ShownWeek when it names one of the four
+// weeks, the first week otherwise.
+inline int ShownSlot(const ProjectData& d) { return d.ShownWeek >= 1 && d.ShownWeek <= 4 ? d.ShownWeek : 1; }
+
 inline const Tklasa* ClassAt(const ProjectData& d, int cohort, int classIndex)
 {
     if (cohort < 1 || cohort > d.Cohorts.size())
@@ -34,6 +45,24 @@ inline const Tklasa* ColumnClass(const ProjectData& d, int column)
         return nullptr;
     const Tkolumna& c = d.PlanColumns[column];
     return ClassAt(d, c.Cohort, c.ClassIndex);
+}
+
+// A subject or a room by its number (from 1); 0 and numbers past the list
+// give nothing.
+inline const Tprzedmiot* SubjectOf(const ProjectData& d, qint32 subject)
+{
+    return subject >= 1 && subject <= d.Subjects.size() ? &d.Subjects[subject - 1] : nullptr;
+}
+
+inline const Tsala* RoomOf(const ProjectData& d, qint32 room)
+{
+    return room >= 1 && room <= d.Rooms.size() ? &d.Rooms[room - 1] : nullptr;
+}
+
+inline QString RoomSymbol(const ProjectData& d, qint32 room)
+{
+    const Tsala* r = RoomOf(d, room);
+    return r ? r->Symbol.str() : QString();
 }
 
 inline int ClassColumnLimit(const ProjectData& d)

@@ -14,26 +14,10 @@ namespace {
 
 using plan::CellAt;
 using plan::ClassAt;
-
-constexpr int WeekSlots = 4;
-
-const Tprzedmiot* SubjectOf(const ProjectData& d, qint32 subject)
-{
-    return subject >= 1 && subject <= d.Subjects.size() ? &d.Subjects[subject - 1] : nullptr;
-}
-
-const Tsala* RoomOf(const ProjectData& d, qint32 room)
-{
-    return room >= 1 && room <= d.Rooms.size() ? &d.Rooms[room - 1] : nullptr;
-}
-
-int ShownSlot(const ProjectData& d) { return d.ShownWeek >= 1 && d.ShownWeek <= WeekSlots ? d.ShownWeek : 1; }
-
-bool IsElectiveColumn(const ProjectData& d, int column)
-{
-    const int limit = int(std::clamp<qsizetype>(d.ClassColumnCount, 0, d.PlanColumns.size()));
-    return column >= limit && column < d.PlanColumns.size();
-}
+using plan::IsElectiveColumn;
+using plan::RoomOf;
+using plan::ShownSlot;
+using plan::SubjectOf;
 
 QString RotationLine(qint32 rotation)
 {

@@ -10,19 +10,8 @@
 namespace quib {
 namespace {
 
-int ShownSlot(const ProjectData& d) { return d.ShownWeek >= 1 && d.ShownWeek <= 4 ? d.ShownWeek : 1; }
-
-Tkomorka* MutableCell(ProjectData& d, int planRow, int column)
-{
-    if (planRow < 0 || planRow >= d.Plan.size() || column < 0 || column >= d.Plan[planRow].size())
-        return nullptr;
-    return &d.Plan[planRow][column];
-}
-
-QString RoomSymbol(const ProjectData& d, qint32 room)
-{
-    return room >= 1 && room <= d.Rooms.size() ? d.Rooms[room - 1].Symbol.str() : QString();
-}
+using plan::RoomSymbol;
+using plan::ShownSlot;
 
 // Counts the message boxes shown while it is installed and passes each on:
 // a box that comes up while the mouse button is held takes the release, so
@@ -342,15 +331,15 @@ DragFeedback PlanDragController::DropLesson(int column, int gridRow)
         case MoveVerdict::Allow:
             break;
         }
-        Tkomorka* source = MutableCell(d_, s_.DragSourceRow - 1, column);
-        Tkomorka* drop = MutableCell(d_, gridRow - 1, column);
+        Tkomorka* source = plan::CellAt(d_, s_.DragSourceRow - 1, column);
+        Tkomorka* drop = plan::CellAt(d_, gridRow - 1, column);
         if (source && drop)
             SwapPlanCells(*source, *drop, result.RoomClash != 0, result.TeacherClash != 0);
         return fb;
     }
     if (gridRow == s_.DragSourceRow) {
-        Tkomorka* source = MutableCell(d_, gridRow - 1, s_.DragSourceColumn);
-        Tkomorka* drop = MutableCell(d_, gridRow - 1, column);
+        Tkomorka* source = plan::CellAt(d_, gridRow - 1, s_.DragSourceColumn);
+        Tkomorka* drop = plan::CellAt(d_, gridRow - 1, column);
         if (source && drop && drop->Weeks[slot].HasLesson())
             std::swap(source->Weeks[slot].Room, drop->Weeks[slot].Room);
     }
@@ -392,8 +381,8 @@ bool PlanDragController::MoveBlock(bool trial, DragFeedback* feedback)
         const int offset = target < first ? k : n - k;
         const int from = first + offset;
         const int to = target + offset;
-        Tkomorka* a = MutableCell(d_, from, column);
-        Tkomorka* b = MutableCell(d_, to, column);
+        Tkomorka* a = plan::CellAt(d_, from, column);
+        Tkomorka* b = plan::CellAt(d_, to, column);
         if (!a || !b) {
             clash = true;
             break;
@@ -413,7 +402,7 @@ bool PlanDragController::MoveBlock(bool trial, DragFeedback* feedback)
 
     if (trial || clash) {
         for (int r = 0; r < rows; ++r)
-            if (Tkomorka* cell = MutableCell(d_, r, column))
+            if (Tkomorka* cell = plan::CellAt(d_, r, column))
                 *cell = saved[r];
     }
     if (clash && !trial) {

@@ -24,26 +24,12 @@ namespace {
 using plan::CellAt;
 using plan::ClassAt;
 using plan::ColumnClass;
+using plan::IsElectiveColumn;
+using plan::RoomOf;
+using plan::ShownSlot;
+using plan::SubjectOf;
 
 constexpr int WeekSlots = 4;
-
-bool IsElectiveColumn(const ProjectData& d, int column)
-{
-    const int limit = int(std::clamp<qsizetype>(d.ClassColumnCount, 0, d.PlanColumns.size()));
-    return column >= limit && column < d.PlanColumns.size();
-}
-
-const Tprzedmiot* SubjectOf(const ProjectData& d, qint32 subject)
-{
-    return subject >= 1 && subject <= d.Subjects.size() ? &d.Subjects[subject - 1] : nullptr;
-}
-
-const Tsala* RoomOf(const ProjectData& d, qint32 room)
-{
-    return room >= 1 && room <= d.Rooms.size() ? &d.Rooms[room - 1] : nullptr;
-}
-
-int ShownSlot(const ProjectData& d) { return d.ShownWeek >= 1 && d.ShownWeek <= WeekSlots ? d.ShownWeek : 1; }
 
 QColor FromWindowsColour(qint32 colour)
 {

@@ -112,7 +112,7 @@ qint32 ValidTeacher(const ProjectData& d, qint64 teacher)
     return teacher >= 1 && teacher <= d.Teachers.size() ? qint32(teacher) : 0;
 }
 
-int ShownSlot(const ProjectData& d) { return d.ShownWeek >= 1 && d.ShownWeek <= WeekSlots ? d.ShownWeek : 1; }
+using plan::ShownSlot;
 
 } // namespace
 

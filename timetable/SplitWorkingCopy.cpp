@@ -20,21 +20,9 @@ bool SameLesson(const Tlekcja& a, const Tlekcja& b)
     return a.Subject == b.Subject && a.Teacher == b.Teacher && a.Room == b.Room;
 }
 
-const Tprzedmiot* SubjectOf(const ProjectData& d, qint32 subject)
-{
-    return subject >= 1 && subject <= d.Subjects.size() ? &d.Subjects[subject - 1] : nullptr;
-}
-
-const Tsala* RoomOf(const ProjectData& d, qint32 room)
-{
-    return room >= 1 && room <= d.Rooms.size() ? &d.Rooms[room - 1] : nullptr;
-}
-
-QString RoomSymbol(const ProjectData& d, qint32 room)
-{
-    const Tsala* r = RoomOf(d, room);
-    return r ? r->Symbol.str() : QString();
-}
+using plan::RoomOf;
+using plan::RoomSymbol;
+using plan::SubjectOf;
 
 QString ClassName(const ProjectData& d, const MemberClass& m)
 {

@@ -112,7 +112,6 @@ QString FitTextWithEllipsis(const QString& text, const QString& suffix, int widt
 
 namespace {
 
-int TeacherShownSlot(const ProjectData& d) { return d.ShownWeek >= 1 && d.ShownWeek <= 4 ? d.ShownWeek : 1; }
 
 // The lesson of the shown week in teacher cell (column, row) of the grid,
 // or none: a cell outside the table built last names nothing.
@@ -121,7 +120,7 @@ const Tlekcjanauczyciela* ShownTeacherLesson(const ProjectData& d, const Teacher
 {
     if (row < 1 || row - 1 >= plan.size() || column < 0 || column >= plan[row - 1].size())
         return nullptr;
-    const Tlekcjanauczyciela& lesson = plan[row - 1][column].Weeks[TeacherShownSlot(d)];
+    const Tlekcjanauczyciela& lesson = plan[row - 1][column].Weeks[plan::ShownSlot(d)];
     return lesson.HasLesson() ? &lesson : nullptr;
 }
 

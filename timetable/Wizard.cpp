@@ -61,12 +61,7 @@ bool& FlagOf(WizardOptions& o, int i)
 
 using plan::ColumnClass;
 
-Tkomorka* CellAt(ProjectData& d, int planRow, int column)
-{
-    if (planRow < 0 || planRow >= d.Plan.size() || column < 0 || column >= d.Plan[planRow].size())
-        return nullptr;
-    return &d.Plan[planRow][column];
-}
+using plan::CellAt;
 
 bool IsClassColumn(const ProjectData& d, int column)
 {
