@@ -55,12 +55,7 @@ const Tklasa* MemberClassOf(const ProjectData& d, qint32 code)
     if (code <= 0)
         return nullptr;
     const MemberClass m = DecodeMemberCode(code);
-    if (m.Cohort < 1 || m.Cohort > d.Cohorts.size())
-        return nullptr;
-    const QList<Tklasa>& cohort = d.Cohorts[m.Cohort - 1];
-    if (m.ClassIndex < 1 || m.ClassIndex > cohort.size())
-        return nullptr;
-    return &cohort[m.ClassIndex - 1];
+    return plan::ClassAt(d, m.Cohort, m.ClassIndex);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "school/Messages.h"
 #include "school/SchoolData.h"
 #include "school/TimeOfDay.h"
+#include "timetable/PlanAccess.h"
 
 namespace quib {
 
@@ -41,18 +42,13 @@ void ReshapePlan(ProjectData& d)
 
 QString PlanColumnHeader(const ProjectData& d, int column)
 {
-    if (column < 0 || column >= d.PlanColumns.size())
+    const Tklasa* k = plan::ColumnClass(d, column);
+    if (!k)
         return {};
-    const Tkolumna& c = d.PlanColumns[column];
-    if (c.Cohort < 1 || c.Cohort > d.Cohorts.size())
-        return {};
-    const auto& cohort = d.Cohorts[c.Cohort - 1];
-    if (c.ClassIndex < 1 || c.ClassIndex > cohort.size())
-        return {};
-    const Tklasa& k = cohort[c.ClassIndex - 1];
-    if (k.IsElectiveGroup != 0)
-        return k.Symbol.str() + QStringLiteral(" kl.") + QString::number(c.Cohort);
-    return QString::number(c.Cohort) + k.Symbol.str();
+    const qint32 cohort = d.PlanColumns[column].Cohort;
+    if (k->IsElectiveGroup != 0)
+        return k->Symbol.str() + QStringLiteral(" kl.") + QString::number(cohort);
+    return QString::number(cohort) + k->Symbol.str();
 }
 
 QList<PlanRowLabel> PlanRowLabels(const ProjectData& d)

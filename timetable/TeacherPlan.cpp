@@ -14,15 +14,8 @@ namespace {
 // group alike; empty for a column that names nothing.
 QString ColumnClassText(const ProjectData& d, int column)
 {
-    if (column < 0 || column >= d.PlanColumns.size())
-        return {};
-    const Tkolumna& c = d.PlanColumns[column];
-    if (c.Cohort < 1 || c.Cohort > d.Cohorts.size())
-        return {};
-    const auto& cohort = d.Cohorts[c.Cohort - 1];
-    if (c.ClassIndex < 1 || c.ClassIndex > cohort.size())
-        return {};
-    return QString::number(c.Cohort) + cohort[c.ClassIndex - 1].Symbol.str();
+    const Tklasa* k = plan::ColumnClass(d, column);
+    return k ? QString::number(d.PlanColumns[column].Cohort) + k->Symbol.str() : QString();
 }
 
 } // namespace
