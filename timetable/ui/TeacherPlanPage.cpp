@@ -5,6 +5,7 @@
 #include "timetable/CellCommands.h"
 #include "timetable/PlanAccess.h"
 #include "timetable/PlanCellHint.h"
+#include "timetable/ui/PlanPageParts.h"
 #include "timetable/ui/TimetablePage.h"
 
 #include <QAction>
@@ -24,21 +25,6 @@
 
 namespace quib {
 namespace {
-
-QToolButton* ToolButton(QWidget* parent, const char* name, const QString& text, const QString& hint,
-                        bool checkable = false, bool down = false)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setText(text);
-    b->setToolTip(hint);
-    b->setAutoRaise(true);
-    if (checkable) {
-        b->setCheckable(true);
-        b->setChecked(down);
-    }
-    return b;
-}
 
 const QColor TeacherFrame{235, 235, 235};
 
@@ -113,33 +99,9 @@ void TeacherPlanPage::BuildControls()
     title->addWidget(Label36);
     outer->addWidget(Panel31);
 
-    auto* grids = new QHBoxLayout;
-    grids->setContentsMargins(0, 0, 0, 0);
-    grids->setSpacing(0);
-    StringGrid5 = new StringGrid(this);
-    StringGrid5->setObjectName(QStringLiteral("StringGrid5"));
-    StringGrid5->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    StringGrid5->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    StringGrid5->SetColCount(2);
-    StringGrid5->SetRowCount(1);
-    StringGrid5->SetFixedCols(0);
-    StringGrid5->SetFixedRows(0);
-    StringGrid5->SetGridLineWidth(0);
-    StringGrid5->DrawFocusFrame = false;
-    StringGrid5->setFocusPolicy(Qt::NoFocus);
-    StringGrid5->setFrameShape(QFrame::NoFrame);
-    StringGrid4 = new StringGrid(this);
-    StringGrid4->setObjectName(QStringLiteral("StringGrid4"));
-    StringGrid4->SetColCount(1);
-    StringGrid4->SetRowCount(1);
-    StringGrid4->SetFixedCols(0);
-    StringGrid4->SetFixedRows(0);
-    StringGrid4->SetGridLineWidth(0);
-    StringGrid4->DrawFocusFrame = false;
-    StringGrid4->setFrameShape(QFrame::NoFrame);
-    grids->addWidget(StringGrid5, 0, Qt::AlignTop);
-    grids->addWidget(StringGrid4, 1);
-    outer->addLayout(grids, 1);
+    StringGrid5 = NewLeftPanelGrid(this, "StringGrid5");
+    StringGrid4 = NewPageGrid(this, "StringGrid4", 1);
+    outer->addLayout(GridsSideBySide(StringGrid5, StringGrid4), 1);
 
     PopupMenu5 = new QMenu(this);
     PopupMenu5->setObjectName(QStringLiteral("PopupMenu5"));
@@ -255,21 +217,14 @@ void TeacherPlanPage::RepaintGrid()
 void TeacherPlanPage::ApplyZoom()
 {
     const PlanZoomLayout l = ComputePlanZoom(timetable_.ZoomTenths(), timetable_.ViewOptions().BaseColumnWidth);
-    StringGrid5->SetDefaultRowHeight(l.RowHeight);
-    StringGrid5->SetColWidth(0, l.LeftDayWidth);
-    StringGrid5->SetColWidth(1, l.LeftLessonWidth);
-    StringGrid5->setFixedWidth(l.LeftPanelWidth);
+    SizeLeftPanel(*StringGrid5, l);
     StringGrid4->SetDefaultColWidth(l.TeacherColumnWidth);
     StringGrid4->SetDefaultRowHeight(l.RowHeight);
     SyncLeftPanel();
     RepaintGrid();
 }
 
-void TeacherPlanPage::SyncLeftPanel()
-{
-    StringGrid5->setFixedHeight(std::max(1, StringGrid4->viewport()->height()));
-    StringGrid5->SetTopRow(StringGrid4->TopRow());
-}
+void TeacherPlanPage::SyncLeftPanel() { quib::SyncLeftPanel(*StringGrid5, *StringGrid4); }
 
 void TeacherPlanPage::resizeEvent(QResizeEvent* event)
 {
@@ -282,12 +237,7 @@ void TeacherPlanPage::ShowTeacherPlanCell(int column, int row)
     const int gridRow = row - 1;
     if (gridRow < 0 || gridRow >= StringGrid4->RowCount() || column < 0 || column >= StringGrid4->ColCount())
         return;
-    StringGrid4->SetSelection(column, gridRow);
-    const QSize area = StringGrid4->viewport()->size();
-    const GridScroll s = ShowPlanCellScroll(column, gridRow, area.width(), area.height(),
-                                            StringGrid4->DefaultColWidth(), StringGrid4->DefaultRowHeight());
-    StringGrid4->SetTopRow(s.TopRow);
-    StringGrid4->SetLeftCol(s.LeftCol);
+    SelectAndScrollTo(*StringGrid4, column, gridRow);
     StringGrid4SelectCell(column, gridRow);
     RepaintGrid();
 }
@@ -353,7 +303,7 @@ void TeacherPlanPage::DrawTeacherCell(QPainter& painter, int column, int row, co
 
 void TeacherPlanPage::DrawLeftPanelCell(QPainter& painter, int column, int row, const QRect& rect)
 {
-    const PlanRowLabel label = row >= 1 && row - 1 < rowLabels_.size() ? rowLabels_[row - 1] : PlanRowLabel{};
+    const PlanRowLabel label = RowLabelOf(rowLabels_, row);
     // The split dialog's row is not marked here.
     PlanEditState plain = state_;
     plain.SplitDialogRow = -1;

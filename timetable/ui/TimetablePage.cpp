@@ -6,6 +6,7 @@
 #include "timetable/CellCommands.h"
 #include "timetable/LessonPicker.h"
 #include "timetable/PlanCellHint.h"
+#include "timetable/ui/PlanPageParts.h"
 #include "timetable/ui/Ttip.h"
 
 #include <QAction>
@@ -27,21 +28,6 @@
 
 namespace quib {
 namespace {
-
-QToolButton* ToolButton(QWidget* parent, const char* name, const QString& text, const QString& hint,
-                        bool checkable = false, bool down = false)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setText(text);
-    b->setToolTip(hint);
-    b->setAutoRaise(true);
-    if (checkable) {
-        b->setCheckable(true);
-        b->setChecked(down);
-    }
-    return b;
-}
 
 QLabel* InfoLabel(QWidget* parent, const char* name, bool bold = false)
 {
@@ -131,33 +117,9 @@ void TimetablePage::BuildControls()
     Label32->setContentsMargins(6, 2, 6, 2);
     outer->addWidget(Label32);
 
-    auto* grids = new QHBoxLayout;
-    grids->setContentsMargins(0, 0, 0, 0);
-    grids->setSpacing(0);
-    StringGrid3 = new StringGrid(this);
-    StringGrid3->setObjectName(QStringLiteral("StringGrid3"));
-    StringGrid3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    StringGrid3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    StringGrid3->SetColCount(2);
-    StringGrid3->SetRowCount(1);
-    StringGrid3->SetFixedCols(0);
-    StringGrid3->SetFixedRows(0);
-    StringGrid3->SetGridLineWidth(0);
-    StringGrid3->DrawFocusFrame = false;
-    StringGrid3->setFocusPolicy(Qt::NoFocus);
-    StringGrid3->setFrameShape(QFrame::NoFrame);
-    StringGrid2 = new StringGrid(this);
-    StringGrid2->setObjectName(QStringLiteral("StringGrid2"));
-    StringGrid2->SetColCount(1);
-    StringGrid2->SetRowCount(2);
-    StringGrid2->SetFixedCols(0);
-    StringGrid2->SetFixedRows(0);
-    StringGrid2->SetGridLineWidth(0);
-    StringGrid2->DrawFocusFrame = false;
-    StringGrid2->setFrameShape(QFrame::NoFrame);
-    grids->addWidget(StringGrid3, 0, Qt::AlignTop);
-    grids->addWidget(StringGrid2, 1);
-    outer->addLayout(grids, 1);
+    StringGrid3 = NewLeftPanelGrid(this, "StringGrid3");
+    StringGrid2 = NewPageGrid(this, "StringGrid2", 2);
+    outer->addLayout(GridsSideBySide(StringGrid3, StringGrid2), 1);
 
     Panel25 = new QFrame(StringGrid2->viewport());
     Panel25->setObjectName(QStringLiteral("Panel25"));
@@ -367,10 +329,7 @@ void TimetablePage::ApplyPlanZoom()
 {
     zoomTenths_ = ClampPlanZoom(zoomTenths_);
     const PlanZoomLayout l = ComputePlanZoom(zoomTenths_, cells_.BaseColumnWidth);
-    StringGrid3->SetDefaultRowHeight(l.RowHeight);
-    StringGrid3->SetColWidth(0, l.LeftDayWidth);
-    StringGrid3->SetColWidth(1, l.LeftLessonWidth);
-    StringGrid3->setFixedWidth(l.LeftPanelWidth);
+    SizeLeftPanel(*StringGrid3, l);
     StringGrid2->SetDefaultColWidth(l.ColumnWidth);
     StringGrid2->SetDefaultRowHeight(l.RowHeight);
     Panel25->resize(l.CellButtonWidth, l.CellButtonHeight);
@@ -396,13 +355,7 @@ void TimetablePage::RepaintGrid()
     StringGrid3->InvalidateGrid();
 }
 
-void TimetablePage::SyncLeftPanel()
-{
-    // The left panel is exactly as high as the grid's cells, so both scroll
-    // through the same rows.
-    StringGrid3->setFixedHeight(std::max(1, StringGrid2->viewport()->height()));
-    StringGrid3->SetTopRow(StringGrid2->TopRow());
-}
+void TimetablePage::SyncLeftPanel() { quib::SyncLeftPanel(*StringGrid3, *StringGrid2); }
 
 void TimetablePage::resizeEvent(QResizeEvent* event)
 {
@@ -415,12 +368,7 @@ void TimetablePage::ShowPlanCell(int column, int n)
     const int gridRow = n - 1;
     if (gridRow < 1 || gridRow >= StringGrid2->RowCount() || column < 0 || column >= StringGrid2->ColCount())
         return;
-    StringGrid2->SetSelection(column, gridRow);
-    const QSize area = StringGrid2->viewport()->size();
-    const GridScroll s = ShowPlanCellScroll(column, gridRow, area.width(), area.height(),
-                                            StringGrid2->DefaultColWidth(), StringGrid2->DefaultRowHeight());
-    StringGrid2->SetTopRow(s.TopRow);
-    StringGrid2->SetLeftCol(s.LeftCol);
+    SelectAndScrollTo(*StringGrid2, column, gridRow);
     StringGrid2SelectCell(column, gridRow);
     RepaintGrid();
 }
@@ -471,8 +419,7 @@ void TimetablePage::DrawPlanCell(QPainter& painter, int column, int gridRow, con
 
 void TimetablePage::DrawLeftPanelCell(QPainter& painter, int column, int gridRow, const QRect& rect)
 {
-    const PlanRowLabel label = gridRow >= 1 && gridRow - 1 < rowLabels_.size() ? rowLabels_[gridRow - 1]
-                                                                              : PlanRowLabel{};
+    const PlanRowLabel label = RowLabelOf(rowLabels_, gridRow);
     cellPainter_.PaintLeftPanel(painter, rect,
                                 BuildLeftPanelSpec(d_, state_, column, gridRow, label.Day, label.Lesson, rect.height(),
                                           zoomTenths_));
@@ -811,7 +758,7 @@ void TimetablePage::OpenSplitDialog()
     const int r = StringGrid2->Row();
     if (r < 1 || r - 1 >= d_.Plan.size())
         return;
-    const PlanRowLabel label = r - 1 < rowLabels_.size() ? rowLabels_[r - 1] : PlanRowLabel{};
+    const PlanRowLabel label = RowLabelOf(rowLabels_, r);
     const QString title = DayName(label.Day.toInt()) + QStringLiteral("  lekcja ") + label.Lesson;
     state_.SplitDialogRow = r - 1;
     RepaintGrid();

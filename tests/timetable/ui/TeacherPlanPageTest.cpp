@@ -202,5 +202,21 @@ TEST_F(TeacherPlanPageTest, ShowTeacherPlanCellSelectsTheNameCell)
     EXPECT_FALSE(page->PopupMenuSet);
 }
 
+TEST_F(TeacherPlanPageTest, ShowTeacherPlanCellScrollsAndTheLeftPanelFollows)
+{
+    Open(School().Build());
+    page->resize(1000, 250);
+    test::ProcessEventsFor(20);
+    const int last = int(d.Plan.size());
+    page->ShowTeacherPlanCell(Nowak, last + 1);
+    EXPECT_EQ(Grid()->Col(), Nowak);
+    EXPECT_EQ(Grid()->Row(), last);
+    EXPECT_GT(Grid()->TopRow(), 0) << "the last lesson is out of view at the start";
+    EXPECT_FALSE(Grid()->CellRect(Nowak, last).isEmpty()) << "in view";
+    EXPECT_EQ(page->StringGrid5->TopRow(), Grid()->TopRow()) << "the left panel follows";
+    EXPECT_EQ(page->StringGrid5->height(), Grid()->viewport()->height());
+    EXPECT_TRUE(page->PopupMenuSet);
+}
+
 } // namespace
 } // namespace quib
