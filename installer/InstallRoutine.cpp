@@ -43,7 +43,10 @@ void ProductRecord::writeValue(const QString& name, const QString& value)
     if (m_noRegistryRights)
         return;
     if (!m_registry.writeValue(Hive::LocalMachine, ProductRegistryKey, name, value)) {
-        m_messages.showInstallerMessage(QStringLiteral("Informacja"), texts::NoRegistryRights);
+        // A damaged file is not a matter of rights: say which file it is.
+        const QString damaged = m_registry.damagedFile(Hive::LocalMachine);
+        m_messages.showInstallerMessage(QStringLiteral("Informacja"),
+                                        damaged.isEmpty() ? texts::NoRegistryRights : texts::DamagedRegistry(damaged));
         m_noRegistryRights = true;
     }
 }
