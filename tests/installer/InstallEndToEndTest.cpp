@@ -69,7 +69,7 @@ protected:
         request.missingBefore = MissingOutsidePaths(env);
         ProductRecord product(*registry, messages);
         test::NullProgress progress;
-        return InstallProgram(request, env, *registry, product, messages, progress);
+        return InstallProgram(request, env, *registry, product, messages, progress).ok;
     }
 
     bool install() { return install(test::RealPayload(), test::RealPayloadDigest()); }
