@@ -122,6 +122,10 @@ UninstallOutcome UninstallProgram(const InstallerEnvironment& env, const QString
     if (x.isEmpty()) {
         outcome.message = QStringLiteral("Usuwanie programu zostało zakończone, ale nie usunięto żadnego pliku: "
                                          "nie wiadomo, w którym folderze zainstalowano program.");
+    } else if (!Exists(x)) {
+        outcome.message = QStringLiteral("Usuwanie programu zostało zakończone. Folder ") + Quoted(x)
+            + QStringLiteral(", w którym zainstalowano program, już nie istnieje, więc nie było w nim plików do "
+                             "usunięcia.");
     } else if (x != running) {
         outcome.message = QStringLiteral("Usuwanie programu zostało zakończone, ale folder ") + Quoted(x)
             + QStringLiteral(" pozostał bez zmian: program usuwający uruchomiono z innego folderu (")

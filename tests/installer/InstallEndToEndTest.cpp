@@ -472,6 +472,22 @@ TEST(RegistryFileTest, AWholeFileAndADamagedOne)
         EXPECT_EQ(SettingsRegistry::LooksWhole(c.text), c.whole) << c.text.toStdString();
 }
 
+TEST_F(Installation, AnInstallFolderDeletedByHandIsSaidToBeGone)
+{
+    ASSERT_TRUE(install());
+    ASSERT_TRUE(QDir(target).removeRecursively());
+    const QString elsewhere = home.root() + QStringLiteral("/pobrane");
+    ASSERT_TRUE(WriteFile(elsewhere + QStringLiteral("/odinstaluj"), "copy"));
+    uninstall(elsewhere);
+    ASSERT_EQ(messages.records.size(), 1);
+    const QString text = messages.records[0].text;
+    EXPECT_TRUE(text.contains(QStringLiteral("„") + target + QStringLiteral("”"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("już nie istnieje"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("bez zmian"))) << text.toStdString();
+    EXPECT_TRUE(registry->dump().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(env.applicationsFolder + QLatin1Char('/') + ProgramsFolderName));
+}
+
 TEST_F(Installation, AGroupFolderWithAUsersFileKeepsIt)
 {
     ASSERT_TRUE(install());
