@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStringDecoder>
 
 namespace installer {
 namespace {
@@ -60,8 +61,42 @@ QString SettingsRegistry::fileOf(Hive hive) const
 #define INSTALUJ_OPEN(hive) QSettings settings(fileOf(hive), QSettings::IniFormat)
 #endif
 
+bool SettingsRegistry::LooksWhole(const QByteArray& text)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString decoded = decoder(text);
+    if (decoder.hasError())
+        return false;
+    for (const QString& raw : decoded.split(QLatin1Char('\n'))) {
+        for (const QChar c : raw)
+            if (c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\r'))
+                return false;
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
+            continue;
+        if (line.startsWith(QLatin1Char('[')) ? !line.endsWith(QLatin1Char(']')) : line.indexOf(QLatin1Char('=')) <= 0)
+            return false;
+    }
+    return true;
+}
+
+QString SettingsRegistry::damagedFile(Hive hive)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(hive);
+    return {};
+#else
+    QFile file(fileOf(hive));
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return {}; // missing, or a matter of rights
+    return LooksWhole(file.readAll()) ? QString() : file.fileName();
+#endif
+}
+
 bool SettingsRegistry::writeValue(Hive hive, const QString& key, const QString& name, const QString& value)
 {
+    if (!damagedFile(hive).isEmpty())
+        return false;
     INSTALUJ_OPEN(hive);
     if (settings.status() != QSettings::NoError || !settings.isWritable())
         return false;
@@ -72,6 +107,8 @@ bool SettingsRegistry::writeValue(Hive hive, const QString& key, const QString& 
 
 std::optional<QString> SettingsRegistry::readValue(Hive hive, const QString& key, const QString& name)
 {
+    if (!damagedFile(hive).isEmpty())
+        return std::nullopt;
     INSTALUJ_OPEN(hive);
     const QVariant value = settings.value(FoldKey(key) + QLatin1Char('/') + ValueName(name));
     if (!value.isValid())
@@ -81,6 +118,8 @@ std::optional<QString> SettingsRegistry::readValue(Hive hive, const QString& key
 
 bool SettingsRegistry::deleteKey(Hive hive, const QString& key)
 {
+    if (!damagedFile(hive).isEmpty())
+        return false;
     INSTALUJ_OPEN(hive);
     if (settings.status() != QSettings::NoError)
         return false;
@@ -94,7 +133,7 @@ void SettingsRegistry::removeEmptyStore()
 #ifndef Q_OS_WIN
     for (Hive hive : {Hive::LocalMachine, Hive::ClassesRoot, Hive::CurrentUser}) {
         const QFileInfo info(fileOf(hive));
-        if (!info.isFile() || info.isSymLink())
+        if (!info.isFile() || info.isSymLink() || !damagedFile(hive).isEmpty())
             continue;
         bool empty = false;
         {

@@ -173,7 +173,6 @@ Twizard::Twizard(Tmain& backdrop, WizardSeams seams)
     connect(BitBtn11, &QPushButton::clicked, this, [this] { showPage(Panel3); });
     connect(BitBtn10, &QPushButton::clicked, this, [this] {
         BitBtn10->hide();
-        m_seams.preparation->keep();
         accept();
     });
     connect(BitBtn14, &QPushButton::clicked, this, [this] { accept(); });

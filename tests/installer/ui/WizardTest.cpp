@@ -11,6 +11,7 @@
 #include "support/InstallerTestSupport.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -59,15 +60,17 @@ protected:
         test::WriteFile(home.root() + QStringLiteral("/nośnik/Licencja.txt"), "Umowa \xb9\xe6\xea (cp1250)");
     }
 
-    std::unique_ptr<InstallerProgram> makeProgram(Registry* reg = nullptr)
+    std::unique_ptr<InstallerProgram> makeProgram(Registry* reg = nullptr,
+                                                  const std::optional<QByteArray>& payload = test::RealPayload(),
+                                                  const QByteArray& digest = test::RealPayloadDigest())
     {
         ProgramSeams seams;
         seams.env = env;
         seams.registry = reg ? reg : registry.get();
         seams.messages = &messages;
         seams.selfPath = self;
-        seams.payload = test::RealPayload();
-        seams.payloadSha256 = test::RealPayloadDigest();
+        seams.payload = payload;
+        seams.payloadSha256 = digest;
         seams.pickFolder = [this](QWidget*, const QString& title) -> std::optional<QString> {
             pickerTitles.append(title);
             return pickerAnswer;
@@ -265,6 +268,65 @@ TEST_F(WizardTest, PrzerwijDuringTheExtractionStillEndsWithACompleteInstallation
               QLatin1Char('"') + target + QStringLiteral("/odinstaluj\""));
     EXPECT_TRUE(QFileInfo::exists(env.applicationsFolder + QStringLiteral("/Quib - Dorvanta/Odinstaluj.desktop")));
     EXPECT_TRUE(messages.records.isEmpty());
+}
+
+// The home without the installer's record, which every show of the wizard
+// writes.
+QMap<QString, QString> WithoutRecord(QMap<QString, QString> snapshot)
+{
+    for (auto it = snapshot.begin(); it != snapshot.end();)
+        it = it.key().startsWith(QStringLiteral(".local")) ? snapshot.erase(it) : std::next(it);
+    return snapshot;
+}
+
+TEST_F(WizardTest, ADamagedPayloadIsRefusedBeforeTheFirstPage)
+{
+    QByteArray damaged = test::RealPayload();
+    damaged[damaged.size() / 2] = char(damaged[damaged.size() / 2] ^ 0x01);
+    auto program = makeProgram(nullptr, damaged);
+    const auto before = test::Snapshot(home.root());
+    bool wizardShown = false;
+    QTimer guard; // a wizard that came up anyway is closed, so the test ends
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        wizardShown = program->wizard().isVisible();
+        program->wizard().closeNow();
+    });
+    guard.start(0);
+    program->run(InstallerMode::Install);
+    EXPECT_FALSE(wizardShown);
+    EXPECT_EQ(messages.texts(), QStringList{texts::DamagedPayload});
+    // Not even the record: nothing was made.
+    EXPECT_EQ(test::Describe(test::Snapshot(home.root())), test::Describe(before));
+}
+
+TEST_F(WizardTest, AFailedInstallationTakesBackTheFolderAndTheCopy)
+{
+    // A cabinet cut short whose checksum matches: it fails only when read.
+    const QByteArray cut = test::RealPayload().left(test::RealPayload().size() / 2);
+    auto program = makeProgram(nullptr, cut, QCryptographicHash::hash(cut, QCryptographicHash::Sha256).toHex());
+    Twizard& w = program->wizard();
+    const QString target = home.path() + QStringLiteral("/Nowy/Quib - Dorvanta");
+    const auto before = test::Snapshot(home.path());
+    bool finished = false;
+    WhenModal([&] {
+        GoToFolderPage(w);
+        w.Edit1->setText(target);
+        w.BitBtn7->click();
+        ASSERT_EQ(w.currentPage(), w.Panel4);
+        ASSERT_TRUE(QFileInfo::exists(target + QStringLiteral("/odinstaluj")));
+        WhenReady([&] { return w.isVisible() && program->finishedPageShown(); }, [&] {
+            EXPECT_FALSE(w.Label15->isVisible());
+            finished = true;
+            w.BitBtn13->click();
+        });
+        w.BitBtn10->click();
+    });
+    program->run(InstallerMode::Install);
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(messages.texts(), QStringList{texts::InstallError});
+    EXPECT_FALSE(QFileInfo::exists(home.path() + QStringLiteral("/Nowy")));
+    EXPECT_EQ(test::Describe(WithoutRecord(test::Snapshot(home.path()))), test::Describe(WithoutRecord(before)));
 }
 
 // The local-machine hive refuses every write, as without the rights.
