@@ -1,5 +1,7 @@
 #include "app/ui/Tmain.h"
 #include "platform/ui/PrintPreview.h"
+#include "platform/PrintFonts.h"
+#include "printing/ui/FontColourDialog.h"
 #include "printing/ui/PrintPage.h"
 #include "printing/ui/TOpcje_druku.h"
 #include "printing/ui/Tseryjna.h"
@@ -411,24 +413,50 @@ TEST_F(SerialDesignerUiTest, TheDocumentFontReachesEveryFieldOnOkOnly)
     EXPECT_EQ(Template(), before);
 
     modals.Then([](QWidget* w) {
-        auto* dialog = qobject_cast<QFontDialog*>(w);
+        auto* dialog = qobject_cast<FontColourDialog*>(w);
         ASSERT_NE(dialog, nullptr);
         QFont font(QStringLiteral("DejaVu Sans"), 20);
         font.setBold(true);
-        dialog->setCurrentFont(font);
-        dialog->accept();
+        dialog->FontBox->setCurrentFont(font);
+        dialog->ColourBox->setCurrentIndex(dialog->ColourBox->findText(QStringLiteral("Granatowy")));
+        dialog->OkButton->click();
     });
     options->SpeedButton16->click();
     EXPECT_EQ(modals.Unexpected(), 0);
     const Tpole& f = Template().Fields[0];
+    EXPECT_EQ(Template().Font.Name.str(), QStringLiteral("DejaVu Sans"));
     EXPECT_EQ(Template().Font.Size, 20);
     EXPECT_EQ(Template().Font.Bold, 1);
+    EXPECT_EQ(Template().Font.Color, 0x800000) << "the colour chosen beside the font";
     EXPECT_EQ(f.FontMet.Size, 20);
     EXPECT_EQ(f.FontNotMet.Size, 20);
     EXPECT_EQ(f.FontMet.Name.str(), Template().Font.Name.str());
     EXPECT_EQ(f.FontMet.Bold, 0) << "the met branch keeps its own style";
     EXPECT_EQ(f.FontMet.Color, 0xFF);
     EXPECT_EQ(f.FontNotMet.Bold, 1);
+    EXPECT_EQ(f.FontNotMet.Color, 0x800000);
+}
+
+TEST_F(SerialDesignerUiTest, TheDocumentFontDialogOpensOnTheDocumentFontAndOkWithoutAChangeKeepsIt)
+{
+    AddSerialField(Template(), 1, DocFieldText, DocSourceAddress, 20, 10, 60, 20);
+    Template().Font.Name = QStringLiteral("Times New Roman");
+    Template().Font.Size = 12;
+    Template().Font.Color = 0x008000;
+    const Tswiadestwo before = Template();
+    ModalScript modals;
+    modals.Then([](QWidget* w) {
+        auto* dialog = qobject_cast<FontColourDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->FontBox->currentFont().family(), ServingFontFamily(QStringLiteral("Times New Roman")));
+        EXPECT_EQ(dialog->FontBox->currentFont().pointSize(), 12);
+        EXPECT_EQ(dialog->ColourBox->currentText(), QStringLiteral("Zielony"));
+        dialog->OkButton->click();
+    });
+    options->SpeedButton16->click();
+    EXPECT_EQ(modals.Unexpected(), 0);
+    EXPECT_EQ(Template().Font, before.Font);
+    EXPECT_EQ(Template().Fields[0].FontMet.Name.str(), QStringLiteral("Times New Roman"));
 }
 
 TEST_F(SerialDesignerUiTest, TheDataRangeNeedsClassesAndOpensTheStudentList)
