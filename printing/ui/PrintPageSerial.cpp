@@ -211,8 +211,7 @@ void PrintPage::SpeedButton6Click()
         != AnswerFirst)
         return;
     ResetDocTemplate(d_.DocTemplate);
-    designer_.SelectedField = 0;
-    serial_.FieldSelectionMode = FieldSelectionNone;
+    ClearSerialFieldSelection();
     ShowDocTemplateSettings();
     BuildSerialDocument();
 }
@@ -226,8 +225,7 @@ void PrintPage::SpeedButton7Click()
     if (chosen.isEmpty() || !QFileInfo::exists(chosen))
         return;
     LoadDocTemplate(d_.DocTemplate, WithTemplateExtension(chosen));
-    designer_.SelectedField = 0;
-    serial_.FieldSelectionMode = FieldSelectionNone;
+    ClearSerialFieldSelection();
     RedrawSerialPage();
     ShowDocTemplateSettings();
     BuildSerialDocument();
@@ -238,9 +236,10 @@ void PrintPage::SpeedButton9Click()
     const QString chosen = GetSaveFileName(TemplateDialog(host_.ProgramFolder, true));
     if (chosen.isEmpty())
         return;
+    // The selection goes before the file is written: no mark reaches it,
+    // and the commands that need a selected field are off afterwards.
+    ClearSerialFieldSelection();
     SaveDocTemplate(d_.DocTemplate, WithTemplateExtension(chosen));
-    designer_.SelectedField = 0;
-    serial_.FieldSelectionMode = FieldSelectionNone;
     RedrawSerialPage();
 }
 

@@ -361,6 +361,45 @@ TEST_F(SerialDesignerUiTest, SwitchingKindsOrPagesLeavesNoSelection)
     EXPECT_EQ(page->Designer().SelectedField, 0);
 }
 
+TEST_F(SerialDesignerUiTest, ZapiszOtworzAndNowyWzorLeaveNoSelectionAndItsCommandsOff)
+{
+    AddSerialField(Template(), 1, DocFieldText, DocSourceAddress, 20, 10, 60, 20);
+    Template().Fields[0].AutoSize = 0;
+    page->BuildSerialDocument();
+    const QString path = folder.filePath(QStringLiteral("wzory/wzor"));
+    auto select = [this] {
+        Mouse(QEvent::MouseButtonPress, 30, 15);
+        Mouse(QEvent::MouseButtonRelease, 30, 15);
+        ASSERT_TRUE(options->SpeedButton14->isEnabled());
+        ASSERT_TRUE(options->SpeedButton20->isEnabled());
+    };
+    auto expectNoSelection = [this](const char* after) {
+        EXPECT_EQ(page->Designer().SelectedField, 0) << after;
+        EXPECT_FALSE(options->SpeedButton14->isEnabled()) << "\"Modyfikuj\" after " << after;
+        EXPECT_FALSE(options->SpeedButton20->isEnabled()) << "\"Usuń pole\" after " << after;
+        for (const Tpole& f : Template().Fields)
+            EXPECT_EQ(f.Selected, 0) << after;
+    };
+
+    select();
+    dialogs.AnswerSave(path);
+    options->SpeedButton9->click();
+    ASSERT_TRUE(QFile::exists(path + QStringLiteral(".fwz")));
+    expectNoSelection("Zapisz");
+
+    select();
+    messages.AnswerYes(U("Czy na pewno chcesz odczytać wzór"));
+    dialogs.AnswerOpen(path + QStringLiteral(".fwz"));
+    options->SpeedButton7->click();
+    ASSERT_EQ(Template().Fields.size(), 1);
+    expectNoSelection("Otwórz");
+
+    select();
+    messages.AnswerYes(U("Czy na pewno chcesz stworzyć nowy projekt świadectwa"));
+    options->SpeedButton6->click();
+    expectNoSelection("Nowy wzór");
+}
+
 TEST_F(SerialDesignerUiTest, ASeriesOfFieldsSavedAndOpenedAsATemplate)
 {
     messages.AnswerNumber(QStringLiteral("abc"), U("Wprowadź ile nowych pól ma zostać utworzonych"))
