@@ -297,6 +297,9 @@ void AppendDefaultSubjects(ProjectData& d, const QString& programFolder)
 
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
     const QStringList lines = DecodeWin1250(bytes).split(lineBreak);
+    // One picker for the whole file: the used colours are gathered once, not
+    // again for every line.
+    SubjectColourPicker colours(d);
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QString& line = lines[i];
         if (line.isEmpty())
@@ -305,7 +308,7 @@ void AppendDefaultSubjects(ProjectData& d, const QString& programFolder)
         Tprzedmiot s;
         s.ShortName = colon < 0 ? QString() : line.left(colon);
         s.FullName = colon < 0 ? line : line.mid(colon + 1);
-        s.Colour = PickSubjectColour(d);
+        s.Colour = colours.Pick();
         s.GradeScale = ObligatorySubjectFlag + 1;
         d.Subjects.append(s);
     }

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -546,6 +547,28 @@ TEST_F(ProjectFileTest, DefaultSubjectFileVariants)
             EXPECT_EQ(d.Subjects[i].GradeScale, c.subjects[i].link) << i;
         }
     }
+}
+
+TEST_F(ProjectFileTest, ALongDefaultSubjectFileGivesEachSubjectItsOwnColour)
+{
+    // Every new project reads the file; 70,000 lines must neither take
+    // minutes nor run out of colours (the speed itself: bench/).
+    constexpr int lines = 70000;
+    QByteArray bytes = QByteArrayLiteral("Komentarz\r\n");
+    for (int i = 0; i < lines; ++i)
+        bytes += "P" + QByteArray::number(i) + ":Przedmiot " + QByteArray::number(i) + "\r\n";
+    QTemporaryDir folder;
+    WriteBytes(folder.filePath(QStringLiteral("defprofil.txt")), bytes);
+    ProjectData d;
+    ResetProject(d, folder.path());
+    ASSERT_EQ(d.Subjects.size(), 1 + lines);
+    QSet<qint32> colours;
+    for (const Tprzedmiot& s : d.Subjects)
+        colours.insert(s.Colour);
+    EXPECT_EQ(colours.size(), d.Subjects.size());
+    EXPECT_EQ(d.Subjects[1].GradeScale, ObligatorySubjectFlag + 1);
+    EXPECT_EQ(d.Subjects.last().ShortName.str(), QStringLiteral("P69999"));
+    EXPECT_EQ(d.Subjects.last().GradeScale, 1);
 }
 
 TEST_F(ProjectFileTest, ResetLeavesANewProject)
