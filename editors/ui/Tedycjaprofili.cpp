@@ -125,7 +125,9 @@ Tedycjaprofili::Tedycjaprofili(ProjectData& d, QWidget* parent) : FramedDialog(p
 
     RefillRows(-1);
 
-    connect(ListBox1, &QListWidget::currentRowChanged, this, [this] {
+    // A click makes the row current before it selects it: follow the
+    // selection, which both the mouse and the keys change last.
+    connect(ListBox1, &QListWidget::itemSelectionChanged, this, [this] {
         ShowSelectedDraft();
         UpdateProfileControls();
     });

@@ -6,7 +6,10 @@
 
 #include <QListWidget>
 #include <QPushButton>
+#include <QComboBox>
 #include <QRadioButton>
+#include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -76,4 +79,44 @@ TEST(TedycjaprofiliWindow, OkStoresTheEdits)
     dialog.BitBtn1->click();
     EXPECT_EQ(d.Subjects[0].ShortName.str(), QStringLiteral("Wych."));
     EXPECT_TRUE(d.SubjectDrafts.isEmpty());
+}
+
+// The mouse works the list as the keyboard does: a click selects the row and
+// the controls follow it, and a double click on a fresh dialog runs the
+// command of its column.
+TEST(TedycjaprofiliWindow, TheMouseSelectsRowsAndTheDoubleClickRunsTheColumnsCommand)
+{
+    ProjectData d = School();
+    ScriptedMessageService messages;
+    ScopedMessageService install(messages);
+    // A point of a row in the dialog's window, where the system's events go.
+    auto rowPoint = [](Tedycjaprofili& dialog, int row, int x) {
+        const QRect r = dialog.ListBox1->visualItemRect(dialog.ListBox1->item(row));
+        return dialog.ListBox1->viewport()->mapTo(&dialog, QPoint(x, r.center().y()));
+    };
+    auto controlsEnabled = [](Tedycjaprofili& dialog) {
+        return dialog.BitBtn4->isEnabled() && dialog.BitBtn5->isEnabled() && dialog.BitBtn6->isEnabled()
+            && dialog.BitBtn7->isEnabled() && dialog.RadioButton1->isEnabled() && dialog.RadioButton2->isEnabled()
+            && dialog.ComboBox1->isEnabled();
+    };
+    {
+        Tedycjaprofili dialog(d);
+        dialog.show();
+        QTest::mouseClick(dialog.windowHandle(), Qt::LeftButton, {}, rowPoint(dialog, 2, 150));
+        EXPECT_EQ(dialog.SelectedRow(), 2);
+        EXPECT_TRUE(controlsEnabled(dialog)) << "a click on a row";
+        EXPECT_TRUE(dialog.RadioButton1->isChecked());
+        QTest::mouseClick(dialog.windowHandle(), Qt::LeftButton, {}, rowPoint(dialog, 1, 150));
+        EXPECT_EQ(dialog.SelectedRow(), 1);
+        EXPECT_TRUE(controlsEnabled(dialog)) << "a click on another row";
+    }
+    {
+        Tedycjaprofili dialog(d);
+        dialog.show();
+        messages.AnswerInput(QStringLiteral("Fizyka R"), QStringLiteral("Wprowadź nową nazwę"));
+        QTest::mouseDClick(dialog.windowHandle(), Qt::LeftButton, {}, rowPoint(dialog, 2, 150));
+        EXPECT_EQ(messages.PendingAnswers(), 0) << "the double click asked nothing";
+        EXPECT_EQ(d.SubjectDrafts[2].ShortName.str(), QStringLiteral("Fizyka R"));
+        EXPECT_EQ(d.SubjectDrafts[2].FullName.str(), QStringLiteral("Fizyka"));
+    }
 }
