@@ -62,10 +62,20 @@ void PageCanvas::TextBox(double x1, double y1, double x2, double y2, const QStri
 
 // --- measuring ---
 
+qsizetype TextMeasurer::LongestStartBefore(const PrintFont& font, const QString& text, const QString& suffix,
+                                           double limit) const
+{
+    return HalveStarts(text.size(), limit, [&](qsizetype k) { return TextWidth(font, text.left(k) + suffix); });
+}
+
 struct FontTextMeasurer::Cache {
     struct Entry {
         QFontMetricsF Metrics;
         QHash<QString, double> Widths;
+        // Per text, the widths of its starts of 0 .. all characters followed
+        // by StartsSuffix, -1 for a start not measured yet.
+        QString StartsSuffix;
+        QHash<QString, QList<double>> Starts;
     };
     QHash<QString, Entry*> Fonts;
     PrintFont LastFont;
@@ -84,7 +94,7 @@ struct FontTextMeasurer::Cache {
             + QString::number(font.Style & shape);
         Entry*& entry = Fonts[key];
         if (!entry)
-            entry = new Entry{QFontMetricsF(ToQFont(font, FontTextMeasurer::ReferenceDpi)), {}};
+            entry = new Entry{QFontMetricsF(ToQFont(font, FontTextMeasurer::ReferenceDpi)), {}, {}, {}};
         LastFont = font;
         Last = entry;
         return *entry;
@@ -108,6 +118,27 @@ double FontTextMeasurer::TextWidth(const PrintFont& font, const QString& text) c
     const double mm = entry.Metrics.horizontalAdvance(text) * 25.4 / ReferenceDpi;
     entry.Widths.insert(text, mm);
     return mm;
+}
+
+qsizetype FontTextMeasurer::LongestStartBefore(const PrintFont& font, const QString& text, const QString& suffix,
+                                               double limit) const
+{
+    Cache::Entry& entry = cache_->For(font);
+    if (entry.StartsSuffix != suffix || entry.Starts.size() > 5000) {
+        entry.Starts.clear();
+        entry.StartsSuffix = suffix;
+    }
+    auto it = entry.Starts.find(text);
+    if (it == entry.Starts.end())
+        it = entry.Starts.insert(text, QList<double>(text.size() + 1, -1.0));
+    // A start is measured the first time a fit probes it.
+    QList<double>& widths = *it;
+    return HalveStarts(text.size(), limit, [&](qsizetype k) {
+        double& w = widths[k];
+        if (w < 0)
+            w = TextWidth(font, text.left(k) + suffix);
+        return w;
+    });
 }
 
 double FontTextMeasurer::TextHeight(const PrintFont& font) const

@@ -116,22 +116,10 @@ QString FitWithEllipsis(const PageCanvas& canvas, const QString& x, const QStrin
     const double room = w - canvas.TextWidth(y);
     if (canvas.TextWidth(x) < room - startSlack)
         return x;
-    // The longest start of x that fits with "..." (a longer start is
-    // never narrower, so halving finds it), none when even "..." does not fit.
+    // The longest start of x that fits with "...", none when even "..."
+    // does not fit.
     const QString dots = QStringLiteral("...");
-    const double limit = room - cutSlack;
-    qsizetype lo = 0;
-    qsizetype hi = x.size() - 1;
-    if (canvas.TextWidth(x + dots) < limit)
-        hi = x.size();
-    while (lo < hi) {
-        const qsizetype mid = (lo + hi + 1) / 2;
-        if (canvas.TextWidth(x.left(mid) + dots) < limit)
-            lo = mid;
-        else
-            hi = mid - 1;
-    }
-    return x.left(lo) + dots;
+    return x.left(canvas.Measurer().LongestStartBefore(canvas.Font(), x, dots, room - cutSlack)) + dots;
 }
 
 void ShrinkFontToHeight(PageCanvas& canvas, double limit)

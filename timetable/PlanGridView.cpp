@@ -176,7 +176,7 @@ CellPaint BuildCellPaint(const ProjectData& d, const PlanEditState& state, const
         qint32 unassigned = 0;
         qint32 mismatch = 0;
         for (int r = 0; r < d.Plan.size(); ++r) {
-            const CellErrors e = CollectCellErrors(d, r + 1, column);
+            const CellErrorCounts e = CountCellErrors(d, r + 1, column);
             unassigned += e.UnassignedCount;
             mismatch += e.MismatchCount;
         }
@@ -251,7 +251,7 @@ CellPaint BuildCellPaint(const ProjectData& d, const PlanEditState& state, const
             paint.RoomText = QLatin1Char(' ') + room->Symbol.str();
     }
 
-    const CellErrors errors = CollectCellErrors(d, gridRow, column);
+    const CellErrorCounts errors = CountCellErrors(d, gridRow, column);
     paint.BlueTriangle = errors.UnassignedCount > 0 && options.ShowUnassigned;
     paint.RedTriangle = errors.MismatchCount > 0 && options.ShowMismatch;
     paint.WhiteTriangleOutline = options.ColouredCells;
@@ -277,10 +277,20 @@ QString FitCellText(const QString& text, const QString& ellipsis, const QString&
 {
     if (measure(text + suffix, fontHeight) < maxWidth)
         return text;
-    QString cut = text;
-    while (!cut.isEmpty() && measure(cut + ellipsis + suffix, fontHeight) >= maxWidth)
-        cut.chop(1);
-    return cut + ellipsis;
+    // The longest start that fits with the ellipsis and the suffix, none
+    // when nothing does: a longer start is never narrower, so halving finds
+    // the start that dropping one character after another would stop at.
+    auto fits = [&](qsizetype n) { return measure(text.left(n) + ellipsis + suffix, fontHeight) < maxWidth; };
+    qsizetype lo = 0;
+    qsizetype hi = text.size();
+    while (lo < hi) {
+        const qsizetype mid = (lo + hi + 1) / 2;
+        if (fits(mid))
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return text.left(lo) + ellipsis;
 }
 
 LessonTextLayout LayoutLessonText(const QString& subject, const QString& room, const QString& ellipsis,
@@ -481,6 +491,14 @@ const QImage* KeepableTarget(QPainter& p, const QRect& rect, const CellPaint& pa
 }
 
 } // namespace
+
+void ClearKeptCellPaint()
+{
+    KeptCells& cells = SharedCells();
+    cells.Pictures.clear();
+    cells.Bytes = 0;
+    KeptFits().clear();
+}
 
 void PlanCellPainter::Paint(QPainter& p, const QRect& rect, const CellPaint& paint)
 {
