@@ -202,20 +202,6 @@ private:
     std::vector<Lists> entries_;
 };
 
-// A week set: bit j for week slot j.
-using WeekSet = unsigned;
-
-// The weeks in which a cell's lessons take place, as the move check's room
-// passes compare them: week slot j when it holds a lesson.
-WeekSet LessonWeeks(const Tkomorka& cell)
-{
-    WeekSet weeks = 0;
-    for (int j = 1; j <= WeekSlots; ++j)
-        if (cell.Weeks[j].HasLesson())
-            weeks |= 1u << j;
-    return weeks;
-}
-
 // Who and what the other columns of one plan row hold, for the candidate
 // pairs of one cell: the move check's passes over the row for a new lesson's
 // teacher and room, answered without going over the row again for every
@@ -250,7 +236,7 @@ public:
                         roomStamp_[r] = stamp_;
                         roomWeeks_[r] = 0;
                     }
-                    roomWeeks_[r] |= 1u << j;
+                    roomWeeks_[r] |= LessonWeeks(cells[i], j);
                 }
                 if (other.Teacher >= 1 && other.Teacher <= teachers)
                     teacherStamp_[size_t(other.Teacher)] = stamp_;
@@ -259,7 +245,7 @@ public:
     }
 
     // Another column has a lesson in room `room` in one of `weeks`.
-    bool RoomTaken(qint32 room, WeekSet weeks) const
+    bool RoomTaken(qint32 room, CycleWeeks weeks) const
     {
         const size_t r = size_t(room);
         return roomStamp_[r] == stamp_ && (roomWeeks_[r] & weeks) != 0;
@@ -270,7 +256,7 @@ public:
 private:
     quint32 stamp_ = 0;
     std::vector<quint32> roomStamp_;
-    std::vector<WeekSet> roomWeeks_;
+    std::vector<CycleWeeks> roomWeeks_;
     std::vector<quint32> teacherStamp_;
 };
 
@@ -280,7 +266,8 @@ private:
 // clashes of the room and teacher the cell still names) comes from one move
 // check with no teacher and no room of its own; the clashes of the pair's
 // teacher and room with the other columns come from the row's marks, which
-// compare the weeks as the move check's passes do (LessonWeeks).
+// compare the weeks in which the lessons take place as the move check's
+// passes do (LessonWeeks).
 LessonPick Pick(ProjectData& d, CandidateCache& cache, RowBusy& busy, int subject, const LessonPickOptions& options,
                 int column, int planRow)
 {
@@ -293,7 +280,7 @@ LessonPick Pick(ProjectData& d, CandidateCache& cache, RowBusy& busy, int subjec
     PlanEditState scratch; // the clash marker of a search is nobody's business
     bool checked = false;
     bool cellTeacherClash = false, cellRoomClash = false;
-    WeekSet movedWeeks = 0;
+    CycleWeeks movedWeeks = 0;
 
     for (const int s : subjects) {
         const QList<qint32>& teachers = cache.Teachers(s);
@@ -309,7 +296,7 @@ LessonPick Pick(ProjectData& d, CandidateCache& cache, RowBusy& busy, int subjec
                 // Numbers past the lists name no teacher and no room.
                 const MoveCheckResult check = CheckMoveConflicts(d, scratch, -int(d.Teachers.size() + 1),
                                                                  -int(d.Rooms.size() + 1), planRow, column);
-                movedWeeks = LessonWeeks(*cell);
+                movedWeeks = CellLessonWeeks(*cell);
                 cell->Weeks[1].Subject = kept;
                 // Whatever refuses the cell refuses it for every subject.
                 if (!check.Message.isEmpty())
