@@ -110,10 +110,15 @@ bool InstallerProgram::runInstall()
     return ok;
 }
 
+void SetInstallerFont()
+{
+    QApplication::setFont(QFont(QStringLiteral("Tahoma")));
+}
+
 int InstallerMain(int argc, char** argv, const char* payloadSha256)
 {
     QApplication app(argc, argv);
-    QApplication::setFont(QFont(QStringLiteral("Tahoma")));
+    SetInstallerFont();
     QTranslator qtTranslator;
     if (qtTranslator.load(QStringLiteral("qtbase_pl"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
