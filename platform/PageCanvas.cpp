@@ -76,7 +76,9 @@ struct FontTextMeasurer::Cache {
         // by StartsSuffix, -1 for a start not measured yet.
         QString StartsSuffix;
         QHash<QString, QList<double>> Starts;
+        qsizetype StartsMissed = 0; // texts not kept since the table filled
     };
+    static constexpr qsizetype MaxKeptStarts = 5000;
     QHash<QString, Entry*> Fonts;
     PrintFont LastFont;
     Entry* Last = nullptr;
@@ -94,7 +96,7 @@ struct FontTextMeasurer::Cache {
             + QString::number(font.Style & shape);
         Entry*& entry = Fonts[key];
         if (!entry)
-            entry = new Entry{QFontMetricsF(ToQFont(font, FontTextMeasurer::ReferenceDpi)), {}, {}, {}};
+            entry = new Entry{QFontMetricsF(ToQFont(font, FontTextMeasurer::ReferenceDpi)), {}, {}, {}, 0};
         LastFont = font;
         Last = entry;
         return *entry;
@@ -124,13 +126,24 @@ qsizetype FontTextMeasurer::LongestStartBefore(const PrintFont& font, const QStr
                                                double limit) const
 {
     Cache::Entry& entry = cache_->For(font);
-    if (entry.StartsSuffix != suffix || entry.Starts.size() > 5000) {
+    if (entry.StartsSuffix != suffix) {
         entry.Starts.clear();
+        entry.StartsMissed = 0;
         entry.StartsSuffix = suffix;
     }
     auto it = entry.Starts.find(text);
-    if (it == entry.Starts.end())
+    if (it == entry.Starts.end()) {
+        // A full table keeps what it has: texts met once each (a teacher's
+        // class and subject) are probed as they come, and only a long run
+        // of them makes room for a new set of texts.
+        if (entry.Starts.size() >= Cache::MaxKeptStarts) {
+            if (++entry.StartsMissed < 4 * Cache::MaxKeptStarts)
+                return TextMeasurer::LongestStartBefore(font, text, suffix, limit);
+            entry.Starts.clear();
+            entry.StartsMissed = 0;
+        }
         it = entry.Starts.insert(text, QList<double>(text.size() + 1, -1.0));
+    }
     // A start is measured the first time a fit probes it.
     QList<double>& widths = *it;
     return HalveStarts(text.size(), limit, [&](qsizetype k) {

@@ -366,6 +366,28 @@ size_t qHash(const FitKey& k, size_t seed = 0)
 // every zoom; a full table starts afresh rather than grow without end.
 constexpr qsizetype MaxKeptFits = 200000;
 
+// A text's width at a cell font depends on nothing but the text and the
+// height (the family list is fixed): the widths measured while fitting are
+// kept as well, as the starts that fitting probes recur over many cells
+// ("Mat..." beside every room number).
+struct MeasureKey {
+    int Height = 0;
+    QString Text;
+    bool operator==(const MeasureKey&) const = default;
+};
+
+size_t qHash(const MeasureKey& k, size_t seed = 0) { return qHashMulti(seed, k.Height, k.Text); }
+
+constexpr qsizetype MaxKeptWidths = 200000;
+
+QHash<MeasureKey, int>& KeptWidths()
+{
+    thread_local QHash<MeasureKey, int> widths;
+    if (widths.size() >= MaxKeptWidths)
+        widths.clear();
+    return widths;
+}
+
 QHash<FitKey, LessonTextLayout>& KeptFits()
 {
     thread_local QHash<FitKey, LessonTextLayout> fits;
@@ -396,8 +418,15 @@ const QFont& PlanCellPainter::Font(int height, bool bold)
 
 int PlanCellPainter::Measure(const QString& text, int height)
 {
+    QHash<MeasureKey, int>& widths = KeptWidths();
+    MeasureKey key{std::max(1, height), text};
+    auto it = widths.constFind(key);
+    if (it != widths.constEnd())
+        return *it;
     Font(height);
-    return fonts_->ByKey.at(std::max(1, height) * 2).Metrics.horizontalAdvance(text);
+    const int width = fonts_->ByKey.at(key.Height * 2).Metrics.horizontalAdvance(text);
+    widths.insert(std::move(key), width);
+    return width;
 }
 
 void PaintPlanCell(QPainter& painter, const QRect& rect, const CellPaint& paint)
@@ -498,6 +527,7 @@ void ClearKeptCellPaint()
     cells.Pictures.clear();
     cells.Bytes = 0;
     KeptFits().clear();
+    KeptWidths().clear();
 }
 
 void PlanCellPainter::Paint(QPainter& p, const QRect& rect, const CellPaint& paint)

@@ -119,6 +119,17 @@ TEST(TextMeasurer, KeptFitsEqualMeasuringEveryProbe)
         }
     }
     EXPECT_GT(cut, 500);
+
+    // More texts than are kept: the ones past the full table are probed
+    // as they come, and give the same fits.
+    PrintFont font;
+    real.SetFont(font);
+    probed.SetFont(font);
+    for (int i = 0; i < 6000; ++i) {
+        const QString text = QStringLiteral("Klasa %1  Przedmiot rozszerzony").arg(i);
+        const QString room = QStringLiteral("12");
+        ASSERT_EQ(FitWithEllipsis(real, text, room, 20), FitWithEllipsis(probed, text, room, 20)) << i;
+    }
 }
 
 TEST(QPainterCanvas, TextFillsWhatWasMeasuredAtAnyResolution)
