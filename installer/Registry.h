@@ -1,7 +1,8 @@
 #pragma once
 // The installer's registry: string values in keys of three hives. On Windows
 // it is the real registry; elsewhere one INI file per hive in the installer's
-// own folder, never the main program's settings file.
+// own folder, never the main program's settings file, read and written as
+// plain text in Qt's INI form (QSettings reads it as ever).
 
 #include <QMap>
 #include <QString>
