@@ -221,7 +221,8 @@ QByteArray EscapeValue(const QString& text)
     QByteArray out;
     bool quotes = false;
     bool escapeNextIfDigit = false;
-    for (const QChar ch : value) {
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar ch = value[i];
         const char16_t u = ch.unicode();
         if (u == ';' || u == ',' || u == '=')
             quotes = true;
@@ -248,6 +249,10 @@ QByteArray EscapeValue(const QString& text)
             if (u <= 0x1F) {
                 out += "\\x" + QByteArray::number(u, 16);
                 escapeNextIfDigit = true;
+            } else if (ch.isHighSurrogate() && i + 1 < value.size() && value[i + 1].isLowSurrogate()) {
+                // A character outside the BMP is one UTF-8 sequence, never two halves.
+                out += value.mid(i, 2).toUtf8();
+                ++i;
             } else {
                 out += QString(ch).toUtf8();
             }

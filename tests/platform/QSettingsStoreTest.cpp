@@ -31,6 +31,7 @@ TEST_F(QSettingsStoreTest, RoundTripsTextsThatIniFilesTreatSpecially)
         "C:\\Program Files\\Quib\\Dokumenty\\Projekt podstawowy.fpl",
         "/home/sekretariat/Plan lekcji 2024, klasy ; sale.fpl",
         "Zażółć gęślą jaźń ĄĘŚĆŻŹŃÓŁ",
+        "/home/sekretariat/Plany \U0001F4DA/projekt.fpl", // a character outside the BMP: a surrogate pair
         " spacje z przodu i z tyłu ",
         "@Variant(nie wariant)",
         "\"w cudzysłowie\"",
