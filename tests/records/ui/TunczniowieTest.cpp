@@ -25,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -137,6 +138,33 @@ TEST_F(TunczniowieTest, ANewStudentThroughTheDialog)
     EXPECT_EQ(s.SubjectIds, QList<quint16>{1});
     EXPECT_EQ(window.ListBox1->count(), 2);
     EXPECT_EQ(window.Label14->text(), QStringLiteral("4"));
+}
+
+// Tab moves on from the two multi-line fields as from any other: it writes
+// no tab into the address, and "Dodatkowe informacje" is reached with it.
+TEST_F(TunczniowieTest, TabMovesOnFromTheAddressAndTheExtraInformation)
+{
+    Tunczniowie window(d, 1, 2);
+    window.show();
+    bool ran = false;
+    WhenModal<Tadd_uczen>(&window, [](Tadd_uczen* dialog) {
+        dialog->activateWindow();
+        ASSERT_TRUE(test::WaitUntil([&] { return dialog->isActiveWindow(); }));
+        dialog->Memo1->setFocus();
+        ASSERT_TRUE(test::WaitUntil([&] { return dialog->Memo1->hasFocus(); }));
+        QTest::keyClicks(dialog->Memo1, QStringLiteral("ul. Polna 1"));
+        QTest::keyClick(dialog->Memo1, Qt::Key_Tab);
+        EXPECT_EQ(dialog->Memo1->toPlainText(), QStringLiteral("ul. Polna 1"));
+        EXPECT_TRUE(dialog->Memo2->hasFocus()) << "Tab did not reach the extra information";
+        QTest::keyClick(dialog->Memo2, Qt::Key_Tab);
+        EXPECT_TRUE(dialog->Memo2->toPlainText().isEmpty());
+        EXPECT_FALSE(dialog->Memo2->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_TRUE(dialog->Memo2->hasFocus()) << "Shift+Tab goes back";
+        dialog->reject();
+    }, &ran);
+    window.BitBtn3->click();
+    ASSERT_TRUE(ran);
 }
 
 TEST_F(TunczniowieTest, ANewStudentOnACohortNodeIsRefusedWithoutTheDialog)
