@@ -259,7 +259,7 @@ TEST(ClassStructureTest, NewEntriesAndCopies)
     const Tklasa& group = d.Cohorts[0][4];
     EXPECT_EQ(group.IsElectiveGroup, 1);
     EXPECT_EQ(group.ProfileCount, 1);
-    EXPECT_EQ(group.Profiles[0], 0) << "a new group's kind is not defined";
+    EXPECT_EQ(group.Profiles[0], 2) << "the kind copied from the previous last entry stays";
     EXPECT_EQ(group.CurriculumCount, 0);
     EXPECT_EQ(group.StudentCount, 0);
 

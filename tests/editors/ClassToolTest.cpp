@@ -276,7 +276,8 @@ TEST(ClassToolElective, AddingAMemberChecksItsHour)
         {"busy, yes", true, false, 1, MemberPickResult::Added, {removed}, false},
         {"busy, no", true, false, 2, MemberPickResult::Refused, {notAdded}, true},
         {"other group", false, true, 0, MemberPickResult::Refused, {other}, true},
-        {"busy, yes, other group", true, true, 1, MemberPickResult::Refused, {removed, other}, true},
+        // The removal made on the yes stays, as the user was told.
+        {"busy, yes, other group", true, true, 1, MemberPickResult::Refused, {removed, other}, false},
         {"busy, no, other group", true, true, 2, MemberPickResult::Refused, {other}, true},
     };
     for (const Case& c : cases) {
@@ -310,7 +311,10 @@ TEST(ClassToolElective, AddingAMemberChecksItsHour)
             EXPECT_EQ(ang.StudentCount, 12);
         } else {
             EXPECT_EQ(ang.CurriculumCount, 0);
-            EXPECT_EQ(d.Plan, before) << "a refusal changes nothing";
+            PlanTable expected = before;
+            if (!c.angStillPlaced)
+                expected[MondayThird][2].Weeks[1].Subject = 0;
+            EXPECT_EQ(d.Plan, expected) << "a refusal changes nothing but the removal agreed to";
         }
         EXPECT_EQ(d.Plan[MondayThird][2].Weeks[1].Subject, c.angStillPlaced ? 2 : 0);
     }

@@ -218,14 +218,16 @@ TEST(Curriculum, NewRenameAndDeleteOfASubject)
     EXPECT_EQ(draft.CurriculumHoursDraft.size(), 5);
     EXPECT_FALSE(draft.Ticked[4]);
 
-    EXPECT_FALSE(RenameCurriculumSubject(d, 2)) << "another subject's name is refused";
-    EXPECT_EQ(d.Subjects[2].ShortName.str(), U("Polski"));
-    EXPECT_TRUE(RenameCurriculumSubject(d, 2)) << "its own name in another case";
+    // This dialog's rename takes a name that another subject has too.
+    EXPECT_TRUE(RenameCurriculumSubject(d, 2)) << "another subject's name";
+    EXPECT_EQ(d.Subjects[2].ShortName.str(), U("Fizyka"));
+    EXPECT_EQ(d.Subjects[2].FullName.str(), U("Polski")) << "the full name stays";
+    EXPECT_TRUE(RenameCurriculumSubject(d, 2)) << "a name in another case";
     EXPECT_EQ(d.Subjects[2].ShortName.str(), U("POLSKI"));
     EXPECT_FALSE(RenameCurriculumSubject(d, 2)) << "a cancel keeps the name";
     EXPECT_EQ(d.Subjects[2].ShortName.str(), U("POLSKI"));
     EXPECT_FALSE(RenameCurriculumSubject(d, 0)) << "nothing for the form period";
-    EXPECT_EQ(messages.Messages(), (QStringList{duplicate, duplicate}));
+    EXPECT_EQ(messages.Messages(), QStringList{duplicate}) << "only the new subject's name is refused";
 
     messages.ClearCalls();
     messages.AnswerYes(U("Czy na pewno chcesz usunąć przedmiot z powyższej listy?"));
