@@ -1,6 +1,7 @@
 #include "records/ui/Tunczniowie.h"
 
 #include "app/ui/Tmain.h"
+#include "platform/ui/HintWindow.h"
 #include "platform/ui/StringGrid.h"
 #include "editors/ui/TeachersPage.h"
 #include "records/StudentOps.h"
@@ -27,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -175,6 +177,34 @@ TEST_F(TunczniowieTest, ANewStudentOnACohortNodeIsRefusedWithoutTheDialog)
     EXPECT_EQ(messages.Messages(), QStringList{U("Jeśli chcesz dodać nowego ucznia, wybierz najpierw klasę, do której "
                                                  "ma zostać przypisany.")});
     EXPECT_EQ(d.Students.size(), 3);
+}
+
+// The subject column's hint follows the pointer in the one hint window: a
+// small move onto the next subject leaves no second window standing.
+TEST_F(TunczniowieTest, TheSubjectColumnShowsOneHintAtATime)
+{
+    if (!CurrentHintWindow())
+        InstallHintWindow(*qApp);
+    HintWindow* hint = CurrentHintWindow();
+    ASSERT_NE(hint, nullptr);
+    Tunczniowie window(d, 1, 1);
+    window.show();
+    window.ListBox1->item(0)->setSelected(true);
+    ASSERT_TRUE(window.Panel1->isVisible());
+    StringGrid* subjects = window.StringGrid2;
+    ASSERT_GE(subjects->RowCount(), 3);
+    for (int row : {1, 2}) {
+        SCOPED_TRACE(row);
+        const QPoint at = subjects->CellRect(0, row).center();
+        Q_EMIT subjects->MouseMoved(at, Qt::NoButton, Qt::NoModifier);
+        Q_EMIT subjects->MouseMoved(at + QPoint(2, 1), Qt::NoButton, Qt::NoModifier);
+        test::ProcessEventsFor(30);
+        EXPECT_TRUE(hint->isVisible());
+        EXPECT_EQ(hint->Text(), SubjectScaleHint(d, window.GradeGridSubjects[row - 1]));
+        EXPECT_FALSE(QToolTip::isVisible()) << "a second hint window";
+    }
+    Q_EMIT subjects->MouseMoved(subjects->CellRect(0, 0).center(), Qt::NoButton, Qt::NoModifier);
+    EXPECT_FALSE(hint->isVisible());
 }
 
 TEST_F(TunczniowieTest, GradesTypedForTwoSelectedStudentsLandInTheRightStudentAndSubject)
