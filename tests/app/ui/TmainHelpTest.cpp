@@ -261,6 +261,11 @@ TEST_F(TmainHelpTest, TheTutorialSlidesInAndStopsBesideItsButton) {
     EXPECT_TRUE(test::WaitUntil([&] { return !tutorial->Timer1.isActive(); }));
     EXPECT_EQ(tutorial->x(), stop);
     EXPECT_EQ(tutorial->y(), window->SpeedButton1->mapToGlobal(QPoint(0, 0)).y() + 1);
+    // At this system's font every node shows whole, and the welcome text
+    // needs no sideways scrolling.
+    EXPECT_LE(static_cast<QAbstractItemView*>(tutorial->TreeView1)->sizeHintForColumn(0), tutorial->TreeView1->viewport()->width());
+    EXPECT_EQ(tutorial->RichEdit1->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(tutorial->width(), 474);
 }
 
 TEST_F(TmainHelpTest, InformationNodesShowTheirStepsSectionAndKeepTheTutorialOpen) {
