@@ -4,6 +4,7 @@
 #include "platform/ui/HintWindow.h"
 #include "platform/ui/StringGrid.h"
 #include "editors/ui/TeachersPage.h"
+#include "records/StudentList.h"
 #include "records/StudentOps.h"
 #include "school/SchoolData.h"
 #include "records/ui/Tadd_uczen.h"
@@ -20,6 +21,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -431,6 +433,36 @@ TEST_F(TskalaocenTest, TypedCellsAreStoredLowerCaseAndOnlyWhenChanged)
     dialog.BitBtn9->click();
     EXPECT_EQ(dialog.ComboBox1->count(), 2);
     EXPECT_TRUE(dialog.Panel3->isVisible());
+}
+
+// The headings and a new grade's texts show whole in their columns at this
+// system's font: "Symbol" does not run into "Skrót", nor "[skrót]" into
+// "[wpisz nazwę]".
+TEST_F(TskalaocenTest, HeadingsAndANewGradeFitTheirColumns)
+{
+    Tskalaocen dialog(d);
+    dialog.show();
+    dialog.BitBtn3->click();
+    StringGrid* grid = dialog.StringGrid1;
+    const Tocena added = d.GradeScaleGrades[0].last();
+    const QString texts[] = {added.Symbol.str(), added.Abbreviation.str(), added.FullName.str()};
+    const QFontMetrics metrics(grid->font());
+    QList<QLabel*> headings;
+    for (const char* title : {"Symbol", "Skrót", "Pełna nazwa"}) {
+        for (QLabel* label : dialog.findChildren<QLabel*>()) {
+            if (label->text() == U(title))
+                headings.append(label);
+        }
+    }
+    ASSERT_EQ(headings.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GE(grid->ColWidth(i), metrics.horizontalAdvance(texts[i]) + 6) << texts[i].toStdString();
+        EXPECT_GE(headings[i]->width(), headings[i]->sizeHint().width());
+        if (i > 0) {
+            EXPECT_LE(headings[i - 1]->geometry().right(), headings[i]->geometry().left());
+        }
+    }
 }
 
 TEST_F(TskalaocenTest, TheSixtyFifthGradeIsRefusedWithTheMessage)
