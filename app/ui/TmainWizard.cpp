@@ -2,6 +2,8 @@
 
 #include "app/ui/BuiltFeatures.h"
 #include "app/ui/Tmain.h"
+
+#include "platform/ui/HelpViewer.h"
 #include "timetable/Wizard.h"
 #include "timetable/ui/TSprawdz.h"
 #include "timetable/ui/TWizard.h"
@@ -80,7 +82,7 @@ void Tmain::SpeedButton34Click()
 {
     if (WizardRunning)
         return;
-    TWizard dialog(this);
+    TWizard dialog(this, [this] { ShowHelp(HelpWizard); });
     if (dialog.exec() != QDialog::Accepted) {
         if (RepaintPlanGrid)
             RepaintPlanGrid();

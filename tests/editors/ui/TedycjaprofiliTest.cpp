@@ -3,10 +3,12 @@
 #include "support/core/QtPrinters.h"
 #include "support/core/SchoolFixture.h"
 #include "support/core/ScriptedMessages.h"
+#include "support/ui/WidgetDriving.h"
 
 #include <QListWidget>
 #include <QPushButton>
 #include <QComboBox>
+#include <QLabel>
 #include <QRadioButton>
 #include <QTest>
 #include <QWindow>
@@ -118,5 +120,31 @@ TEST(TedycjaprofiliWindow, TheMouseSelectsRowsAndTheDoubleClickRunsTheColumnsCom
         EXPECT_EQ(messages.PendingAnswers(), 0) << "the double click asked nothing";
         EXPECT_EQ(d.SubjectDrafts[2].ShortName.str(), QStringLiteral("Fizyka R"));
         EXPECT_EQ(d.SubjectDrafts[2].FullName.str(), QStringLiteral("Fizyka"));
+    }
+}
+
+// The column headings show whole and none runs into the next at this
+// system's font ("Wymagany" and "Krótka nazwa" among them).
+TEST(TedycjaprofiliWindow, HeadingsShowWholeAndApart)
+{
+    ProjectData d = School();
+    Tedycjaprofili dialog(d);
+    dialog.show();
+    EXPECT_EQ(quib::test::CutLabels(&dialog), QStringList());
+    QList<QLabel*> headings;
+    for (const char* title : {"Lp.", "Kolor", "Wymagany", "Krótka nazwa", "Pełna nazwa", "Skala ocen"}) {
+        // The first of that text: "Skala ocen" also heads the scale box.
+        for (QLabel* label : dialog.findChildren<QLabel*>()) {
+            if (label->text() == QString::fromUtf8(title)) {
+                headings.append(label);
+                break;
+            }
+        }
+    }
+    ASSERT_EQ(headings.size(), 6);
+    for (int i = 1; i < headings.size(); ++i) {
+        SCOPED_TRACE(headings[i]->text().toStdString());
+        EXPECT_LT(headings[i - 1]->geometry().right(), headings[i]->geometry().left());
+        EXPECT_GE(headings[i]->width(), headings[i]->fontMetrics().horizontalAdvance(headings[i]->text()));
     }
 }
