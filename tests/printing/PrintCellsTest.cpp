@@ -231,6 +231,68 @@ TEST(PrintedCellFitting, EllipsisAndShrinkingHaveTheirLimits)
     EXPECT_EQ(c.Font().Size, 1) << "never below 1 point";
 }
 
+// The cut main text ends more than 0.5 mm before the room text beside it, in
+// every layout that prints room texts; a cell too narrow for even "..."
+// prints the room alone.
+TEST(PrintedCellFitting, ACutTextKeepsClearOfTheRoomText)
+{
+    const int row = PlanRowOf(1, 1, 4);
+    struct Case {
+        const char* name;
+        bool teacher;
+        int rotation;
+        int lessons; // week slots 1..lessons hold a lesson
+        double width, height;
+    };
+    const Case cases[] = {
+        {"weekly class cell", false, 1, 1, 24, 5},
+        {"weekly class cell, narrow", false, 1, 1, 17, 5},
+        {"one lesson of a cycle", false, 3, 1, 24, 9},
+        {"two weeks, two lines", false, 2, 2, 24, 10},
+        {"weekly teacher cell", true, 1, 1, 28, 5},
+        {"weekly teacher cell, narrow", true, 1, 1, 18, 5},
+    };
+    for (const Case& c : cases) {
+        for (int extra = 0; extra <= 8; ++extra) { // widths from the case's, 0.5 mm at a time
+            const double w = c.width + extra * 0.5;
+            SchoolFixture f = OneClass();
+            f.data().Subjects[1].ShortName = QStringLiteral("Matematyka rozszerzona");
+            for (int s = 1; s <= c.lessons; ++s)
+                f.Lesson(row, 0, 1, 0, 0, s);
+            CellDrawing draw(f.Build());
+            draw.d.Plan[row][0].Rotation = c.rotation;
+            draw.o.RoomPrefix = true;
+            QList<DrawOp> ops;
+            if (c.teacher) {
+                draw.teacherPlan = TeacherPlanTable(draw.d.Plan.size(), QList<Tkomorkanauczyciela>(1));
+                Tkomorkanauczyciela& cell = draw.teacherPlan[row][0];
+                cell.Weeks[1] = {1, 1, 2, 0};
+                cell.Rotation = 1;
+                ops = draw.TeacherCell(row, 0, w, c.height);
+            } else {
+                ops = draw.ClassCell(row, 0, w, c.height);
+            }
+            const QList<DrawOp> texts = test::OpsOfKind(ops, DrawOp::Text);
+            const std::string name = std::string(c.name) + " " + std::to_string(w);
+            bool rooms = false;
+            for (const DrawOp& room : texts) {
+                if (room.String != QStringLiteral("s.101"))
+                    continue;
+                rooms = true;
+                EXPECT_DOUBLE_EQ(room.X1 + room.String.size() * room.Font.Size * 0.2, 10 + w - 2) << name;
+                for (const DrawOp& main : texts) {
+                    if (main.Y1 != room.Y1 || main.String == room.String || main.String.isEmpty())
+                        continue;
+                    const double right = main.X1 + main.String.size() * main.Font.Size * 0.2;
+                    EXPECT_LT(right + 0.5, room.X1) << name << ": " << main.String.toStdString();
+                    EXPECT_TRUE(main.String.endsWith(QStringLiteral("..."))) << name;
+                }
+            }
+            EXPECT_TRUE(rooms) << name;
+        }
+    }
+}
+
 TEST(PrintedCellFitting, ATinyCellStillDrawsAtOnePoint)
 {
     const int row = PlanRowOf(1, 1, 4);

@@ -269,6 +269,30 @@ TEST(ClassSheet, DaysSubRowsTutorAndOnePageAfterTheGeneralTimetable)
     EXPECT_FALSE(plain.contains(QStringLiteral("Sobota")));
 }
 
+TEST(ClassSheet, ACutLessonTextKeepsClearOfTheRoomText)
+{
+    SchoolFixture f = SixClasses();
+    f.data().Subjects[1].ShortName = QStringLiteral("Matematyka rozszerzona");
+    const int monday1 = PlanRowOf(1, 1, 4);
+    f.Lesson(monday1, 0, 1, 0, 0);
+    Build b(f.Build(), PageSetup{});
+    b.d.CurrentCohort = 1;
+    b.d.CurrentClass = 1;
+    b.o.RoomPrefix = true;
+    b.Run(PrintClassTimetable);
+    const QList<DrawOp>& ops = b.Page(1);
+    const DrawOp* room = FindText(ops, QStringLiteral("s.101"));
+    ASSERT_NE(room, nullptr);
+    const DrawOp* lesson = nullptr;
+    for (const DrawOp& op : ops)
+        if (op.Type == DrawOp::Text && op.String.startsWith(QStringLiteral("Mat")))
+            lesson = &op;
+    ASSERT_NE(lesson, nullptr);
+    EXPECT_TRUE(lesson->String.endsWith(QStringLiteral("..."))) << lesson->String.toStdString();
+    const double right = lesson->X1 + lesson->String.size() * lesson->Font.Size * FixedMetrics::CharPerPoint;
+    EXPECT_LT(right + 0.5, room->X1) << lesson->String.toStdString();
+}
+
 TEST(ClassSheet, WithoutCohortsOnlyTheClearedPage)
 {
     Build b(ProjectData{});
