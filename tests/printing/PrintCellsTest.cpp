@@ -293,6 +293,72 @@ TEST(PrintedCellFitting, ACutTextKeepsClearOfTheRoomText)
     }
 }
 
+TEST(PrintedCellFitting, TheEllipsisStartsAt3mmAndCutsAt2mmOfSlack)
+{
+    FixedMetrics metrics;
+    PageDocument document(metrics);
+    PageCanvas& c = document.Canvas();
+    c.SetFont(PrintFont{}); // 9 pt: 1.8 mm a character
+    // Beside "101" (5.4 mm) a 13-character text (23.4 mm) is kept while
+    // it is narrower than w - 5.4 - 3; cut, it keeps the start whose "..."
+    // form is narrower than w - 5.4 - 2.
+    const QString text = QStringLiteral("Informatyka r");
+    const struct {
+        double w;
+        const char* fitted;
+    } cases[] = {
+        {31.9, "Informatyka r"}, // 23.4 < 23.5
+        {31.7, "Informatyk..."}, // 23.4 >= 23.3: cut; (10 + 3) x 1.8 = 23.4 < 24.3
+        {30.4, "Informaty..."},  // cut below 23.0: (9 + 3) x 1.8 = 21.6
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(FitWithEllipsis(c, text, QStringLiteral("101"), k.w), QString::fromUtf8(k.fitted)) << k.w;
+}
+
+TEST(PrintedClassCell, OneLessonOfACycleShrinksToTwoThirdsOfTheRow)
+{
+    const int row = PlanRowOf(2, 2, 4);
+    // 0.4 mm a point: the 9 pt font (3.6 mm) stays up to a limit of 3.6 mm.
+    const struct {
+        double height;
+        int size;
+    } cases[] = {{5.5, 9}, {5.0, 8}, {4.5, 7}, {9, 9}};
+    for (const auto& k : cases) {
+        CellDrawing draw(OneClass().Lesson(row, 0, 1, 0, 0).Build());
+        draw.d.Plan[row][0].Rotation = 2;
+        const DrawOp* subject = nullptr;
+        const QList<DrawOp> ops = draw.ClassCell(row, 0, 40, k.height);
+        for (const DrawOp& op : ops)
+            if (op.Type == DrawOp::Text && op.String == QStringLiteral("Matematyka"))
+                subject = &op;
+        ASSERT_NE(subject, nullptr) << k.height;
+        EXPECT_EQ(subject->Font.Size, k.size) << "limit " << k.height * 2 / 3 << " mm";
+    }
+}
+
+TEST(PrintedClassCell, TheSecondLineStandsOneLineLess0Point2mmDown)
+{
+    const int row = PlanRowOf(1, 3, 4);
+    {
+        // Two weeks, two lessons, with room texts: both lines and rooms.
+        CellDrawing draw(OneClass().Lesson(row, 0, 1, 0, 0).Lesson(row, 0, 2, 0, 0, 2).Build());
+        const QList<DrawOp> texts = test::OpsOfKind(draw.ClassCell(row, 0, 32, 10), DrawOp::Text);
+        ASSERT_EQ(texts.size(), 4);
+        const double line = texts[0].Font.Size * FixedMetrics::LinePerPoint;
+        EXPECT_DOUBLE_EQ(texts[0].Y1, 20);
+        EXPECT_DOUBLE_EQ(texts[1].Y1, 20) << "room 1 beside lesson 1";
+        EXPECT_DOUBLE_EQ(texts[2].Y1, 20 + line - 0.2);
+        EXPECT_DOUBLE_EQ(texts[3].Y1, 20 + line - 0.2) << "room 2 beside lesson 2";
+    }
+    {
+        // The information cell of a class: 0.2 mm (a teacher's: 0.4 mm).
+        CellDrawing draw(OneClass().Lesson(row, 0, 1, 0, 0).Lesson(row, 0, 2, 0, None, 4).Build());
+        const QList<DrawOp> texts = test::OpsOfKind(draw.ClassCell(row, 0, 60, 10), DrawOp::Text);
+        ASSERT_EQ(texts.size(), 2);
+        EXPECT_DOUBLE_EQ(texts[1].Y1, 20 + texts[0].Font.Size * FixedMetrics::LinePerPoint - 0.2);
+    }
+}
+
 TEST(PrintedCellFitting, ATinyCellStillDrawsAtOnePoint)
 {
     const int row = PlanRowOf(1, 1, 4);
