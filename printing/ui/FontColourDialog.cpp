@@ -3,9 +3,11 @@
 #include "platform/PrintFonts.h"
 
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -68,9 +70,21 @@ FontColourDialog::FontColourDialog(const FontChoice& font, QWidget* parent)
     shown.setItalic((font.Style & FontItalic) != 0);
     shown.setUnderline((font.Style & FontUnderline) != 0);
     shown.setStrikeOut((font.Style & FontStrikeOut) != 0);
+    // The chooser looks the style up by name; without the family's own name
+    // for it ("Regular", not "Normal") it falls back to the family's first.
+    for (const QString& style : QFontDatabase::styles(shown.family())) {
+        if (QFontDatabase::bold(shown.family(), style) == shown.bold()
+            && QFontDatabase::italic(shown.family(), style) == shown.italic()) {
+            shown.setStyleName(style);
+            break;
+        }
+    }
     FontBox->setCurrentFont(shown);
     layout->addWidget(FontBox);
-    // Esc in the chooser closes the whole dialog.
+    // Enter and Esc in the chooser would end the chooser alone: they end
+    // this dialog.
+    FontBox->installEventFilter(this);
+    connect(FontBox, &QDialog::accepted, this, &QDialog::accept);
     connect(FontBox, &QDialog::rejected, this, &QDialog::reject);
 
     auto* colourRow = new QHBoxLayout;
@@ -92,6 +106,19 @@ FontColourDialog::FontColourDialog(const FontChoice& font, QWidget* parent)
     layout->addLayout(colourRow);
     connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool FontColourDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == FontBox && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            accept();
+            return true;
+        }
+    }
+    return FramedDialog::eventFilter(watched, event);
 }
 
 FontChoice FontColourDialog::Choice() const

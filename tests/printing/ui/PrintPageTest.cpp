@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFontDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
@@ -358,12 +359,15 @@ TEST_F(PrintPageTest, TheFontDialogOpensOnThePrintFontAndOkWithoutAChangeKeepsIt
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->FontBox->currentFont().family(), ServingFontFamily(QStringLiteral("Times New Roman")));
         EXPECT_EQ(dialog->FontBox->currentFont().pointSize(), 9);
+        EXPECT_FALSE(dialog->FontBox->currentFont().bold()) << "the regular style, not the family's first";
+        EXPECT_FALSE(dialog->FontBox->currentFont().italic());
         EXPECT_EQ(dialog->ColourBox->currentText(), QStringLiteral("Czarny"));
         dialog->OkButton->click();
     });
     o->SpeedButton15->click();
     EXPECT_EQ(modals.Unexpected(), 0);
     EXPECT_EQ(settings.Value(name), QStringLiteral("Times New Roman"));
+    EXPECT_EQ(settings.Value(QStringLiteral("CzcionkaWydrukuFontStyle")), QStringLiteral("0"));
     EXPECT_EQ(settings.Value(QStringLiteral("CzcionkaWydrukuFontSize")), QStringLiteral("9"));
     EXPECT_EQ(settings.Value(QStringLiteral("CzcionkaWydrukuFontColor")), QStringLiteral("0"));
     EXPECT_EQ(faceOfFirstText(), QStringLiteral("Times New Roman")) << "the printouts keep the serif face";
@@ -391,6 +395,27 @@ TEST_F(PrintPageTest, TheFontDialogOpensOnThePrintFontAndOkWithoutAChangeKeepsIt
     });
     o->SpeedButton15->click();
     EXPECT_EQ(settings.Value(QStringLiteral("CzcionkaWydrukuFontColor")), QStringLiteral("255"));
+
+    // Enter in the face's edit is Ok, Esc there is Anuluj: the whole dialog
+    // closes either way, never the chooser alone.
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+        bool closed = false;
+        modals.Then([key, &closed](QWidget* w) {
+            auto* dialog = qobject_cast<FontColourDialog*>(w);
+            ASSERT_NE(dialog, nullptr);
+            dialog->ColourBox->setCurrentIndex(0);
+            auto* edit = dialog->FontBox->findChild<QLineEdit*>();
+            if (edit)
+                test::SendKeyClick(edit, key);
+            closed = !dialog->isVisible();
+            if (!closed)
+                dialog->reject();
+        });
+        o->SpeedButton15->click();
+        EXPECT_TRUE(closed) << key;
+        EXPECT_EQ(settings.Value(QStringLiteral("CzcionkaWydrukuFontColor")),
+                  key == Qt::Key_Return ? QStringLiteral("0") : QStringLiteral("255"));
+    }
     EXPECT_EQ(modals.Unexpected(), 0);
 }
 

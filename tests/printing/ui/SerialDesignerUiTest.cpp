@@ -489,6 +489,8 @@ TEST_F(SerialDesignerUiTest, TheDocumentFontDialogOpensOnTheDocumentFontAndOkWit
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->FontBox->currentFont().family(), ServingFontFamily(QStringLiteral("Times New Roman")));
         EXPECT_EQ(dialog->FontBox->currentFont().pointSize(), 12);
+        EXPECT_FALSE(dialog->FontBox->currentFont().bold());
+        EXPECT_FALSE(dialog->FontBox->currentFont().italic());
         EXPECT_EQ(dialog->ColourBox->currentText(), QStringLiteral("Zielony"));
         dialog->OkButton->click();
     });
