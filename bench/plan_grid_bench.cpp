@@ -2,9 +2,17 @@
 // allows: 20 cohorts of 50 entries (40 classes and 10 elective groups each)
 // = 1000 columns, 30 lesson hours = 210 rows, nine cells in ten holding a
 // lesson. One frame paints the visible area of a 1280 x 1024 screen's grid
-// (the column headers with their column error sums included) into an image,
-// the way the grid widget paints only the cells it shows.
-// Goal: under 16 ms a frame at zoom 1.0 and at zoom 0.4.
+// (the column headers with their column error sums included) into an image
+// as the grid widget paints it: only the cells it shows, each under its own
+// clip, through the page's one cell painter.
+// Goals, at zoom 1.0 and at zoom 0.4, each frame under 16 ms:
+// - warm: the same frame again (BM_PaintVisibleArea, and with the elective
+//   columns in view, BM_PaintVisibleArea_Electives);
+// - cold: the first frame, with no cell picture and no fitted text kept
+//   (BM_PaintColdFrame);
+// - a jump scroll: every frame at a place not shown before
+//   (BM_PaintJumpScroll), and the worst frame of a scroll cell by cell
+//   across the plan (BM_PaintScroll, worst_frame_ms).
 
 #include "LargestTimetable.h"
 #include "school/ProjectData.h"
@@ -19,6 +27,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <random>
 
 namespace quib {
@@ -38,12 +48,12 @@ constexpr int AreaWidth = 1100;
 constexpr int AreaHeight = 850;
 
 // One frame: the header row and the visible rows from topRow, the visible
-// columns from leftCol.
-void PaintFrame(QImage& image, const ProjectData& d, const PlanEditState& edit, const PlanViewOptions& options,
-                int topRow, int leftCol)
+// columns from leftCol, each cell under its own clip as the grid widget
+// sets it.
+void PaintFrame(QImage& image, PlanCellPainter& cells, const ProjectData& d, const PlanEditState& edit,
+                const PlanViewOptions& options, int topRow, int leftCol)
 {
     const PlanZoomLayout l = ComputePlanZoom(options.ZoomTenths, options.BaseColumnWidth);
-    PlanCellPainter cells;
     QPainter painter(&image);
     const int columns = int(d.PlanColumns.size());
     const int rows = int(d.Plan.size()) + 1;
@@ -53,10 +63,24 @@ void PaintFrame(QImage& image, const ProjectData& d, const PlanEditState& edit, 
         if (gridRow >= rows)
             break;
         for (int x = 0, c = leftCol; x < AreaWidth && c < columns; x += l.ColumnWidth, ++c) {
+            const QRect rect(x, y, l.ColumnWidth, l.RowHeight);
             const CellPaint paint = BuildCellPaint(d, edit, options, c, gridRow, false, l.RowHeight);
-            cells.Paint(painter, QRect(x, y, l.ColumnWidth, l.RowHeight), paint);
+            painter.save();
+            painter.setClipRect(rect);
+            cells.Paint(painter, rect, paint);
+            painter.restore();
         }
     }
+}
+
+// The columns and rows a frame shows at a zoom.
+int VisibleColumns(const PlanViewOptions& o)
+{
+    return AreaWidth / ComputePlanZoom(o.ZoomTenths, o.BaseColumnWidth).ColumnWidth + 1;
+}
+int VisibleRows(const PlanViewOptions& o)
+{
+    return AreaHeight / ComputePlanZoom(o.ZoomTenths, o.BaseColumnWidth).RowHeight;
 }
 
 void BM_PaintVisibleArea(benchmark::State& state)
@@ -66,9 +90,11 @@ void BM_PaintVisibleArea(benchmark::State& state)
     PlanViewOptions options;
     options.ZoomTenths = int(state.range(0));
     QImage image(AreaWidth, AreaHeight, QImage::Format_RGB32);
+    PlanCellPainter cells;
     // Scrolled into the middle of the plan: class columns of cohort 10.
+    PaintFrame(image, cells, d, edit, options, 100, 400);
     for (auto _ : state) {
-        PaintFrame(image, d, edit, options, 100, 400);
+        PaintFrame(image, cells, d, edit, options, 100, 400);
         benchmark::DoNotOptimize(image.constBits());
     }
 }
@@ -82,12 +108,97 @@ void BM_PaintVisibleArea_Electives(benchmark::State& state)
     PlanViewOptions options;
     options.ZoomTenths = int(state.range(0));
     QImage image(AreaWidth, AreaHeight, QImage::Format_RGB32);
+    PlanCellPainter cells;
+    PaintFrame(image, cells, d, edit, options, 1, d.ClassColumnCount);
     for (auto _ : state) {
-        PaintFrame(image, d, edit, options, 1, d.ClassColumnCount);
+        PaintFrame(image, cells, d, edit, options, 1, d.ClassColumnCount);
         benchmark::DoNotOptimize(image.constBits());
     }
 }
 BENCHMARK(BM_PaintVisibleArea_Electives)->Arg(10)->Arg(4)->Unit(benchmark::kMillisecond);
+
+// The first frame of the page: nothing kept from any frame before.
+void BM_PaintColdFrame(benchmark::State& state)
+{
+    const ProjectData& d = Data();
+    PlanEditState edit;
+    PlanViewOptions options;
+    options.ZoomTenths = int(state.range(0));
+    QImage image(AreaWidth, AreaHeight, QImage::Format_RGB32);
+    for (auto _ : state) {
+        state.PauseTiming();
+        ClearKeptCellPaint();
+        state.ResumeTiming();
+        PlanCellPainter cells;
+        PaintFrame(image, cells, d, edit, options, 100, 400);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_PaintColdFrame)->Arg(10)->Arg(4)->Unit(benchmark::kMillisecond);
+
+// A jump scroll: each frame a screenful further on (wrapping round the
+// plan), so its cells were not painted before, as after a drag of the
+// scroll bar's thumb.
+void BM_PaintJumpScroll(benchmark::State& state)
+{
+    const ProjectData& d = Data();
+    PlanEditState edit;
+    PlanViewOptions options;
+    options.ZoomTenths = int(state.range(0));
+    QImage image(AreaWidth, AreaHeight, QImage::Format_RGB32);
+    ClearKeptCellPaint();
+    PlanCellPainter cells;
+    const int columns = VisibleColumns(options);
+    const int rows = VisibleRows(options);
+    const int lastLeft = int(d.PlanColumns.size()) - columns;
+    const int lastTop = int(d.Plan.size()) - rows + 1;
+    int step = 0;
+    for (auto _ : state) {
+        ++step;
+        const int left = (step * columns) % std::max(1, lastLeft);
+        const int top = 1 + (step * 7) % std::max(1, lastTop);
+        PaintFrame(image, cells, d, edit, options, top, left);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_PaintJumpScroll)->Arg(10)->Arg(4)->Unit(benchmark::kMillisecond);
+
+// Scrolling cell by cell: from the start of the plan, one column to the
+// right a frame across 300 columns, then one row down a frame; the worst
+// frame after the first is what the user feels.
+void BM_PaintScroll(benchmark::State& state)
+{
+    const ProjectData& d = Data();
+    PlanEditState edit;
+    PlanViewOptions options;
+    options.ZoomTenths = int(state.range(0));
+    QImage image(AreaWidth, AreaHeight, QImage::Format_RGB32);
+    using Clock = std::chrono::steady_clock;
+    double worst = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ClearKeptCellPaint();
+        state.ResumeTiming();
+        PlanCellPainter cells;
+        // The first frame is the cold one (BM_PaintColdFrame).
+        PaintFrame(image, cells, d, edit, options, 1, 0);
+        auto frame = [&](int top, int left) {
+            const Clock::time_point start = Clock::now();
+            PaintFrame(image, cells, d, edit, options, top, left);
+            worst = std::max(worst, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            ++frames;
+        };
+        for (int left = 1; left < 300; ++left)
+            frame(1, left);
+        for (int top = 1; top + VisibleRows(options) <= d.Plan.size() + 1; ++top)
+            frame(top, 299);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["worst_frame_ms"] = worst;
+    state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PaintScroll)->Arg(10)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 } // namespace quib

@@ -1,12 +1,16 @@
 // The timetable rules over the largest timetable the data model allows:
 // 20 cohorts of 50 entries (40 classes and 10 elective groups each) = 1000
 // columns, 30 lesson hours = 210 rows, nine cells in ten holding a lesson.
-// Goal: one move check (a drop target) well under 1 ms.
+// Goals: one move check (a drop target) well under 1 ms; the plan check of
+// every column (the report "Sprawdź" and the wizard's closing report) under
+// 50 ms. The cell errors, which the grid counts for every painted cell and
+// column header, are reported for the paint goals of plan_grid_bench.
 
 #include "LargestTimetable.h"
 #include "school/ProjectData.h"
 #include "school/SchoolData.h"
 #include "school/TimeOfDay.h"
+#include "timetable/PlanCheck.h"
 #include "timetable/PlanModel.h"
 #include "timetable/PlanRules.h"
 
@@ -116,6 +120,18 @@ void BM_CellErrors_OneColumn(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CellErrors_OneColumn)->Unit(benchmark::kMicrosecond);
+
+// The plan check of every column of the largest timetable.
+void BM_PlanCheck_AllColumns(benchmark::State& state)
+{
+    const ProjectData& d = Data();
+    const int columns = int(d.PlanColumns.size());
+    for (auto _ : state) {
+        PlanCheckCounts counts = CountPlanErrors(d, 1, columns);
+        benchmark::DoNotOptimize(counts);
+    }
+}
+BENCHMARK(BM_PlanCheck_AllColumns)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace quib

@@ -2,8 +2,10 @@
 // of 50 entries (40 classes and 10 elective groups each) = 1000 columns,
 // 7 days of 30 lesson hours, long subject, room and teacher names, the real
 // text measurer, drawn on a canvas that keeps nothing.
-// Goal: the general timetable (kind 1) under 1 s, so the preview opens
-// without a wait; the class sheet (kind 2) of every class reported beside it.
+// Goal: the general timetable (kind 1, 668 pages) under 0.5 s, so the
+// preview opens without a wait. The general timetable of the teachers
+// (kind 5) and the class sheet (kind 2) of every class are reported beside
+// it; they have no goal of their own.
 
 #include "platform/PageDocument.h"
 #include "printing/Printouts.h"

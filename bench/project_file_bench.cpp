@@ -1,6 +1,10 @@
-// Saving and loading the largest project the limits allow, against a plain
-// write and read of the same bytes. Goal: each within 3 times the plain
-// operation, peak memory below 4 times the file size plus 50 MB.
+// Saving and loading the largest project the limits allow (24 MB), against
+// a plain write and read of the same bytes in the same run. Goals: a load
+// (BM_LoadProject) within 1.5 times a plain read (BM_PlainRead); a save
+// (BM_SaveProject, which replaces the file durably) within 1.5 times a
+// synced plain write (BM_PlainWriteSynced); the peak memory of loading over
+// an open project (BM_PeakMemoryLoad) at most 3 times the file size plus
+// 30 MB (goal_MB).
 //
 // Peak memory is measured in a child process of this program that holds
 // nothing but the project, as Quib does: it loads the file, then loads it
@@ -218,7 +222,7 @@ void PeakMemory(benchmark::State& state, const QStringList& arguments)
     if (kb < 0)
         state.SkipWithError("the measuring child failed");
     state.counters["peak_rss_MB"] = kb / 1024.0;
-    state.counters["goal_MB"] = 4.0 * MB(double(f.bytes.size())) + 50.0;
+    state.counters["goal_MB"] = 3.0 * MB(double(f.bytes.size())) + 30.0;
     state.counters["file_MB"] = MB(double(f.bytes.size()));
 }
 

@@ -1,12 +1,19 @@
-// The timetable wizard on a realistic school: 40 classes in 4 cohorts with
-// 2 elective groups each, 80 teachers, 50 rooms, 15 subjects, 10 lesson
-// hours a day, Monday to Friday, 30 lessons a week per class, the default
-// criteria. Goal: a run under 0.5 s, with the window's events processed at
-// least every 100 ms. Reports the share of the required lessons placed.
+// The timetable wizard on realistic schools of 10, 40 and 160 classes (the
+// benchmark's argument): cohorts of 10 classes with 2 elective groups each,
+// 2 teachers and 1.25 rooms a class, 15 subjects, 10 lesson hours a day,
+// Monday to Friday, 30 lessons a week per class, the default criteria.
+// Goals: a run on 160 classes within 0.3 s, the time growing about as the
+// square of the school (about 16 times per 4 times the classes, not 64),
+// with the window's events processed at least every 100 ms
+// (longest_gap_ms). Reports the share of the required lessons placed. The
+// plan check that closes a run is measured beside it; it has no goal of
+// its own in the table and is kept under 50 ms on the largest timetable
+// (plan_rules_bench).
 
 #include "school/ProjectData.h"
 #include "school/SchoolData.h"
 #include "school/TimeOfDay.h"
+#include "timetable/PlanCheck.h"
 #include "timetable/PlanModel.h"
 #include "timetable/Wizard.h"
 
@@ -14,21 +21,22 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <random>
 
 namespace quib {
 namespace {
 
-constexpr int CohortCount = 4;
 constexpr int ClassesPerCohort = 10;
-constexpr int TeacherCount = 80;
-constexpr int RoomCount = 50;
 constexpr int HoursADay = 10;
 // Weekly hours of subjects 1..14 (subject 0, the form period, has 1): 30 in all.
 constexpr int WeeklyHours[15] = {1, 5, 4, 3, 3, 2, 2, 2, 2, 2, 1, 1, 1, 1, 0};
 
-ProjectData RealisticSchool()
+ProjectData RealisticSchool(int classes)
 {
+    const int CohortCount = classes / ClassesPerCohort;
+    const int TeacherCount = 2 * classes;
+    const int RoomCount = classes + classes / 4;
     ProjectData d;
     std::mt19937 random(2026);
     auto pick = [&random](int n) { return int(random() % unsigned(n)); };
@@ -73,14 +81,16 @@ ProjectData RealisticSchool()
         d.Teachers.append(teacher);
     }
 
-    // 35 general rooms, 15 prepared for the subjects that need them.
+    // Three rooms in ten prepared for the subjects that need them (15 of 50
+    // at 40 classes), the others general.
     const int prepared[] = {5, 6, 7, 9, 9, 10, 10, 11, 12, 3, 3, 1, 1, 2, 8};
+    const int preparedRooms = RoomCount * 3 / 10;
     for (int r = 0; r < RoomCount; ++r) {
         Tsala room;
         room.Symbol = QString::number(101 + r);
-        room.Available = r != 7;
+        room.Available = r % 50 != 7;
         room.Capacity = 30 + r % 5;
-        room.PreparedFor = r < 15 ? prepared[r] + 1 : 0;
+        room.PreparedFor = r < preparedRooms ? prepared[r % 15] + 1 : 0;
         d.Rooms.append(room);
     }
 
@@ -139,15 +149,18 @@ int RequiredLessons(const ProjectData& d)
     return required;
 }
 
-const ProjectData& School()
+const ProjectData& School(int classes)
 {
-    static const ProjectData d = RealisticSchool();
-    return d;
+    static std::map<int, ProjectData> schools;
+    auto it = schools.find(classes);
+    if (it == schools.end())
+        it = schools.emplace(classes, RealisticSchool(classes)).first;
+    return it->second;
 }
 
 void RunOnce(benchmark::State& state, WizardStop stop)
 {
-    const ProjectData& school = School();
+    const ProjectData& school = School(int(state.range(0)));
     const int required = RequiredLessons(school);
     using Clock = std::chrono::steady_clock;
     int placed = 0, sweeps = 0;
@@ -182,19 +195,34 @@ void BM_Wizard_RealisticSchool(benchmark::State& state)
 {
     RunOnce(state, WizardStop::Early);
 }
-BENCHMARK(BM_Wizard_RealisticSchool)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Wizard_RealisticSchool)->Arg(10)->Arg(40)->Arg(160)->Unit(benchmark::kMillisecond);
 
 // The same plan by the literal stopping rule: five passes of 70 sweeps.
 void BM_Wizard_RealisticSchool_LiteralStop(benchmark::State& state)
 {
     RunOnce(state, WizardStop::Literal);
 }
-BENCHMARK(BM_Wizard_RealisticSchool_LiteralStop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Wizard_RealisticSchool_LiteralStop)->Arg(40)->Unit(benchmark::kMillisecond);
+
+// The check report of every column that closes a run, on the filled school.
+void BM_PlanCheck_AfterWizard(benchmark::State& state)
+{
+    ProjectData d = School(int(state.range(0)));
+    WizardHooks hooks;
+    hooks.ConfirmClear = [] { return true; };
+    RunTimetableWizard(d, WizardOptions{}, hooks);
+    const int columns = int(d.PlanColumns.size());
+    for (auto _ : state) {
+        PlanCheckCounts counts = CountPlanErrors(d, 1, columns);
+        benchmark::DoNotOptimize(counts);
+    }
+}
+BENCHMARK(BM_PlanCheck_AfterWizard)->Arg(10)->Arg(40)->Arg(160)->Unit(benchmark::kMillisecond);
 
 // The automatic pick of one cell of a school already filled by the wizard.
 void BM_PickLessonForCell_FilledSchool(benchmark::State& state)
 {
-    ProjectData d = School();
+    ProjectData d = School(40);
     WizardHooks hooks;
     hooks.ConfirmClear = [] { return true; };
     RunTimetableWizard(d, WizardOptions{}, hooks);

@@ -324,8 +324,8 @@ bool AddElectiveGroup(ProjectData& d)
     group.CurriculumCount = 0;
     group.IsElectiveGroup = 1;
     group.Symbol = symbol;
-    // A new group's kind is not defined until the user chooses one.
-    group.Profiles[0] = 0;
+    // Profiles[0], the group's kind, keeps the value copied from the entry
+    // before it; the class tool shows a value outside the kinds as none.
     group.StudentCount = 0;
     // The group was made as a class copy: its column now has to move among
     // the groups' columns, empty.

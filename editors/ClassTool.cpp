@@ -457,14 +457,11 @@ MemberPickResult AddPickedMember(ProjectData& d, int groupCohort, int groupClass
     bool refusedByAnswer = false;
     bool refusedByOtherGroup = false;
     const int hour = PlacedRow(d, groupColumn);
-    std::optional<qint32> removedSubject;
     if (hour >= 0 && HasWeekOneLesson(d, hour, pickedColumn)) {
         if (AskYesNo(U("Wybrana klasa ma zajęcia o tej samej godzinie co fakultet.") + QLatin1Char('\n')
                      + U("Czy chcesz chwilowo usunąć fakultet z planu lekcji i dodać tą klasę do fakultetu?"))
             == AnswerFirst) {
-            Tlekcja& lesson = CellAt(d, hour, groupColumn)->Weeks[1];
-            removedSubject = lesson.Subject;
-            lesson.Subject = 0;
+            CellAt(d, hour, groupColumn)->Weeks[1].Subject = 0;
             ShowMessageOk(U("Fakultet został usunięty z planu lekcji."));
         } else {
             refusedByAnswer = true;
@@ -487,9 +484,8 @@ MemberPickResult AddPickedMember(ProjectData& d, int groupCohort, int groupClass
         }
     }
     if (refusedByAnswer || refusedByOtherGroup) {
-        // A refusal changes nothing: the lesson taken out for the class goes back.
-        if (removedSubject)
-            CellAt(d, hour, groupColumn)->Weeks[1].Subject = *removedSubject;
+        // The lesson taken out on the user's yes stays out: the user was told
+        // so, and the plan check shows the group as not placed.
         if (!refusedByOtherGroup)
             ShowMessageOk(U("Wybrana klasa nie została dodana do fakultetu."));
         return MemberPickResult::Refused;

@@ -143,15 +143,9 @@ bool RenameCurriculumSubject(ProjectData& d, int row)
     InputQueryDefault(U("Zmiana nazwy przedmiotu"), U("Wprowadź nazwę dla wybranego przedmiotu"), old, name);
     if (name.isEmpty())
         return false;
-    name = name.left(80);
-    // Two subjects of one name could not be told apart in any list.
-    s.ShortName = QString();
-    if (FindSubjectByName(d, name) >= 0) {
-        s.ShortName = old;
-        ShowMessageOk(DuplicateSubjectMessage());
-        return false;
-    }
-    s.ShortName = name;
+    // Here a name that another subject has is taken too; the profile editor
+    // is where names are kept apart.
+    s.ShortName = name.left(80);
     return s.ShortName.str() != old;
 }
 

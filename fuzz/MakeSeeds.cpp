@@ -1,9 +1,10 @@
-// Writes the fuzzer's seed files: a small project of each readable version,
+// Writes the fuzzers' seed files: a small project of each readable version,
 // and a large one with every section filled, so that mutations reach the
-// later sections of a real-sized file.
+// later sections of a real-sized file; a map file; two template files.
 //   make_fuzz_seeds <folder>
 
 #include "editors/MapFile.h"
+#include "printing/SerialTemplate.h"
 #include "school/ByteStream.h"
 #include "school/ProjectData.h"
 #include "project/ProjectFile.h"
@@ -245,6 +246,46 @@ QByteArray LegacyFile(const ProjectData& d)
     return w.take();
 }
 
+// A certificate of two pages: every field kind, data sources with fixed and
+// automatic subjects, a condition, each alignment and line style.
+QByteArray CertificateTemplate()
+{
+    Tswiadestwo t;
+    t.Title = QString::fromUtf8("Świadectwo");
+    t.Pages = 2;
+    t.Font.Name = QStringLiteral("Times New Roman");
+    t.Font.Size = 12;
+    AddSerialField(t, 1, DocFieldText, 0, 20, 20, 190, 30);
+    AddSerialField(t, 1, DocFieldData, DocSourceFirstAndSurname, 40, 40, 170, 48);
+    AddSerialField(t, 1, DocFieldData, DocSourceAddress, 40, 50, 170, 70);
+    AddSerialField(t, 2, DocFieldData, DocSourceSubjectName, 20, 30, 90, 36);
+    AddSerialField(t, 2, DocFieldData, DocSourceGradeWords, 100, 30, 190, 36);
+    AddSerialField(t, 2, DocFieldData, DocSourceGradeDigits, 100, 40, 190, 46);
+    AddSerialField(t, 2, DocFieldLine, 0, 20, 60, 190, 62);
+    Tpole& promoted = t.Fields[1];
+    promoted.Condition = DocConditionPromoted;
+    promoted.KindNotMet = DocFieldText;
+    promoted.TextNotMet = QString::fromUtf8("nie otrzymał promocji");
+    promoted.Alignment = DocAlignCentre;
+    t.Fields[2].AutoSize = 0;
+    t.Fields[2].Alignment = DocAlignRight;
+    t.Fields[5].GradeSubjectMet = 2;
+    t.Fields[6].LineStyleMet = DocLineDiagonal;
+    t.Fields[6].Condition = DocConditionFemale;
+    return EncodeTemplateFile(t);
+}
+
+// One page, one field of the student's sex.
+QByteArray SmallTemplate()
+{
+    Tswiadestwo t;
+    t.Title = QStringLiteral("Dyplom");
+    t.Font.Name = QStringLiteral("Arial");
+    t.Font.Size = 14;
+    AddSerialField(t, 1, DocFieldData, DocSourceSex, 10, 10, 100, 20);
+    return EncodeTemplateFile(t);
+}
+
 bool Write(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
@@ -279,6 +320,8 @@ int main(int argc, char** argv)
         && Write(folder + QStringLiteral("/v13full.fpl"), full)
         && Write(folder + QStringLiteral("/v115.fpl"), WithVersion(v115, 1.15))
         && Write(folder + QStringLiteral("/v10.fpl"), LegacyFile(d))
-        && Write(folder + QStringLiteral("/plany.fms"), MapSeeds());
+        && Write(folder + QStringLiteral("/plany.fms"), MapSeeds())
+        && Write(folder + QStringLiteral("/swiadectwo.fwz"), CertificateTemplate())
+        && Write(folder + QStringLiteral("/dyplom.fwz"), SmallTemplate());
     return ok ? 0 : 1;
 }

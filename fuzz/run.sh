@@ -1,22 +1,28 @@
 #!/usr/bin/env bash
-# Runs the fuzzers (the project file and the school map file readers) on a
-# copy of the committed seeds, sharing the time between them.
+# Runs the fuzzers (the project file, the school map file, the template file
+# and the help text readers) on a copy of their committed seeds, sharing the
+# time between them.
 #   bash fuzz/run.sh <build-dir> <seconds> [libFuzzer flags...]
-# Inputs may grow to 128 KB (-max_len), past the largest seed, so the later
-# sections of a real-sized project are mutated too. Further flags (-jobs=4
-# -workers=4, a -max_len of its own) go to each fuzzer as given, the later
-# -max_len winning. Exits non-zero when a fuzzer finds a crash; the failing input is kept in
-# the temporary folder it prints.
+# Each fuzzer starts from the seeds of its own format (fuzz/seeds/*.fpl,
+# *.fms, *.fwz, *.rtf; the help text also from data/pomoc.rtf). Inputs may
+# grow to 128 KB (-max_len), past the largest seed, so the later sections of
+# a real-sized project are mutated too. Further flags (-jobs=4 -workers=4, a
+# -max_len of its own) go to each fuzzer as given, the later -max_len
+# winning. Exits non-zero when a fuzzer finds a crash; the failing input is
+# kept in the temporary folder it prints.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$(cd "${1:?usage: fuzz/run.sh <build-dir> <seconds>}" && pwd)"
 seconds="${2:-60}"
 shift $(( $# < 2 ? $# : 2 ))
-targets=(fuzz_load_project fuzz_map_file)
+# target:seed pattern
+targets=(fuzz_load_project:'*.fpl' fuzz_map_file:'*.fms' fuzz_template_file:'*.fwz' fuzz_rtf:'*.rtf')
 share=$(( seconds / ${#targets[@]} ))
 [ "$share" -ge 1 ] || share=1
 
-for name in "${targets[@]}"; do
+for target in "${targets[@]}"; do
+name="${target%%:*}"
+pattern="${target#*:}"
 fuzzer="$build/fuzz/$name"
 if [ ! -x "$fuzzer" ]; then
   echo "fuzz/run.sh: no fuzzer at $fuzzer (configure with -DQUIB_FUZZ=ON and clang++)" >&2
@@ -25,7 +31,8 @@ fi
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/quib-fuzz.XXXXXX")"
 mkdir "$work/corpus" "$work/crashes"
-cp "$here"/seeds/* "$work/corpus/"
+cp "$here"/seeds/$pattern "$work/corpus/"
+if [ "$name" = fuzz_rtf ]; then cp "$here/../data/pomoc.rtf" "$work/corpus/"; fi
 
 # The fuzzer reports every new input; its log stays in the work folder and
 # only the closing statistics are shown, unless it fails.

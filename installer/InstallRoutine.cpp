@@ -43,7 +43,10 @@ void ProductRecord::writeValue(const QString& name, const QString& value)
     if (m_noRegistryRights)
         return;
     if (!m_registry.writeValue(Hive::LocalMachine, ProductRegistryKey, name, value)) {
-        m_messages.showInstallerMessage(QStringLiteral("Informacja"), texts::NoRegistryRights);
+        // A damaged file is not a matter of rights: say which file it is.
+        const QString damaged = m_registry.damagedFile(Hive::LocalMachine);
+        m_messages.showInstallerMessage(QStringLiteral("Informacja"),
+                                        damaged.isEmpty() ? texts::NoRegistryRights : texts::DamagedRegistry(damaged));
         m_noRegistryRights = true;
     }
 }
@@ -150,12 +153,18 @@ QString OpenCommand(const QString& t)
     return QLatin1Char('"') + t + QLatin1Char('/') + ProgramFileName + QStringLiteral("\" \"%1\"");
 }
 
-bool InstallProgram(const InstallRequest& request, const InstallerEnvironment& env, Registry& registry,
-                    ProductRecord& product, InstallerMessages& messages, InstallProgress& progress)
+bool PayloadIsSound(const QByteArray& payload, const QByteArray& sha256)
 {
+    return QCryptographicHash::hash(payload, QCryptographicHash::Sha256).toHex() == sha256.toLower();
+}
+
+InstallOutcome InstallProgram(const InstallRequest& request, const InstallerEnvironment& env, Registry& registry,
+                              ProductRecord& product, InstallerMessages& messages, InstallProgress& progress)
+{
+    InstallOutcome outcome;
     auto fail = [&] {
         messages.showInstallerMessage(QStringLiteral("Informacja"), texts::InstallError);
-        return false;
+        return outcome;
     };
 
     const QString t = CheckTargetFolder(request.targetText, env);
@@ -211,6 +220,7 @@ bool InstallProgram(const InstallRequest& request, const InstallerEnvironment& e
     QFile::remove(cabPath);
     if (!extracted.ok)
         return fail();
+    outcome.filesInPlace = true;
     progress.setLabel(QStringLiteral("Aktualizuje system operacyjny..."));
 
     product.writeValue(QStringLiteral("Instalacja"), t);
@@ -256,7 +266,10 @@ bool InstallProgram(const InstallRequest& request, const InstallerEnvironment& e
         if (!createdOutside.contains(path) && (QFileInfo::exists(path) || QFileInfo(path).isSymLink()))
             createdOutside.append(path);
     registry.writeValue(Hive::LocalMachine, UninstallKey, CreatedPathsValue, createdOutside.join(QLatin1Char('\n')));
-    return ok ? true : fail();
+    if (!ok)
+        return fail();
+    outcome.ok = true;
+    return outcome;
 }
 
 } // namespace installer

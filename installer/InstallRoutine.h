@@ -74,9 +74,18 @@ struct InstallRequest {
     QStringList missingBefore; // MissingOutsidePaths when the program started
 };
 
-// The install routine; false after a failure, which it reported.
-bool InstallProgram(const InstallRequest& request, const InstallerEnvironment& env, Registry& registry,
-                    ProductRecord& product, InstallerMessages& messages, InstallProgress& progress);
+struct InstallOutcome {
+    bool ok = false;           // false after a failure, which was reported
+    bool filesInPlace = false; // the payload's files were put into the folder
+    explicit operator bool() const { return ok; }
+};
+
+// True when the payload's SHA-256 is the given one (hex).
+bool PayloadIsSound(const QByteArray& payload, const QByteArray& sha256);
+
+// The install routine.
+InstallOutcome InstallProgram(const InstallRequest& request, const InstallerEnvironment& env, Registry& registry,
+                              ProductRecord& product, InstallerMessages& messages, InstallProgress& progress);
 
 // Removes what a killed run left in the install folder: the temporary files
 // of the extraction and of the self-copy, and the cabinet. Files and links

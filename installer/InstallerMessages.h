@@ -60,8 +60,18 @@ inline const QString BadLocation = QStringLiteral(
     "nie masz wystarczających uprawnień).");
 inline const QString InstallError = QStringLiteral("Wystąpił błąd podczas instalacji programu.");
 inline const QString NoPayload = QStringLiteral("Brak pliku instalacyjnego!");
+inline const QString DamagedPayload = QStringLiteral(
+    "Program instalacyjny jest uszkodzony: suma kontrolna zapisanych w nim plików programu nie zgadza się. Program "
+    "nie zostanie zainstalowany. Skopiuj program instalacyjny jeszcze raz i uruchom go ponownie.");
 inline const QString LeaveQuestion = QStringLiteral("Program nie został zainstalowany,  czy chcesz przerwać instalację?");
 inline const QString UninstallDone = QStringLiteral("Usuwanie programu zostało pomyślnie zakończone.");
+// A registry file that exists but cannot be read, named.
+inline QString DamagedRegistry(const QString& file)
+{
+    return QStringLiteral("Nie można odczytać pliku „") + file
+        + QStringLiteral("”, w którym instalator zapisuje przebieg instalacji: plik jest uszkodzony. Instalator "
+                         "pozostawi go bez zmian i nie będzie w nim niczego zapisywał.");
+}
 } // namespace texts
 
 } // namespace installer

@@ -1,7 +1,8 @@
 #pragma once
 // The installer's registry: string values in keys of three hives. On Windows
 // it is the real registry; elsewhere one INI file per hive in the installer's
-// own folder, never the main program's settings file.
+// own folder, never the main program's settings file, read and written as
+// plain text in Qt's INI form (QSettings reads it as ever).
 
 #include <QMap>
 #include <QString>
@@ -24,6 +25,10 @@ public:
     // After an uninstallation: a store that holds no value any more goes
     // (files of hives without values, then their folder when empty).
     virtual void removeEmptyStore() {}
+    // The file of a hive that exists but cannot be read as one (cut short,
+    // overwritten); empty when the hive is sound. Such a file is never
+    // written: every read of it finds nothing and every write fails.
+    virtual QString damagedFile(Hive) { return {}; }
 };
 
 class SettingsRegistry : public Registry {
@@ -34,6 +39,7 @@ public:
     std::optional<QString> readValue(Hive hive, const QString& key, const QString& name) override;
     bool deleteKey(Hive hive, const QString& key) override;
     void removeEmptyStore() override;
+    QString damagedFile(Hive hive) override;
 
     // The INI file of a hive.
     QString fileOf(Hive hive) const;
@@ -42,6 +48,9 @@ public:
 
     // A key path as stored: case-folded, "\" as "/".
     static QString FoldKey(const QString& key);
+    // True when text reads as a whole INI file: UTF-8, no control
+    // characters, every line a group header, a comment or "key=value".
+    static bool LooksWhole(const QByteArray& text);
 
 private:
     QString m_folder;

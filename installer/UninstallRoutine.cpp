@@ -43,6 +43,20 @@ void RemoveCreatedFolders(const InstallerEnvironment& env, const QStringList& cr
     }
 }
 
+// True when folder holds every file of the payload that lies directly in it.
+bool HoldsPayloadFiles(const QString& folder)
+{
+    for (const PayloadEntry& e : PayloadEntries) {
+        const QString name = QString::fromUtf8(e.name);
+        if (e.folderMarker || name.contains(QLatin1Char('\\')))
+            continue;
+        const QFileInfo info(folder + QLatin1Char('/') + name);
+        if (!info.isFile() || info.isSymLink())
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString InstallFolderFromUninstallString(const QString& uninstallString)
@@ -74,10 +88,19 @@ UninstallOutcome UninstallProgram(const InstallerEnvironment& env, const QString
     UninstallOutcome outcome;
     const QString uninstallString =
         registry.readValue(Hive::LocalMachine, UninstallKey, QStringLiteral("UninstallString")).value_or(QString());
-    const QString recorded = InstallFolderFromUninstallString(uninstallString);
-    const QStringList created = registry.readValue(Hive::LocalMachine, UninstallKey, CreatedDataFoldersValue)
-                                    .value_or(QString())
-                                    .split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    QString recorded = InstallFolderFromUninstallString(uninstallString);
+    QStringList created = registry.readValue(Hive::LocalMachine, UninstallKey, CreatedDataFoldersValue)
+                              .value_or(QString())
+                              .split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    // A damaged record names no folder: the uninstaller's own folder stands
+    // in when it holds the program's files. Which data folders the
+    // installation made is lost with it, so all of them are offered; the
+    // question keeps them unless the user says otherwise.
+    const QString damaged = registry.damagedFile(Hive::LocalMachine);
+    if (recorded.isEmpty() && !damaged.isEmpty() && HoldsPayloadFiles(runningFolder)) {
+        recorded = QFileInfo(runningFolder).absoluteFilePath();
+        created = DataFolderNames;
+    }
     const QStringList createdOutside = registry.readValue(Hive::LocalMachine, UninstallKey, CreatedPathsValue)
                                            .value_or(QString())
                                            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -99,6 +122,10 @@ UninstallOutcome UninstallProgram(const InstallerEnvironment& env, const QString
     if (x.isEmpty()) {
         outcome.message = QStringLiteral("Usuwanie programu zostało zakończone, ale nie usunięto żadnego pliku: "
                                          "nie wiadomo, w którym folderze zainstalowano program.");
+    } else if (!Exists(x)) {
+        outcome.message = QStringLiteral("Usuwanie programu zostało zakończone. Folder ") + Quoted(x)
+            + QStringLiteral(", w którym zainstalowano program, już nie istnieje, więc nie było w nim plików do "
+                             "usunięcia.");
     } else if (x != running) {
         outcome.message = QStringLiteral("Usuwanie programu zostało zakończone, ale folder ") + Quoted(x)
             + QStringLiteral(" pozostał bez zmian: program usuwający uruchomiono z innego folderu (")
@@ -174,6 +201,8 @@ UninstallOutcome UninstallProgram(const InstallerEnvironment& env, const QString
                 + QStringLiteral(" pozostał, ponieważ są w nim pliki, których instalator nie zapisał.");
         }
     }
+    if (!damaged.isEmpty())
+        outcome.message += QStringLiteral(" Uszkodzony plik ") + Quoted(damaged) + QStringLiteral(" pozostał bez zmian.");
     messages.showInstallerMessage(QStringLiteral("Instalator"), outcome.message);
     return outcome;
 }

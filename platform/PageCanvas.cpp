@@ -62,11 +62,23 @@ void PageCanvas::TextBox(double x1, double y1, double x2, double y2, const QStri
 
 // --- measuring ---
 
+qsizetype TextMeasurer::LongestStartBefore(const PrintFont& font, const QString& text, const QString& suffix,
+                                           double limit) const
+{
+    return HalveStarts(text.size(), limit, [&](qsizetype k) { return TextWidth(font, text.left(k) + suffix); });
+}
+
 struct FontTextMeasurer::Cache {
     struct Entry {
         QFontMetricsF Metrics;
         QHash<QString, double> Widths;
+        // Per text, the widths of its starts of 0 .. all characters followed
+        // by StartsSuffix, -1 for a start not measured yet.
+        QString StartsSuffix;
+        QHash<QString, QList<double>> Starts;
+        qsizetype StartsMissed = 0; // texts not kept since the table filled
     };
+    static constexpr qsizetype MaxKeptStarts = 5000;
     QHash<QString, Entry*> Fonts;
     PrintFont LastFont;
     Entry* Last = nullptr;
@@ -84,7 +96,7 @@ struct FontTextMeasurer::Cache {
             + QString::number(font.Style & shape);
         Entry*& entry = Fonts[key];
         if (!entry)
-            entry = new Entry{QFontMetricsF(ToQFont(font, FontTextMeasurer::ReferenceDpi)), {}};
+            entry = new Entry{QFontMetricsF(ToQFont(font, FontTextMeasurer::ReferenceDpi)), {}, {}, {}, 0};
         LastFont = font;
         Last = entry;
         return *entry;
@@ -108,6 +120,38 @@ double FontTextMeasurer::TextWidth(const PrintFont& font, const QString& text) c
     const double mm = entry.Metrics.horizontalAdvance(text) * 25.4 / ReferenceDpi;
     entry.Widths.insert(text, mm);
     return mm;
+}
+
+qsizetype FontTextMeasurer::LongestStartBefore(const PrintFont& font, const QString& text, const QString& suffix,
+                                               double limit) const
+{
+    Cache::Entry& entry = cache_->For(font);
+    if (entry.StartsSuffix != suffix) {
+        entry.Starts.clear();
+        entry.StartsMissed = 0;
+        entry.StartsSuffix = suffix;
+    }
+    auto it = entry.Starts.find(text);
+    if (it == entry.Starts.end()) {
+        // A full table keeps what it has: texts met once each (a teacher's
+        // class and subject) are probed as they come, and only a long run
+        // of them makes room for a new set of texts.
+        if (entry.Starts.size() >= Cache::MaxKeptStarts) {
+            if (++entry.StartsMissed < 4 * Cache::MaxKeptStarts)
+                return TextMeasurer::LongestStartBefore(font, text, suffix, limit);
+            entry.Starts.clear();
+            entry.StartsMissed = 0;
+        }
+        it = entry.Starts.insert(text, QList<double>(text.size() + 1, -1.0));
+    }
+    // A start is measured the first time a fit probes it.
+    QList<double>& widths = *it;
+    return HalveStarts(text.size(), limit, [&](qsizetype k) {
+        double& w = widths[k];
+        if (w < 0)
+            w = TextWidth(font, text.left(k) + suffix);
+        return w;
+    });
 }
 
 double FontTextMeasurer::TextHeight(const PrintFont& font) const

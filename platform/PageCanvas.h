@@ -54,6 +54,32 @@ public:
     virtual double TextWidth(const PrintFont& font, const QString& text) const = 0;
     // The line height of the font (the same for every text, as the printouts expect).
     virtual double TextHeight(const PrintFont& font) const = 0;
+    // The longest start of `text` (its length in characters) that, followed
+    // by `suffix`, is narrower than `limit`: halving between 0 and the whole
+    // text, as a longer start is never narrower. The whole text is tried
+    // only when text + suffix is narrower.
+    virtual qsizetype LongestStartBefore(const PrintFont& font, const QString& text, const QString& suffix,
+                                         double limit) const;
+
+protected:
+    // The halving of LongestStartBefore over the widths of the starts
+    // followed by the suffix, widthOf(k) for a start of k characters.
+    template <typename WidthOf>
+    static qsizetype HalveStarts(qsizetype length, double limit, WidthOf widthOf)
+    {
+        qsizetype lo = 0;
+        qsizetype hi = length - 1;
+        if (widthOf(length) < limit)
+            hi = length;
+        while (lo < hi) {
+            const qsizetype mid = (lo + hi + 1) / 2;
+            if (widthOf(mid) < limit)
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        return lo;
+    }
 };
 
 // The program's measurer: Qt's font metrics at one fixed reference
@@ -65,6 +91,10 @@ public:
     ~FontTextMeasurer() override;
     double TextWidth(const PrintFont& font, const QString& text) const override;
     double TextHeight(const PrintFont& font) const override;
+    // The width of a start of a text with the suffix is measured once and
+    // kept, so fitting the same text again measures nothing.
+    qsizetype LongestStartBefore(const PrintFont& font, const QString& text, const QString& suffix,
+                                 double limit) const override;
 
 private:
     struct Cache;

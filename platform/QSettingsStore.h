@@ -1,9 +1,11 @@
 #pragma once
-// The program's settings store: string values in one QSettings location,
-// opened, read or written and closed again on every call, so a value written
-// by another running copy is seen at once. A missing value, one of another
-// type or one that cannot be read gives the empty text; a failed write is
-// lost.
+// The program's settings store: string values in one location, opened, read
+// or written and closed again on every call, so a value written by another
+// running copy is seen at once. An INI file is read and written as plain
+// text in Qt's INI form (Qt's own reader would decode a "@Variant(...)" line
+// of any size); the registry goes through QSettings. A missing value, one of
+// another type or one that cannot be read gives the empty text; a failed
+// write is lost.
 
 #include "school/Settings.h"
 

@@ -107,22 +107,20 @@ QString FitWithEllipsis(const PageCanvas& canvas, const QString& x, const QStrin
     const double room = w - canvas.TextWidth(y);
     if (canvas.TextWidth(x) < room - startSlack)
         return x;
-    // The longest start of x that fits with "..." (a longer start is
-    // never narrower, so halving finds it), none when even "..." does not fit.
+    // The longest start of x that fits with "...", none when even "..."
+    // does not fit.
     const QString dots = QStringLiteral("...");
-    const double limit = room - cutSlack;
-    qsizetype lo = 0;
-    qsizetype hi = x.size() - 1;
-    if (canvas.TextWidth(x + dots) < limit)
-        hi = x.size();
-    while (lo < hi) {
-        const qsizetype mid = (lo + hi + 1) / 2;
-        if (canvas.TextWidth(x.left(mid) + dots) < limit)
-            lo = mid;
-        else
-            hi = mid - 1;
-    }
-    return x.left(lo) + dots;
+    return x.left(canvas.Measurer().LongestStartBefore(canvas.Font(), x, dots, room - cutSlack)) + dots;
+}
+
+QString FitBesideRoom(const PageCanvas& canvas, const QString& x, const QString& y, double w, double indents)
+{
+    // The plain fit leaves x up to 2 mm over the room text.
+    const double slack = indents + 0.5;
+    const QString fitted = FitWithEllipsis(canvas, x, y, w, slack, slack);
+    if (fitted != x && canvas.TextWidth(fitted) >= w - canvas.TextWidth(y) - slack)
+        return {};
+    return fitted;
 }
 
 void ShrinkFontToHeight(PageCanvas& canvas, double limit)
@@ -159,6 +157,13 @@ void FillLesson(PageCanvas& c, const PrintContext& ctx, const CellTexts& t, doub
     c.Pen().Colour = ColourBlack;
 }
 
+// A lesson's main text: beside the room text (2 mm in from either edge) it
+// keeps clear of it; centred alone it takes the plain fit.
+QString FitMain(const PageCanvas& c, const CellTexts& t, const QString& x, const QString& room, double w)
+{
+    return t.Rooms ? FitBesideRoom(c, x, room, w, 4) : FitWithEllipsis(c, x, room, w);
+}
+
 void DrawCellLayout(const PrintContext& ctx, const CellTexts& t, double l, double top, double w, double h)
 {
     PageCanvas& c = ctx.canvas();
@@ -167,7 +172,7 @@ void DrawCellLayout(const PrintContext& ctx, const CellTexts& t, double l, doubl
     if (r == 1) {
         const QString m = t.Room[1];
         FillLesson(c, ctx, t, l, top, w, h);
-        const QString s = FitWithEllipsis(c, t.Main[1], m, w);
+        const QString s = FitMain(c, t, t.Main[1], m, w);
         if (t.Rooms) {
             c.TextOut(l + 2, top + h / 2 - c.TextHeight(s) / 2, s);
             c.TextOut(l + w - 2 - c.TextWidth(m), top + h / 2 - c.TextHeight(m) / 2, m);
@@ -178,7 +183,7 @@ void DrawCellLayout(const PrintContext& ctx, const CellTexts& t, double l, doubl
         ShrinkFontToHeight(c, h * 2 / 3);
         const QString m = t.Room[1];
         FillLesson(c, ctx, t, l, top, w, h);
-        const QString s = FitWithEllipsis(c, t.Main[1], m, w);
+        const QString s = FitMain(c, t, t.Main[1], m, w);
         const int size = c.Font().Size;
         if (t.Rooms) {
             c.TextOut(l + 2, top + 0.2, s);
@@ -197,8 +202,8 @@ void DrawCellLayout(const PrintContext& ctx, const CellTexts& t, double l, doubl
     } else if (r == 2 && n == 2) {
         ShrinkFontToHeight(c, h * 3 / 4 - 1);
         FillLesson(c, ctx, t, l, top, w, h);
-        const QString s1 = FitWithEllipsis(c, t.Main[1], t.Room[1], w);
-        const QString s2 = FitWithEllipsis(c, t.Main[2], t.Room[2], w);
+        const QString s1 = FitMain(c, t, t.Main[1], t.Room[1], w);
+        const QString s2 = FitMain(c, t, t.Main[2], t.Room[2], w);
         const double second = top + c.TextHeight(s1) - 0.2;
         if (t.Rooms) {
             c.TextOut(l + 2, top, s1);

@@ -120,6 +120,11 @@ void DrawTeacherPlanCell(const PrintContext& ctx, int gridRow, int gridColumn, d
 // w - width(y) - cutSlack. When even "..." does not fit, "..." is the result.
 QString FitWithEllipsis(const PageCanvas& canvas, const QString& x, const QString& y, double w,
                         double startSlack = 3, double cutSlack = 2);
+// x fitted as FitWithEllipsis does, to stand left-aligned beside the
+// right-aligned room text y in a cell of width w whose texts stand `indents`
+// mm in from its edges together: more than 0.5 mm clear of y. When not even
+// "..." fits there, nothing is drawn in place of x.
+QString FitBesideRoom(const PageCanvas& canvas, const QString& x, const QString& y, double w, double indents);
 // Lowers the canvas font size while the sample's height exceeds limit,
 // never below 1 point.
 void ShrinkFontToHeight(PageCanvas& canvas, double limit);

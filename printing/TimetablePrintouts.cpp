@@ -296,7 +296,8 @@ void DrawWeeklySheet(const PrintContext& ctx, const QString& heading, int headin
                     set = true;
                 }
                 if (set) {
-                    T = FitWithEllipsis(c, T, M, cw, 2, 2);
+                    // Beside the room text (1 mm and 2 mm in) it keeps clear of it.
+                    T = rooms ? FitBesideRoom(c, T, M, cw, 3) : FitWithEllipsis(c, T, M, cw, 2, 2);
                     if (rooms) {
                         c.TextOut(x + 1, p + rh / 2 - c.TextHeight(T) / 2, T);
                         c.TextOut(x + cw - 2 - c.TextWidth(M), p + rh / 2 - c.TextHeight(M) / 2, M);

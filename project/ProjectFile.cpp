@@ -91,6 +91,26 @@ void PutList(ImageWriter& iw, const QList<T>& list)
     }
 }
 
+// The bytes of the image, near enough that the buffer of a whole image is
+// allocated once: every fixed-size section exactly, the students and
+// building plans at their usual size.
+qsizetype EstimatedImageSize(const ProjectData& d)
+{
+    qsizetype n = ProjectFileHeader.size() + 8 + 13 * 2;
+    n += d.Teachers.size() * Tnauczyciel::EncodedSize + d.Subjects.size() * Tprzedmiot::EncodedSize;
+    for (const QList<Tklasa>& cohort : d.Cohorts)
+        n += 2 + cohort.size() * Tklasa::EncodedSize;
+    for (const PlanRow& row : d.Plan)
+        n += 2 + row.size() * Tkomorka::EncodedSize;
+    n += d.LessonHours.size() * Tgodzina::EncodedSize + d.Rooms.size() * Tsala::EncodedSize;
+    for (const Tuczen& s : d.Students)
+        n += kMinStudentBytes + s.Address.size() + s.ExtraInfo.size() + 4 * s.Grades.size();
+    n += SchoolInfoBlock::EncodedSize + 279 + d.DocTemplate.Fields.size() * Tpole::EncodedSize;
+    for (const Tmapa& m : d.SchoolMaps)
+        n += 16 + m.Elements.size() * Todcinek::EncodedSize;
+    return n;
+}
+
 void PutImage(ImageWriter& iw, const ProjectData& d)
 {
     ByteWriter& w = iw.out();
@@ -135,9 +155,11 @@ template <class T>
 void TakeList(ByteReader& rd, QList<T>& list, int n)
 {
     rd.need(qsizetype(n) * T::EncodedSize);
-    list.resize(n);
-    for (T& r : list)
-        Decode(rd, r);
+    // Each record is built in its place once, not cleared first.
+    list.clear();
+    list.reserve(n);
+    for (int i = 0; i < n; ++i)
+        Decode(rd, list.emplace_back());
 }
 
 template <class T>
@@ -183,8 +205,9 @@ void TakeStudents(ByteReader& rd, ProjectData& d)
     const int n = rd.count16();
     rd.need(n * kMinStudentBytes);
     d.Students.resize(n);
+    ShortTextPool grades;
     for (Tuczen& s : d.Students)
-        DecodeStudent(rd, s);
+        DecodeStudent(rd, s, &grades);
 }
 
 void TakeSchoolMaps(ByteReader& rd, ProjectData& d)
@@ -297,6 +320,9 @@ void AppendDefaultSubjects(ProjectData& d, const QString& programFolder)
 
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
     const QStringList lines = DecodeWin1250(bytes).split(lineBreak);
+    // One picker for the whole file: the used colours are gathered once, not
+    // again for every line.
+    SubjectColourPicker colours(d);
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QString& line = lines[i];
         if (line.isEmpty())
@@ -305,7 +331,7 @@ void AppendDefaultSubjects(ProjectData& d, const QString& programFolder)
         Tprzedmiot s;
         s.ShortName = colon < 0 ? QString() : line.left(colon);
         s.FullName = colon < 0 ? line : line.mid(colon + 1);
-        s.Colour = PickSubjectColour(d);
+        s.Colour = colours.Pick();
         s.GradeScale = ObligatorySubjectFlag + 1;
         d.Subjects.append(s);
     }
@@ -397,6 +423,7 @@ QString FormatProjectVersion(double version)
 QByteArray EncodeProject(const ProjectData& d)
 {
     ImageWriter iw;
+    iw.out().reserve(EstimatedImageSize(d));
     PutImage(iw, d);
     return iw.take();
 }
@@ -450,19 +477,27 @@ bool SaveProject(ProjectData& d, const QString& path, const ProjectFileHooks& ho
     return true;
 }
 
-bool LoadProjectFromBytes(ProjectData& d, QByteArrayView bytes, const QString& programFolder,
-                          const ProjectFileHooks& hooks)
+namespace {
+
+// The reader's bytes are a project file from its first byte. A refusal or
+// damage leaves the data set as it was: the body is read aside and only a
+// complete one replaces the open project's lists.
+bool LoadFromReader(ProjectData& d, ByteReader& rd, const QString& programFolder, const ProjectFileHooks& hooks)
 {
     const qsizetype headerSize = ProjectFileHeader.size();
-    if (bytes.size() < headerSize || bytes.first(headerSize) != QByteArrayView(ProjectFileHeader)) {
-        ShowMessageOk(kNotProjectFile);
+    try {
+        if (rd.remaining() < headerSize
+            || QByteArrayView(rd.take(headerSize), headerSize) != QByteArrayView(ProjectFileHeader)) {
+            ShowMessageOk(kNotProjectFile);
+            return false;
+        }
+    } catch (const DamagedData&) { // the header could not be read
+        ShowMessageOk(kCannotOpen);
         return false;
     }
     ProjectData fresh;
     StoredVersion kind = StoredVersion::Unknown;
     try {
-        ByteReader rd(bytes);
-        rd.skip(headerSize);
         const double version = rd.f64();
         kind = ClassifyVersion(version);
         if (kind == StoredVersion::Unknown) {
@@ -502,23 +537,30 @@ bool LoadProjectFromBytes(ProjectData& d, QByteArrayView bytes, const QString& p
     return true;
 }
 
+} // namespace
+
+bool LoadProjectFromBytes(ProjectData& d, QByteArrayView bytes, const QString& programFolder,
+                          const ProjectFileHooks& hooks)
+{
+    ByteReader rd(bytes);
+    return LoadFromReader(d, rd, programFolder, hooks);
+}
+
 bool LoadProject(ProjectData& d, const QString& path, const QString& programFolder, const ProjectFileHooks& hooks)
 {
     // The callers test for the file first; a missing one is not an error.
     if (!QFileInfo::exists(path))
         return true;
+    // Unbuffered: the reader keeps its own window of the file, which is
+    // read as the body is decoded, so the open project, the new one and the
+    // whole file are never in memory together.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         ShowMessageOk(kCannotOpen);
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        ShowMessageOk(kCannotOpen);
-        return false;
-    }
-    file.close();
-    return LoadProjectFromBytes(d, bytes, programFolder, hooks);
+    ByteReader rd(file);
+    return LoadFromReader(d, rd, programFolder, hooks);
 }
 
 void ResetProject(ProjectData& d, const QString& programFolder, const ProjectFileHooks& hooks)

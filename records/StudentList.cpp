@@ -88,12 +88,17 @@ bool AddGrade(ProjectData& d, int scaleIndex)
     QList<Tocena>& grades = d.GradeScaleGrades[scaleIndex];
     if (grades.size() >= MaxGradesPerScale) // a file may bring more
         return false;
+    grades.append(NewGradeEntry());
+    return true;
+}
+
+Tocena NewGradeEntry()
+{
     Tocena grade;
     grade.Symbol = QStringLiteral("?");
     grade.Abbreviation = U("[skrót]");
     grade.FullName = U("[wpisz nazwę]");
-    grades.append(grade);
-    return true;
+    return grade;
 }
 
 void SetGradeCell(ProjectData& d, int scaleIndex, int gradeIndex, int column, const QString& text)

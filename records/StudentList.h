@@ -24,6 +24,8 @@ void AddGradeScale(ProjectData& d, const QString& name);
 // Appends the "?" grade to scale index (from 0); false (nothing added) when
 // the scale already holds the most grades allowed.
 bool AddGrade(ProjectData& d, int scaleIndex);
+// The grade "Dodaj ocenę" appends: placeholders for the user to overwrite.
+Tocena NewGradeEntry();
 // Stores a typed cell of the grade grid: column 0 the symbol (first
 // character), 1 the abbreviation (15), 2 the full name (50), all lower case.
 void SetGradeCell(ProjectData& d, int scaleIndex, int gradeIndex, int column, const QString& text);

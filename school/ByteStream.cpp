@@ -1,41 +1,30 @@
 #include "school/ByteStream.h"
 
+#include <QIODevice>
+
+#include <algorithm>
 #include <bit>
 #include <cmath>
-#include <algorithm>
 #include <cstring>
 
 namespace quib {
 
-char* ByteWriter::grow(qsizetype n)
+void ByteWriter::reserveMore(qsizetype n)
 {
-    const qsizetype at = size_;
-    if (at + n > bytes_.size())
-        bytes_.resize(std::max(at + n, bytes_.size() * 2 + 256));
-    size_ += n;
-    return bytes_.data() + at;
-}
-
-void ByteWriter::raw(const char* data, qsizetype n)
-{
-    if (n > 0)
-        std::memcpy(grow(n), data, size_t(n));
-}
-
-void ByteWriter::zeros(qsizetype n)
-{
-    if (n > 0)
-        std::memset(grow(n), 0, size_t(n));
+    const qsizetype wanted = std::max(size_ + n, capacity_ * 2 + 256);
+    bytes_.resize(wanted);
+    data_ = bytes_.data();
+    capacity_ = wanted;
 }
 
 QByteArray ByteWriter::take()
 {
     bytes_.truncate(size_);
     size_ = 0;
+    capacity_ = 0;
+    data_ = nullptr;
     return std::move(bytes_);
 }
-
-void ByteWriter::f64(double v) { u64(std::bit_cast<quint64>(v)); }
 
 void ByteWriter::count16(qsizetype n)
 {
@@ -50,57 +39,68 @@ void ByteWriter::f80(double v)
     raw(reinterpret_cast<const char*>(b.data()), qsizetype(b.size()));
 }
 
-void ByteWriter::shortStringImage(const QString& s, int capacity)
+void ByteWriter::PutShortStringImage(char* p, const QString& s, int capacity)
 {
-    const QByteArray bytes = EncodeWin1250(s.left(capacity));
-    u8(quint8(bytes.size()));
-    raw(bytes);
-    zeros(capacity - bytes.size());
+    const int n = int(std::min<qsizetype>(s.size(), capacity));
+    p[0] = char(quint8(n));
+    EncodeWin1250Into(p + 1, QStringView(s).first(n));
+    std::memset(p + 1 + n, 0, size_t(capacity - n));
 }
 
-void ByteReader::need(qsizetype n) const
+ByteReader::ByteReader(QByteArrayView data)
+    : begin_(data.data())
+    , cur_(data.data())
+    , end_(data.data() + data.size())
+    , total_(data.size())
 {
-    if (n < 0 || n > remaining())
+}
+
+ByteReader::ByteReader(QIODevice& device, qsizetype window)
+    : window_(std::max<qsizetype>(window, 16))
+{
+    if (device.isSequential()) {
+        // No size to check counts against: the bytes are taken whole.
+        buffer_ = device.readAll();
+        begin_ = cur_ = buffer_.constData();
+        end_ = begin_ + buffer_.size();
+        total_ = buffer_.size();
+        return;
+    }
+    device_ = &device;
+    total_ = std::max<qint64>(0, device.size() - device.pos());
+}
+
+ByteReader::~ByteReader() = default;
+
+void ByteReader::fill(qsizetype n)
+{
+    const qsizetype at = pos();
+    const qsizetype left = total_ - at;
+    if (n < 0 || n > left || !device_)
         throw DamagedData("read past the end");
+    // The unread bytes move to the front of the window, the rest is read in.
+    const qsizetype kept = end_ - cur_;
+    const qsizetype size = std::min(std::max(n, window_), left);
+    if (buffer_.size() < size) {
+        QByteArray larger(size, Qt::Uninitialized);
+        if (kept > 0)
+            std::memcpy(larger.data(), cur_, size_t(kept));
+        buffer_ = std::move(larger);
+    } else if (kept > 0) {
+        std::memmove(buffer_.data(), cur_, size_t(kept));
+    }
+    base_ = at;
+    char* data = buffer_.data();
+    qsizetype have = kept;
+    while (have < n) {
+        const qint64 got = device_->read(data + have, size - have);
+        if (got <= 0)
+            throw DamagedData("the file could not be read to its end");
+        have += got;
+    }
+    begin_ = cur_ = data;
+    end_ = data + have;
 }
-
-quint8 ByteReader::u8()
-{
-    need(1);
-    return quint8(data_[pos_++]);
-}
-
-quint16 ByteReader::u16()
-{
-    need(2);
-    const quint16 v = quint16(quint8(data_[pos_]) | (quint8(data_[pos_ + 1]) << 8));
-    pos_ += 2;
-    return v;
-}
-
-quint32 ByteReader::u32()
-{
-    need(4);
-    quint32 v = 0;
-    for (int i = 0; i < 4; ++i)
-        v |= quint32(quint8(data_[pos_ + i])) << (8 * i);
-    pos_ += 4;
-    return v;
-}
-
-qint32 ByteReader::i32() { return qint32(u32()); }
-
-quint64 ByteReader::u64()
-{
-    need(8);
-    quint64 v = 0;
-    for (int i = 0; i < 8; ++i)
-        v |= quint64(quint8(data_[pos_ + i])) << (8 * i);
-    pos_ += 8;
-    return v;
-}
-
-double ByteReader::f64() { return std::bit_cast<double>(u64()); }
 
 int ByteReader::count16(int limit)
 {
@@ -112,45 +112,42 @@ int ByteReader::count16(int limit)
 
 double ByteReader::f80()
 {
-    need(10);
+    const char* p = take(10);
     std::array<quint8, 10> b{};
-    for (int i = 0; i < 10; ++i)
-        b[size_t(i)] = quint8(data_[pos_ + i]);
-    pos_ += 10;
+    std::memcpy(b.data(), p, b.size());
     return ExtendedToDouble(b);
 }
 
 QByteArray ByteReader::raw(qsizetype n)
 {
-    need(n);
-    QByteArray out(data_.data() + pos_, n);
-    pos_ += n;
-    return out;
+    return QByteArray(take(n), n);
 }
 
 void ByteReader::skip(qsizetype n)
 {
-    need(n);
-    pos_ += n;
+    if (n < 0 || n > remaining())
+        throw DamagedData("read past the end");
+    // A long skip in a file goes a window at a time.
+    while (device_ && n > end_ - cur_) {
+        const qsizetype step = std::min(n, window_);
+        take(step);
+        n -= step;
+    }
+    take(n);
 }
 
 QString ByteReader::shortStringImage(int capacity)
 {
-    need(capacity + 1);
-    const int len = quint8(data_[pos_]);
+    const char* p = take(capacity + 1);
+    const int len = quint8(p[0]);
     if (len > capacity)
         throw DamagedData("text longer than its field");
-    const QString s = DecodeWin1250(data_.sliced(pos_ + 1, len));
-    pos_ += capacity + 1;
-    return s;
+    return DecodeWin1250(QByteArrayView(p + 1, len));
 }
 
 QString ByteReader::chars(qsizetype n)
 {
-    need(n);
-    const QString s = DecodeWin1250(data_.sliced(pos_, n));
-    pos_ += n;
-    return s;
+    return DecodeWin1250(QByteArrayView(take(n), n));
 }
 
 std::array<quint8, 10> DoubleToExtended(double v)

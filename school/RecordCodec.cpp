@@ -39,13 +39,13 @@ qint32 ReadLength32(ByteReader& rd)
     return n;
 }
 
+// One byte a character: the length is known before the text is encoded.
 void WriteText32(ByteWriter& w, const QString& s)
 {
-    const QByteArray bytes = EncodeWin1250(s);
-    if (bytes.size() > std::numeric_limits<qint32>::max())
+    if (s.size() > std::numeric_limits<qint32>::max())
         throw DamagedData("text too long for its 32-bit length");
-    w.i32(qint32(bytes.size()));
-    w.raw(bytes);
+    w.i32(qint32(s.size()));
+    w.chars(s);
 }
 
 // Up to keep characters of a stored text of n characters; the rest is skipped.
@@ -264,47 +264,60 @@ void Decode(ByteReader& rd, SchoolInfoBlock& out)
 }
 
 // --- Tlekcja, 24 bytes; Tkomorka, 104 bytes ---
+// The timetable holds most of a project's records: a cell is written and
+// read at its offsets in one step.
+
+namespace {
+
+void PutLesson(char* p, const Tlekcja& r)
+{
+    le::PutI32(p, r.OwnerClass.X);
+    le::PutI32(p + 4, r.OwnerClass.Y);
+    le::PutI32(p + 8, r.Room);
+    le::PutI32(p + 12, r.Subject);
+    le::PutI32(p + 16, r.Teacher);
+    le::PutI32(p + 20, r.IsElective);
+}
+
+void GetLesson(const char* p, Tlekcja& r)
+{
+    r.OwnerClass.X = le::I32(p);
+    r.OwnerClass.Y = le::I32(p + 4);
+    r.Room = le::I32(p + 8);
+    r.Subject = le::I32(p + 12);
+    r.Teacher = le::I32(p + 16);
+    r.IsElective = le::I32(p + 20);
+}
+
+} // namespace
 
 void Encode(ByteWriter& w, const Tlekcja& r)
 {
-    w.i32(r.OwnerClass.X);
-    w.i32(r.OwnerClass.Y);
-    w.i32(r.Room);
-    w.i32(r.Subject);
-    w.i32(r.Teacher);
-    w.i32(r.IsElective);
+    PutLesson(w.grow(Tlekcja::EncodedSize), r);
 }
 
 void Decode(ByteReader& rd, Tlekcja& out)
 {
-    rd.need(Tlekcja::EncodedSize);
-    Tlekcja r;
-    r.OwnerClass.X = rd.i32();
-    r.OwnerClass.Y = rd.i32();
-    r.Room = rd.i32();
-    r.Subject = rd.i32();
-    r.Teacher = rd.i32();
-    r.IsElective = rd.i32();
-    out = r;
+    GetLesson(rd.take(Tlekcja::EncodedSize), out);
 }
 
 void Encode(ByteWriter& w, const Tkomorka& r)
 {
+    char* p = w.grow(Tkomorka::EncodedSize);
     for (size_t i = 1; i < r.Weeks.size(); ++i)
-        Encode(w, r.Weeks[i]);
-    w.i32(r.Rotation);
-    w.i32(r.SplitState);
+        PutLesson(p + (i - 1) * Tlekcja::EncodedSize, r.Weeks[i]);
+    le::PutI32(p + 96, r.Rotation);
+    le::PutI32(p + 100, r.SplitState);
 }
 
 void Decode(ByteReader& rd, Tkomorka& out)
 {
-    rd.need(Tkomorka::EncodedSize);
-    Tkomorka r;
-    for (size_t i = 1; i < r.Weeks.size(); ++i)
-        Decode(rd, r.Weeks[i]);
-    r.Rotation = rd.i32();
-    r.SplitState = rd.i32();
-    out = r;
+    const char* p = rd.take(Tkomorka::EncodedSize);
+    out.Weeks[0] = Tlekcja{};
+    for (size_t i = 1; i < out.Weeks.size(); ++i)
+        GetLesson(p + (i - 1) * Tlekcja::EncodedSize, out.Weeks[i]);
+    out.Rotation = le::I32(p + 96);
+    out.SplitState = le::I32(p + 100);
 }
 
 // --- Tskala, 68 bytes; Tocena, 73 bytes ---
@@ -494,16 +507,28 @@ void EncodeStudent(ByteWriter& w, const Tuczen& s)
     WriteText32(w, s.ExtraInfo);
     w.count16(s.Grades.size());
     for (const QString& g : s.Grades) {
-        const QByteArray bytes = EncodeWin1250(g);
-        w.count16(bytes.size());
-        w.raw(bytes);
+        w.count16(g.size());
+        w.chars(g);
     }
     w.count16(s.SubjectIds.size());
     for (quint16 id : s.SubjectIds)
         w.u16(id);
 }
 
-void DecodeStudent(ByteReader& rd, Tuczen& out)
+QString ShortTextPool::Decode(QByteArrayView bytes)
+{
+    if (bytes.size() > 2)
+        return DecodeWin1250(bytes);
+    quint32 key = quint32(bytes.size()) << 16;
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        key |= quint32(quint8(bytes[i])) << (8 * i);
+    auto it = texts_.constFind(key);
+    if (it == texts_.constEnd())
+        it = texts_.insert(key, DecodeWin1250(bytes));
+    return *it;
+}
+
+void DecodeStudent(ByteReader& rd, Tuczen& out, ShortTextPool* pool)
 {
     Tuczen s;
     s.FirstName = rd.shortString<50>();
@@ -520,8 +545,13 @@ void DecodeStudent(ByteReader& rd, Tuczen& out)
     s.ExtraInfo = rd.chars(ReadLength32(rd));
     const int grades = ReadCount16(rd, 2);
     s.Grades.reserve(grades);
-    for (int i = 0; i < grades; ++i)
-        s.Grades.append(rd.chars(rd.u16()));
+    for (int i = 0; i < grades; ++i) {
+        const qsizetype n = rd.u16();
+        if (pool)
+            s.Grades.append(pool->Decode(QByteArrayView(rd.take(n), n)));
+        else
+            s.Grades.append(rd.chars(n));
+    }
     const int ids = ReadCount16(rd, 2);
     s.SubjectIds.reserve(ids);
     for (int i = 0; i < ids; ++i)

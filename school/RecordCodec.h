@@ -6,6 +6,8 @@
 #include "school/ByteStream.h"
 #include "school/ProjectData.h"
 
+#include <QHash>
+
 namespace quib {
 
 void Encode(ByteWriter& w, const Tnauczyciel& r);
@@ -41,7 +43,19 @@ void Decode(ByteReader& rd, Todcinek& r);
 // One student, field by field as the project file stores it. Encoding throws
 // DamagedData when a list or a grade is too long for its 16-bit count.
 void EncodeStudent(ByteWriter& w, const Tuczen& s);
-void DecodeStudent(ByteReader& rd, Tuczen& s);
+class ShortTextPool;
+// With a pool, equal short grade texts of all students share one copy.
+void DecodeStudent(ByteReader& rd, Tuczen& s, ShortTextPool* pool = nullptr);
+
+// The grades of thousands of students are a handful of one- and
+// two-character texts: decoded once each, then shared.
+class ShortTextPool {
+public:
+    QString Decode(QByteArrayView bytes);
+
+private:
+    QHash<quint32, QString> texts_;
+};
 
 // The stored form of one building plan (project file and map file). The edit
 // lock is not part of it: a decoded plan is unlocked until its caller reads one.

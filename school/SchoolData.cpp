@@ -122,7 +122,9 @@ SubjectColourPicker::SubjectColourPicker(const ProjectData& d, ColourRandom rand
 
 qint32 SubjectColourPicker::Pick()
 {
-    for (qint32 colour : SubjectPalette) {
+    // Colours only ever become used, so the palette entries already passed stay used.
+    for (; nextPalette_ < int(SubjectPalette.size()); ++nextPalette_) {
+        const qint32 colour = SubjectPalette[size_t(nextPalette_)];
         if (!used_.contains(colour)) {
             used_.insert(colour);
             return colour;
@@ -134,16 +136,34 @@ qint32 SubjectColourPicker::Pick()
             std::uint32_t(std::chrono::system_clock::now().time_since_epoch().count()));
         random_ = [engine] { return std::uniform_int_distribution<int>(0, 62)(*engine); };
     }
-    for (;;) {
+    // Random dark colours while they find a free one soon; a list of subjects
+    // longer than the dark colours would otherwise draw for ever. Once the
+    // draws have failed, the colours are so nearly used up that the search
+    // in order goes on from then.
+    constexpr int Draws = 16;
+    constexpr int Levels = 63;
+    qint32 colour = 0;
+    for (int draw = 0; draw < Draws && !inOrder_; ++draw) {
         const int red = random_();
         const int green = random_();
         const int blue = random_();
-        const qint32 colour = red + green * 256 + blue * 65536;
+        colour = red + green * 256 + blue * 65536;
         if (!used_.contains(colour)) {
             used_.insert(colour);
             return colour;
         }
     }
+    inOrder_ = true;
+    for (; nextDark_ < Levels * Levels * Levels; ++nextDark_) {
+        const qint32 dark = nextDark_ % Levels + (nextDark_ / Levels % Levels) * 256
+            + (nextDark_ / (Levels * Levels)) * 65536;
+        if (!used_.contains(dark)) {
+            used_.insert(dark);
+            ++nextDark_;
+            return dark;
+        }
+    }
+    return colour;
 }
 
 bool ElectiveNameExists(const ProjectData& d, const QString& name)

@@ -31,8 +31,10 @@ bool IsSubjectColourUsed(const ProjectData& d, qint32 colour);
 qint32 PickSubjectColour(const ProjectData& d, const ColourRandom& random = {});
 
 // PickSubjectColour for many subjects in a row (reading an old project file
-// with thousands of names): the used colours are gathered once, and each
-// pick is marked used for the next.
+// or a long defprofil.txt): the used colours are gathered once, and each
+// pick is marked used for the next. When the draws keep meeting used
+// colours, the next free dark colours in order are taken from then on; with
+// every colour used, a used one.
 class SubjectColourPicker {
 public:
     explicit SubjectColourPicker(const ProjectData& d, ColourRandom random = {});
@@ -41,6 +43,9 @@ public:
 private:
     QSet<qint32> used_;
     ColourRandom random_;
+    int nextPalette_ = 0; // the palette entries before it are used
+    int nextDark_ = 0;    // where the search in order goes on
+    bool inOrder_ = false; // the draws found no free colour once
 };
 bool ElectiveNameExists(const ProjectData& d, const QString& name);
 

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <utility>
+
 namespace quib {
 
 template <int N>
@@ -17,6 +19,18 @@ public:
     ShortString() = default;
     ShortString(const QString& text) { set(text); } // NOLINT: implicit on purpose
     ShortString(const char* text) { set(QString::fromUtf8(text)); } // NOLINT
+
+    // A text read from a file: at most N characters, every one decoded from
+    // Windows-1250, so it is kept as it is (set() would give the same text).
+    static ShortString FromStored(QString text)
+    {
+        ShortString s;
+        if (text.size() <= N)
+            s.value_ = std::move(text);
+        else
+            s.set(text);
+        return s;
+    }
 
     // Cuts the text to the capacity; characters with no Windows-1250 code become "?".
     void set(const QString& text) { value_ = ToWin1250Representable(text).left(N); }

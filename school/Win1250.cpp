@@ -26,11 +26,38 @@ constexpr std::array<char16_t, 128> HighHalf = {
     0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
 };
 
+// Every byte's character.
+constexpr std::array<char16_t, 256> ByteToChar = [] {
+    std::array<char16_t, 256> t{};
+    for (int b = 0; b < 0x80; ++b)
+        t[size_t(b)] = char16_t(b);
+    for (int b = 0; b < 0x80; ++b)
+        t[size_t(0x80 + b)] = HighHalf[size_t(b)];
+    return t;
+}();
+
+// The byte of every character below the table's end, -1 for none. The
+// highest character of the code page is U+2122.
+constexpr int CharTableSize = 0x2123;
+const std::array<qint16, CharTableSize>& CharToByte()
+{
+    static const std::array<qint16, CharTableSize> table = [] {
+        std::array<qint16, CharTableSize> t{};
+        t.fill(-1);
+        for (int b = 0; b < 0x80; ++b)
+            t[size_t(b)] = qint16(b);
+        for (int b = 0; b < 0x80; ++b)
+            t[HighHalf[size_t(b)]] = qint16(0x80 + b);
+        return t;
+    }();
+    return table;
+}
+
 } // namespace
 
 QChar Win1250ToUnicode(quint8 byte)
 {
-    return byte < 0x80 ? QChar(char16_t(byte)) : QChar(HighHalf[byte - 0x80]);
+    return QChar(ByteToChar[byte]);
 }
 
 int UnicodeToWin1250(QChar c)
@@ -38,29 +65,37 @@ int UnicodeToWin1250(QChar c)
     const char16_t u = c.unicode();
     if (u < 0x80)
         return u;
-    for (int i = 0; i < 128; ++i)
-        if (HighHalf[i] == u)
-            return 0x80 + i;
-    return -1;
+    return u < CharTableSize ? CharToByte()[u] : -1;
 }
 
 QString DecodeWin1250(QByteArrayView bytes)
 {
-    QString out;
-    out.resize(bytes.size());
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        out[i] = Win1250ToUnicode(quint8(bytes[i]));
+    const qsizetype n = bytes.size();
+    if (n == 0)
+        return QString();
+    QString out(n, Qt::Uninitialized);
+    char16_t* dst = reinterpret_cast<char16_t*>(out.data());
+    const char* src = bytes.data();
+    for (qsizetype i = 0; i < n; ++i)
+        dst[i] = ByteToChar[quint8(src[i])];
     return out;
+}
+
+void EncodeWin1250Into(char* out, QStringView text)
+{
+    const std::array<qint16, CharTableSize>& table = CharToByte();
+    const char16_t* src = text.utf16();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = src[i];
+        const int b = u < CharTableSize ? table[u] : -1;
+        out[i] = char(b < 0 ? '?' : b);
+    }
 }
 
 QByteArray EncodeWin1250(const QString& text)
 {
-    QByteArray out;
-    out.resize(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const int b = UnicodeToWin1250(text[i]);
-        out[i] = char(b < 0 ? '?' : b);
-    }
+    QByteArray out(text.size(), Qt::Uninitialized);
+    EncodeWin1250Into(out.data(), text);
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 
 namespace quib {
 
@@ -21,6 +22,8 @@ QString DecodeWin1250(QByteArrayView bytes);
 
 // Text to bytes; a character with no code becomes "?".
 QByteArray EncodeWin1250(const QString& text);
+// The same into text.size() bytes at out.
+void EncodeWin1250Into(char* out, QStringView text);
 
 // The text as the code page can hold it: every character with no code is "?".
 QString ToWin1250Representable(const QString& text);

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the test build (AddressSanitizer and
 # UndefinedBehaviorSanitizer, warnings as errors) and runs every test, then
-# the fuzzers of the project file and the map file, 60 seconds between them,
-# on the committed seeds.
+# the fuzzers of the project file, the map file, the template file and the
+# help text, 80 seconds between them, on the committed seeds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup-deps.sh
@@ -16,7 +16,7 @@ if command -v clang++ >/dev/null 2>&1 && [ -d fuzz ]; then
   cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DQUIB_FUZZ=ON -DQUIB_TESTS=OFF -DQUIB_APP=OFF
   cmake --build build-fuzz -j "$jobs"
-  bash fuzz/run.sh build-fuzz 60
+  bash fuzz/run.sh build-fuzz 80
 fi
 
 # The tests' closing line comes last, after the fuzzer's statistics.

@@ -162,7 +162,7 @@ CellPaint BuildCellPaint(const ProjectData& d, const PlanEditState& state, const
         qint32 unassigned = 0;
         qint32 mismatch = 0;
         for (int r = 0; r < d.Plan.size(); ++r) {
-            const CellErrors e = CollectCellErrors(d, r + 1, column);
+            const CellErrorCounts e = CountCellErrors(d, r + 1, column);
             unassigned += e.UnassignedCount;
             mismatch += e.MismatchCount;
         }
@@ -237,7 +237,7 @@ CellPaint BuildCellPaint(const ProjectData& d, const PlanEditState& state, const
             paint.RoomText = QLatin1Char(' ') + room->Symbol.str();
     }
 
-    const CellErrors errors = CollectCellErrors(d, gridRow, column);
+    const CellErrorCounts errors = CountCellErrors(d, gridRow, column);
     paint.BlueTriangle = errors.UnassignedCount > 0 && options.ShowUnassigned;
     paint.RedTriangle = errors.MismatchCount > 0 && options.ShowMismatch;
     paint.WhiteTriangleOutline = options.ColouredCells;
@@ -263,10 +263,20 @@ QString FitCellText(const QString& text, const QString& ellipsis, const QString&
 {
     if (measure(text + suffix, fontHeight) < maxWidth)
         return text;
-    QString cut = text;
-    while (!cut.isEmpty() && measure(cut + ellipsis + suffix, fontHeight) >= maxWidth)
-        cut.chop(1);
-    return cut + ellipsis;
+    // The longest start that fits with the ellipsis and the suffix, none
+    // when nothing does: a longer start is never narrower, so halving finds
+    // the start that dropping one character after another would stop at.
+    auto fits = [&](qsizetype n) { return measure(text.left(n) + ellipsis + suffix, fontHeight) < maxWidth; };
+    qsizetype lo = 0;
+    qsizetype hi = text.size();
+    while (lo < hi) {
+        const qsizetype mid = (lo + hi + 1) / 2;
+        if (fits(mid))
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return text.left(lo) + ellipsis;
 }
 
 LessonTextLayout LayoutLessonText(const QString& subject, const QString& room, const QString& ellipsis,
@@ -342,6 +352,28 @@ size_t qHash(const FitKey& k, size_t seed = 0)
 // every zoom; a full table starts afresh rather than grow without end.
 constexpr qsizetype MaxKeptFits = 200000;
 
+// A text's width at a cell font depends on nothing but the text and the
+// height (the family list is fixed): the widths measured while fitting are
+// kept as well, as the starts that fitting probes recur over many cells
+// ("Mat..." beside every room number).
+struct MeasureKey {
+    int Height = 0;
+    QString Text;
+    bool operator==(const MeasureKey&) const = default;
+};
+
+size_t qHash(const MeasureKey& k, size_t seed = 0) { return qHashMulti(seed, k.Height, k.Text); }
+
+constexpr qsizetype MaxKeptWidths = 200000;
+
+QHash<MeasureKey, int>& KeptWidths()
+{
+    thread_local QHash<MeasureKey, int> widths;
+    if (widths.size() >= MaxKeptWidths)
+        widths.clear();
+    return widths;
+}
+
 QHash<FitKey, LessonTextLayout>& KeptFits()
 {
     thread_local QHash<FitKey, LessonTextLayout> fits;
@@ -372,8 +404,15 @@ const QFont& PlanCellPainter::Font(int height, bool bold)
 
 int PlanCellPainter::Measure(const QString& text, int height)
 {
+    QHash<MeasureKey, int>& widths = KeptWidths();
+    MeasureKey key{std::max(1, height), text};
+    auto it = widths.constFind(key);
+    if (it != widths.constEnd())
+        return *it;
     Font(height);
-    return fonts_->ByKey.at(std::max(1, height) * 2).Metrics.horizontalAdvance(text);
+    const int width = fonts_->ByKey.at(key.Height * 2).Metrics.horizontalAdvance(text);
+    widths.insert(std::move(key), width);
+    return width;
 }
 
 void PaintPlanCell(QPainter& painter, const QRect& rect, const CellPaint& paint)
@@ -467,6 +506,15 @@ const QImage* KeepableTarget(QPainter& p, const QRect& rect, const CellPaint& pa
 }
 
 } // namespace
+
+void ClearKeptCellPaint()
+{
+    KeptCells& cells = SharedCells();
+    cells.Pictures.clear();
+    cells.Bytes = 0;
+    KeptFits().clear();
+    KeptWidths().clear();
+}
 
 void PlanCellPainter::Paint(QPainter& p, const QRect& rect, const CellPaint& paint)
 {

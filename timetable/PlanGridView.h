@@ -193,6 +193,10 @@ private:
 // One cell with a painter of its own.
 void PaintPlanCell(QPainter& painter, const QRect& rect, const CellPaint& paint);
 
+// Forgets the cell pictures and fitted texts kept by the painters of this
+// thread, so the next frame starts as the page's first one does.
+void ClearKeptCellPaint();
+
 // --- the left panel ---
 
 struct LeftPanelPaintSpec {

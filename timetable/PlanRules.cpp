@@ -7,6 +7,8 @@
 #include "timetable/PlanModel.h"
 
 #include <algorithm>
+#include <array>
+#include <bitset>
 #include <cstdlib>
 #include <vector>
 
@@ -39,6 +41,80 @@ int ClassColumnOf(const ProjectData& d, int cohort, int classIndex)
     }
     return -1;
 }
+
+// The member codes that name an entry of the class structure (every code
+// ForEachMember visits) as a set: on the stack for the class structure the
+// limits allow.
+class MemberCodeSet {
+public:
+    explicit MemberCodeSet(const ProjectData& d)
+    {
+        const size_t size = size_t(MemberCode(int(d.Cohorts.size()), MaxClassesPerCohort)) + 1;
+        if (size > small_.size())
+            large_.assign(size, false);
+    }
+    void Add(qint32 code)
+    {
+        if (large_.empty())
+            small_.set(size_t(code));
+        else
+            large_[size_t(code)] = true;
+    }
+    bool Has(qint32 code) const { return large_.empty() ? small_.test(size_t(code)) : bool(large_[size_t(code)]); }
+
+private:
+    std::bitset<size_t(MemberCode(MaxCohorts, MaxClassesPerCohort)) + 1> small_;
+    std::vector<bool> large_;
+};
+
+// The class column of every member of an elective group, as ClassColumnOf
+// finds it (the first class column of that cohort and class index), in one
+// pass over the class columns that ends once every member has its column;
+// indexed by member code.
+class MemberColumns {
+public:
+    template <typename ForEach>
+    MemberColumns(const ProjectData& d, ForEach forEachMember)
+    {
+        const size_t size = size_t(MemberCode(int(d.Cohorts.size()), MaxClassesPerCohort)) + 1;
+        if (size > small_.size()) {
+            large_.assign(size, Unsought);
+            columns_ = large_.data();
+        } else {
+            std::fill(small_.begin(), small_.begin() + qsizetype(size), Unsought);
+            columns_ = small_.data();
+        }
+        int sought = 0;
+        forEachMember([&](qint32 code) {
+            if (columns_[size_t(code)] == Unsought) {
+                columns_[size_t(code)] = -1;
+                ++sought;
+            }
+            return false;
+        });
+        const int limit = ClassColumnLimit(d);
+        for (int i = 0; i < limit && sought > 0; ++i) {
+            const Tkolumna& c = d.PlanColumns[i];
+            if (c.Cohort < 1 || c.Cohort > d.Cohorts.size() || c.ClassIndex < 1 || c.ClassIndex > MaxClassesPerCohort)
+                continue;
+            int& column = columns_[size_t(MemberCode(c.Cohort, c.ClassIndex))];
+            if (column == -1) {
+                column = i;
+                --sought;
+            }
+        }
+    }
+    MemberColumns(const MemberColumns&) = delete;
+    MemberColumns& operator=(const MemberColumns&) = delete;
+    // The class column of a member; -1 when it has none.
+    int Of(qint32 code) const { return columns_[size_t(code)]; }
+
+private:
+    static constexpr int Unsought = -2;
+    std::array<int, size_t(MemberCode(MaxCohorts, MaxClassesPerCohort)) + 1> small_;
+    std::vector<int> large_;
+    int* columns_ = nullptr;
+};
 
 bool NamesClass(const ProjectData& d, qint32 code)
 {
@@ -155,12 +231,16 @@ bool IsTeacherWorkingAt(const ProjectData& d, int teacher, int row)
         && teacherEnd >= lessonEnd;
 }
 
-CellErrors CollectCellErrors(const ProjectData& d, int row, int column)
+namespace {
+
+// The errors of a cell in their order: add(unassigned, line) for each, the
+// line a function giving its text, so counting builds no text.
+template <typename Add>
+void VisitCellErrors(const ProjectData& d, int row, int column, Add add)
 {
-    CellErrors e;
     const Tkomorka* cell = CellAt(d, row - 1, column);
     if (!cell)
-        return e;
+        return;
     const Tklasa* owner = ColumnClass(d, column);
 
     for (int w = 1; w <= WeekSlots; ++w) {
@@ -169,30 +249,47 @@ CellErrors CollectCellErrors(const ProjectData& d, int row, int column)
             continue;
         const qint32 room = ValidRoom(d, slot.Room);
         const qint32 teacher = ValidTeacher(d, slot.Teacher);
-        auto add = [&e](qint32& counter, const QString& line) {
-            ++counter;
-            e.Text += QLatin1Char('\r');
-            e.Text += line;
-        };
 
         if (room == 0)
-            add(e.UnassignedCount, QStringLiteral(" - Nie przypisano numeru sali."));
+            add(true, [] { return QStringLiteral(" - Nie przypisano numeru sali."); });
         if (teacher == 0)
-            add(e.UnassignedCount, QStringLiteral(" - Nie przypisano nauczyciela prowadzącego."));
+            add(true, [] { return QStringLiteral(" - Nie przypisano nauczyciela prowadzącego."); });
         if (teacher > 0 && !IsTeacherWorkingAt(d, teacher - 1, row))
-            add(e.MismatchCount, QStringLiteral(" - Przypisany nauczyciel nie pracuje o tej godzinie."));
+            add(false, [] { return QStringLiteral(" - Przypisany nauczyciel nie pracuje o tej godzinie."); });
         if (room > 0) {
             const Tsala& r = d.Rooms[room - 1];
             if (r.PreparedFor > 0 && r.PreparedFor != slot.Subject)
-                add(e.MismatchCount, QStringLiteral(" - Sala nie została przygotowana do prowadzenia przedmiotu."));
+                add(false, [] { return QStringLiteral(" - Sala nie została przygotowana do prowadzenia przedmiotu."); });
             if (r.Available == 0)
-                add(e.MismatchCount, QStringLiteral(" - Sala jest niedostępna."));
+                add(false, [] { return QStringLiteral(" - Sala jest niedostępna."); });
             if (owner && r.Capacity < owner->StudentCount)
-                add(e.MismatchCount, QStringLiteral(" - Liczba uczniów w klasie jest zbyt duża dla wybranej sali."));
+                add(false, [] { return QStringLiteral(" - Liczba uczniów w klasie jest zbyt duża dla wybranej sali."); });
         }
         if (teacher > 0 && !TeacherHasQualification(d, teacher - 1, slot.Subject - 1))
-            add(e.MismatchCount, QStringLiteral(" - Kwalifikacje nauczyciela nie pozwalają prowadzić wybranego przedmiotu."));
+            add(false, [] {
+                return QStringLiteral(" - Kwalifikacje nauczyciela nie pozwalają prowadzić wybranego przedmiotu.");
+            });
     }
+}
+
+} // namespace
+
+CellErrors CollectCellErrors(const ProjectData& d, int row, int column)
+{
+    CellErrors e;
+    VisitCellErrors(d, row, column, [&e](bool unassigned, auto line) {
+        ++(unassigned ? e.UnassignedCount : e.MismatchCount);
+        e.Text += QLatin1Char('\r');
+        e.Text += line();
+    });
+    return e;
+}
+
+CellErrorCounts CountCellErrors(const ProjectData& d, int row, int column)
+{
+    CellErrorCounts e;
+    VisitCellErrors(d, row, column,
+                    [&e](bool unassigned, auto) { ++(unassigned ? e.UnassignedCount : e.MismatchCount); });
     return e;
 }
 
@@ -204,10 +301,10 @@ ElectiveClash CheckElectiveClash(const ProjectData& d, int column, int planRow, 
         return result;
 
     if (k->IsElectiveGroup != 0) {
-        std::vector<bool> isOwn(size_t(MemberCode(int(d.Cohorts.size()), MaxClassesPerCohort)) + 1, false);
+        MemberCodeSet isOwn(d);
         bool hasMembers = false;
         ForEachMember(d, *k, [&](qint32 code) {
-            isOwn[size_t(code)] = true;
+            isOwn.Add(code);
             hasMembers = true;
             return false;
         });
@@ -223,7 +320,7 @@ ElectiveClash CheckElectiveClash(const ProjectData& d, int column, int planRow, 
             qint32 common = 0;
             if (!ForEachMember(d, *other, [&](qint32 code) {
                     common = code;
-                    return bool(isOwn[size_t(code)]);
+                    return isOwn.Has(code);
                 }))
                 continue;
             const MemberClass m = DecodeMemberCode(common);
@@ -270,9 +367,10 @@ MembersBusy CheckElectiveMembersBusy(const ProjectData& d, int column, int row, 
         return result;
     }
     bool busy = false;
+    const MemberColumns columns(d, [&](auto visit) { ForEachMember(d, *group, visit); });
     const bool unplaced = ForEachMember(d, *group, [&](qint32 code) {
         const MemberClass m = DecodeMemberCode(code);
-        const int classColumn = ClassColumnOf(d, m.Cohort, m.ClassIndex);
+        const int classColumn = columns.Of(code);
         if (classColumn < 0)
             return true;
         if (HasLessonAt(d, row - 1, classColumn)) {

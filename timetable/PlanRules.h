@@ -65,6 +65,13 @@ struct CellErrors {
 // `column`, over all four week slots that hold a lesson.
 CellErrors CollectCellErrors(const ProjectData& d, int row, int column);
 
+struct CellErrorCounts {
+    qint32 UnassignedCount = 0;
+    qint32 MismatchCount = 0;
+};
+// The counts of CollectCellErrors without the text, for painting.
+CellErrorCounts CountCellErrors(const ProjectData& d, int row, int column);
+
 struct ElectiveClash {
     bool Clear = true;     // no clash
     QString Message;

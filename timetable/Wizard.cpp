@@ -187,8 +187,74 @@ private:
     std::vector<Lists> entries_;
 };
 
-LessonPick Pick(ProjectData& d, CandidateCache& cache, int subject, const LessonPickOptions& options, int column,
-                int planRow)
+// Who and what the other columns of one plan row hold, for the candidate
+// pairs of one cell: the move check's passes over the row for a new lesson's
+// teacher and room, answered without going over the row again for every
+// pair. Rooms and teachers are numbers (index + 1); the marks of a row carry
+// the row's stamp, so nothing is cleared between cells.
+class RowBusy {
+public:
+    explicit RowBusy(const ProjectData& d)
+        : roomStamp_(size_t(d.Rooms.size()) + 1, 0)
+        , roomWeeks_(size_t(d.Rooms.size()) + 1, 0)
+        , teacherStamp_(size_t(d.Teachers.size()) + 1, 0)
+    {
+    }
+
+    // The lessons of every column of plan row `planRow` but `column`.
+    void Collect(const ProjectData& d, int planRow, int column)
+    {
+        ++stamp_;
+        const PlanRow& cells = d.Plan[planRow];
+        const qsizetype rooms = qsizetype(roomStamp_.size()) - 1;
+        const qsizetype teachers = qsizetype(teacherStamp_.size()) - 1;
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            if (i == column)
+                continue;
+            for (int j = 1; j <= WeekSlots; ++j) {
+                const Tlekcja& other = cells[i].Weeks[j];
+                if (!other.HasLesson())
+                    continue;
+                if (other.Room >= 1 && other.Room <= rooms) {
+                    const size_t r = size_t(other.Room);
+                    if (roomStamp_[r] != stamp_) {
+                        roomStamp_[r] = stamp_;
+                        roomWeeks_[r] = 0;
+                    }
+                    roomWeeks_[r] |= LessonWeeks(cells[i], j);
+                }
+                if (other.Teacher >= 1 && other.Teacher <= teachers)
+                    teacherStamp_[size_t(other.Teacher)] = stamp_;
+            }
+        }
+    }
+
+    // Another column has a lesson in room `room` in one of `weeks`.
+    bool RoomTaken(qint32 room, CycleWeeks weeks) const
+    {
+        const size_t r = size_t(room);
+        return roomStamp_[r] == stamp_ && (roomWeeks_[r] & weeks) != 0;
+    }
+    // Another column has a lesson with teacher `teacher` in any week.
+    bool TeacherTaken(qint32 teacher) const { return teacherStamp_[size_t(teacher)] == stamp_; }
+
+private:
+    quint32 stamp_ = 0;
+    std::vector<quint32> roomStamp_;
+    std::vector<CycleWeeks> roomWeeks_;
+    std::vector<quint32> teacherStamp_;
+};
+
+// Every pair (teacher, room) tried asks the move check in direct mode about
+// the cell, with a subject in week slot 1 while it asks. The answer splits
+// in two: what does not depend on the pair (the elective refusals, and the
+// clashes of the room and teacher the cell still names) comes from one move
+// check with no teacher and no room of its own; the clashes of the pair's
+// teacher and room with the other columns come from the row's marks, which
+// compare the weeks in which the lessons take place as the move check's
+// passes do (LessonWeeks).
+LessonPick Pick(ProjectData& d, CandidateCache& cache, RowBusy& busy, int subject, const LessonPickOptions& options,
+                int column, int planRow)
 {
     LessonPick none;
     Tkomorka* cell = CellAt(d, planRow, column);
@@ -197,6 +263,9 @@ LessonPick Pick(ProjectData& d, CandidateCache& cache, int subject, const Lesson
         return none;
     const QList<int> subjects = CandidateSubjects(d, subject, column);
     PlanEditState scratch; // the clash marker of a search is nobody's business
+    bool checked = false;
+    bool cellTeacherClash = false, cellRoomClash = false;
+    CycleWeeks movedWeeks = 0;
 
     for (const int s : subjects) {
         const QList<qint32>& teachers = cache.Teachers(s);
@@ -205,18 +274,27 @@ LessonPick Pick(ProjectData& d, CandidateCache& cache, int subject, const Lesson
         while (t < teachers.size() && q < rooms.size()) {
             const qint32 teacher = teachers[t];
             const qint32 room = rooms[q];
-            const qint32 kept = cell->Weeks[1].Subject;
-            cell->Weeks[1].Subject = 1;
-            const MoveCheckResult check = CheckMoveConflicts(d, scratch, -teacher, -room, planRow, column);
-            cell->Weeks[1].Subject = kept;
-            // Whatever refuses the cell refuses it for every subject.
-            if (!check.Message.isEmpty())
-                return none;
+            if (!checked) {
+                checked = true;
+                const qint32 kept = cell->Weeks[1].Subject;
+                cell->Weeks[1].Subject = 1;
+                // Numbers past the lists name no teacher and no room.
+                const MoveCheckResult check = CheckMoveConflicts(d, scratch, -int(d.Teachers.size() + 1),
+                                                                 -int(d.Rooms.size() + 1), planRow, column);
+                movedWeeks = CellLessonWeeks(*cell);
+                cell->Weeks[1].Subject = kept;
+                // Whatever refuses the cell refuses it for every subject.
+                if (!check.Message.isEmpty())
+                    return none;
+                cellTeacherClash = check.TeacherClash != 0;
+                cellRoomClash = check.RoomClash != 0;
+                busy.Collect(d, planRow, column);
+            }
 
-            bool teacherClash = check.TeacherClash != 0;
+            bool teacherClash = cellTeacherClash || busy.TeacherTaken(teacher);
             if (s == 0 && k->FormTutor != teacher)
                 teacherClash = true;
-            bool roomClash = check.RoomClash != 0;
+            bool roomClash = cellRoomClash || busy.RoomTaken(room, movedWeeks);
             if (teacherClash) {
                 ++t;
             } else if (!options.AllowOutsideHours && !IsTeacherWorkingAt(d, teacher - 1, planRow + 1)) {
@@ -245,8 +323,8 @@ bool HasLesson(const ProjectData& d, int planRow, int column)
 }
 
 // One day of one column; returns the lessons placed.
-int SweepDay(ProjectData& d, CandidateCache& cache, const WizardOptions& o, const LessonPickOptions& pick,
-             int column, int day)
+int SweepDay(ProjectData& d, CandidateCache& cache, RowBusy& busy, const WizardOptions& o,
+             const LessonPickOptions& pick, int column, int day)
 {
     const int hours = d.HoursPerDay;
     const int base = day * hours;
@@ -277,7 +355,7 @@ int SweepDay(ProjectData& d, CandidateCache& cache, const WizardOptions& o, cons
             && !here && last < h;
         if (!candidate)
             continue;
-        const LessonPick found = Pick(d, cache, -1, pick, column, r);
+        const LessonPick found = Pick(d, cache, busy, -1, pick, column, r);
         if (!found.Found)
             continue;
         Tkomorka& cell = d.Plan[r][column];
@@ -361,7 +439,8 @@ QList<qint32> OrderCandidateRooms(const ProjectData& d, int subject, bool suitab
 LessonPick PickLessonForCell(ProjectData& d, int subject, const LessonPickOptions& options, int column, int planRow)
 {
     CandidateCache cache(d, options);
-    return Pick(d, cache, subject, options, column, planRow);
+    RowBusy busy(d);
+    return Pick(d, cache, busy, subject, options, column, planRow);
 }
 
 namespace {
@@ -430,6 +509,7 @@ WizardResult RunTimetableWizard(ProjectData& d, const WizardOptions& options, co
     const LessonPickOptions pick{options.SuitableRoomsOnly, options.QualifiedOnly, options.AllowSmallRooms,
                                  options.AllowOutsideHours};
     CandidateCache cache(d, pick);
+    RowBusy busy(d);
     const int classColumns = int(std::clamp<qsizetype>(d.ClassColumnCount, 0, d.PlanColumns.size()));
     // The run ends at the first sweep that places nothing, which no count
     // of sweeps foretells: the progress counts the lessons placed.
@@ -454,7 +534,7 @@ WizardResult RunTimetableWizard(ProjectData& d, const WizardOptions& options, co
         for (int c = 0; c < classColumns; ++c) {
             for (int day = 0; day < PlanDayCount; ++day)
                 if (options.Days[size_t(day)])
-                    placed += SweepDay(d, cache, options, pick, c, day);
+                    placed += SweepDay(d, cache, busy, options, pick, c, day);
             if (hooks.KeepResponsive)
                 hooks.KeepResponsive();
         }

@@ -9,6 +9,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -54,6 +55,10 @@ void TPomoc::LoadHelpDocument(const QString& programFolder) {
         ShowMessageOk(HelpFileBusyText());
         RichEdit1->clear();
     }
+    // The document is read in at the cursor, which is left at its end:
+    // the help starts at its first line.
+    RichEdit1->moveCursor(QTextCursor::Start);
+    RichEdit1->ensureCursorVisible();
 }
 
 void TPomoc::BitBtn2Click() {

@@ -1,5 +1,7 @@
 #include "app/ui/Tkrok.h"
 
+#include <algorithm>
+
 #include "platform/RtfReader.h"
 #include "school/Messages.h"
 
@@ -10,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QStyle>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -96,7 +99,6 @@ Tkrok::Tkrok(const QString& programFolder, std::function<void(int)> runStep, std
     TreeView1->setFont(QFont(QStringLiteral("Tahoma"), 8));
     TreeView1->setMouseTracking(true); // hot tracking
     TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    TreeView1->setFixedWidth(170);
     const QIcon stepIcon = style()->standardIcon(QStyle::SP_ArrowRight);
     const QIcon infoIcon = style()->standardIcon(QStyle::SP_MessageBoxInformation);
     const QIcon commandIcon = style()->standardIcon(QStyle::SP_CommandLink);
@@ -107,21 +109,27 @@ Tkrok::Tkrok(const QString& programFolder, std::function<void(int)> runStep, std
         for (const NodeSpec& child : step.children) {
             auto* leaf = new QTreeWidgetItem(node, QStringList{Utf8(child.text)});
             leaf->setData(0, StateRole, child.state);
-            leaf->setToolTip(0, leaf->text(0)); // the narrow tree cuts the longer ones
             leaf->setIcon(0, child.state == TutorialInformation ? infoIcon : commandIcon);
             if (child.state > TutorialStep && available && !available(child.state))
                 leaf->setFlags(leaf->flags() & ~Qt::ItemIsEnabled);
         }
     }
     TreeView1->expandAll();
+    // The tree is as wide as its longest node needs at this system's font,
+    // scroll bar included; the text beside it takes the rest.
+    const int treeWidth = static_cast<QAbstractItemView*>(TreeView1)->sizeHintForColumn(0) + 2 * TreeView1->frameWidth()
+        + TreeView1->verticalScrollBar()->sizeHint().width() + 4;
+    TreeView1->setFixedWidth(std::max(170, treeWidth));
     row->addWidget(TreeView1);
     RichEdit1 = new QTextEdit(this);
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
     RichEdit1->setReadOnly(true);
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     RichEdit1->setFont(QFont(QStringLiteral("Tahoma"), 8));
-    // The welcome text keeps its own line breaks.
-    RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
+    // The welcome text keeps its own line breaks, and breaks a line that is
+    // wider than the box at this system's font rather than scroll sideways.
+    RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
+    RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     RichEdit1->setPlainText(TutorialWelcomeText());
     row->addWidget(RichEdit1, 1);
     layout->addLayout(row);

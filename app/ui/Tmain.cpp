@@ -8,6 +8,7 @@
 #include "editors/ui/Tmapaszkoly.h"
 #include "platform/FatalError.h"
 #include "platform/FileDialogs.h"
+#include "platform/ui/HelpViewer.h"
 #include "school/Messages.h"
 #include "school/SchoolData.h"
 #include "school/Settings.h"
@@ -105,6 +106,8 @@ Tmain::Tmain(const QString& programFolder, QWidget* parent)
     hooks_.AfterReset = [this](ProjectData&) { AfterProjectReset(); };
 
     RunLessonHours = [this] { SpeedButton24Click(); };
+    // Every "Pomoc" button opens the pages beside this program.
+    SetHelpProgramFolder(programFolder_);
 
     FormCreate();
     // The window sees every key before the focused control does, and no key

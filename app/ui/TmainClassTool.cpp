@@ -47,7 +47,10 @@ void Tmain::BuildClassTool()
         ClassTool->FillClassSubjectList();
     };
     SchoolInfoChanged = [this] {
-        ShowClassInTool();
+        ClassTool->FillSchoolChoice();
+        // A range keeps its panel, so a school just added can be chosen.
+        if (CurrentPage == 2 && ClassTool->isVisible() && !ClassTool->ShowsRange())
+            ShowClassInTool();
         Classes->DrawClassMap();
     };
     connect(&SubjectNotifier, &SubjectListNotifier::SubjectRemoved, ClassTool, [this] {
@@ -110,7 +113,7 @@ void Tmain::UpdateClassToolVisibility()
     if (!classToolPlaced_ && isVisible()) {
         classToolPlaced_ = true;
         const QRect frame = geometry();
-        ClassTool->adjustSize();
+        ClassTool->FitHeight();
         ClassTool->move(frame.x() + frame.width() - ClassTool->width() - 24, frame.y() + 107);
     }
     if (!ClassTool->isVisible()) {

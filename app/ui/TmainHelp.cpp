@@ -32,7 +32,8 @@ void Tmain::ConnectHelpCommands()
 
 bool Tmain::ShowHelp(int context)
 {
-    return ApplicationHelpViewer().ShowContext(programFolder_, context);
+    SetHelpProgramFolder(programFolder_);
+    return ShowHelpContext(context);
 }
 
 void Tmain::Pomoc2Click()

@@ -1,6 +1,8 @@
 // The main window's plan check report and timetable wizard commands.
 
 #include "app/ui/Tmain.h"
+
+#include "platform/ui/HelpViewer.h"
 #include "timetable/Wizard.h"
 #include "timetable/ui/TSprawdz.h"
 #include "timetable/ui/TWizard.h"
@@ -79,7 +81,7 @@ void Tmain::SpeedButton34Click()
 {
     if (WizardRunning)
         return;
-    TWizard dialog(this);
+    TWizard dialog(this, [this] { ShowHelp(HelpWizard); });
     if (dialog.exec() != QDialog::Accepted) {
         if (RepaintPlanGrid)
             RepaintPlanGrid();

@@ -1,5 +1,7 @@
 #include "editors/ui/Tedycjaprofili.h"
 
+#include <algorithm>
+
 #include "editors/ProfileEditor.h"
 #include "editors/ui/CheckListDelegate.h"
 #include "platform/PrintFonts.h"
@@ -87,10 +89,18 @@ Tedycjaprofili::Tedycjaprofili(ProjectData& d, QWidget* parent) : FramedDialog(p
     setFixedSize(900, 520);
     OpenSubjectDrafts(d_);
 
+    // Each heading stands over its column, moved right only as far as the
+    // one before it needs at this system's font, so no two run together.
     const char* headers[] = {"Lp.", "Kolor", "Wymagany", "Krótka nazwa", "Pełna nazwa", "Skala ocen"};
     const int headerX[] = {5, 33, 70, 110, 250, 450};
-    for (int i = 0; i < 6; ++i)
-        Label(this, QString::fromUtf8(headers[i]), QRect(12 + headerX[i], 36, 100, 16));
+    int nextFree = 0;
+    for (int i = 0; i < 6; ++i) {
+        QLabel* heading = Label(this, QString::fromUtf8(headers[i]), QRect());
+        const QSize size = heading->sizeHint();
+        const int x = std::max(12 + headerX[i], nextFree);
+        heading->setGeometry(x, 36, size.width(), std::max(16, size.height()));
+        nextFree = x + size.width() + 6;
+    }
 
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
@@ -125,7 +135,9 @@ Tedycjaprofili::Tedycjaprofili(ProjectData& d, QWidget* parent) : FramedDialog(p
 
     RefillRows(-1);
 
-    connect(ListBox1, &QListWidget::currentRowChanged, this, [this] {
+    // A click makes the row current before it selects it: follow the
+    // selection, which both the mouse and the keys change last.
+    connect(ListBox1, &QListWidget::itemSelectionChanged, this, [this] {
         ShowSelectedDraft();
         UpdateProfileControls();
     });

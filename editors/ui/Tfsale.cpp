@@ -174,6 +174,8 @@ Tfsale::Tfsale(const ProjectData& d, qint32 standardCapacity, QWidget* parent)
     CheckListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(CheckListBox1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { UpdateRoomControls(); });
+    connect(CheckListBox1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { UpdateRoomControls(); });
     connect(CheckListBox1, &QListView::doubleClicked, this, [this] { BitBtn4Click(); });
 
     Label(this, QStringLiteral("Rodzaj sali:"), {354, 50, 150, 16});
@@ -254,8 +256,10 @@ void Tfsale::FormShow()
 
 int Tfsale::SelectedRow() const
 {
+    // The list makes its first row current when it takes the focus, without
+    // highlighting it: only a highlighted row is a selected room.
     const QModelIndex current = CheckListBox1->currentIndex();
-    return current.isValid() ? current.row() : -1;
+    return current.isValid() && CheckListBox1->selectionModel()->isSelected(current) ? current.row() : -1;
 }
 
 void Tfsale::SelectRow(int row)

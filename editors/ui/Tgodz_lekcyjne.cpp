@@ -1,5 +1,7 @@
 #include "editors/ui/Tgodz_lekcyjne.h"
 
+#include "platform/ui/HelpViewer.h"
+
 #include "editors/LessonHours.h"
 #include "school/Messages.h"
 #include "school/SchoolData.h"
@@ -201,12 +203,11 @@ Tgodz_lekcyjne::Tgodz_lekcyjne(ProjectData& d, QWidget* parent)
     BitBtn3->setAutoDefault(false);
     connect(BitBtn3, &QPushButton::clicked, this, &Tgodz_lekcyjne::BitBtn3Click);
 
-    // Help opens once the help pages exist.
     SpeedButton33 = new QToolButton(this);
     SpeedButton33->setObjectName(QStringLiteral("SpeedButton33"));
     SpeedButton33->setText(QStringLiteral("Pomoc"));
     SpeedButton33->setGeometry(right, GridTop + 110, 130, 26);
-    SpeedButton33->setEnabled(false);
+    connect(SpeedButton33, &QToolButton::clicked, this, [] { ShowHelpContext(HelpLessonHours); });
 
     const int bottom = height() - 40;
     BitBtn1 = new QPushButton(QStringLiteral("&Ok"), this);

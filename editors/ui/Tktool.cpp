@@ -5,6 +5,8 @@
 #include "editors/ui/CheckListDelegate.h"
 #include "editors/ui/TPrzedmioty.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
@@ -334,13 +336,24 @@ void Tktool::BuildRangePanel()
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
-    Caption(Panel7, l, U("Wybierz do której szkoły należą\nzaznaczone klasy."));
+    // One paragraph: the window is too narrow for the first line at every font.
+    Caption(Panel7, l, U("Wybierz do której szkoły należą zaznaczone klasy."));
     ComboBox3 = new QComboBox(Panel7);
     ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
     l->addWidget(ComboBox3);
     SpeedButton10 = Button(Panel7, l, "SpeedButton10", U("Edytuj szkoły"));
     connect(ComboBox3, &QComboBox::activated, this, &Tktool::ComboBox3Change);
     connect(SpeedButton10, &QToolButton::clicked, this, &Tktool::SpeedButton10Click);
+}
+
+void Tktool::FitHeight()
+{
+    // Wrapped captions need the height of their lines at the window's fixed
+    // width, not at the width its contents would like.
+    QLayout* l = layout();
+    l->activate();
+    const int height = l->hasHeightForWidth() ? l->totalHeightForWidth(ToolWidth) : l->totalSizeHint().height();
+    resize(ToolWidth, std::max(height, l->totalMinimumSize().height()));
 }
 
 Tklasa* Tktool::Entry()
@@ -448,21 +461,29 @@ void Tktool::ShowClassInTool()
         SpinEdit1Change();
     }
     UpdateProfileButtons();
-    adjustSize();
+    FitHeight();
+}
+
+void Tktool::FillSchoolChoice()
+{
+    const QSignalBlocker blocker(ComboBox3);
+    ComboBox3->clear();
+    ComboBox3->addItems(SchoolChoiceItems(d_));
+    ComboBox3->setCurrentIndex(0);
+}
+
+bool Tktool::ShowsRange() const
+{
+    return !Panel7->isHidden();
 }
 
 void Tktool::ShowRangeInTool()
 {
-    {
-        const QSignalBlocker blocker(ComboBox3);
-        ComboBox3->clear();
-        ComboBox3->addItems(SchoolChoiceItems(d_));
-        ComboBox3->setCurrentIndex(0);
-    }
+    FillSchoolChoice();
     Panel3->hide();
     Panel4->hide();
     Panel7->show();
-    adjustSize();
+    FitHeight();
 }
 
 void Tktool::RefillProfileList()

@@ -61,6 +61,12 @@ public:
     void ShowClassInTool();
     // The range panel in place of both others.
     void ShowRangeInTool();
+    bool ShowsRange() const;
+    // The school choice of the range panel from the school information,
+    // "Wybierz szkołę" chosen.
+    void FillSchoolChoice();
+    // The height the shown panel needs at the window's width.
+    void FitHeight();
     void FillClassSubjectList();
     void FillElectiveMemberList();
     void UpdateElectiveListButtons();

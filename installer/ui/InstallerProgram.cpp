@@ -56,6 +56,13 @@ void InstallerProgram::run(InstallerMode mode)
         m_main->Mode = QStringLiteral("USUN");
     } else {
         m_main->Mode = QStringLiteral("FULL");
+        // A damaged payload is refused before the first page, so that
+        // nothing is made for an installation that cannot succeed.
+        if (m_seams.payload && !PayloadIsSound(*m_seams.payload, m_seams.payloadSha256)) {
+            m_start->hide();
+            m_messages->showInstallerMessage(QStringLiteral("Instalacja"), texts::DamagedPayload);
+            return;
+        }
     }
     m_main->show();
     m_start->hide();
@@ -85,7 +92,15 @@ bool InstallerProgram::runInstall()
     request.payload = m_seams.payload;
     request.payloadSha256 = m_seams.payloadSha256;
     request.missingBefore = m_missingBefore;
-    const bool ok = InstallProgram(request, m_seams.env, *m_seams.registry, *m_product, *m_messages, *m_kopy);
+    const InstallOutcome outcome =
+        InstallProgram(request, m_seams.env, *m_seams.registry, *m_product, *m_messages, *m_kopy);
+    const bool ok = outcome.ok;
+    // A run that put no file in place takes back the folder and the copy the
+    // folder page made; otherwise they belong to the installation.
+    if (outcome.filesInPlace)
+        m_preparation.keep();
+    else
+        m_preparation.undo();
     m_kopy->hide();
     if (m_main->closedByUser())
         return ok;
@@ -95,10 +110,15 @@ bool InstallerProgram::runInstall()
     return ok;
 }
 
+void SetInstallerFont()
+{
+    QApplication::setFont(QFont(QStringLiteral("Tahoma")));
+}
+
 int InstallerMain(int argc, char** argv, const char* payloadSha256)
 {
     QApplication app(argc, argv);
-    QApplication::setFont(QFont(QStringLiteral("Tahoma")));
+    SetInstallerFont();
     QTranslator qtTranslator;
     if (qtTranslator.load(QStringLiteral("qtbase_pl"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);

@@ -62,6 +62,10 @@ private:
     QStringList m_missingBefore; // taken before the first write of the record
 };
 
+// The installer's font on every window (DejaVu stands in where Tahoma is
+// missing); the tests use it too, so they measure what the user sees.
+void SetInstallerFont();
+
 // main() of Instaluj and odinstaluj.
 int InstallerMain(int argc, char** argv, const char* payloadSha256);
 

@@ -45,7 +45,12 @@ int TMy::MyMsg(const QString& text, int style, int defaultResult)
     const int left = layout.showIcon ? 56 : 12;
     Label1->adjustSize();
     const int labelWidth = std::max(Label1->width(), 180);
-    const int clientWidth = std::max(left + labelWidth + 12, 260);
+    // The buttons are as wide as their widest caption needs.
+    int buttonWidth = 90;
+    for (const MyMsgButton& b : layout.buttons)
+        buttonWidth = std::max(buttonWidth, QPushButton(b.caption).sizeHint().width());
+    const int total = int(layout.buttons.size()) * (buttonWidth + 8) - 8;
+    const int clientWidth = std::max({left + labelWidth + 12, 260, total + 24});
     // A short message sits centred on its line; a long one would reach above
     // the box's top edge that way, so it starts at the top and the box grows.
     const int labelHeight = Label1->height();
@@ -58,8 +63,6 @@ int TMy::MyMsg(const QString& text, int style, int defaultResult)
         stripTop += 30;
         clientHeight += 30;
     }
-    const int buttonWidth = 90;
-    const int total = int(layout.buttons.size()) * (buttonWidth + 8) - 8;
     int x = (clientWidth - total) / 2;
     for (const MyMsgButton& b : layout.buttons) {
         auto* button = new QPushButton(b.caption, this);

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QBoxLayout>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -26,24 +27,55 @@ const QString BuiltInAgreement = QStringLiteral(
     "Program Quib - Dorvanta jest chroniony prawem autorskim. Instalując program, zgadzasz się używać go "
     "zgodnie z umową licencyjną dostarczoną razem z nim.");
 
-QLabel* AddLabel(QWidget* parent, const QString& text, int x, int y, int w, int h, bool bold = false)
+// A label that wraps its lines to its width, so no text is cut whatever the
+// font; the page's layout gives it the height it needs.
+QLabel* AddLabel(QBoxLayout* layout, const QString& text, bool bold = false)
 {
-    auto* label = new QLabel(text, parent);
-    label->setGeometry(x, y, w, h);
-    label->setWordWrap(false);
+    auto* label = new QLabel(text);
+    label->setWordWrap(true);
     if (bold) {
         QFont f = label->font();
         f.setBold(true);
         label->setFont(f);
     }
+    layout->addWidget(label);
     return label;
 }
 
-QPushButton* AddButton(QWidget* parent, const QString& caption, int x, int y)
+QPushButton* AddButton(QWidget* parent, const QString& caption)
 {
     auto* button = new QPushButton(caption, parent);
-    button->setGeometry(x, y, 100, 27);
+    button->setMinimumSize(100, 27);
     return button;
+}
+
+// The row of a page's buttons, on the right.
+void AddButtonRow(QBoxLayout* layout, std::initializer_list<QPushButton*> buttons)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QPushButton* b : buttons)
+        row->addWidget(b);
+    layout->addLayout(row);
+}
+
+// text broken into lines at spaces so that each, with indent pixels before
+// it, fits width in metrics (a radio button cannot wrap its text).
+QString BreakToWidth(const QString& text, const QFontMetrics& metrics, int width)
+{
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.split(QLatin1Char(' '))) {
+        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+            lines.append(line);
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    lines.append(line);
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -59,15 +91,22 @@ Twizard::Twizard(Tmain& backdrop, WizardSeams seams)
     auto* column = new QFrame(this);
     column->setFrameStyle(QFrame::Box | QFrame::Sunken);
     column->setGeometry(8, 8, 229, 301);
-    auto* picture = new QLabel(column);
-    picture->setGeometry(8, 8, 213, 120);
+    auto* columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(8, 8, 8, 8);
+    columnLayout->setSpacing(2);
+    auto* picture = new QLabel;
+    picture->setFixedSize(211, 120);
     picture->setStyleSheet(QStringLiteral("background: rgb(30, 79, 156); color: white; font-size: 18pt; font-weight: bold;"));
     picture->setAlignment(Qt::AlignCenter);
     picture->setText(QStringLiteral("Quib\nDorvanta"));
-    AddLabel(column, QStringLiteral("Pakiet Dorvanta "), 8, 140, 213, 18, true);
-    AddLabel(column, QStringLiteral("zawiera następujące moduły:"), 8, 160, 213, 18);
-    AddLabel(column, QStringLiteral("Quib - Plan lekcji\nQuib - Świadectwa \nQuib - Lista uczniów"), 8, 184, 213, 54);
-    AddLabel(column, QStringLiteral("Wersja 1.2 2002"), 8, 270, 213, 18);
+    columnLayout->addWidget(picture);
+    columnLayout->addSpacing(8);
+    AddLabel(columnLayout, QStringLiteral("Pakiet Dorvanta "), true);
+    AddLabel(columnLayout, QStringLiteral("zawiera następujące moduły:"));
+    columnLayout->addSpacing(4);
+    AddLabel(columnLayout, QStringLiteral("Quib - Plan lekcji\nQuib - Świadectwa \nQuib - Lista uczniów"));
+    columnLayout->addStretch();
+    AddLabel(columnLayout, QStringLiteral("Wersja 1.2 2002"));
 
     auto makePanel = [this] {
         auto* panel = new QWidget(this);
@@ -77,84 +116,106 @@ Twizard::Twizard(Tmain& backdrop, WizardSeams seams)
         panel->setPalette(p);
         panel->setGeometry(245, 8, 376, 265);
         panel->hide();
+        auto* layout = new QVBoxLayout(panel);
+        layout->setContentsMargins(8, 4, 8, 6);
+        layout->setSpacing(4);
         return panel;
     };
-    const int right = 376 - 108;
-    const int bottom = 265 - 33;
+    auto layoutOf = [](QWidget* panel) { return static_cast<QVBoxLayout*>(panel->layout()); };
 
     Panel1 = makePanel();
-    AddLabel(Panel1, QStringLiteral("Zapraszam..."), 8, 4, 360, 20, true);
-    AddLabel(Panel1, QStringLiteral("Przeczytaj uważnie poniższy tekst"), 8, 26, 360, 18);
+    AddLabel(layoutOf(Panel1), QStringLiteral("Zapraszam..."), true);
+    AddLabel(layoutOf(Panel1), QStringLiteral("Przeczytaj uważnie poniższy tekst"));
     RichEdit1 = new QTextEdit(Panel1);
-    RichEdit1->setGeometry(8, 46, 360, 120);
     RichEdit1->setReadOnly(true);
     RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
     RichEdit1->setPlainText(BuiltInAgreement);
+    layoutOf(Panel1)->addWidget(RichEdit1, 1);
     RadioButton1 = new QRadioButton(QStringLiteral("Nie zgadzam się"), Panel1);
-    RadioButton1->setGeometry(8, 170, 360, 20);
     RadioButton1->setChecked(true);
-    RadioButton2 = new QRadioButton(QStringLiteral("Zgadzam się, chce zainstalować program na tym komputerze"), Panel1);
-    RadioButton2->setGeometry(8, 192, 368, 20);
-    BitBtn1 = AddButton(Panel1, QStringLiteral("Dalej >&>"), right, bottom);
+    layoutOf(Panel1)->addWidget(RadioButton1);
+    RadioButton2 = new QRadioButton(Panel1);
+    {
+        const int indicator = RadioButton2->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth)
+            + RadioButton2->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing) + 4;
+        RadioButton2->setText(BreakToWidth(QStringLiteral("Zgadzam się, chce zainstalować program na tym komputerze"),
+                                           RadioButton2->fontMetrics(), 360 - indicator));
+    }
+    layoutOf(Panel1)->addWidget(RadioButton2);
+    BitBtn1 = AddButton(Panel1, QStringLiteral("Dalej >&>"));
     BitBtn1->setEnabled(false);
+    AddButtonRow(layoutOf(Panel1), {BitBtn1});
 
     Panel2 = makePanel();
-    AddLabel(Panel2, QStringLiteral("Wypełnij formularz"), 8, 4, 360, 20, true);
-    AddLabel(Panel2, QStringLiteral("Imię i Nazwisko"), 8, 40, 360, 18);
+    AddLabel(layoutOf(Panel2), QStringLiteral("Wypełnij formularz"), true);
+    layoutOf(Panel2)->addSpacing(12);
+    AddLabel(layoutOf(Panel2), QStringLiteral("Imię i Nazwisko"));
     Edit2 = new QLineEdit(Panel2);
-    Edit2->setGeometry(8, 60, 360, 22);
-    AddLabel(Panel2, QStringLiteral("Firma/Instytucja"), 8, 92, 360, 18);
+    layoutOf(Panel2)->addWidget(Edit2);
+    layoutOf(Panel2)->addSpacing(8);
+    AddLabel(layoutOf(Panel2), QStringLiteral("Firma/Instytucja"));
     Edit3 = new QLineEdit(Panel2);
-    Edit3->setGeometry(8, 112, 360, 22);
-    AddLabel(Panel2, QStringLiteral("Jeśli jesteś gotowy naciśnij DALEJ."), 8, 170, 360, 18);
-    BitBtn5 = AddButton(Panel2, QStringLiteral("&<< Wstecz"), right - 108, bottom);
-    BitBtn4 = AddButton(Panel2, QStringLiteral("Dalej >&>"), right, bottom);
+    layoutOf(Panel2)->addWidget(Edit3);
+    layoutOf(Panel2)->addStretch();
+    AddLabel(layoutOf(Panel2), QStringLiteral("Jeśli jesteś gotowy naciśnij DALEJ."));
+    BitBtn5 = AddButton(Panel2, QStringLiteral("&<< Wstecz"));
+    BitBtn4 = AddButton(Panel2, QStringLiteral("Dalej >&>"));
+    AddButtonRow(layoutOf(Panel2), {BitBtn5, BitBtn4});
 
     Panel3 = makePanel();
-    AddLabel(Panel3, QStringLiteral("Katalog docelowy"), 8, 4, 360, 20, true);
-    AddLabel(Panel3, QStringLiteral("Wpisz gdzie chcesz zainstalować program:"), 8, 40, 360, 18);
+    AddLabel(layoutOf(Panel3), QStringLiteral("Katalog docelowy"), true);
+    layoutOf(Panel3)->addSpacing(12);
+    AddLabel(layoutOf(Panel3), QStringLiteral("Wpisz gdzie chcesz zainstalować program:"));
     Edit1 = new QLineEdit(DefaultTargetFolders(m_seams.env).value(0), Panel3);
-    Edit1->setGeometry(8, 60, 326, 24);
     SpeedButton1 = new QToolButton(Panel3);
     SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
-    SpeedButton1->setGeometry(340, 60, 28, 24);
     SpeedButton1->setToolTip(QStringLiteral("Wybierz folder"));
-    AddLabel(Panel3, QStringLiteral("Jeśli jesteś gotowy naciśnij DALEJ."), 8, 170, 360, 18);
-    BitBtn8 = AddButton(Panel3, QStringLiteral("&<< Wstecz"), right - 108, bottom);
-    BitBtn7 = AddButton(Panel3, QStringLiteral("Dalej >&>"), right, bottom);
+    {
+        auto* row = new QHBoxLayout;
+        row->addWidget(Edit1, 1);
+        row->addWidget(SpeedButton1);
+        layoutOf(Panel3)->addLayout(row);
+    }
+    layoutOf(Panel3)->addStretch();
+    AddLabel(layoutOf(Panel3), QStringLiteral("Jeśli jesteś gotowy naciśnij DALEJ."));
+    BitBtn8 = AddButton(Panel3, QStringLiteral("&<< Wstecz"));
+    BitBtn7 = AddButton(Panel3, QStringLiteral("Dalej >&>"));
+    AddButtonRow(layoutOf(Panel3), {BitBtn8, BitBtn7});
 
     Panel4 = makePanel();
-    AddLabel(Panel4, QStringLiteral("Informacja"), 8, 4, 360, 20, true);
-    Label14 = AddLabel(Panel4,
-                       QStringLiteral("Naciśnij Rozpocznij, aby instalator rozpoczął kopiowanie plików \n"
-                                      "do Twojego komputera. "),
-                       8, 40, 360, 40);
-    Label15 = AddLabel(Panel4,
-                       QStringLiteral("Instalacja została pomyślnie zakończona.\n"
-                                      "Naciśnij Zakończ, aby wyjść z programu instalacyjnego.\n"
-                                      "Jeśli chcesz uruchomić program wybierz \n"
-                                      "Menu Start -> Programy -> \n"
-                                      "Quib - Dorvanta-> Quib - Dorvanta"),
-                       8, 40, 360, 100);
+    AddLabel(layoutOf(Panel4), QStringLiteral("Informacja"), true);
+    layoutOf(Panel4)->addSpacing(12);
+    Label14 = AddLabel(layoutOf(Panel4), QStringLiteral("Naciśnij Rozpocznij, aby instalator rozpoczął kopiowanie plików \n"
+                                                        "do Twojego komputera. "));
+    Label15 = AddLabel(layoutOf(Panel4), QStringLiteral("Instalacja została pomyślnie zakończona.\n"
+                                                        "Naciśnij Zakończ, aby wyjść z programu instalacyjnego.\n"
+                                                        "Jeśli chcesz uruchomić program wybierz \n"
+                                                        "Menu Start -> Programy -> \n"
+                                                        "Quib - Dorvanta-> Quib - Dorvanta"));
     Label15->hide();
-    BitBtn11 = AddButton(Panel4, QStringLiteral("&<< Wstecz"), right - 108, bottom);
-    BitBtn10 = AddButton(Panel4, QStringLiteral("&Rozpocznij"), right, bottom);
+    layoutOf(Panel4)->addStretch();
+    BitBtn11 = AddButton(Panel4, QStringLiteral("&<< Wstecz"));
+    BitBtn10 = AddButton(Panel4, QStringLiteral("&Rozpocznij"));
+    AddButtonRow(layoutOf(Panel4), {BitBtn11, BitBtn10});
 
     Panel5 = makePanel();
-    AddLabel(Panel5, QStringLiteral("Usuwanie programu"), 8, 4, 360, 20, true);
-    Label6 = AddLabel(Panel5,
-                      QStringLiteral("Naciśnij przycisk Usuń, jeśli chcesz usunąć program \n"
-                                     "Quib - Dorvanta z Twojego komputera.\n"
-                                     "W przeciwnym razie, aby opuścić proces usuwania \n"
-                                     "programu naciśnij przycisk Koniec."),
-                      8, 40, 360, 80);
-    BitBtn14 = AddButton(Panel5, QStringLiteral("&Usuń"), right, bottom);
+    AddLabel(layoutOf(Panel5), QStringLiteral("Usuwanie programu"), true);
+    layoutOf(Panel5)->addSpacing(12);
+    Label6 = AddLabel(layoutOf(Panel5), QStringLiteral("Naciśnij przycisk Usuń, jeśli chcesz usunąć program \n"
+                                                       "Quib - Dorvanta z Twojego komputera.\n"
+                                                       "W przeciwnym razie, aby opuścić proces usuwania \n"
+                                                       "programu naciśnij przycisk Koniec."));
+    layoutOf(Panel5)->addStretch();
+    BitBtn14 = AddButton(Panel5, QStringLiteral("&Usuń"));
+    AddButtonRow(layoutOf(Panel5), {BitBtn14});
 
-    BitBtn3 = AddButton(this, QStringLiteral("&Koniec"), 245, 281);
-    BitBtn13 = AddButton(this, QStringLiteral("&Zakończ"), 245 + right, 281);
+    BitBtn3 = AddButton(this, QStringLiteral("&Koniec"));
+    BitBtn3->setGeometry(245, 281, 100, 27);
+    BitBtn13 = AddButton(this, QStringLiteral("&Zakończ"));
+    BitBtn13->setGeometry(245 + 376 - 108, 281, 100, 27);
     BitBtn13->hide();
 
-    Panel1->show();
+    showPage(Panel1);
 
     // The package's agreement, when it is beside the program, replaces the
     // built-in text.
@@ -173,7 +234,6 @@ Twizard::Twizard(Tmain& backdrop, WizardSeams seams)
     connect(BitBtn11, &QPushButton::clicked, this, [this] { showPage(Panel3); });
     connect(BitBtn10, &QPushButton::clicked, this, [this] {
         BitBtn10->hide();
-        m_seams.preparation->keep();
         accept();
     });
     connect(BitBtn14, &QPushButton::clicked, this, [this] { accept(); });
@@ -193,6 +253,19 @@ void Twizard::showPage(QWidget* page)
 {
     for (QWidget* p : {Panel1, Panel2, Panel3, Panel4, Panel5})
         p->setVisible(p == page);
+    // The keyboard goes to the page's forward button, so that Return goes on
+    // rather than asking to leave. While the agreement is refused it waits
+    // on the agreement's choice, with "Dalej" still the button Return presses.
+    QPushButton* forward = page == Panel1 ? BitBtn1
+        : page == Panel2                  ? BitBtn4
+        : page == Panel3                  ? BitBtn7
+        : page == Panel4                  ? BitBtn10
+                                          : BitBtn14;
+    forward->setDefault(true);
+    if (forward->isEnabled())
+        forward->setFocus();
+    else
+        (RadioButton2->isChecked() ? RadioButton2 : RadioButton1)->setFocus();
 }
 
 void Twizard::showUninstallPage()

@@ -2,10 +2,12 @@
 
 #include "school/Messages.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -55,10 +57,39 @@ bool HelpViewer::ShowContext(const QString& programFolder, int context) {
     }
     Browser->setSource(QUrl::fromLocalFile(path));
     shown_ = QFileInfo(path).fileName();
+    // Opened from a modal dialog, the help would be blocked by it: it then
+    // stands above the dialog until it is closed.
+    QWidget* modal = QApplication::activeModalWidget();
+    const Qt::WindowModality modality = modal && modal != this ? Qt::ApplicationModal : Qt::NonModal;
+    if (windowModality() != modality) {
+        hide();
+        setWindowModality(modality);
+        setWindowFlag(Qt::WindowStaysOnTopHint, modality == Qt::ApplicationModal);
+    }
     show();
     raise();
     activateWindow();
     return true;
+}
+
+void HelpViewer::keyPressEvent(QKeyEvent* event) {
+    // Esc closes the help as it closes every other window of the program.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+namespace {
+QString& HelpProgramFolder() {
+    static QString folder;
+    return folder;
+}
+} // namespace
+
+void SetHelpProgramFolder(const QString& programFolder) {
+    HelpProgramFolder() = programFolder;
 }
 
 HelpViewer& ApplicationHelpViewer() {
@@ -72,7 +103,9 @@ HelpViewer& ApplicationHelpViewer() {
 }
 
 bool ShowHelpContext(int context) {
-    return ApplicationHelpViewer().ShowContext(QCoreApplication::applicationDirPath(), context);
+    const QString folder = HelpProgramFolder();
+    return ApplicationHelpViewer().ShowContext(folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder,
+                                               context);
 }
 
 } // namespace quib

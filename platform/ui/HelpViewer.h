@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+class QKeyEvent;
 class QTextBrowser;
 class QPushButton;
 
@@ -34,6 +35,10 @@ public:
     // The page shown, or empty.
     QString ShownPage() const { return shown_; }
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+public:
     QTextBrowser* Browser = nullptr;
     QPushButton* BackButton = nullptr;
     QPushButton* ContentsButton = nullptr;
@@ -45,8 +50,11 @@ private:
 
 // The application's one help viewer, made on first use.
 HelpViewer& ApplicationHelpViewer();
-// Opens a help context in the application's viewer, beside the program's
-// executable. Every help button calls it.
+// Opens a help context in the application's viewer, from the program folder
+// set below (at first the folder of the program's executable). Every help
+// button calls it.
 bool ShowHelpContext(int context);
+// The folder whose "pomoc" folder holds the help pages.
+void SetHelpProgramFolder(const QString& programFolder);
 
 } // namespace quib

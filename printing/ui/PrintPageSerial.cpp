@@ -6,6 +6,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/ui/PrintPreview.h"
 #include "printing/SerialPrinting.h"
+#include "printing/ui/FontColourDialog.h"
 #include "printing/ui/TOpcje_druku.h"
 #include "printing/ui/Tseryjna.h"
 #include "school/Messages.h"
@@ -16,7 +17,6 @@
 #include <QCursor>
 #include <QDir>
 #include <QFileInfo>
-#include <QFontDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -211,8 +211,7 @@ void PrintPage::SpeedButton6Click()
         != AnswerFirst)
         return;
     ResetDocTemplate(d_.DocTemplate);
-    designer_.SelectedField = 0;
-    serial_.FieldSelectionMode = FieldSelectionNone;
+    ClearSerialFieldSelection();
     ShowDocTemplateSettings();
     BuildSerialDocument();
 }
@@ -226,8 +225,7 @@ void PrintPage::SpeedButton7Click()
     if (chosen.isEmpty() || !QFileInfo::exists(chosen))
         return;
     LoadDocTemplate(d_.DocTemplate, WithTemplateExtension(chosen));
-    designer_.SelectedField = 0;
-    serial_.FieldSelectionMode = FieldSelectionNone;
+    ClearSerialFieldSelection();
     RedrawSerialPage();
     ShowDocTemplateSettings();
     BuildSerialDocument();
@@ -238,9 +236,10 @@ void PrintPage::SpeedButton9Click()
     const QString chosen = GetSaveFileName(TemplateDialog(host_.ProgramFolder, true));
     if (chosen.isEmpty())
         return;
+    // The selection goes before the file is written: no mark reaches it,
+    // and the commands that need a selected field are off afterwards.
+    ClearSerialFieldSelection();
     SaveDocTemplate(d_.DocTemplate, WithTemplateExtension(chosen));
-    designer_.SelectedField = 0;
-    serial_.FieldSelectionMode = FieldSelectionNone;
     RedrawSerialPage();
 }
 
@@ -256,23 +255,20 @@ void PrintPage::SpeedButton12Click()
 void PrintPage::DocumentFontClick()
 {
     const Tczcionka& current = d_.DocTemplate.Font;
-    QFont initial(current.Name.str(), std::max(1, int(current.Size)));
-    initial.setBold(current.Bold);
-    initial.setItalic(current.Italic);
-    initial.setUnderline(current.Underline);
-    initial.setStrikeOut(current.StrikeOut);
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, initial, Options, QStringLiteral("Czcionka"));
-    if (!ok)
+    const int style = (current.Italic ? FontItalic : 0) | (current.Bold ? FontBold : 0)
+        | (current.StrikeOut ? FontStrikeOut : 0) | (current.Underline ? FontUnderline : 0);
+    FontColourDialog dialog({current.Name.str(), int(current.Size), style, ColourRef(current.Color)}, Options);
+    if (dialog.exec() != QDialog::Accepted)
         return;
-    // Qt's font dialog has no colour: the document font keeps its own.
+    const FontChoice chosen = dialog.Choice();
     Tczcionka font = current;
-    font.Name = chosen.family().left(128);
-    font.Size = std::max(1, chosen.pointSize());
-    font.Bold = chosen.bold() ? 1 : 0;
-    font.Italic = chosen.italic() ? 1 : 0;
-    font.Underline = chosen.underline() ? 1 : 0;
-    font.StrikeOut = chosen.strikeOut() ? 1 : 0;
+    font.Name = chosen.Face.left(128);
+    font.Size = chosen.Size;
+    font.Color = qint32(chosen.Colour);
+    font.Bold = (chosen.Style & FontBold) ? 1 : 0;
+    font.Italic = (chosen.Style & FontItalic) ? 1 : 0;
+    font.Underline = (chosen.Style & FontUnderline) ? 1 : 0;
+    font.StrikeOut = (chosen.Style & FontStrikeOut) ? 1 : 0;
     ClearSerialFieldSelection();
     ApplyDocumentFont(d_.DocTemplate, font);
     RedrawSerialPage();

@@ -2,12 +2,12 @@
 
 #include "platform/PrintFonts.h"
 #include "printing/ClassPick.h"
+#include "printing/ui/FontColourDialog.h"
 #include "printing/ui/PrintPage.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QFontDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -378,20 +378,14 @@ void TOpcje_druku::SpeedButton5Click()
 
 void TOpcje_druku::SpeedButton15Click()
 {
-    QFont initial(font_.Face, font_.Size);
-    initial.setBold(font_.Style & FontBold);
-    initial.setItalic(font_.Style & FontItalic);
-    initial.setUnderline(font_.Style & FontUnderline);
-    initial.setStrikeOut(font_.Style & FontStrikeOut);
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, initial, this, QStringLiteral("Czcionka"));
-    if (!ok)
+    FontColourDialog dialog({font_.Face, font_.Size, font_.Style, font_.Colour}, this);
+    if (dialog.exec() != QDialog::Accepted)
         return;
-    // Qt's font dialog has no colour: the print font keeps its colour.
-    font_.Face = chosen.family();
-    font_.Size = std::max(1, chosen.pointSize());
-    font_.Style = (chosen.italic() ? FontItalic : 0) | (chosen.bold() ? FontBold : 0)
-        | (chosen.strikeOut() ? FontStrikeOut : 0) | (chosen.underline() ? FontUnderline : 0);
+    const FontChoice chosen = dialog.Choice();
+    font_.Face = chosen.Face;
+    font_.Size = chosen.Size;
+    font_.Style = chosen.Style;
+    font_.Colour = chosen.Colour;
     Q_EMIT RebuildRequested();
     SaveFontSetting(QLatin1String(PrintFontPrefix), font_);
 }

@@ -1,5 +1,7 @@
 #include "printing/ui/Tseryjna.h"
 
+#include "printing/ui/FontColourDialog.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -16,11 +18,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <QIcon>
-#include <QPixmap>
 
 #include <algorithm>
-#include <array>
 #include <tuple>
 
 namespace quib {
@@ -53,18 +52,6 @@ const char* const HorizontalLabels[] = {
     "Od lewej krawędzi kartki do \nśrodka pola",
     "Od lewej krawędzi kartki do\nprawej krawędzi pola",
 };
-
-// The colours of the standard font dialog, as Windows colour references.
-struct NamedColour {
-    const char* Name;
-    qint32 Colour;
-};
-constexpr std::array<NamedColour, 16> FontColours = {{
-    {"Czarny", 0x000000},     {"Bordowy", 0x000080},   {"Zielony", 0x008000},  {"Oliwkowy", 0x008080},
-    {"Granatowy", 0x800000},  {"Purpurowy", 0x800080}, {"Morski", 0x808000},   {"Szary", 0x808080},
-    {"Srebrny", 0xC0C0C0},    {"Czerwony", 0x0000FF},  {"Limonowy", 0x00FF00}, {"Żółty", 0x00FFFF},
-    {"Niebieski", 0xFF0000},  {"Fuksja", 0xFF00FF},    {"Akwamaryna", 0xFFFF00}, {"Biały", 0xFFFFFF},
-}};
 
 QSpinBox* Spin(QWidget* parent, const char* name, int min, int max)
 {
@@ -671,23 +658,7 @@ TCzcionkaPola::TCzcionkaPola(const Tczcionka& font, QWidget* parent) : FramedDia
     effectsLayout->addWidget(new QLabel(Utf8("Kolor:"), effects), 2, 0);
     ColourBox = new QComboBox(effects);
     ColourBox->setObjectName(QStringLiteral("ComboBox_kolor"));
-    const qint32 colour = font.Color & 0xFFFFFF;
-    int current = -1;
-    for (const NamedColour& c : FontColours) {
-        QPixmap swatch(16, 12);
-        swatch.fill(QColor(c.Colour & 0xFF, (c.Colour >> 8) & 0xFF, (c.Colour >> 16) & 0xFF));
-        ColourBox->addItem(QIcon(swatch), Utf8(c.Name), c.Colour);
-        if (c.Colour == colour)
-            current = ColourBox->count() - 1;
-    }
-    if (current < 0) {
-        // A colour of its own stays choosable as it is.
-        QPixmap swatch(16, 12);
-        swatch.fill(QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
-        ColourBox->addItem(QIcon(swatch), Utf8("Niestandardowy"), colour);
-        current = ColourBox->count() - 1;
-    }
-    ColourBox->setCurrentIndex(current);
+    FillFontColourBox(ColourBox, font.Color);
     effectsLayout->addWidget(ColourBox, 2, 1);
     layout->addWidget(effects, 2, 0, 1, 2);
     Sample = new QLabel(Utf8("AaBbŻżŹź"), this);

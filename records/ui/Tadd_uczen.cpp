@@ -54,6 +54,9 @@ Tadd_uczen::Tadd_uczen(Mode mode, QWidget* parent) : QDialog(parent), mode_(mode
     Memo2 = new QPlainTextEdit(this);
     Memo2->setObjectName(QStringLiteral("Memo2"));
     Memo2->setFixedHeight(56);
+    // Tab goes on to the next field; a tab character has no place in them.
+    Memo1->setTabChangesFocus(true);
+    Memo2->setTabChangesFocus(true);
     form->addRow(U("Imię"), Edit1);
     form->addRow(U("Nazwisko"), Edit2);
     form->addRow(U("Numer identyfikacyjny"), Edit3);

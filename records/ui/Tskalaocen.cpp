@@ -1,5 +1,7 @@
 #include "records/ui/Tskalaocen.h"
 
+#include <algorithm>
+
 #include "platform/ui/StringGrid.h"
 #include "records/StudentList.h"
 #include "records/StudentOps.h"
@@ -7,6 +9,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -69,7 +72,18 @@ Tskalaocen::Tskalaocen(ProjectData& data, QWidget* parent) : FramedDialog(parent
         "W tej kolumnie wpisz skrót dla oceny np.: 1 - ndst, 5 - bdb, bz - bz , np - np, itp.",
         " W tej kolumnie wpisz pełną nazwę dla oceny np.: 1 - niedostateczny, 5 - bardzo dobry, bz - brak zadania, "
         "itp."};
-    const int widths[] = {41, 39, 118};
+    // The columns are at least as wide as their heading and a new grade's
+    // texts need at this system's font, with a gap before the next column.
+    int widths[] = {41, 39, 118};
+    {
+        const Tocena placeholder = NewGradeEntry();
+        const QString samples[] = {placeholder.Symbol.str(), placeholder.Abbreviation.str(),
+                                   placeholder.FullName.str()};
+        const QFontMetrics metrics(Panel3->font());
+        for (int i = 0; i < 3; ++i)
+            widths[i] = std::max({widths[i], metrics.horizontalAdvance(U(titleTexts[i])) + 8,
+                                  metrics.horizontalAdvance(samples[i]) + 10});
+    }
     for (int i = 0; i < 3; ++i) {
         auto* t = new QLabel(U(titleTexts[i]), Panel3);
         t->setToolTip(U(hints[i]));

@@ -1,5 +1,7 @@
 #include "records/ui/Tunczniowie.h"
 
+#include "platform/ui/HintWindow.h"
+
 #include "platform/ui/StringGrid.h"
 #include "records/StudentOps.h"
 #include "records/ui/Tadd_uczen.h"
@@ -114,6 +116,27 @@ void StudentClassTree::dropEvent(QDropEvent* event)
 }
 
 // --- the window ---
+
+namespace {
+
+// A hint shown at once by the program's hint window (Qt's tooltip where the
+// program's window is not installed).
+void ShowHintNow(QWidget* source, const QPoint& globalPos, const QString& text)
+{
+    if (HintWindow* hint = CurrentHintWindow())
+        hint->ShowHint(text, globalPos, source);
+    else
+        QToolTip::showText(globalPos, text, source);
+}
+
+void HideHintNow(QWidget* source)
+{
+    if (HintWindow* hint = CurrentHintWindow(); hint && hint->Source() == source)
+        hint->HideHint();
+    QToolTip::hideText();
+}
+
+} // namespace
 
 Tunczniowie::Tunczniowie(ProjectData& data, int cohort, int classIndex, QWidget* parent)
     : FramedDialog(parent), d_(data)
@@ -484,7 +507,7 @@ void Tunczniowie::GradeTyped(int col, int row, const QString& text)
     StringGrid1->InvalidateCell(col, row);
     if (!r.Hint.isEmpty()) {
         StringGrid1->setToolTip(r.Hint);
-        QToolTip::showText(QCursor::pos(), r.Hint, StringGrid1);
+        ShowHintNow(StringGrid1, QCursor::pos(), r.Hint);
     }
 }
 
@@ -493,15 +516,14 @@ void Tunczniowie::ShowSubjectHint(const QPoint& pos)
     int col = 0;
     int row = 0;
     if (!StringGrid2->MouseToCell(pos, col, row) || row == 0) {
-        StringGrid2->setToolTip(QString());
-        QToolTip::hideText();
+        HideHintNow(StringGrid2);
         return;
     }
     if (row - 1 >= GradeGridSubjects.size())
         return;
-    const QString hint = SubjectScaleHint(d_, GradeGridSubjects[row - 1]);
-    StringGrid2->setToolTip(hint);
-    QToolTip::showText(StringGrid2->viewport()->mapToGlobal(pos), hint, StringGrid2);
+    // The column keeps no tooltip of its own: the one hint window follows
+    // the pointer, and no second window comes up beside it.
+    ShowHintNow(StringGrid2, StringGrid2->viewport()->mapToGlobal(pos), SubjectScaleHint(d_, GradeGridSubjects[row - 1]));
 }
 
 void Tunczniowie::RefillAfterChange()

@@ -69,6 +69,16 @@ TEST(ClassMapTest, ExtentsAndScrollRanges)
     bars = ClassMapScrollRanges(s, 1400, 146);
     EXPECT_FALSE(bars.HorizontalEnabled);
     EXPECT_TRUE(bars.VerticalEnabled) << "a map exactly as high as the box";
+    EXPECT_EQ(bars.VerticalMaximum, 0);
+
+    // Range 0 is not negative: a map exactly as wide as the box keeps the
+    // horizontal bar enabled, with nothing to scroll.
+    bars = ClassMapScrollRanges(s, 1348, 400);
+    EXPECT_TRUE(bars.HorizontalEnabled) << "a map exactly as wide as the box";
+    EXPECT_EQ(bars.HorizontalMaximum, 0);
+    EXPECT_FALSE(bars.VerticalEnabled);
+    bars = ClassMapScrollRanges(s, 1349, 400);
+    EXPECT_FALSE(bars.HorizontalEnabled) << "one pixel wider than the map";
 
     // The selected box is drawn shifted, and so are the extents.
     d.CurrentCohort = 4;

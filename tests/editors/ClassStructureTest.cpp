@@ -245,6 +245,52 @@ TEST(ClassStructureTest, CommandsKeepStudentsMembersAndColumnsInStep)
     }
 }
 
+// What the shared fixture cannot show: a cohort whose last entry is a class
+// with students, a younger cohort's group with a member of a deleted cohort,
+// and a selection one above the last entry of the cohort that remains.
+TEST(ClassStructureTest, DeletionsAtTheEndsOfACohort)
+{
+    auto school = [] {
+        SchoolFixture f;
+        f.FormPeriod().Subject("Angielski");
+        f.Cohort().Class("a").Class("b").Elective("Ang", 1, {{1, 1, 5}, {2, 1, 4}, {2, 4, 3}});
+        f.Cohort().Class("a").Class("b").Class("c").Class("d");
+        for (const auto& [name, cohort, klass] :
+             {std::tuple{"s1a", 1, 1}, {"s2b", 2, 2}, {"s2c", 2, 3}, {"s2d", 2, 4}})
+            f.Student(QString::fromLatin1(name), QStringLiteral("Uczeń"), cohort, klass);
+        f.StandardHours(2).ShapePlan();
+        return f.Build();
+    };
+    {
+        SCOPED_TRACE("delete 2b: the students of 2c and of the last entry 2d move down");
+        ProjectData d = school();
+        d.CurrentCohort = 2;
+        d.CurrentClass = 2;
+        ScriptedMessageService messages;
+        ScopedMessageService install(messages);
+        messages.AnswerYes(DeleteQuestion).AnswerButton(AnswerFirst, StudentsQuestion);
+        ASSERT_TRUE(DeleteSelectedEntry(d));
+        EXPECT_EQ(StudentPlaces(d), (QStringList{"s1a:1.1", "s2b:0.0", "s2c:2.2", "s2d:2.3"}));
+        EXPECT_EQ(MemberCodes(d), (QList<QList<qint32>>{{51, 101, 103}}));
+    }
+    {
+        SCOPED_TRACE("delete cohort 2 with 2d selected: the group of cohort 1 stays without its cohort-2 members");
+        ProjectData d = school();
+        d.CurrentCohort = 2;
+        d.CurrentClass = 4;
+        ScriptedMessageService messages;
+        ScopedMessageService install(messages);
+        messages.AnswerYes(QString::fromUtf8("Usunięcie aktywnego rocznika"))
+            .AnswerButton(AnswerFirst, QString::fromUtf8("Czy chcesz zachować uczniów z tych roczników"));
+        ASSERT_TRUE(DeleteCohortAndOlder(d));
+        EXPECT_EQ(Headers(d), (QStringList{"1a", "1b", "Ang kl.1"}));
+        EXPECT_EQ(MemberCodes(d), (QList<QList<qint32>>{{51}}));
+        EXPECT_EQ(d.Cohorts[0][2].Hours[0], 5) << "the member that stays keeps its count";
+        EXPECT_EQ(d.CurrentCohort, 1);
+        EXPECT_EQ(d.CurrentClass, 3) << "class 4 is one above the last entry: the last entry is selected";
+    }
+}
+
 TEST(ClassStructureTest, NewEntriesAndCopies)
 {
     ScriptedMessageService messages;
@@ -259,7 +305,7 @@ TEST(ClassStructureTest, NewEntriesAndCopies)
     const Tklasa& group = d.Cohorts[0][4];
     EXPECT_EQ(group.IsElectiveGroup, 1);
     EXPECT_EQ(group.ProfileCount, 1);
-    EXPECT_EQ(group.Profiles[0], 0) << "a new group's kind is not defined";
+    EXPECT_EQ(group.Profiles[0], 2) << "the kind copied from the previous last entry stays";
     EXPECT_EQ(group.CurriculumCount, 0);
     EXPECT_EQ(group.StudentCount, 0);
 

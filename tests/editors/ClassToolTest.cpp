@@ -276,7 +276,8 @@ TEST(ClassToolElective, AddingAMemberChecksItsHour)
         {"busy, yes", true, false, 1, MemberPickResult::Added, {removed}, false},
         {"busy, no", true, false, 2, MemberPickResult::Refused, {notAdded}, true},
         {"other group", false, true, 0, MemberPickResult::Refused, {other}, true},
-        {"busy, yes, other group", true, true, 1, MemberPickResult::Refused, {removed, other}, true},
+        // The removal made on the yes stays, as the user was told.
+        {"busy, yes, other group", true, true, 1, MemberPickResult::Refused, {removed, other}, false},
         {"busy, no, other group", true, true, 2, MemberPickResult::Refused, {other}, true},
     };
     for (const Case& c : cases) {
@@ -310,9 +311,36 @@ TEST(ClassToolElective, AddingAMemberChecksItsHour)
             EXPECT_EQ(ang.StudentCount, 12);
         } else {
             EXPECT_EQ(ang.CurriculumCount, 0);
-            EXPECT_EQ(d.Plan, before) << "a refusal changes nothing";
+            PlanTable expected = before;
+            if (!c.angStillPlaced)
+                expected[MondayThird][2].Weeks[1].Subject = 0;
+            EXPECT_EQ(d.Plan, expected) << "a refusal changes nothing but the removal agreed to";
         }
         EXPECT_EQ(d.Plan[MondayThird][2].Weeks[1].Subject, c.angStillPlaced ? 2 : 0);
+    }
+}
+
+// A group placed in two rows is looked at in the last of them only: a class
+// busy at the group's earlier row is added without a question, one busy at
+// the last row is asked about.
+TEST(ClassToolElective, AGroupPlacedInTwoRowsIsCheckedAtItsLastRow)
+{
+    for (const bool busyAtLastRow : {false, true}) {
+        SCOPED_TRACE(busyAtLastRow ? "busy at the last row" : "busy at the earlier row");
+        ProjectData d = School();
+        d.Cohorts[0][2].CurriculumCount = 0;
+        d.Plan[0][2].Weeks[1].Subject = 2; // Ang on Monday, lesson 1
+        d.Plan[MondayThird][2].Weeks[1].Subject = 2; // and lesson 3, its last row
+        d.Plan[busyAtLastRow ? MondayThird : 0][1].Weeks[1].Subject = 4;
+        ScriptedMessageService messages;
+        ScopedMessageService install(messages);
+        messages.AnswerNumber(U("12"));
+        if (busyAtLastRow)
+            messages.AnswerNo(U("Wybrana klasa ma zajęcia o tej samej godzinie co fakultet."));
+        const MemberPickResult result = AddPickedMember(d, 1, 3, 1, 2);
+        EXPECT_EQ(result, busyAtLastRow ? MemberPickResult::Refused : MemberPickResult::Added);
+        EXPECT_EQ(d.Plan[0][2].Weeks[1].Subject, 2) << "the earlier row is never touched";
+        EXPECT_EQ(d.Plan[MondayThird][2].Weeks[1].Subject, 2);
     }
 }
 

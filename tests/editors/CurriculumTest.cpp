@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace quib;
 using quib::test::NoIndex;
 using quib::test::ScopedMessageService;
@@ -70,6 +72,17 @@ TEST(Curriculum, TicksAndHoursOfTheRows)
     ChooseCurriculumValue(draft, 2, -1);
     EXPECT_TRUE(draft.Ticked[2]);
     EXPECT_EQ(CurriculumTotal(draft), 0); // Fizyka 1 + Polski -1
+
+    // Unticked by "bez tego przedmiotu" the row keeps -1; ticked again, it
+    // takes the 1 that the spin edit (which cannot show -1) gives.
+    DropCurriculumRow(draft, 2);
+    EXPECT_FALSE(draft.Ticked[2]);
+    EXPECT_EQ(draft.CurriculumHoursDraft[2], -1);
+    TickCurriculumRow(d, k, draft, 2, true);
+    EXPECT_TRUE(draft.Ticked[2]);
+    EXPECT_EQ(draft.CurriculumHoursDraft[2], 1);
+    EXPECT_TRUE(std::find(k.Curriculum.begin(), k.Curriculum.begin() + k.CurriculumCount, 2)
+                != k.Curriculum.begin() + k.CurriculumCount);
 }
 
 TEST(Curriculum, NoMoreThan128SubjectsAreStored)
@@ -147,6 +160,9 @@ TEST(Curriculum, RotatedAndNegativeCodesCountTheirLessons)
         {"every three weeks allows one lesson", -2, {1, 2}, {{0, 2}}},
         {"every four weeks allows one lesson", -3, {1}, {}},
         {"not taught", 0, {1}, {{0, 1}}},
+        {"the last week slot counts too", 3, {1, 2, 3, 4}, {{0, 4}}},
+        {"a lesson in the last week slot alone", 1, {4}, {}},
+        {"the last week slot beyond the hours", 0, {4}, {{0, 4}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -218,14 +234,16 @@ TEST(Curriculum, NewRenameAndDeleteOfASubject)
     EXPECT_EQ(draft.CurriculumHoursDraft.size(), 5);
     EXPECT_FALSE(draft.Ticked[4]);
 
-    EXPECT_FALSE(RenameCurriculumSubject(d, 2)) << "another subject's name is refused";
-    EXPECT_EQ(d.Subjects[2].ShortName.str(), U("Polski"));
-    EXPECT_TRUE(RenameCurriculumSubject(d, 2)) << "its own name in another case";
+    // This dialog's rename takes a name that another subject has too.
+    EXPECT_TRUE(RenameCurriculumSubject(d, 2)) << "another subject's name";
+    EXPECT_EQ(d.Subjects[2].ShortName.str(), U("Fizyka"));
+    EXPECT_EQ(d.Subjects[2].FullName.str(), U("Polski")) << "the full name stays";
+    EXPECT_TRUE(RenameCurriculumSubject(d, 2)) << "a name in another case";
     EXPECT_EQ(d.Subjects[2].ShortName.str(), U("POLSKI"));
     EXPECT_FALSE(RenameCurriculumSubject(d, 2)) << "a cancel keeps the name";
     EXPECT_EQ(d.Subjects[2].ShortName.str(), U("POLSKI"));
     EXPECT_FALSE(RenameCurriculumSubject(d, 0)) << "nothing for the form period";
-    EXPECT_EQ(messages.Messages(), (QStringList{duplicate, duplicate}));
+    EXPECT_EQ(messages.Messages(), QStringList{duplicate}) << "only the new subject's name is refused";
 
     messages.ClearCalls();
     messages.AnswerYes(U("Czy na pewno chcesz usunąć przedmiot z powyższej listy?"));

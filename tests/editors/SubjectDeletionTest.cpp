@@ -27,6 +27,8 @@ ProjectData SixSubjects()
     f.Template("Świadectwo").Field(1, 0, 0, 10, 10, 50, 20).Field(1, 0, 0, 10, 30, 50, 40).Field(1, 0, 0, 10, 50, 50, 60);
     ProjectData d = f.Build();
     d.Plan[1][2].Weeks[2].Subject = -2; // a folded-week marker
+    d.Plan[0][1].Weeks[4].Subject = 6;  // Biologia in the last week slot
+    d.Plan[1][2].Weeks[4].Subject = 4;  // Fizyka there too
     d.DocTemplate.Fields[0].GradeSubjectMet = 4;    // Fizyka
     d.DocTemplate.Fields[0].GradeSubjectNotMet = 5; // Chemia
     d.DocTemplate.Fields[1].GradeSubjectMet = 0;    // automatic
@@ -98,6 +100,8 @@ TEST(SubjectDeletionTest, DeletingSubject3RenumbersEveryReference)
     EXPECT_EQ(d.Plan[1][0].Weeks[1].Subject, 5);
     EXPECT_EQ(d.Plan[1][1].Weeks[2].Subject, 2);
     EXPECT_EQ(d.Plan[1][2].Weeks[2].Subject, -2) << "folded-week markers stay";
+    EXPECT_EQ(d.Plan[0][1].Weeks[4].Subject, 5) << "week slot 4 is renumbered";
+    EXPECT_EQ(d.Plan[1][2].Weeks[4].Subject, 0) << "and loses the deleted subject";
 
     const Tuczen& s = d.Students[0];
     EXPECT_EQ(s.SubjectIds, (QList<quint16>{1, 3, 4}));

@@ -334,4 +334,15 @@ TEST(TutorLessonInfo, TellsWhereEachTutoredClassHasItsFormPeriod)
         EXPECT_EQ(TutorLessonInfo(d, 0).toStdString(), c.expected.toStdString());
         EXPECT_EQ(TutorLessonInfo(d, 1), noClassText);
     }
+
+    // The first tutored class without a plan column adds nothing, and the
+    // next one still starts with its two line breaks.
+    SchoolFixture s = f;
+    s.Lesson(PlanRowOf(1, 1, h), 1, 0, 0, 0, 1);
+    ProjectData d = s.Build();
+    RebuildTutorLinks(d);
+    d.PlanColumns[0].ClassIndex = 9; // 1a's column names no class any more
+    EXPECT_EQ(TutorLessonInfo(d, 0).toStdString(),
+              (QStringLiteral("\n\nKlasa 1b\nlekcja 1. 08:00-08:45 co tydzien\nSala nr.12\n\n") + missing1c)
+                  .toStdString());
 }

@@ -69,7 +69,7 @@ protected:
         request.missingBefore = MissingOutsidePaths(env);
         ProductRecord product(*registry, messages);
         test::NullProgress progress;
-        return InstallProgram(request, env, *registry, product, messages, progress);
+        return InstallProgram(request, env, *registry, product, messages, progress).ok;
     }
 
     bool install() { return install(test::RealPayload(), test::RealPayloadDigest()); }
@@ -405,6 +405,87 @@ TEST_F(Installation, AForeignCopyRemovesTheKeysAndTheGroupButNoFile)
     EXPECT_TRUE(registry->dump().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(env.applicationsFolder + QLatin1Char('/') + ProgramsFolderName));
     EXPECT_FALSE(QFileInfo::exists(env.applicationsFolder + QLatin1Char('/') + AssociationEntryName));
+}
+
+TEST_F(Installation, ADamagedRecordIsNamedLeftAsItIsAndTheOwnFolderStandsIn)
+{
+    const QString file = registry->fileOf(Hive::LocalMachine);
+    const QString group = env.applicationsFolder + QLatin1Char('/') + ProgramsFolderName;
+    const struct {
+        const char* what;
+        QByteArray tail;
+    } cases[] = {
+        {"binary garbage", QByteArray("\x00\xff\xfe\x01]]\x9c\n", 8)},
+        {"a line of text", QByteArray("\nto nie jest rejestr\n")},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(file);
+        messages.records.clear();
+        ASSERT_TRUE(install()) << c.what;
+        ASSERT_TRUE(WriteFile(target + QStringLiteral("/Dokumenty/plan.fpl"), "project"));
+        QByteArray bytes = ReadFile(file);
+        bytes = bytes.left(bytes.size() / 2) + c.tail;
+        ASSERT_TRUE(WriteFile(file, bytes));
+
+        // The wizard's first write: the file is named, not the rights.
+        ProductRecord product(*registry, messages);
+        product.writeValue(QStringLiteral("Instalacja"), QStringLiteral("instaluj"));
+        EXPECT_EQ(messages.texts(), QStringList{texts::DamagedRegistry(file)}) << c.what;
+
+        // A copy elsewhere still deletes nothing.
+        const auto installed = Snapshot(target);
+        uninstall(home.root());
+        EXPECT_EQ(test::Describe(Snapshot(target)), test::Describe(installed)) << c.what;
+
+        // From its own folder: the data folders are offered, the files go.
+        messages.records.clear();
+        messages.answer(ResultYes);
+        const UninstallOutcome outcome = uninstall(target);
+        EXPECT_TRUE(outcome.everythingRemoved) << c.what << ": " << outcome.message.toStdString();
+        EXPECT_TRUE(outcome.message.contains(file)) << c.what;
+        EXPECT_FALSE(QFileInfo::exists(target)) << c.what;
+        EXPECT_FALSE(QFileInfo::exists(group)) << c.what;
+        ASSERT_EQ(messages.records.size(), 2) << c.what;
+        EXPECT_EQ(messages.records[0].defaultResult, ResultNo);
+        // The damaged file is left exactly as it was.
+        EXPECT_EQ(ReadFile(file), bytes) << c.what;
+    }
+}
+
+TEST(RegistryFileTest, AWholeFileAndADamagedOne)
+{
+    const struct {
+        QByteArray text;
+        bool whole;
+    } cases[] = {
+        {"", true},
+        {"[software]\nquib\\User=Anna Kowalska\n\n[.fpl]\ndefaulticon\\Default=/opt/fpl.ico\n", true},
+        {"; uwaga\n# uwaga\n[a]\nk=\"x=y\"\n", true},
+        {"[software]\nquib\\Firma=Szko\xc5\x82""a\n", true},
+        {"[software]\nquib\\Us", false},
+        {"[software\nquib\\User=A\n", false},
+        {"[a]\n=bez klucza\n", false},
+        {QByteArrayLiteral("[a]\nk=v\n\x00\x01"), false},
+        {"[a]\nk=\xff\xfe\n", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SettingsRegistry::LooksWhole(c.text), c.whole) << c.text.toStdString();
+}
+
+TEST_F(Installation, AnInstallFolderDeletedByHandIsSaidToBeGone)
+{
+    ASSERT_TRUE(install());
+    ASSERT_TRUE(QDir(target).removeRecursively());
+    const QString elsewhere = home.root() + QStringLiteral("/pobrane");
+    ASSERT_TRUE(WriteFile(elsewhere + QStringLiteral("/odinstaluj"), "copy"));
+    uninstall(elsewhere);
+    ASSERT_EQ(messages.records.size(), 1);
+    const QString text = messages.records[0].text;
+    EXPECT_TRUE(text.contains(QStringLiteral("„") + target + QStringLiteral("”"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("już nie istnieje"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("bez zmian"))) << text.toStdString();
+    EXPECT_TRUE(registry->dump().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(env.applicationsFolder + QLatin1Char('/') + ProgramsFolderName));
 }
 
 TEST_F(Installation, AGroupFolderWithAUsersFileKeepsIt)

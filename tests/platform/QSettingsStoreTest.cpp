@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -30,6 +31,7 @@ TEST_F(QSettingsStoreTest, RoundTripsTextsThatIniFilesTreatSpecially)
         "C:\\Program Files\\Quib\\Dokumenty\\Projekt podstawowy.fpl",
         "/home/sekretariat/Plan lekcji 2024, klasy ; sale.fpl",
         "Zażółć gęślą jaźń ĄĘŚĆŻŹŃÓŁ",
+        "/home/sekretariat/Plany \U0001F4DA/projekt.fpl", // a character outside the BMP: a surrogate pair
         " spacje z przodu i z tyłu ",
         "@Variant(nie wariant)",
         "\"w cudzysłowie\"",
@@ -44,6 +46,8 @@ TEST_F(QSettingsStoreTest, RoundTripsTextsThatIniFilesTreatSpecially)
         store.Write(QStringLiteral("Projekt"), value);
         EXPECT_EQ(QSettingsStore(path).Read(QStringLiteral("Projekt")), value) << v;
         EXPECT_EQ(store.Read(QStringLiteral("Projekt")), value) << v;
+        // The file stays in Qt's INI form.
+        EXPECT_EQ(QSettings(path, QSettings::IniFormat).value(QStringLiteral("Projekt")), QVariant(value)) << v;
     }
     EXPECT_TRUE(QFile::exists(path)) << "the folders and the file are created on write";
 }
@@ -76,6 +80,60 @@ TEST_F(QSettingsStoreTest, ValueOfAnotherTypeReadsEmpty)
     EXPECT_EQ(store.Read(QStringLiteral("Lista")), QString());
     EXPECT_EQ(store.Read(QStringLiteral("Liczba")), QString());
     EXPECT_EQ(store.Read(QStringLiteral("Tekst")), QStringLiteral("ok"));
+}
+
+TEST_F(QSettingsStoreTest, AVariantLineOfAnyLengthIsABadValue)
+{
+    // Qt's own "@Variant(...)" form names a list of 2^31 - 1 texts here;
+    // read as a variant it would ask for tens of gigabytes. The program's
+    // values are plain texts: such a line reads as empty (its default), and
+    // the values around it and later writes are untouched by it.
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    WriteFileDirectly("[General]\n"
+                      "Projekt=/home/sekretariat/plan.fpl\n"
+                      "PojemnoscKlas=@Variant(\\0\\0\\0\\v\\x7f\\xff\\xff\\xff)\n"
+                      "Bajty=@ByteArray(\\xff\\xff\\xff\\xff)\n"
+                      "Malpa=@@pierwsza\n"
+                      "Tekst=ok\n");
+    QSettingsStore store(path);
+    EXPECT_EQ(store.Read(QStringLiteral("PojemnoscKlas")), QString());
+    EXPECT_EQ(store.Read(QStringLiteral("Bajty")), QString());
+    EXPECT_EQ(store.Read(QStringLiteral("Malpa")), QStringLiteral("@pierwsza"));
+    EXPECT_EQ(store.Read(QStringLiteral("Projekt")), QStringLiteral("/home/sekretariat/plan.fpl"));
+    store.Write(QStringLiteral("PojemnoscSal"), QStringLiteral("31"));
+    EXPECT_EQ(store.Read(QStringLiteral("PojemnoscSal")), QStringLiteral("31"));
+    EXPECT_EQ(store.Read(QStringLiteral("Tekst")), QStringLiteral("ok"));
+    // Writing the value in force replaces the bad line.
+    store.Write(QStringLiteral("PojemnoscKlas"), QStringLiteral("30"));
+    EXPECT_EQ(store.Read(QStringLiteral("PojemnoscKlas")), QStringLiteral("30"));
+    EXPECT_EQ(store.Read(QStringLiteral("Projekt")), QStringLiteral("/home/sekretariat/plan.fpl"));
+}
+
+TEST_F(QSettingsStoreTest, ReadsFilesInQtsIniForm)
+{
+    // Files written by earlier versions (through Qt's INI writer) read alike:
+    // quotes, escapes, comments, other sections and line ends.
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    WriteFileDirectly("; komentarz\r\n"
+                      "[Inna]\r\n"
+                      "Projekt=nie ten\r\n"
+                      "[General]\r\n"
+                      "Projekt=\"/home/a, b; c.fpl\"\r\n"
+                      "  Spacje  =  \" z przodu \"  \r\n"
+                      "Ucieczki=a\\tb\\\\c\\\"d\\x142\r\n"
+                      "Polskie=Za\xc5\xbc\xc3\xb3\xc5\x82\xc4\x87\r\n"
+                      "Klucz%20ze%20spacja=tak\r\n"
+                      "Pusty=\r\n");
+    QSettingsStore store(path);
+    EXPECT_EQ(store.Read(QStringLiteral("Projekt")), QStringLiteral("/home/a, b; c.fpl"));
+    EXPECT_EQ(store.Read(QStringLiteral("Spacje")), QStringLiteral(" z przodu "));
+    EXPECT_EQ(store.Read(QStringLiteral("Ucieczki")), QString::fromUtf8("a\tb\\c\"dł"));
+    EXPECT_EQ(store.Read(QStringLiteral("Polskie")), QString::fromUtf8("Zażółć"));
+    EXPECT_EQ(store.Read(QStringLiteral("Klucz ze spacja")), QStringLiteral("tak"));
+    EXPECT_EQ(store.Read(QStringLiteral("Pusty")), QString());
+    store.Write(QStringLiteral("Nowy"), QStringLiteral("1"));
+    EXPECT_EQ(store.Read(QStringLiteral("Projekt")), QStringLiteral("/home/a, b; c.fpl"));
+    EXPECT_EQ(QSettingsStore(path).Read(QStringLiteral("Nowy")), QStringLiteral("1"));
 }
 
 TEST_F(QSettingsStoreTest, SeesAValueWrittenByAnotherCopyOfTheProgram)

@@ -216,6 +216,37 @@ TEST(ClassList, ALongStudentListContinuesUnderTheHeading)
     EXPECT_EQ(b.AllTexts().filter(QString::fromUtf8("Uczeń ")).size(), 30);
 }
 
+TEST(ClassList, EachClassStartsWithAReserveOfTheCohortsInScopePlusOneLines)
+{
+    // Each class takes its line (4 mm) and 4 mm after it. Before a class the
+    // list breaks when (cohorts in scope + 1) line heights no longer fit.
+    struct Case {
+        const char* name;
+        int scope;
+        double paperHeight;
+        int onPageOne;
+    } const cases[] = {
+        {"one cohort: 2 lines reserved, page end 75", ScopeCohort, 100, 6},
+        {"two cohorts: 3 lines reserved, page end 76", ScopeAllClasses, 101, 6},
+    };
+    for (const Case& c : cases) {
+        SchoolFixture f;
+        f.FormPeriod().Cohort();
+        for (const char* symbol : {"a", "b", "c", "d", "e", "f", "g", "h"})
+            f.Class(QLatin1String(symbol));
+        f.Cohort().Class(QStringLiteral("a"));
+        ListBuild b(f.Build(), c.paperHeight);
+        b.o.ClassSubjects = false;
+        b.o.Scope = c.scope;
+        b.d.CurrentCohort = 1;
+        b.d.CurrentClass = 1;
+        b.Run(PrintClassList);
+        ASSERT_GE(b.document.PageCount(), 2) << c.name;
+        EXPECT_EQ(TextsOf(b.document.Page(1).Ops).filter(QStringLiteral("Klasa ")).size(), c.onPageOne) << c.name;
+        EXPECT_EQ(b.document.Page(2).Ops.first().String, QStringLiteral("Lista klas w szkole cd.")) << c.name;
+    }
+}
+
 TEST(ClassList, WithoutCohortsOnlyTheClearedPage)
 {
     ListBuild b(ProjectData{});

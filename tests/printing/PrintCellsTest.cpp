@@ -231,6 +231,134 @@ TEST(PrintedCellFitting, EllipsisAndShrinkingHaveTheirLimits)
     EXPECT_EQ(c.Font().Size, 1) << "never below 1 point";
 }
 
+// The cut main text ends more than 0.5 mm before the room text beside it, in
+// every layout that prints room texts; a cell too narrow for even "..."
+// prints the room alone.
+TEST(PrintedCellFitting, ACutTextKeepsClearOfTheRoomText)
+{
+    const int row = PlanRowOf(1, 1, 4);
+    struct Case {
+        const char* name;
+        bool teacher;
+        int rotation;
+        int lessons; // week slots 1..lessons hold a lesson
+        double width, height;
+    };
+    const Case cases[] = {
+        {"weekly class cell", false, 1, 1, 24, 5},
+        {"weekly class cell, narrow", false, 1, 1, 17, 5},
+        {"one lesson of a cycle", false, 3, 1, 24, 9},
+        {"two weeks, two lines", false, 2, 2, 24, 10},
+        {"weekly teacher cell", true, 1, 1, 28, 5},
+        {"weekly teacher cell, narrow", true, 1, 1, 18, 5},
+    };
+    for (const Case& c : cases) {
+        for (int extra = 0; extra <= 8; ++extra) { // widths from the case's, 0.5 mm at a time
+            const double w = c.width + extra * 0.5;
+            SchoolFixture f = OneClass();
+            f.data().Subjects[1].ShortName = QStringLiteral("Matematyka rozszerzona");
+            for (int s = 1; s <= c.lessons; ++s)
+                f.Lesson(row, 0, 1, 0, 0, s);
+            CellDrawing draw(f.Build());
+            draw.d.Plan[row][0].Rotation = c.rotation;
+            draw.o.RoomPrefix = true;
+            QList<DrawOp> ops;
+            if (c.teacher) {
+                draw.teacherPlan = TeacherPlanTable(draw.d.Plan.size(), QList<Tkomorkanauczyciela>(1));
+                Tkomorkanauczyciela& cell = draw.teacherPlan[row][0];
+                cell.Weeks[1] = {1, 1, 2, 0};
+                cell.Rotation = 1;
+                ops = draw.TeacherCell(row, 0, w, c.height);
+            } else {
+                ops = draw.ClassCell(row, 0, w, c.height);
+            }
+            const QList<DrawOp> texts = test::OpsOfKind(ops, DrawOp::Text);
+            const std::string name = std::string(c.name) + " " + std::to_string(w);
+            bool rooms = false;
+            for (const DrawOp& room : texts) {
+                if (room.String != QStringLiteral("s.101"))
+                    continue;
+                rooms = true;
+                EXPECT_DOUBLE_EQ(room.X1 + room.String.size() * room.Font.Size * 0.2, 10 + w - 2) << name;
+                for (const DrawOp& main : texts) {
+                    if (main.Y1 != room.Y1 || main.String == room.String || main.String.isEmpty())
+                        continue;
+                    const double right = main.X1 + main.String.size() * main.Font.Size * 0.2;
+                    EXPECT_LT(right + 0.5, room.X1) << name << ": " << main.String.toStdString();
+                    EXPECT_TRUE(main.String.endsWith(QStringLiteral("..."))) << name;
+                }
+            }
+            EXPECT_TRUE(rooms) << name;
+        }
+    }
+}
+
+TEST(PrintedCellFitting, TheEllipsisStartsAt3mmAndCutsAt2mmOfSlack)
+{
+    FixedMetrics metrics;
+    PageDocument document(metrics);
+    PageCanvas& c = document.Canvas();
+    c.SetFont(PrintFont{}); // 9 pt: 1.8 mm a character
+    // Beside "101" (5.4 mm) a 13-character text (23.4 mm) is kept while
+    // it is narrower than w - 5.4 - 3; cut, it keeps the start whose "..."
+    // form is narrower than w - 5.4 - 2.
+    const QString text = QStringLiteral("Informatyka r");
+    const struct {
+        double w;
+        const char* fitted;
+    } cases[] = {
+        {31.9, "Informatyka r"}, // 23.4 < 23.5
+        {31.7, "Informatyk..."}, // 23.4 >= 23.3: cut; (10 + 3) x 1.8 = 23.4 < 24.3
+        {30.4, "Informaty..."},  // cut below 23.0: (9 + 3) x 1.8 = 21.6
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(FitWithEllipsis(c, text, QStringLiteral("101"), k.w), QString::fromUtf8(k.fitted)) << k.w;
+}
+
+TEST(PrintedClassCell, OneLessonOfACycleShrinksToTwoThirdsOfTheRow)
+{
+    const int row = PlanRowOf(2, 2, 4);
+    // 0.4 mm a point: the 9 pt font (3.6 mm) stays up to a limit of 3.6 mm.
+    const struct {
+        double height;
+        int size;
+    } cases[] = {{5.5, 9}, {5.0, 8}, {4.5, 7}, {9, 9}};
+    for (const auto& k : cases) {
+        CellDrawing draw(OneClass().Lesson(row, 0, 1, 0, 0).Build());
+        draw.d.Plan[row][0].Rotation = 2;
+        const DrawOp* subject = nullptr;
+        const QList<DrawOp> ops = draw.ClassCell(row, 0, 40, k.height);
+        for (const DrawOp& op : ops)
+            if (op.Type == DrawOp::Text && op.String == QStringLiteral("Matematyka"))
+                subject = &op;
+        ASSERT_NE(subject, nullptr) << k.height;
+        EXPECT_EQ(subject->Font.Size, k.size) << "limit " << k.height * 2 / 3 << " mm";
+    }
+}
+
+TEST(PrintedClassCell, TheSecondLineStandsOneLineLess0Point2mmDown)
+{
+    const int row = PlanRowOf(1, 3, 4);
+    {
+        // Two weeks, two lessons, with room texts: both lines and rooms.
+        CellDrawing draw(OneClass().Lesson(row, 0, 1, 0, 0).Lesson(row, 0, 2, 0, 0, 2).Build());
+        const QList<DrawOp> texts = test::OpsOfKind(draw.ClassCell(row, 0, 32, 10), DrawOp::Text);
+        ASSERT_EQ(texts.size(), 4);
+        const double line = texts[0].Font.Size * FixedMetrics::LinePerPoint;
+        EXPECT_DOUBLE_EQ(texts[0].Y1, 20);
+        EXPECT_DOUBLE_EQ(texts[1].Y1, 20) << "room 1 beside lesson 1";
+        EXPECT_DOUBLE_EQ(texts[2].Y1, 20 + line - 0.2);
+        EXPECT_DOUBLE_EQ(texts[3].Y1, 20 + line - 0.2) << "room 2 beside lesson 2";
+    }
+    {
+        // The information cell of a class: 0.2 mm (a teacher's: 0.4 mm).
+        CellDrawing draw(OneClass().Lesson(row, 0, 1, 0, 0).Lesson(row, 0, 2, 0, None, 4).Build());
+        const QList<DrawOp> texts = test::OpsOfKind(draw.ClassCell(row, 0, 60, 10), DrawOp::Text);
+        ASSERT_EQ(texts.size(), 2);
+        EXPECT_DOUBLE_EQ(texts[1].Y1, 20 + texts[0].Font.Size * FixedMetrics::LinePerPoint - 0.2);
+    }
+}
+
 TEST(PrintedCellFitting, ATinyCellStillDrawsAtOnePoint)
 {
     const int row = PlanRowOf(1, 1, 4);

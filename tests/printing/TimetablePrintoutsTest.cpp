@@ -269,6 +269,71 @@ TEST(ClassSheet, DaysSubRowsTutorAndOnePageAfterTheGeneralTimetable)
     EXPECT_FALSE(plain.contains(QStringLiteral("Sobota")));
 }
 
+TEST(ClassSheet, ACutLessonTextKeepsClearOfTheRoomText)
+{
+    SchoolFixture f = SixClasses();
+    f.data().Subjects[1].ShortName = QStringLiteral("Matematyka rozszerzona");
+    const int monday1 = PlanRowOf(1, 1, 4);
+    f.Lesson(monday1, 0, 1, 0, 0);
+    Build b(f.Build(), PageSetup{});
+    b.d.CurrentCohort = 1;
+    b.d.CurrentClass = 1;
+    b.o.RoomPrefix = true;
+    b.Run(PrintClassTimetable);
+    const QList<DrawOp>& ops = b.Page(1);
+    const DrawOp* room = FindText(ops, QStringLiteral("s.101"));
+    ASSERT_NE(room, nullptr);
+    const DrawOp* lesson = nullptr;
+    for (const DrawOp& op : ops)
+        if (op.Type == DrawOp::Text && op.String.startsWith(QStringLiteral("Mat")))
+            lesson = &op;
+    ASSERT_NE(lesson, nullptr);
+    EXPECT_TRUE(lesson->String.endsWith(QStringLiteral("..."))) << lesson->String.toStdString();
+    const double right = lesson->X1 + lesson->String.size() * lesson->Font.Size * FixedMetrics::CharPerPoint;
+    EXPECT_LT(right + 0.5, room->X1) << lesson->String.toStdString();
+}
+
+// The weekly sheet's note "Co ... tygodnie" stands under a cell's lesson only
+// when one week of its cycle is filled.
+TEST(ClassSheet, TheRotationNoteOnlyForOneFilledWeek)
+{
+    struct Case {
+        const char* name;
+        int rotation;
+        QList<int> weeks; // filled week slots
+        const char* note; // nullptr: none
+    };
+    const Case cases[] = {
+        {"weekly", 1, {1}, nullptr},
+        {"two weeks, week 1 only", 2, {1}, "Co dwa tygodnie"},
+        {"three weeks, week 1 only", 3, {1}, "Co trzy tygodnie"},
+        {"four weeks, week 1 only", 4, {1}, "Co cztery tygodnie"},
+        {"two weeks, both filled", 2, {1, 2}, nullptr},
+        {"four weeks, weeks 1 and 3", 4, {1, 3}, nullptr},
+        {"a damaged rotation", 5, {1}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SchoolFixture f = SixClasses();
+        const int row = PlanRowOf(2, 2, 4);
+        for (int w : c.weeks)
+            f.Lesson(row, 0, 1, 0, None, w);
+        f.data().Plan[row][0].Rotation = c.rotation;
+        Build b(f.Build(), PageSetup{});
+        b.d.CurrentCohort = 1;
+        b.d.CurrentClass = 1;
+        b.Run(PrintClassTimetable);
+        const QStringList texts = TextsOf(b.Page(1));
+        int notes = 0;
+        for (const QString& t : texts)
+            notes += t.startsWith(QStringLiteral("Co ")) ? 1 : 0;
+        EXPECT_EQ(notes, c.note ? 1 : 0) << c.name;
+        if (c.note) {
+            EXPECT_TRUE(texts.contains(QString::fromUtf8(c.note))) << c.name;
+        }
+        EXPECT_EQ(texts.count(QStringLiteral("Matematyka")), c.weeks.size()) << c.name;
+    }
+}
+
 TEST(ClassSheet, WithoutCohortsOnlyTheClearedPage)
 {
     Build b(ProjectData{});

@@ -10,9 +10,11 @@
 #include "support/core/SchoolFixture.h"
 #include "support/core/ScriptedMessages.h"
 #include "support/core/TestPaths.h"
+#include "timetable/PlanModel.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -194,6 +196,65 @@ TEST_F(ProjectFileTest, RichProjectRoundTripsToEqualDataAndIdenticalBytes)
     ASSERT_TRUE(SaveProject(loaded, Path(QStringLiteral("b.fpl"))));
     EXPECT_EQ(ReadBytes(Path(QStringLiteral("b.fpl"))), first);
     EXPECT_TRUE(messages.Calls().isEmpty()) << messages.Texts().join(QLatin1Char('|')).toStdString();
+}
+
+// A file larger than the reader's window is read a part at a time: the
+// data, the bytes saved again and the refusals are those of the whole file.
+TEST_F(ProjectFileTest, FileLargerThanTheReadWindowLoadsAsItsWholeBytes)
+{
+    ProjectData big = test::RichProject();
+    const Tklasa model = big.Cohorts[0][0];
+    big.Cohorts = QList<QList<Tklasa>>(2, QList<Tklasa>(MaxClassesPerCohort, model));
+    for (int h = 0; h < LessonHourSlots; ++h)
+        big.LessonHours[h] = {(8 * 60 + h * 20) / 1440.0, (8 * 60 + h * 20 + 15) / 1440.0, {}};
+    big.LessonHourCount = LessonHourSlots;
+    ReshapePlan(big);
+    ASSERT_EQ(big.Plan.size(), 210);
+    ASSERT_EQ(big.Plan[0].size(), 100);
+    int n = 0;
+    for (PlanRow& row : big.Plan)
+        for (Tkomorka& cell : row) {
+            ++n;
+            cell.Weeks[1 + n % 4].Subject = n % 7 + 1;
+            cell.Weeks[1 + n % 4].Room = n % 3;
+            cell.Weeks[1].Teacher = n % 5;
+            cell.Rotation = n % 5;
+            cell.SplitState = n % 2;
+        }
+    for (int i = 0; i < 3000; ++i) {
+        Tuczen s;
+        s.FirstName = QString::fromUtf8("Łucja %1").arg(i);
+        s.Address = QString(i % 40, QChar(u'ż'));
+        for (int g = 0; g < 12; ++g) {
+            s.Grades.append(g % 3 == 0 ? QString() : QString::number((i + g) % 6 + 1) + QString(g % 2, QChar(0)));
+            s.SubjectIds.append(quint16(g));
+        }
+        big.Students.append(s);
+    }
+    const QByteArray whole = EncodeProject(big);
+    ASSERT_GT(whole.size(), 2 * (qsizetype(1) << 20) + 3);
+    WriteBytes(Path(QStringLiteral("big.fpl")), whole);
+
+    ProjectData fromFile = OpenProject();
+    ASSERT_TRUE(LoadProject(fromFile, Path(QStringLiteral("big.fpl")), test::ProgramDir()));
+    ProjectData fromBytes = OpenProject();
+    ASSERT_TRUE(LoadProjectFromBytes(fromBytes, whole, test::ProgramDir()));
+    ExpectSameProject(fromFile, fromBytes);
+    ExpectSameStoredData(fromFile, big);
+    EXPECT_EQ(EncodeProject(fromFile), whole);
+    EXPECT_TRUE(messages.Calls().isEmpty());
+
+    const ProjectData before = OpenProject();
+    const qsizetype window = qsizetype(1) << 20;
+    for (qsizetype cut : {window - 1, window, window + 1, 2 * window + 3, whole.size() - 5000, whole.size() - 1}) {
+        SCOPED_TRACE(cut);
+        messages.ClearCalls();
+        WriteBytes(Path(QStringLiteral("cut.fpl")), whole.first(cut));
+        ProjectData d = before;
+        EXPECT_FALSE(LoadProject(d, Path(QStringLiteral("cut.fpl")), test::ProgramDir()));
+        EXPECT_EQ(messages.Messages(), QStringList{kCannotOpen});
+        ExpectSameProject(d, before);
+    }
 }
 
 TEST_F(ProjectFileTest, SavingOverAnExistingFileReplacesIt)
@@ -546,6 +607,28 @@ TEST_F(ProjectFileTest, DefaultSubjectFileVariants)
             EXPECT_EQ(d.Subjects[i].GradeScale, c.subjects[i].link) << i;
         }
     }
+}
+
+TEST_F(ProjectFileTest, ALongDefaultSubjectFileGivesEachSubjectItsOwnColour)
+{
+    // Every new project reads the file; 70,000 lines must neither take
+    // minutes nor run out of colours (the speed itself: bench/).
+    constexpr int lines = 70000;
+    QByteArray bytes = QByteArrayLiteral("Komentarz\r\n");
+    for (int i = 0; i < lines; ++i)
+        bytes += "P" + QByteArray::number(i) + ":Przedmiot " + QByteArray::number(i) + "\r\n";
+    QTemporaryDir folder;
+    WriteBytes(folder.filePath(QStringLiteral("defprofil.txt")), bytes);
+    ProjectData d;
+    ResetProject(d, folder.path());
+    ASSERT_EQ(d.Subjects.size(), 1 + lines);
+    QSet<qint32> colours;
+    for (const Tprzedmiot& s : d.Subjects)
+        colours.insert(s.Colour);
+    EXPECT_EQ(colours.size(), d.Subjects.size());
+    EXPECT_EQ(d.Subjects[1].GradeScale, ObligatorySubjectFlag + 1);
+    EXPECT_EQ(d.Subjects.last().ShortName.str(), QStringLiteral("P69999"));
+    EXPECT_EQ(d.Subjects.last().GradeScale, 1);
 }
 
 TEST_F(ProjectFileTest, ResetLeavesANewProject)

@@ -1,11 +1,14 @@
 #include "school/ByteStream.h"
 #include "school/Win1250.h"
 
+#include <QBuffer>
 #include <QProcess>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using namespace quib;
 
@@ -79,4 +82,134 @@ TEST(ByteReader, RefusesToReadPastTheEnd)
     const QByteArray longText("\x05" "abc", 4);
     ByteReader s(longText);
     EXPECT_THROW(s.shortStringImage(3), DamagedData) << "a length above the capacity is damage";
+}
+
+namespace {
+
+// One field of a mixed record stream, as the file readers take them.
+struct Field {
+    enum Kind { U8, U16, I32, U64, F64, F80, Short, Chars, Skip, Raw, Need } kind;
+    qsizetype size = 0; // capacity, length or count
+};
+
+QByteArray WriteFields(const QList<Field>& fields)
+{
+    ByteWriter w;
+    int n = 0;
+    for (const Field& f : fields) {
+        ++n;
+        switch (f.kind) {
+        case Field::U8: w.u8(quint8(n * 7)); break;
+        case Field::U16: w.u16(quint16(n * 4099)); break;
+        case Field::I32: w.i32(-n * 1000003); break;
+        case Field::U64: w.u64(quint64(n) * 0x0102030405060708ULL); break;
+        case Field::F64: w.f64(n / 3.0); break;
+        case Field::F80: w.f80(n / 7.0); break;
+        case Field::Short: w.shortStringImage(QString::fromUtf8("Źdźbło %1").arg(n), int(f.size)); break;
+        case Field::Chars: w.chars(QString(int(f.size), QChar(u'ą' + n % 3))); break;
+        case Field::Skip:
+        case Field::Raw:
+        case Field::Need: w.zeros(f.size); break;
+        }
+    }
+    return w.take();
+}
+
+// Every value read, in order, then "end" or "damaged".
+QStringList ReadFields(ByteReader& r, const QList<Field>& fields)
+{
+    QStringList out;
+    try {
+        for (const Field& f : fields) {
+            switch (f.kind) {
+            case Field::U8: out << QString::number(r.u8()); break;
+            case Field::U16: out << QString::number(r.u16()); break;
+            case Field::I32: out << QString::number(r.i32()); break;
+            case Field::U64: out << QString::number(r.u64()); break;
+            case Field::F64: out << QString::number(r.f64(), 'g', 17); break;
+            case Field::F80: out << QString::number(r.f80(), 'g', 17); break;
+            case Field::Short: out << r.shortStringImage(int(f.size)); break;
+            case Field::Chars: out << r.chars(f.size); break;
+            case Field::Skip: r.skip(f.size); out << QStringLiteral("skip"); break;
+            case Field::Raw: out << QString::fromLatin1(r.raw(f.size).toHex()); break;
+            case Field::Need:
+                r.need(f.size);
+                out << QStringLiteral("need");
+                r.skip(f.size);
+                break;
+            }
+            out << QString::number(r.pos()) + QLatin1Char('/') + QString::number(r.remaining());
+        }
+        out << QStringLiteral("end");
+    } catch (const DamagedData&) {
+        out << QStringLiteral("damaged");
+    }
+    return out;
+}
+
+// A device that fails to read once `failAt` bytes have been read.
+class FailingDevice : public QIODevice {
+public:
+    FailingDevice(QByteArray bytes, qint64 failAt) : bytes_(std::move(bytes)), failAt_(failAt) {}
+    qint64 size() const override { return bytes_.size(); }
+
+protected:
+    qint64 readData(char* data, qint64 max) override
+    {
+        const qint64 at = pos();
+        if (at >= failAt_)
+            return -1;
+        const qint64 n = std::min({max, failAt_ - at, qint64(bytes_.size()) - at});
+        std::memcpy(data, bytes_.constData() + at, size_t(n));
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray bytes_;
+    qint64 failAt_;
+};
+
+} // namespace
+
+// A file read a window at a time gives the very values, positions and
+// refusals of the same bytes read whole, whatever the window and wherever
+// the file ends.
+TEST(ByteReader, ReadingAFileInWindowsMatchesReadingItsBytesWhole)
+{
+    const QList<Field> fields = {
+        {Field::U16}, {Field::Short, 25}, {Field::I32}, {Field::Chars, 40}, {Field::F80}, {Field::U8},
+        {Field::Need, 300}, {Field::Skip, 7}, {Field::U64}, {Field::Short, 255}, {Field::Raw, 19}, {Field::F64},
+        {Field::Skip, 1000}, {Field::Chars, 0}, {Field::I32}, {Field::Short, 5}, {Field::U16},
+    };
+    const QByteArray whole = WriteFields(fields);
+    for (qsizetype cut = 0; cut <= whole.size(); ++cut) {
+        const QByteArray bytes = whole.first(cut);
+        ByteReader view(bytes);
+        const QStringList expected = ReadFields(view, fields);
+        ASSERT_EQ(expected.last(), cut == whole.size() ? QStringLiteral("end") : QStringLiteral("damaged"));
+        for (qsizetype window : {1, 16, 17, 64, 301, 4096}) {
+            QBuffer device;
+            device.setData(bytes);
+            ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+            ByteReader streamed(device, window);
+            ASSERT_EQ(ReadFields(streamed, fields), expected) << "cut " << cut << ", window " << window;
+        }
+    }
+}
+
+TEST(ByteReader, AFileThatCannotBeReadToItsEndIsDamaged)
+{
+    const QList<Field> fields = {{Field::I32}, {Field::Chars, 100}, {Field::I32}};
+    const QByteArray whole = WriteFields(fields);
+    for (qint64 failAt : {qint64(0), qint64(3), qint64(50), whole.size() - 1}) {
+        FailingDevice device(whole, failAt);
+        ASSERT_TRUE(device.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+        ByteReader r(device, 16);
+        EXPECT_EQ(ReadFields(r, fields).last(), QStringLiteral("damaged")) << failAt;
+    }
+    FailingDevice device(whole, whole.size());
+    ASSERT_TRUE(device.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+    ByteReader r(device, 16);
+    EXPECT_EQ(ReadFields(r, fields).last(), QStringLiteral("end"));
 }

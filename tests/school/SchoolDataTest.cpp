@@ -226,6 +226,24 @@ TEST(SubjectColours, APickerForManySubjectsGivesEachColourOnce)
     EXPECT_TRUE(seen.contains(SubjectPalette[48]));
 }
 
+TEST(SubjectColours, APickerGoesOnWhenTheDrawsFindNoFreeColour)
+{
+    // A random source that keeps drawing the same used colour, and then every
+    // dark colour taken: each pick still ends, with a free colour while one
+    // is left.
+    ProjectData d;
+    SubjectColourPicker picker(d, [] { return 0; });
+    QSet<qint32> seen;
+    const int colours = int(DistinctPalette().size()) + 63 * 63 * 63;
+    for (int i = 0; i < colours; ++i) {
+        const qint32 c = picker.Pick();
+        ASSERT_FALSE(seen.contains(c)) << "pick " << i;
+        seen.insert(c);
+    }
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(seen.contains(picker.Pick())) << "none is left: a used one";
+}
+
 TEST(SubjectColours, UsedMeansExactlyEqual)
 {
     ProjectData d;

@@ -431,6 +431,35 @@ TEST_F(PlanDragTest, ABlockThatWouldClashIsRefusedAndTheColumnStays)
     EXPECT_EQ(state.BlockState, 0);
 }
 
+TEST_F(PlanDragTest, AnOverlappingBlockMovedOneRowKeepsItsOrder)
+{
+    // Three lessons moved one row down (the lowest goes first) and one row up
+    // (the highest goes first): every lesson keeps its place in the block.
+    struct Case {
+        const char* name;
+        int first, target;
+    } const cases[] = {{"down by one", 0, 1}, {"up by one", 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::SchoolFixture f = School();
+        f.Lesson(c.first, C1a, Maths, Nowak, R101)
+            .Lesson(c.first + 1, C1a, Polish, Kowalski)
+            .Lesson(c.first + 2, C1a, Computing, Nowak, R102);
+        Use(f.Build());
+        const ProjectData before = d;
+        state.BlockColumn = C1a;
+        state.BlockFirstRow = c.first;
+        state.BlockLastRow = c.first + 2;
+        state.BlockTargetRow = c.target;
+        EXPECT_TRUE(drag.MoveBlock(false));
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(d.Plan[c.target + k][C1a], before.Plan[c.first + k][C1a]) << "block row " << k;
+        const int freed = c.target > c.first ? c.first : c.first + 2;
+        EXPECT_EQ(d.Plan[freed][C1a], Tkomorka{}) << "the row the block left";
+        EXPECT_TRUE(messages.Calls().isEmpty());
+    }
+}
+
 TEST_F(PlanDragTest, ABlockTrialChangesNothing)
 {
     test::SchoolFixture f = School();

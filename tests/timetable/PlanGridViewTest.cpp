@@ -105,15 +105,20 @@ TEST(CellPaint, AlternateWeeksHatchByRotation)
     f.Lesson(r, C1b, Maths, 0, 0, 1);           // rotation 4, weeks 1 and 2 only
     f.Lesson(r, C1b, Maths, 0, 0, 2);
     f.Lesson(r, C2a, Maths, 0, 0, 3);           // a lesson in week 3 itself
+    f.Lesson(r + 1, C1a, Maths, 0, 0, 1);       // rotation 2, week 1 only
     ProjectData d = f.Build();
     d.Plan[r][C1b].Rotation = 4;
+    d.Plan[r + 1][C1a].Rotation = 2;
 
     struct Case {
         const char* name;
         int week, column;
         CellHatch hatch;
         bool lesson;
+        int row = 0; // after r
     } const cases[] = {
+        {"week 2 of rotation 2, only week 1 filled: the last week within", 2, C1a, CellHatch::WeekForward, false, 1},
+        {"week 3 of rotation 2, only week 1 filled", 3, C1a, CellHatch::WeekCross, false, 1},
         {"week 3 beyond rotation 2", 3, C1a, CellHatch::WeekCross, false},
         {"week 3 within rotation 4", 3, C1b, CellHatch::WeekForward, false},
         {"week 3 with its own lesson", 3, C2a, CellHatch::None, true},
@@ -123,7 +128,7 @@ TEST(CellPaint, AlternateWeeksHatchByRotation)
     };
     for (const Case& c : cases) {
         d.ShownWeek = c.week;
-        const CellPaint s = Paint(d, c.column, r + 1);
+        const CellPaint s = Paint(d, c.column, r + c.row + 1);
         EXPECT_EQ(s.Hatch, c.hatch) << c.name;
         EXPECT_EQ(s.HasLesson, c.lesson) << c.name;
     }

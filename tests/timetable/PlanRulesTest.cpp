@@ -203,6 +203,9 @@ TEST_F(Rules, CellErrorsInOrderWithTheirTexts)
         const CellErrors e = CollectCellErrors(d, 1, c.column);
         EXPECT_EQ(e.UnassignedCount, c.unassigned) << c.name;
         EXPECT_EQ(e.MismatchCount, c.mismatch) << c.name;
+        const CellErrorCounts counts = CountCellErrors(d, 1, c.column);
+        EXPECT_EQ(counts.UnassignedCount, c.unassigned) << c.name << ": counted";
+        EXPECT_EQ(counts.MismatchCount, c.mismatch) << c.name << ": counted";
         QString text;
         for (const QString& line : c.lines)
             text += QLatin1Char('\r') + line;
@@ -350,6 +353,27 @@ TEST_F(Rules, MembersBusyEndsAtAMemberWithoutClassColumn)
     QString message;
     EXPECT_FALSE(CheckElectiveMembersBusy(d, E1, 2, message).Busy);
     EXPECT_TRUE(message.isEmpty());
+}
+
+// A member's class column is the first one naming its class, wherever the
+// class columns stand.
+TEST_F(Rules, MembersBusyLooksAtEachMembersFirstClassColumn)
+{
+    for (const int lessonColumn : {C1a, C1c}) {
+        test::SchoolFixture f = School();
+        f.Lesson(1, lessonColumn, 1);
+        ProjectData d = f.Build();
+        d.PlanColumns[C1c] = d.PlanColumns[C1a]; // 1a twice, 1c none
+        std::swap(d.PlanColumns[C1a], d.PlanColumns[C1b]);
+        QString message;
+        const MembersBusy busy = CheckElectiveMembersBusy(d, E1, 2, message);
+        // 1a's first column is now C1b; C1a holds 1b.
+        EXPECT_EQ(busy.Busy, lessonColumn == C1a) << lessonColumn;
+        if (busy.Busy) {
+            EXPECT_EQ(busy.BusyCohort, 1);
+            EXPECT_EQ(busy.BusyClassIndex, 2);
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------

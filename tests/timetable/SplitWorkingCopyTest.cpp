@@ -324,26 +324,29 @@ TEST(SplitLinks, FourWeekColumnTiedToTwoWeekOneMustRepeatItsTwoWeekPattern)
         qint32 week3Teacher; // Anna repeats week 1
         qint32 week4Room;    // room 101 repeats week 2
         qint32 expected;
+        bool week3Empty = false;
     } const cases[] = {
         {"weeks 1 = 3 and 2 = 4", Anna, R101, 1},
         {"week 3 differs from week 1", Jan, R101, -SplitBlockFourWeek},
         {"week 4 differs from week 2", Anna, R102, -SplitBlockFourWeek},
+        {"week 3 empty, week 1 not", Anna, R101, -SplitBlockFourWeek, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ProjectData d = School()
-                            .Lesson(Row, C1a, Maths, Anna, None, 1)
-                            .Lesson(Row, C1a, Polish, Jan, R101, 2)
-                            .Lesson(Row, C1a, Maths, c.week3Teacher, None, 3)
-                            .Lesson(Row, C1a, Polish, Jan, c.week4Room, 4)
-                            .Lesson(Row, C1b, Physics, Ewa, None, 1)
-                            .Lesson(Row, C1b, Physics, Anna, None, 2) // tied to 1a's weeks 1 and 3
-                            .Build();
+        test::SchoolFixture f = School();
+        f.Lesson(Row, C1a, Maths, Anna, None, 1).Lesson(Row, C1a, Polish, Jan, R101, 2);
+        if (!c.week3Empty)
+            f.Lesson(Row, C1a, Maths, c.week3Teacher, None, 3);
+        f.Lesson(Row, C1a, Polish, Jan, c.week4Room, 4)
+            .Lesson(Row, C1b, Physics, Ewa, None, 1)
+            .Lesson(Row, C1b, Physics, Anna, None, 2); // tied to 1a's weeks 1 and 3
+        ProjectData d = f.Build();
         SplitWorkingCopy copy = Open(d);
         ASSERT_EQ(copy.Columns[0].Rotation, 4);
         ASSERT_EQ(copy.Columns[1].Rotation, 2);
         EXPECT_EQ(copy.Columns[0].SplitState, c.expected);
         EXPECT_EQ(copy.Columns[1].SplitState, c.expected);
+        EXPECT_EQ(copy.OkEnabled, c.expected >= 0) << "\"Ok\" only without a block code";
     }
 }
 

@@ -55,6 +55,24 @@ TEST(BuildTeacherPlan, SlotsFillInTheOrderMetWithWeekOneFirst)
     EXPECT_TRUE(messages.Calls().isEmpty());
 }
 
+TEST(BuildTeacherPlan, ALessonInSlotTwoGivesRotationTwoWhateverTheClassCellsRotation)
+{
+    // Anna teaches week 1 of a four-week cell in 1a and week 2 of another in
+    // 1b at one hour: her cell holds two slots and has rotation 2, not 4.
+    const int row = PlanRowOf(3, 2, 6);
+    SchoolFixture f = School();
+    f.Lesson(row, 0, 1, 0, test::NoIndex, 1).Lesson(row, 1, 2, 0, test::NoIndex, 2);
+    ProjectData d = f.Build();
+    d.Plan[row][0].Rotation = 4;
+    d.Plan[row][1].Rotation = 4;
+    TeacherPlanTable plan;
+    ASSERT_TRUE(BuildTeacherPlan(d, plan, false).Complete);
+    const Tkomorkanauczyciela& cell = plan[row][0];
+    EXPECT_EQ(cell.Weeks[1].Column, 1);
+    EXPECT_EQ(cell.Weeks[2].Column, 2);
+    EXPECT_EQ(cell.Rotation, 2);
+}
+
 TEST(BuildTeacherPlan, AnOnlyWeekTwoLessonTakesSlotOneWithTheCellsRotation)
 {
     const int row = PlanRowOf(2, 3, 6);

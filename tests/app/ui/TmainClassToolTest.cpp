@@ -6,6 +6,7 @@
 #include "editors/ui/TPrzedmioty.h"
 #include "editors/ui/TeachersPage.h"
 #include "editors/ui/Tktool.h"
+#include "editors/ui/Tszkola.h"
 #include "printing/ui/PrintPage.h"
 #include "printing/ui/TOpcje_druku.h"
 #include "project/ProjectFile.h"
@@ -17,6 +18,8 @@
 #include "support/ui/ModalDriving.h"
 #include "support/ui/WidgetDriving.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -31,6 +34,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -348,6 +352,68 @@ TEST_F(TmainClassToolTest, PrintPickEndedByEscOrARightPressRestoresEveryControl)
     EXPECT_EQ(D().CurrentClass, 1);
     EXPECT_EQ(options->Label3->text(), U("Rocznik: 1\nSymbol klasy: a"));
     EXPECT_EQ(OwnFlags(window.get()), before);
+}
+
+// "Edytuj szkoły" of the range panel: a school added there can be chosen at
+// once, and the range panel stays; with a class shown, the tool shows the
+// school's new name.
+TEST_F(TmainClassToolTest, SchoolsEditedFromTheRangePanelCanBeChosenThere)
+{
+    QWidget* map = window->Classes->PaintBox1;
+    const QPoint from = ClassBoxOrigin(window->Classes->Map, 0, 0) + QPoint(20, 15);
+    const QPoint to = ClassBoxOrigin(window->Classes->Map, 0, 1) + QPoint(20, 15);
+    test::SendMousePress(map, from);
+    test::SendMouseMove(map, to);
+    test::SendMouseRelease(map, to);
+    ASSERT_TRUE(tool->Panel7->isVisible());
+    EXPECT_EQ(tool->ComboBox3->count(), 2);
+    EXPECT_EQ(test::CutLabels(tool), QStringList());
+
+    messages.AnswerInput(U("Liceum"), U("Wprowadz nazwę szkoły"));
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        Tszkola* dialog = nullptr;
+        test::WaitUntil([&] { return (dialog = qobject_cast<Tszkola*>(QApplication::activeModalWidget())); });
+        ASSERT_NE(dialog, nullptr);
+        ran = true;
+        dialog->Edit1->setText(U("Zespół Szkół nr 2"));
+        dialog->CheckBox1->click();
+        dialog->BitBtn3->click();
+        dialog->BitBtn1->click();
+    });
+    tool->SpeedButton10->click();
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(tool->Panel7->isVisible()) << "the range panel closed";
+    ASSERT_EQ(tool->ComboBox3->count(), 3);
+    EXPECT_EQ(tool->ComboBox3->itemText(1), U("Zespół Szkół nr 2"));
+    EXPECT_EQ(tool->ComboBox3->itemText(2), U("Liceum"));
+    EXPECT_EQ(tool->ComboBox3->currentIndex(), 0);
+
+    messages.AnswerYes(U("Czy na pewno chcesz zmienić dla zaznaczonych klas szkołę do której należą?"));
+    tool->ComboBox3->setCurrentIndex(2);
+    Q_EMIT tool->ComboBox3->activated(2);
+    EXPECT_EQ(D().Cohorts[0][0].School, 1);
+    EXPECT_EQ(D().Cohorts[0][1].School, 1);
+    EXPECT_EQ(D().Cohorts[0][2].School, 0);
+
+    // With a class shown, the tool is refreshed: its school label follows.
+    ClickBox(0, 0);
+    ASSERT_TRUE(tool->Panel3->isVisible());
+    ran = false;
+    QTimer::singleShot(0, [&] {
+        Tszkola* dialog = nullptr;
+        test::WaitUntil([&] { return (dialog = qobject_cast<Tszkola*>(QApplication::activeModalWidget())); });
+        ASSERT_NE(dialog, nullptr);
+        ran = true;
+        dialog->ListBox1->setCurrentRow(0);
+        messages.AnswerInput(U("Technikum"), U("Wprowadz nową nazwę szkoły"));
+        dialog->BitBtn4->click();
+        dialog->BitBtn1->click();
+    });
+    window->Informacjeoszkole1->trigger();
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(tool->Label16->text(), U("Technikum"));
+    EXPECT_EQ(tool->ComboBox3->itemText(2), U("Technikum"));
 }
 
 TEST_F(TmainClassToolTest, TeachersPageProfileButtons)

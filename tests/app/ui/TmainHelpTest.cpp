@@ -2,8 +2,12 @@
 
 #include "app/ui/TPomoc.h"
 #include "app/ui/Tkrok.h"
+#include "editors/ui/ClassesPage.h"
+#include "editors/ui/Tgodz_lekcyjne.h"
 #include "platform/ShellOpen.h"
 #include "platform/ui/HelpViewer.h"
+#include "timetable/ui/TWizard.h"
+#include "timetable/ui/TimetablePage.h"
 #include "support/core/MemorySettings.h"
 #include "support/core/ScriptedFileDialogs.h"
 #include "support/core/ScriptedMessages.h"
@@ -14,7 +18,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -125,6 +133,125 @@ TEST_F(TmainHelpTest, TheHelpMenuOpensTheHelpPagesAndTheWebPage) {
     EXPECT_EQ(opened[0].scheme(), QStringLiteral("https"));
 }
 
+// Every "Pomoc" button opens its page, also from a modal dialog, where the
+// help stands above the dialog; Esc closes the help.
+TEST_F(TmainHelpTest, EveryHelpButtonOpensItsPageAndEscClosesIt) {
+    HelpViewer& viewer = ApplicationHelpViewer();
+    viewer.hide();
+    struct Opened {
+        bool visible = false;
+        QString page;
+        bool aboveTheDialog = false;
+    };
+    auto look = [&viewer] {
+        Opened o;
+        o.visible = viewer.isVisible();
+        o.page = viewer.ShownPage();
+        o.aboveTheDialog = QApplication::activeModalWidget() == &viewer;
+        viewer.close();
+        return o;
+    };
+
+    window->SpeedButton2->click();
+    window->Classes->HelpButton->click();
+    Opened classes = look();
+    EXPECT_TRUE(classes.visible);
+    EXPECT_EQ(classes.page, QStringLiteral("200.html"));
+
+    // A modal dialog's button: run it from inside the dialog.
+    auto fromDialog = [&](auto* dialog, QAbstractButton* button) {
+        Opened o;
+        EXPECT_TRUE(button->isEnabled()) << button->text().toStdString();
+        if (button->isEnabled()) {
+            button->click();
+            o = look();
+        }
+        dialog->reject();
+        return o;
+    };
+    messages.SetRequireAllAnswersUsed(false);
+    messages.AnswerYes(QString::fromUtf8("Zmiana godzin lekcyjnych"));
+    Opened hours;
+    QTimer::singleShot(0, [&] {
+        Tgodz_lekcyjne* dialog = nullptr;
+        test::WaitUntil([&] { return (dialog = qobject_cast<Tgodz_lekcyjne*>(QApplication::activeModalWidget())); });
+        ASSERT_NE(dialog, nullptr);
+        hours = fromDialog(dialog, dialog->SpeedButton33);
+    });
+    window->Zdefiniujgodzinylekcyjne1->trigger();
+    EXPECT_TRUE(hours.visible);
+    EXPECT_EQ(hours.page, QStringLiteral("180.html"));
+    EXPECT_TRUE(hours.aboveTheDialog);
+
+    Opened wizard;
+    QTimer::singleShot(0, [&] {
+        TWizard* dialog = nullptr;
+        test::WaitUntil([&] { return (dialog = qobject_cast<TWizard*>(QApplication::activeModalWidget())); });
+        ASSERT_NE(dialog, nullptr);
+        wizard = fromDialog(dialog, dialog->BitBtn3);
+    });
+    window->SpeedButton34Click();
+    EXPECT_TRUE(wizard.visible);
+    EXPECT_EQ(wizard.page, QStringLiteral("210.html"));
+
+    // Without a dialog the help is a window of its own again.
+    window->Krokpokroku1->trigger();
+    ASSERT_TRUE(viewer.isVisible());
+    EXPECT_EQ(viewer.windowModality(), Qt::NonModal);
+    viewer.activateWindow();
+    ASSERT_TRUE(test::WaitUntil([&] { return viewer.isActiveWindow(); }));
+    QTest::keyClick(viewer.Browser, Qt::Key_Escape);
+    EXPECT_FALSE(viewer.isVisible()) << "Esc leaves the help open";
+}
+
+// "Pomoc dla programu" opens at the start of the document.
+TEST_F(TmainHelpTest, TheHelpWindowOpensAtTheStartOfTheDocument) {
+    CopyHelpDocument();
+    TPomoc help(window.get());
+    help.LoadHelpDocument(folder.path());
+    help.show();
+    ASSERT_TRUE(test::WaitUntil([&] { return help.isVisible(); }));
+    test::ProcessEventsFor(20);
+    EXPECT_GT(help.RichEdit1->verticalScrollBar()->maximum(), 0) << "the document fits: nothing to test";
+    EXPECT_EQ(help.RichEdit1->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(help.RichEdit1->textCursor().position(), 0);
+}
+
+// The help tells of the commands by the captions the program shows: the
+// classes are added with the page's buttons (its pop-up menu adds nothing),
+// and a lesson every few weeks is set in the timetable, not in the subjects.
+TEST_F(TmainHelpTest, HelpTextsNameTheCommandsTheProgramHas) {
+    CopyHelpDocument();
+    auto caption = [](const QString& text) { return QString(text).remove(QLatin1Char('&')); };
+    const ClassesPage* classes = window->Classes;
+    const QStringList structureButtons = {
+        caption(classes->SpeedButton6->text()), caption(classes->SpeedButton7->text()),
+        caption(classes->SpeedButton38->text()), caption(classes->SpeedButton8->text()),
+        caption(classes->SpeedButton9->text()), caption(classes->SpeedButton11->text()),
+        caption(classes->SpeedButton10->text())};
+
+    Tkrok* tutorial = OpenTutorial();
+    ASSERT_NE(tutorial, nullptr);
+    auto section = [&](const char* heading) {
+        tutorial->TreeView1MouseUp(tutorial->FindNode(QString::fromUtf8(heading)));
+        return tutorial->RichEdit1->toPlainText();
+    };
+    const QString stepTwo = section("Krok drugi");
+    for (const QString& button : structureButtons)
+        EXPECT_TRUE(stepTwo.contains(button)) << button.toStdString();
+    EXPECT_FALSE(stepTwo.contains(QString::fromUtf8("menu podręcznego strony")));
+    const QString stepThree = section("Krok trzeci");
+    EXPECT_TRUE(stepThree.contains(window->Timetable->Podzielnatygodnie1->text()));
+    EXPECT_TRUE(section("Krok szósty").contains(window->Timetable->Sprawdcao1->text()));
+
+    QFile page(HelpPagePath(folder.path(), HelpClasses));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString classesHelp = QString::fromUtf8(page.readAll());
+    for (const QString& button : structureButtons)
+        EXPECT_TRUE(classesHelp.contains(button)) << button.toStdString();
+    EXPECT_FALSE(classesHelp.contains(QString::fromUtf8("Menu podręczne strony dodaje")));
+}
+
 TEST_F(TmainHelpTest, TheTutorialSlidesInAndStopsBesideItsButton) {
     Tkrok* tutorial = OpenTutorial();
     ASSERT_NE(tutorial, nullptr);
@@ -134,6 +261,11 @@ TEST_F(TmainHelpTest, TheTutorialSlidesInAndStopsBesideItsButton) {
     EXPECT_TRUE(test::WaitUntil([&] { return !tutorial->Timer1.isActive(); }));
     EXPECT_EQ(tutorial->x(), stop);
     EXPECT_EQ(tutorial->y(), window->SpeedButton1->mapToGlobal(QPoint(0, 0)).y() + 1);
+    // At this system's font every node shows whole, and the welcome text
+    // needs no sideways scrolling.
+    EXPECT_LE(static_cast<QAbstractItemView*>(tutorial->TreeView1)->sizeHintForColumn(0), tutorial->TreeView1->viewport()->width());
+    EXPECT_EQ(tutorial->RichEdit1->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(tutorial->width(), 474);
 }
 
 TEST_F(TmainHelpTest, InformationNodesShowTheirStepsSectionAndKeepTheTutorialOpen) {

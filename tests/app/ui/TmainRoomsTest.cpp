@@ -191,6 +191,43 @@ TEST_F(TmainRoomsTest, RoomsDialogEditsAreKeptOnOkAndDroppedOnAnuluj)
     EXPECT_TRUE(messages.Messages().isEmpty());
 }
 
+// The list takes the focus when the dialog opens and so gets a current
+// row, but no room is highlighted: nothing may act on room 1 then.
+TEST_F(TmainRoomsTest, RoomsDialogWithNoHighlightedRoomActsOnNone)
+{
+    bool ran = false;
+    WhenDialogOpens<Tfsale>(
+        [&](Tfsale& dialog) {
+            dialog.activateWindow();
+            ASSERT_TRUE(test::WaitUntil([&] { return dialog.isActiveWindow(); }));
+            dialog.CheckListBox1->setFocus();
+            ASSERT_TRUE(test::WaitUntil([&] { return dialog.CheckListBox1->hasFocus(); }));
+            test::ProcessEventsFor(20);
+            ASSERT_TRUE(dialog.CheckListBox1->selectionModel()->selectedIndexes().isEmpty());
+            EXPECT_EQ(dialog.SelectedRow(), -1);
+            EXPECT_FALSE(dialog.ComboBox1->isEnabled());
+            EXPECT_FALSE(dialog.SpinEdit1->isEnabled());
+            EXPECT_FALSE(dialog.BitBtn4->isEnabled());
+            EXPECT_FALSE(dialog.BitBtn6->isEnabled());
+            // Del in the list, a double click's command and the buttons'
+            // own handlers do nothing either.
+            test::SendKeyRelease(dialog.CheckListBox1, Qt::Key_Delete);
+            dialog.BitBtn6Click();
+            dialog.BitBtn4Click();
+            EXPECT_EQ(dialog.RoomDrafts.size(), 3);
+            // A click then highlights a room and enables its controls.
+            ClickRow(dialog.CheckListBox1, 0);
+            EXPECT_EQ(dialog.SelectedRow(), 0);
+            EXPECT_TRUE(dialog.BitBtn6->isEnabled());
+            EXPECT_TRUE(dialog.ComboBox1->isEnabled());
+            dialog.BitBtn2->click();
+        },
+        ran);
+    window->Ustalilosal1->trigger();
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(messages.Texts().isEmpty());
+}
+
 TEST_F(TmainRoomsTest, RoomsDialogSortMenuAndSymbolChange)
 {
     bool ran = false;

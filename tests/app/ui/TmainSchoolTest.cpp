@@ -162,6 +162,28 @@ TEST_F(TmainSchoolTest, TheNewYearKeepsTheOldFileAndContinuesInTheProposedOne) {
     EXPECT_EQ(next.Plan[0][0].Weeks[1].Subject, 0);
 }
 
+// The old year's file must hold the year as it was: when it cannot be
+// written, the new year does not start and nothing moves to a new file.
+TEST_F(TmainSchoolTest, TheNewYearDoesNotStartWhenTheOldYearCannotBeSaved) {
+    const QString newPath = QDir(folder.path()).filePath(QStringLiteral("Dokumenty/Plan 2026-2027.fpl"));
+    // A folder where the file should be: no file can be written there.
+    ASSERT_TRUE(QFile::remove(projectPath));
+    ASSERT_TRUE(QDir().mkpath(projectPath));
+    messages.AnswerYes(QString::fromUtf8("Czy na pewno chcesz rozpocząć nowy rok szkolny?"));
+    bool stayedOnFirstPage = false;
+    WhenDialogShows<Tnowyrok>([&](Tnowyrok& dialog) {
+        dialog.BitBtn1->click();
+        stayedOnFirstPage = dialog.BitBtn1->isVisible() && !dialog.Panel1->isVisible();
+        dialog.BitBtn2->click();
+    });
+    window->Rozpocznijnowyrokszkolny1->trigger();
+    EXPECT_TRUE(stayedOnFirstPage);
+    EXPECT_TRUE(messages.Messages().contains(QString::fromUtf8("Nie można zapisać pliku.")));
+    EXPECT_EQ(QDir::fromNativeSeparators(settings.Value(QStringLiteral("Projekt"))), projectPath);
+    EXPECT_FALSE(QFile::exists(newPath));
+    EXPECT_EQ(window->Data().Teachers[0].Seniority, 5);
+}
+
 TEST_F(TmainSchoolTest, AnulujOnTheNewYearDialogChangesNothing) {
     const QByteArray before = [&] {
         QFile f(projectPath);

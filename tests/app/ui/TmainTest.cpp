@@ -618,6 +618,47 @@ TEST_F(TmainTest, ClearWholePlanIsOfferedOnlyOnTheTimetablePage)
     EXPECT_FALSE(window->CellSizeItems[1]->isEnabled());
 }
 
+// "Kolorowe komórki" and "Rozmiar komórki" (its seven sizes with their
+// Ctrl keys too) belong to the two timetable pages only, whichever way
+// another page is reached from them.
+TEST_F(TmainTest, CellMenuItemsAreEnabledOnlyOnTheTimetablePages)
+{
+    ProjectData school = SmallSchool();
+    school.LessonHourCount = 0;
+    auto window = Start(WriteProject(QStringLiteral("szkola.fpl"), school));
+    ASSERT_TRUE(WaitUntil([&] { return window->isVisible(); }));
+    messages.SetRequireAllAnswersUsed(false);
+    auto cellMenuEnabled = [&] {
+        bool any = window->Kolorowekomrki1->isEnabled() || window->Rozmiarkomrki1->menuAction()->isEnabled();
+        for (QAction* size : window->CellSizeItems)
+            any = any || size->isEnabled();
+        return any;
+    };
+    struct Route {
+        const char* what;
+        std::function<void()> go;
+        int page;
+        bool enabled;
+    };
+    const Route routes[] = {
+        {"timetable page", [&] { window->SpeedButton3->click(); }, 3, true},
+        {"classes page by its button", [&] { window->SpeedButton2->click(); }, 2, false},
+        {"teachers' timetables", [&] { window->SpeedButton44->click(); }, 5, true},
+        {"classes page by F2", [&] { window->Wywietl2->trigger(); }, 2, false},
+        {"timetable page by F3", [&] { window->Wywietl3->trigger(); }, 3, true},
+        {"teachers page", [&] { window->SpeedButton1->click(); }, 1, false},
+        {"teachers' timetables again", [&] { window->SpeedButton44->click(); }, 5, true},
+        {"print page", [&] { window->SpeedButton16->click(); }, 4, false},
+        {"classes page again", [&] { window->SpeedButton2->click(); }, 2, false},
+    };
+    for (const Route& r : routes) {
+        SCOPED_TRACE(r.what);
+        r.go();
+        ASSERT_EQ(window->CurrentPage, r.page);
+        EXPECT_EQ(cellMenuEnabled(), r.enabled);
+    }
+}
+
 // --- menu ---
 
 TEST_F(TmainTest, MainMenuHoldsEveryItemWithItsKey)
@@ -716,7 +757,8 @@ TEST_F(TmainTest, EveryCommandIsEnabledAndConnected)
         {"Kopiuj1", false}, {"Wklej1", false}, // only for a selected class on the classes page
         {"Listaklas1", true}, {"Zdefiniujgodzinylekcyjne1", true},
         {"Ustalilosal1", true}, {"Podpowiedzdlakomrki1", true},
-        {"Kreatorplanulekcji1", false}, // only on the timetable page
+        {"Kreatorplanulekcji1", false}, {"Wyczycayplanlekcji1", false}, // only on the timetable page
+        {"Kolorowekomrki1", false},
         {"Podzielnatygodnie1", true},
         {"Informacjeoszkole1", true},
         {"Rozpocznijnowyrokszkolny1", true},

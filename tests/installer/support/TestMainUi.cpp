@@ -1,5 +1,7 @@
 // Test entry for the installer's windows: a QApplication on the offscreen
 // platform and a private HOME.
+#include "installer/ui/InstallerProgram.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 
@@ -14,6 +16,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    installer::SetInstallerFont();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -20,6 +20,7 @@ struct Shown {
     int buttonsTop = 0;
     QSize client;
     QString defaultCaption;
+    QStringList cutButtons; // captions wider than their buttons
 };
 
 // Shows the box, notes its layout, then presses Return.
@@ -31,9 +32,12 @@ std::pair<Shown, int> ShowAndPressReturn(TMy& box, const QString& text, int styl
         shown.lines = int(box.Label1->text().count(QLatin1Char('\n'))) + 1;
         shown.buttonsTop = box.buttons.isEmpty() ? box.height() : box.buttons.first()->geometry().top();
         shown.client = box.size();
-        for (QPushButton* b : box.buttons)
+        for (QPushButton* b : box.buttons) {
             if (b->isDefault())
                 shown.defaultCaption = b->text();
+            if (b->sizeHint().width() > b->width())
+                shown.cutButtons.append(b->text());
+        }
         QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &box;
         QTest::keyClick(focus, Qt::Key_Return);
     });
@@ -70,6 +74,16 @@ TEST(MyMsgBoxTest, AShortMessageKeepsTheBoxAndReturnTakesTheFirstButton)
     EXPECT_NEAR(shown.label.center().y(), 24, 1);
     EXPECT_EQ(shown.defaultCaption, QStringLiteral("&Tak"));
     EXPECT_EQ(result, ResultYes);
+}
+
+TEST(MyMsgBoxTest, EveryButtonShowsItsCaptionWhole)
+{
+    TMy box;
+    for (int style : {0, 1, 2, 3, 5}) {
+        const auto [shown, result] = ShowAndPressReturn(box, QStringLiteral("Pytanie?"), style, ResultNone);
+        EXPECT_EQ(shown.cutButtons, QStringList()) << style;
+        EXPECT_NE(result, ResultNone) << style;
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // finished page, and "Przerwij" during the extraction.
 
 #include "installer/InstallerNames.h"
+#include "installer/PayloadTable.h"
 #include "installer/Registry.h"
 #include "installer/TargetFolder.h"
 #include "installer/ui/InstallerProgram.h"
@@ -11,6 +12,7 @@
 #include "support/InstallerTestSupport.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -18,6 +20,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
+#include <QRegularExpression>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -59,15 +63,17 @@ protected:
         test::WriteFile(home.root() + QStringLiteral("/nośnik/Licencja.txt"), "Umowa \xb9\xe6\xea (cp1250)");
     }
 
-    std::unique_ptr<InstallerProgram> makeProgram(Registry* reg = nullptr)
+    std::unique_ptr<InstallerProgram> makeProgram(Registry* reg = nullptr,
+                                                  const std::optional<QByteArray>& payload = test::RealPayload(),
+                                                  const QByteArray& digest = test::RealPayloadDigest())
     {
         ProgramSeams seams;
         seams.env = env;
         seams.registry = reg ? reg : registry.get();
         seams.messages = &messages;
         seams.selfPath = self;
-        seams.payload = test::RealPayload();
-        seams.payloadSha256 = test::RealPayloadDigest();
+        seams.payload = payload;
+        seams.payloadSha256 = digest;
         seams.pickFolder = [this](QWidget*, const QString& title) -> std::optional<QString> {
             pickerTitles.append(title);
             return pickerAnswer;
@@ -265,6 +271,205 @@ TEST_F(WizardTest, PrzerwijDuringTheExtractionStillEndsWithACompleteInstallation
               QLatin1Char('"') + target + QStringLiteral("/odinstaluj\""));
     EXPECT_TRUE(QFileInfo::exists(env.applicationsFolder + QStringLiteral("/Quib - Dorvanta/Odinstaluj.desktop")));
     EXPECT_TRUE(messages.records.isEmpty());
+}
+
+// The texts of window's visible labels and buttons that do not show whole.
+QStringList CutTexts(QWidget* window)
+{
+    window->ensurePolished();
+    QStringList cut;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window))
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            if (label->text().isEmpty())
+                continue;
+            bool fits = true;
+            if (label->wordWrap()) {
+                fits = label->heightForWidth(label->width()) <= label->height();
+                for (const QString& word : label->text().split(QRegularExpression(QStringLiteral("\\s+"))))
+                    fits = fits && label->fontMetrics().horizontalAdvance(word) <= label->contentsRect().width();
+            } else {
+                fits = label->sizeHint().width() <= label->width() && label->sizeHint().height() <= label->height();
+            }
+            if (!fits)
+                cut.append(label->text());
+        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            if (button->text().isEmpty())
+                continue;
+            const QSize hint = button->sizeHint();
+            const bool radio = qobject_cast<QRadioButton*>(button) != nullptr;
+            if (hint.width() > button->width() || (radio && hint.height() > button->height()))
+                cut.append(button->text());
+        }
+    }
+    return cut;
+}
+
+TEST_F(WizardTest, EveryPageShowsItsTextsWhole)
+{
+    auto program = makeProgram();
+    Twizard& w = program->wizard();
+    w.show();
+    auto check = [&](const char* page) {
+        QApplication::processEvents();
+        EXPECT_EQ(CutTexts(&w).join(QStringLiteral(" | ")).toStdString(), "") << page;
+    };
+    check("agreement");
+    w.RadioButton2->click();
+    w.BitBtn1->click();
+    check("user form");
+    w.BitBtn4->click();
+    check("target folder");
+    w.BitBtn7->click();
+    ASSERT_EQ(w.currentPage(), w.Panel4);
+    check("start");
+    w.showFinishedPage(true);
+    check("finished");
+    w.showUninstallPage();
+    check("uninstall");
+    w.closeNow();
+
+    // The progress window with the longest texts it shows.
+    TKopy& kopy = program->kopy();
+    kopy.show();
+    QStringList texts{QStringLiteral("Przygotowanie do kopiowania"), QStringLiteral("Aktualizuje system operacyjny...")};
+    for (const PayloadEntry& e : PayloadEntries)
+        texts.append(QString::fromUtf8(e.name));
+    for (const QString& text : texts) {
+        kopy.setLabel(text);
+        EXPECT_EQ(CutTexts(&kopy).join(QStringLiteral(" | ")).toStdString(), "") << text.toStdString();
+    }
+    kopy.hide();
+}
+
+TEST_F(WizardTest, ReturnGoesForwardOnEveryPage)
+{
+    auto program = makeProgram();
+    Twizard& w = program->wizard();
+    const QString target = home.path() + QStringLiteral("/Quib - Dorvanta");
+    auto press = [&](Qt::Key key) {
+        QWidget* focus = w.focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, key);
+    };
+    bool reachedEnd = false;
+    // A step that goes wrong leaves a modal box open: the backdrop closes
+    // them all in the end, so the test fails rather than hangs.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] { program->main().close(); });
+    guard.start(20000);
+    WhenModal([&] {
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        // The agreement: Return does nothing until it is accepted.
+        EXPECT_EQ(w.focusWidget(), w.RadioButton1);
+        press(Qt::Key_Return);
+        EXPECT_EQ(w.currentPage(), w.Panel1);
+        press(Qt::Key_Down);
+        ASSERT_TRUE(w.RadioButton2->isChecked());
+        press(Qt::Key_Return);
+        EXPECT_EQ(w.currentPage(), w.Panel2);
+        EXPECT_EQ(w.focusWidget(), w.BitBtn4);
+        press(Qt::Key_Return);
+        EXPECT_EQ(w.currentPage(), w.Panel3);
+        EXPECT_EQ(w.focusWidget(), w.BitBtn7);
+        press(Qt::Key_Return);
+        ASSERT_EQ(w.currentPage(), w.Panel4);
+        EXPECT_EQ(w.focusWidget(), w.BitBtn10);
+        WhenReady([&] { return w.isVisible() && program->finishedPageShown(); }, [&] {
+            EXPECT_EQ(w.focusWidget(), w.BitBtn13);
+            reachedEnd = true;
+            press(Qt::Key_Return);
+        });
+        press(Qt::Key_Return);
+    });
+    program->run(InstallerMode::Install);
+    EXPECT_TRUE(reachedEnd);
+    // No question was asked on the way: Return never reached "&Koniec".
+    EXPECT_TRUE(messages.records.isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(QFileInfo(target + QStringLiteral("/Quib")).isExecutable());
+}
+
+TEST_F(WizardTest, ReturnOnTheUninstallPageRemoves)
+{
+    auto program = makeProgram();
+    Twizard& w = program->wizard();
+    bool pressed = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] { program->main().close(); });
+    guard.start(20000);
+    WhenModal([&] {
+        EXPECT_EQ(w.focusWidget(), w.BitBtn14);
+        pressed = true;
+        QTest::keyClick(w.focusWidget(), Qt::Key_Return);
+    });
+    program->run(InstallerMode::Uninstall);
+    EXPECT_TRUE(pressed);
+    // The removal ran (nothing was installed) and said how it ended.
+    ASSERT_FALSE(messages.records.isEmpty());
+    EXPECT_EQ(messages.records.last().title, QStringLiteral("Instalator"));
+}
+
+// The home without the installer's record, which every show of the wizard
+// writes.
+QMap<QString, QString> WithoutRecord(QMap<QString, QString> snapshot)
+{
+    for (auto it = snapshot.begin(); it != snapshot.end();)
+        it = it.key().startsWith(QStringLiteral(".local")) ? snapshot.erase(it) : std::next(it);
+    return snapshot;
+}
+
+TEST_F(WizardTest, ADamagedPayloadIsRefusedBeforeTheFirstPage)
+{
+    QByteArray damaged = test::RealPayload();
+    damaged[damaged.size() / 2] = char(damaged[damaged.size() / 2] ^ 0x01);
+    auto program = makeProgram(nullptr, damaged);
+    const auto before = test::Snapshot(home.root());
+    bool wizardShown = false;
+    QTimer guard; // a wizard that came up anyway is closed, so the test ends
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        wizardShown = program->wizard().isVisible();
+        program->wizard().closeNow();
+    });
+    guard.start(0);
+    program->run(InstallerMode::Install);
+    EXPECT_FALSE(wizardShown);
+    EXPECT_EQ(messages.texts(), QStringList{texts::DamagedPayload});
+    // Not even the record: nothing was made.
+    EXPECT_EQ(test::Describe(test::Snapshot(home.root())), test::Describe(before));
+}
+
+TEST_F(WizardTest, AFailedInstallationTakesBackTheFolderAndTheCopy)
+{
+    // A cabinet cut short whose checksum matches: it fails only when read.
+    const QByteArray cut = test::RealPayload().left(test::RealPayload().size() / 2);
+    auto program = makeProgram(nullptr, cut, QCryptographicHash::hash(cut, QCryptographicHash::Sha256).toHex());
+    Twizard& w = program->wizard();
+    const QString target = home.path() + QStringLiteral("/Nowy/Quib - Dorvanta");
+    const auto before = test::Snapshot(home.path());
+    bool finished = false;
+    WhenModal([&] {
+        GoToFolderPage(w);
+        w.Edit1->setText(target);
+        w.BitBtn7->click();
+        ASSERT_EQ(w.currentPage(), w.Panel4);
+        ASSERT_TRUE(QFileInfo::exists(target + QStringLiteral("/odinstaluj")));
+        WhenReady([&] { return w.isVisible() && program->finishedPageShown(); }, [&] {
+            EXPECT_FALSE(w.Label15->isVisible());
+            finished = true;
+            w.BitBtn13->click();
+        });
+        w.BitBtn10->click();
+    });
+    program->run(InstallerMode::Install);
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(messages.texts(), QStringList{texts::InstallError});
+    EXPECT_FALSE(QFileInfo::exists(home.path() + QStringLiteral("/Nowy")));
+    EXPECT_EQ(test::Describe(WithoutRecord(test::Snapshot(home.path()))), test::Describe(WithoutRecord(before)));
 }
 
 // The local-machine hive refuses every write, as without the rights.

@@ -1,6 +1,7 @@
 #include "platform/PageDocument.h"
 #include "platform/PrintFonts.h"
 #include "platform/PrintService.h"
+#include "printing/Printouts.h"
 
 #include <QImage>
 #include <QPainter>
@@ -74,6 +75,61 @@ TEST(TextMeasurer, TheNamedFacesAreServedAndMeasureAlike)
     PrintFont turned = small;
     turned.Angle = 900;
     EXPECT_DOUBLE_EQ(m.TextWidth(turned, QStringLiteral("Matematyka")), w9) << "the angle does not change the width";
+}
+
+// The program's measurer without its kept fits: every probe measured again.
+class ProbingMeasurer : public TextMeasurer {
+public:
+    double TextWidth(const PrintFont& font, const QString& text) const override
+    {
+        return StandardTextMeasurer().TextWidth(font, text);
+    }
+    double TextHeight(const PrintFont& font) const override { return StandardTextMeasurer().TextHeight(font); }
+};
+
+// Kept fits give what measuring every probe gives, at every width, font and
+// text, whether the text is new or met before.
+TEST(TextMeasurer, KeptFitsEqualMeasuringEveryProbe)
+{
+    ProbingMeasurer probing;
+    NullCanvas real(StandardTextMeasurer());
+    NullCanvas probed(probing);
+    const QStringList texts = {QString::fromUtf8("Przedmiot rozszerzony nr 7 z ćwiczeniami"),
+                               QStringLiteral("Wychowanie fizyczne"), QStringLiteral("WWWWWWWWWW"),
+                               QStringLiteral("i"), QString::fromUtf8("Język polski")};
+    const QStringList rooms = {QString(), QStringLiteral("s.A-117"), QStringLiteral("101")};
+    int cut = 0;
+    for (int round = 0; round < 2; ++round) {
+        for (const int size : {5, 9, 14}) {
+            for (const QString& face : {QStringLiteral("Times New Roman"), QStringLiteral("Arial")}) {
+                PrintFont font;
+                font.Face = face;
+                font.Size = size;
+                real.SetFont(font);
+                probed.SetFont(font);
+                for (const QString& text : texts)
+                    for (const QString& room : rooms)
+                        for (double w = 2; w <= 60; w += 1.5) {
+                            const QString a = FitWithEllipsis(real, text, room, w);
+                            ASSERT_EQ(a, FitWithEllipsis(probed, text, room, w))
+                                << text.toStdString() << " " << room.toStdString() << " " << w;
+                            cut += a.endsWith(QStringLiteral("...")) ? 1 : 0;
+                        }
+            }
+        }
+    }
+    EXPECT_GT(cut, 500);
+
+    // More texts than are kept: the ones past the full table are probed
+    // as they come, and give the same fits.
+    PrintFont font;
+    real.SetFont(font);
+    probed.SetFont(font);
+    for (int i = 0; i < 6000; ++i) {
+        const QString text = QStringLiteral("Klasa %1  Przedmiot rozszerzony").arg(i);
+        const QString room = QStringLiteral("12");
+        ASSERT_EQ(FitWithEllipsis(real, text, room, 20), FitWithEllipsis(probed, text, room, 20)) << i;
+    }
 }
 
 TEST(QPainterCanvas, TextFillsWhatWasMeasuredAtAnyResolution)

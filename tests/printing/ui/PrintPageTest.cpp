@@ -1,6 +1,8 @@
 #include "app/ui/Tmain.h"
 #include "platform/ui/PrintPreview.h"
 #include "printing/PrintZoom.h"
+#include "platform/PrintFonts.h"
+#include "printing/ui/FontColourDialog.h"
 #include "printing/ui/PrintPage.h"
 #include "printing/ui/TOpcje_druku.h"
 
@@ -9,6 +11,7 @@
 #include "support/core/ScriptedFileDialogs.h"
 #include "support/core/ScriptedMessages.h"
 #include "support/core/TestPaths.h"
+#include "support/ui/ModalDriving.h"
 #include "support/ui/WidgetDriving.h"
 #include "timetable/PlanModel.h"
 
@@ -18,8 +21,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -331,6 +337,86 @@ TEST_F(PrintPageTest, OptionsRebuildAndPersist)
     const QList<DrawOp>& ops = Document().Page(1).Ops;
     ASSERT_FALSE(ops.isEmpty());
     EXPECT_DOUBLE_EQ(ops.first().Y2 - ops.first().Y1, 7) << "the header rebuilt with 7 mm rows";
+}
+
+TEST_F(PrintPageTest, TheFontDialogOpensOnThePrintFontAndOkWithoutAChangeKeepsIt)
+{
+    OpenPage();
+    TOpcje_druku* o = page->Options;
+    const QString name = QStringLiteral("CzcionkaWydrukuFontName");
+    ASSERT_TRUE(settings.Value(name).isEmpty()) << "no print font stored";
+    auto faceOfFirstText = [this] {
+        for (const DrawOp& op : Document().Page(1).Ops)
+            if (op.Type == DrawOp::Text)
+                return op.Font.Face;
+        return QString();
+    };
+    EXPECT_EQ(faceOfFirstText(), QStringLiteral("Times New Roman"));
+
+    test::ModalScript modals;
+    modals.Then([](QWidget* w) {
+        auto* dialog = qobject_cast<FontColourDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->FontBox->currentFont().family(), ServingFontFamily(QStringLiteral("Times New Roman")));
+        EXPECT_EQ(dialog->FontBox->currentFont().pointSize(), 9);
+        EXPECT_FALSE(dialog->FontBox->currentFont().bold()) << "the regular style, not the family's first";
+        EXPECT_FALSE(dialog->FontBox->currentFont().italic());
+        EXPECT_EQ(dialog->ColourBox->currentText(), QStringLiteral("Czarny"));
+        dialog->OkButton->click();
+    });
+    o->SpeedButton15->click();
+    EXPECT_EQ(modals.Unexpected(), 0);
+    EXPECT_EQ(settings.Value(name), QStringLiteral("Times New Roman"));
+    EXPECT_EQ(settings.Value(QStringLiteral("CzcionkaWydrukuFontStyle")), QStringLiteral("0"));
+    EXPECT_EQ(settings.Value(QStringLiteral("CzcionkaWydrukuFontSize")), QStringLiteral("9"));
+    EXPECT_EQ(settings.Value(QStringLiteral("CzcionkaWydrukuFontColor")), QStringLiteral("0"));
+    EXPECT_EQ(faceOfFirstText(), QStringLiteral("Times New Roman")) << "the printouts keep the serif face";
+
+    // The colour is chosen in the same dialog; Anuluj changes nothing.
+    modals.Then([](QWidget* w) {
+        auto* dialog = qobject_cast<FontColourDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        dialog->ColourBox->setCurrentIndex(dialog->ColourBox->findText(QStringLiteral("Czerwony")));
+        dialog->OkButton->click();
+    });
+    o->SpeedButton15->click();
+    EXPECT_EQ(settings.Value(QStringLiteral("CzcionkaWydrukuFontColor")), QStringLiteral("255"));
+    bool red = false;
+    for (const DrawOp& op : Document().Page(1).Ops)
+        red = red || (op.Type == DrawOp::Text && op.Font.Colour == 255);
+    EXPECT_TRUE(red) << "the printout is rebuilt in the new colour";
+
+    modals.Then([](QWidget* w) {
+        auto* dialog = qobject_cast<FontColourDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->ColourBox->currentText(), QStringLiteral("Czerwony"));
+        dialog->ColourBox->setCurrentIndex(0);
+        dialog->CancelButton->click();
+    });
+    o->SpeedButton15->click();
+    EXPECT_EQ(settings.Value(QStringLiteral("CzcionkaWydrukuFontColor")), QStringLiteral("255"));
+
+    // Enter in the face's edit is Ok, Esc there is Anuluj: the whole dialog
+    // closes either way, never the chooser alone.
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+        bool closed = false;
+        modals.Then([key, &closed](QWidget* w) {
+            auto* dialog = qobject_cast<FontColourDialog*>(w);
+            ASSERT_NE(dialog, nullptr);
+            dialog->ColourBox->setCurrentIndex(0);
+            auto* edit = dialog->FontBox->findChild<QLineEdit*>();
+            if (edit)
+                test::SendKeyClick(edit, key);
+            closed = !dialog->isVisible();
+            if (!closed)
+                dialog->reject();
+        });
+        o->SpeedButton15->click();
+        EXPECT_TRUE(closed) << key;
+        EXPECT_EQ(settings.Value(QStringLiteral("CzcionkaWydrukuFontColor")),
+                  key == Qt::Key_Return ? QStringLiteral("0") : QStringLiteral("255"));
+    }
+    EXPECT_EQ(modals.Unexpected(), 0);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "app/ui/Tmain.h"
 #include "platform/ui/PrintPreview.h"
+#include "platform/PrintFonts.h"
+#include "printing/ui/FontColourDialog.h"
 #include "printing/ui/PrintPage.h"
 #include "printing/ui/TOpcje_druku.h"
 #include "printing/ui/Tseryjna.h"
@@ -359,6 +361,45 @@ TEST_F(SerialDesignerUiTest, SwitchingKindsOrPagesLeavesNoSelection)
     EXPECT_EQ(page->Designer().SelectedField, 0);
 }
 
+TEST_F(SerialDesignerUiTest, ZapiszOtworzAndNowyWzorLeaveNoSelectionAndItsCommandsOff)
+{
+    AddSerialField(Template(), 1, DocFieldText, DocSourceAddress, 20, 10, 60, 20);
+    Template().Fields[0].AutoSize = 0;
+    page->BuildSerialDocument();
+    const QString path = folder.filePath(QStringLiteral("wzory/wzor"));
+    auto select = [this] {
+        Mouse(QEvent::MouseButtonPress, 30, 15);
+        Mouse(QEvent::MouseButtonRelease, 30, 15);
+        ASSERT_TRUE(options->SpeedButton14->isEnabled());
+        ASSERT_TRUE(options->SpeedButton20->isEnabled());
+    };
+    auto expectNoSelection = [this](const char* after) {
+        EXPECT_EQ(page->Designer().SelectedField, 0) << after;
+        EXPECT_FALSE(options->SpeedButton14->isEnabled()) << "\"Modyfikuj\" after " << after;
+        EXPECT_FALSE(options->SpeedButton20->isEnabled()) << "\"Usuń pole\" after " << after;
+        for (const Tpole& f : Template().Fields)
+            EXPECT_EQ(f.Selected, 0) << after;
+    };
+
+    select();
+    dialogs.AnswerSave(path);
+    options->SpeedButton9->click();
+    ASSERT_TRUE(QFile::exists(path + QStringLiteral(".fwz")));
+    expectNoSelection("Zapisz");
+
+    select();
+    messages.AnswerYes(U("Czy na pewno chcesz odczytać wzór"));
+    dialogs.AnswerOpen(path + QStringLiteral(".fwz"));
+    options->SpeedButton7->click();
+    ASSERT_EQ(Template().Fields.size(), 1);
+    expectNoSelection("Otwórz");
+
+    select();
+    messages.AnswerYes(U("Czy na pewno chcesz stworzyć nowy projekt świadectwa"));
+    options->SpeedButton6->click();
+    expectNoSelection("Nowy wzór");
+}
+
 TEST_F(SerialDesignerUiTest, ASeriesOfFieldsSavedAndOpenedAsATemplate)
 {
     messages.AnswerNumber(QStringLiteral("abc"), U("Wprowadź ile nowych pól ma zostać utworzonych"))
@@ -411,24 +452,52 @@ TEST_F(SerialDesignerUiTest, TheDocumentFontReachesEveryFieldOnOkOnly)
     EXPECT_EQ(Template(), before);
 
     modals.Then([](QWidget* w) {
-        auto* dialog = qobject_cast<QFontDialog*>(w);
+        auto* dialog = qobject_cast<FontColourDialog*>(w);
         ASSERT_NE(dialog, nullptr);
         QFont font(QStringLiteral("DejaVu Sans"), 20);
         font.setBold(true);
-        dialog->setCurrentFont(font);
-        dialog->accept();
+        dialog->FontBox->setCurrentFont(font);
+        dialog->ColourBox->setCurrentIndex(dialog->ColourBox->findText(QStringLiteral("Granatowy")));
+        dialog->OkButton->click();
     });
     options->SpeedButton16->click();
     EXPECT_EQ(modals.Unexpected(), 0);
     const Tpole& f = Template().Fields[0];
+    EXPECT_EQ(Template().Font.Name.str(), QStringLiteral("DejaVu Sans"));
     EXPECT_EQ(Template().Font.Size, 20);
     EXPECT_EQ(Template().Font.Bold, 1);
+    EXPECT_EQ(Template().Font.Color, 0x800000) << "the colour chosen beside the font";
     EXPECT_EQ(f.FontMet.Size, 20);
     EXPECT_EQ(f.FontNotMet.Size, 20);
     EXPECT_EQ(f.FontMet.Name.str(), Template().Font.Name.str());
     EXPECT_EQ(f.FontMet.Bold, 0) << "the met branch keeps its own style";
     EXPECT_EQ(f.FontMet.Color, 0xFF);
     EXPECT_EQ(f.FontNotMet.Bold, 1);
+    EXPECT_EQ(f.FontNotMet.Color, 0x800000);
+}
+
+TEST_F(SerialDesignerUiTest, TheDocumentFontDialogOpensOnTheDocumentFontAndOkWithoutAChangeKeepsIt)
+{
+    AddSerialField(Template(), 1, DocFieldText, DocSourceAddress, 20, 10, 60, 20);
+    Template().Font.Name = QStringLiteral("Times New Roman");
+    Template().Font.Size = 12;
+    Template().Font.Color = 0x008000;
+    const Tswiadestwo before = Template();
+    ModalScript modals;
+    modals.Then([](QWidget* w) {
+        auto* dialog = qobject_cast<FontColourDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->FontBox->currentFont().family(), ServingFontFamily(QStringLiteral("Times New Roman")));
+        EXPECT_EQ(dialog->FontBox->currentFont().pointSize(), 12);
+        EXPECT_FALSE(dialog->FontBox->currentFont().bold());
+        EXPECT_FALSE(dialog->FontBox->currentFont().italic());
+        EXPECT_EQ(dialog->ColourBox->currentText(), QStringLiteral("Zielony"));
+        dialog->OkButton->click();
+    });
+    options->SpeedButton16->click();
+    EXPECT_EQ(modals.Unexpected(), 0);
+    EXPECT_EQ(Template().Font, before.Font);
+    EXPECT_EQ(Template().Fields[0].FontMet.Name.str(), QStringLiteral("Times New Roman"));
 }
 
 TEST_F(SerialDesignerUiTest, TheDataRangeNeedsClassesAndOpensTheStudentList)

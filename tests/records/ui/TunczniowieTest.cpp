@@ -1,8 +1,10 @@
 #include "records/ui/Tunczniowie.h"
 
 #include "app/ui/Tmain.h"
+#include "platform/ui/HintWindow.h"
 #include "platform/ui/StringGrid.h"
 #include "editors/ui/TeachersPage.h"
+#include "records/StudentList.h"
 #include "records/StudentOps.h"
 #include "school/SchoolData.h"
 #include "records/ui/Tadd_uczen.h"
@@ -19,13 +21,16 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -139,6 +144,33 @@ TEST_F(TunczniowieTest, ANewStudentThroughTheDialog)
     EXPECT_EQ(window.Label14->text(), QStringLiteral("4"));
 }
 
+// Tab moves on from the two multi-line fields as from any other: it writes
+// no tab into the address, and "Dodatkowe informacje" is reached with it.
+TEST_F(TunczniowieTest, TabMovesOnFromTheAddressAndTheExtraInformation)
+{
+    Tunczniowie window(d, 1, 2);
+    window.show();
+    bool ran = false;
+    WhenModal<Tadd_uczen>(&window, [](Tadd_uczen* dialog) {
+        dialog->activateWindow();
+        ASSERT_TRUE(test::WaitUntil([&] { return dialog->isActiveWindow(); }));
+        dialog->Memo1->setFocus();
+        ASSERT_TRUE(test::WaitUntil([&] { return dialog->Memo1->hasFocus(); }));
+        QTest::keyClicks(dialog->Memo1, QStringLiteral("ul. Polna 1"));
+        QTest::keyClick(dialog->Memo1, Qt::Key_Tab);
+        EXPECT_EQ(dialog->Memo1->toPlainText(), QStringLiteral("ul. Polna 1"));
+        EXPECT_TRUE(dialog->Memo2->hasFocus()) << "Tab did not reach the extra information";
+        QTest::keyClick(dialog->Memo2, Qt::Key_Tab);
+        EXPECT_TRUE(dialog->Memo2->toPlainText().isEmpty());
+        EXPECT_FALSE(dialog->Memo2->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_TRUE(dialog->Memo2->hasFocus()) << "Shift+Tab goes back";
+        dialog->reject();
+    }, &ran);
+    window.BitBtn3->click();
+    ASSERT_TRUE(ran);
+}
+
 TEST_F(TunczniowieTest, ANewStudentOnACohortNodeIsRefusedWithoutTheDialog)
 {
     Tunczniowie window(d, 1, 0);
@@ -147,6 +179,34 @@ TEST_F(TunczniowieTest, ANewStudentOnACohortNodeIsRefusedWithoutTheDialog)
     EXPECT_EQ(messages.Messages(), QStringList{U("Jeśli chcesz dodać nowego ucznia, wybierz najpierw klasę, do której "
                                                  "ma zostać przypisany.")});
     EXPECT_EQ(d.Students.size(), 3);
+}
+
+// The subject column's hint follows the pointer in the one hint window: a
+// small move onto the next subject leaves no second window standing.
+TEST_F(TunczniowieTest, TheSubjectColumnShowsOneHintAtATime)
+{
+    if (!CurrentHintWindow())
+        InstallHintWindow(*qApp);
+    HintWindow* hint = CurrentHintWindow();
+    ASSERT_NE(hint, nullptr);
+    Tunczniowie window(d, 1, 1);
+    window.show();
+    window.ListBox1->item(0)->setSelected(true);
+    ASSERT_TRUE(window.Panel1->isVisible());
+    StringGrid* subjects = window.StringGrid2;
+    ASSERT_GE(subjects->RowCount(), 3);
+    for (int row : {1, 2}) {
+        SCOPED_TRACE(row);
+        const QPoint at = subjects->CellRect(0, row).center();
+        Q_EMIT subjects->MouseMoved(at, Qt::NoButton, Qt::NoModifier);
+        Q_EMIT subjects->MouseMoved(at + QPoint(2, 1), Qt::NoButton, Qt::NoModifier);
+        test::ProcessEventsFor(30);
+        EXPECT_TRUE(hint->isVisible());
+        EXPECT_EQ(hint->Text(), SubjectScaleHint(d, window.GradeGridSubjects[row - 1]));
+        EXPECT_FALSE(QToolTip::isVisible()) << "a second hint window";
+    }
+    Q_EMIT subjects->MouseMoved(subjects->CellRect(0, 0).center(), Qt::NoButton, Qt::NoModifier);
+    EXPECT_FALSE(hint->isVisible());
 }
 
 TEST_F(TunczniowieTest, GradesTypedForTwoSelectedStudentsLandInTheRightStudentAndSubject)
@@ -373,6 +433,36 @@ TEST_F(TskalaocenTest, TypedCellsAreStoredLowerCaseAndOnlyWhenChanged)
     dialog.BitBtn9->click();
     EXPECT_EQ(dialog.ComboBox1->count(), 2);
     EXPECT_TRUE(dialog.Panel3->isVisible());
+}
+
+// The headings and a new grade's texts show whole in their columns at this
+// system's font: "Symbol" does not run into "Skrót", nor "[skrót]" into
+// "[wpisz nazwę]".
+TEST_F(TskalaocenTest, HeadingsAndANewGradeFitTheirColumns)
+{
+    Tskalaocen dialog(d);
+    dialog.show();
+    dialog.BitBtn3->click();
+    StringGrid* grid = dialog.StringGrid1;
+    const Tocena added = d.GradeScaleGrades[0].last();
+    const QString texts[] = {added.Symbol.str(), added.Abbreviation.str(), added.FullName.str()};
+    const QFontMetrics metrics(grid->font());
+    QList<QLabel*> headings;
+    for (const char* title : {"Symbol", "Skrót", "Pełna nazwa"}) {
+        for (QLabel* label : dialog.findChildren<QLabel*>()) {
+            if (label->text() == U(title))
+                headings.append(label);
+        }
+    }
+    ASSERT_EQ(headings.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GE(grid->ColWidth(i), metrics.horizontalAdvance(texts[i]) + 6) << texts[i].toStdString();
+        EXPECT_GE(headings[i]->width(), headings[i]->sizeHint().width());
+        if (i > 0) {
+            EXPECT_LE(headings[i - 1]->geometry().right(), headings[i]->geometry().left());
+        }
+    }
 }
 
 TEST_F(TskalaocenTest, TheSixtyFifthGradeIsRefusedWithTheMessage)

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QThread>
 #include <QWidget>
@@ -118,6 +119,26 @@ void SendMouseMove(QWidget* widget, QPoint pos, Qt::MouseButtons buttons)
 void SendMouseRelease(QWidget* widget, QPoint pos, Qt::MouseButton button)
 {
     SendMouse(widget, QEvent::MouseButtonRelease, pos, button, Qt::NoButton);
+}
+
+QStringList CutLabels(QWidget* window)
+{
+    QStringList cut;
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(window) || label->text().isEmpty() || label->window() != window)
+            continue;
+        const QSize hint = label->sizeHint();
+        bool fits = label->wordWrap() ? label->height() >= label->heightForWidth(label->width())
+                                      : label->width() >= hint.width() && label->height() >= hint.height();
+        // The label's own rectangle shown whole inside every parent.
+        for (QWidget* w = label; fits && w != window; w = w->parentWidget()) {
+            const QRect inParent(label->mapTo(w->parentWidget(), QPoint(0, 0)), label->size());
+            fits = w->parentWidget()->rect().contains(inParent);
+        }
+        if (!fits)
+            cut.append(label->text());
+    }
+    return cut;
 }
 
 } // namespace quib::test

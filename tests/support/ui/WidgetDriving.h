@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QPoint>
+#include <QStringList>
 #include <Qt>
 
 #include <functional>
@@ -39,5 +40,10 @@ quint64 FreshKeyTime();
 void SendMousePress(QWidget* widget, QPoint pos, Qt::MouseButton button = Qt::LeftButton);
 void SendMouseMove(QWidget* widget, QPoint pos, Qt::MouseButtons buttons = Qt::LeftButton);
 void SendMouseRelease(QWidget* widget, QPoint pos, Qt::MouseButton button = Qt::LeftButton);
+
+// The texts of the shown labels of `window` that do not show whole at the
+// fonts of this system: narrower or lower than their text needs (wrapped
+// labels by the height their width needs), or reaching past a parent's edge.
+QStringList CutLabels(QWidget* window);
 
 } // namespace quib::test
