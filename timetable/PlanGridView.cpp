@@ -436,7 +436,9 @@ struct LaidOutText {
     qreal Height = 0;
 };
 
-constexpr qsizetype MaxKeptLayouts = 20000;
+// A laid-out text keeps its glyphs (a kilobyte or two): far more than the
+// distinct texts of a screen at the smallest zoom, a few megabytes at most.
+constexpr qsizetype MaxKeptLayouts = 6000;
 
 QHash<LaidOutKey, std::shared_ptr<LaidOutText>>& KeptLayouts()
 {
