@@ -12,11 +12,15 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRect>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace quib {
 namespace {
@@ -317,6 +321,7 @@ struct PlanCellPainter::Fonts {
     struct Entry {
         QFont Font;
         QFontMetrics Metrics;
+        QFontMetricsF ExactMetrics;
     };
     std::map<int, Entry> ByKey;
     // New cell pictures are painted here, by one painter kept open for them
@@ -374,6 +379,80 @@ QHash<MeasureKey, int>& KeptWidths()
     return widths;
 }
 
+// The widths of words and blanks in 64ths of a pixel, by font height, found
+// by the text's view without copying it.
+struct ViewHash {
+    using is_transparent = void;
+    size_t operator()(std::u16string_view v) const { return std::hash<std::u16string_view>{}(v); }
+};
+using PieceWidths = std::unordered_map<std::u16string, qint64, ViewHash, std::equal_to<>>;
+
+struct KeptPieces {
+    std::map<int, PieceWidths> ByHeight;
+    std::unordered_map<quint64, qint64> Kerning; // by height and pair of characters
+    qsizetype Count = 0;
+};
+
+KeptPieces& SharedPieces()
+{
+    thread_local KeptPieces pieces;
+    if (pieces.Count >= MaxKeptWidths) {
+        pieces.ByHeight.clear();
+        pieces.Kerning.clear();
+        pieces.Count = 0;
+    }
+    return pieces;
+}
+
+// A text drawn into a cell is shaped once per font and kept laid out, as
+// drawText would lay it out each time it is drawn.
+struct LaidOutKey {
+    int FontKey = 0;
+    Qt::LayoutDirection Direction = Qt::LeftToRight;
+    QString Text;
+    bool operator==(const LaidOutKey&) const = default;
+};
+
+size_t qHash(const LaidOutKey& k, size_t seed = 0) { return qHashMulti(seed, k.FontKey, int(k.Direction), k.Text); }
+
+struct LaidOutText {
+    QTextLayout Layout;
+    qreal Width = 0;   // the line's natural width
+    qreal Advance = 0; // the line's advance
+    qreal Height = 0;
+};
+
+// A laid-out text keeps its glyphs (a kilobyte or two): far more than the
+// distinct texts of a screen at the smallest zoom, a few megabytes at most.
+constexpr qsizetype MaxKeptLayouts = 6000;
+
+QHash<LaidOutKey, std::shared_ptr<LaidOutText>>& KeptLayouts()
+{
+    thread_local QHash<LaidOutKey, std::shared_ptr<LaidOutText>> layouts;
+    if (layouts.size() >= MaxKeptLayouts)
+        layouts.clear();
+    return layouts;
+}
+
+// Whether drawing a kept layout gives what drawText gives: one line with
+// nothing drawText would rewrite (line breaks, tabs, mnemonics, length
+// variants) and no blank at its end (whether it counts is drawText's own
+// choice), laid out left to right (as set, or as its first letter says).
+bool PlainLine(QPainter& p, const QString& text)
+{
+    if (text.isEmpty() || text.back().isSpace() || p.transform().type() > QTransform::TxScale)
+        return false;
+    const Qt::LayoutDirection direction = p.layoutDirection();
+    if (direction != Qt::LeftToRight && (direction != Qt::LayoutDirectionAuto || text.isRightToLeft()))
+        return false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == u'&' || u == 0x9c || u == 0x2028 || u == 0x2029)
+            return false;
+    }
+    return true;
+}
+
 QHash<FitKey, LessonTextLayout>& KeptFits()
 {
     thread_local QHash<FitKey, LessonTextLayout> fits;
@@ -397,22 +476,90 @@ const QFont& PlanCellPainter::Font(int height, bool bold)
     auto it = fonts_->ByKey.find(key);
     if (it == fonts_->ByKey.end()) {
         const QFont font = CellFont(height, bold);
-        it = fonts_->ByKey.emplace(key, Fonts::Entry{font, QFontMetrics(font)}).first;
+        it = fonts_->ByKey.emplace(key, Fonts::Entry{font, QFontMetrics(font), QFontMetricsF(font)}).first;
     }
     return it->second.Font;
 }
 
 int PlanCellPainter::Measure(const QString& text, int height)
 {
+    height = std::max(1, height);
+    // A text with blanks is added up from its kept words.
+    if (text.size() > 1 && text.contains(QLatin1Char(' ')))
+        return RoundedWidth(ExactWidth(text, height));
     QHash<MeasureKey, int>& widths = KeptWidths();
-    MeasureKey key{std::max(1, height), text};
+    MeasureKey key{height, text};
     auto it = widths.constFind(key);
     if (it != widths.constEnd())
         return *it;
-    Font(height);
-    const int width = fonts_->ByKey.at(key.Height * 2).Metrics.horizontalAdvance(text);
+    const int width = RoundedWidth(ExactWidth(text, height));
     widths.insert(std::move(key), width);
     return width;
+}
+
+// A text's width in 64ths of a pixel, as Qt adds up its glyphs' advances.
+// The texts a cell fits ("Matematyka 101", "Mate... 101") differ from cell
+// to cell, their words far less: a text with blanks is measured as its
+// words and blanks, each shaped once, plus the kerning of each pair of
+// characters where a blank meets a word (the only way Latin fonts join
+// glyphs across a blank). The sum is the very width shaping the whole text
+// gives; the tests compare the two over the fonts' heights.
+qint64 PlanCellPainter::ExactWidth(QStringView text, int height)
+{
+    const qsizetype blank = text.indexOf(QLatin1Char(' '));
+    if (blank < 0 || text.size() == 1)
+        return PieceWidth(text, height);
+    qint64 width = 0;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        // A piece is a word or a single blank.
+        qsizetype end = start + 1;
+        if (text[start] != QLatin1Char(' '))
+            while (end < text.size() && text[end] != QLatin1Char(' '))
+                ++end;
+        width += PieceWidth(text.mid(start, end - start), height);
+        if (start > 0)
+            width += PairKerning(text[start - 1], text[start], height);
+        start = end;
+    }
+    return width;
+}
+
+qint64 PlanCellPainter::PieceWidth(QStringView text, int height)
+{
+    KeptPieces& kept = SharedPieces();
+    PieceWidths& widths = kept.ByHeight[height];
+    const std::u16string_view view(text.utf16(), size_t(text.size()));
+    auto it = widths.find(view);
+    if (it != widths.end())
+        return it->second;
+    Font(height);
+    // QFontMetricsF gives Qt's 64ths of a pixel exactly as a double.
+    const qint64 width
+        = qRound64(fonts_->ByKey.at(height * 2).ExactMetrics.horizontalAdvance(text.toString()) * 64);
+    widths.emplace(std::u16string(view), width);
+    ++kept.Count;
+    return width;
+}
+
+qint64 PlanCellPainter::PairKerning(QChar a, QChar b, int height)
+{
+    const quint64 key = quint64(quint32(height)) << 32 | quint64(a.unicode()) << 16 | b.unicode();
+    std::unordered_map<quint64, qint64>& kerning = SharedPieces().Kerning;
+    auto it = kerning.find(key);
+    if (it != kerning.end())
+        return it->second;
+    const QString pair = QString(a) + b;
+    const qint64 adjustment = PieceWidth(pair, height) - PieceWidth(QStringView(pair).left(1), height)
+        - PieceWidth(QStringView(pair).mid(1), height);
+    kerning.emplace(key, adjustment);
+    return adjustment;
+}
+
+int PlanCellPainter::RoundedWidth(qint64 sixtyFourths)
+{
+    // As QFontMetrics rounds a width: to the nearest pixel, halves upwards.
+    return int((sixtyFourths + 32) >> 6);
 }
 
 void PaintPlanCell(QPainter& painter, const QRect& rect, const CellPaint& paint)
@@ -514,6 +661,74 @@ void ClearKeptCellPaint()
     cells.Bytes = 0;
     KeptFits().clear();
     KeptWidths().clear();
+    KeptPieces& pieces = SharedPieces();
+    pieces.ByHeight.clear();
+    pieces.Kerning.clear();
+    pieces.Count = 0;
+    KeptLayouts().clear();
+}
+
+void PlanCellPainter::DrawText(QPainter& p, const QRect& rect, int flags, const QString& text, int height, bool bold)
+{
+    const QFont& font = Font(height, bold);
+    if (!PlainLine(p, text) || (flags & ~(Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask)) != 0
+        || (flags & Qt::AlignVCenter) == 0 || (flags & (Qt::AlignRight | Qt::AlignHCenter)) == 0
+        || (flags & (Qt::AlignJustify | Qt::AlignAbsolute | Qt::AlignLeft)) != 0) {
+        p.setFont(font);
+        p.drawText(rect, flags, text);
+        return;
+    }
+    QHash<LaidOutKey, std::shared_ptr<LaidOutText>>& layouts = KeptLayouts();
+    const LaidOutKey key{std::max(1, height) * 2 + (bold ? 1 : 0), p.layoutDirection(), text};
+    auto it = layouts.constFind(key);
+    if (it == layouts.constEnd()) {
+        auto laid = std::make_shared<LaidOutText>();
+        QTextLayout& layout = laid->Layout;
+        layout.setText(text);
+        layout.setFont(font);
+        QTextOption option;
+        option.setTextDirection(key.Direction);
+        option.setAlignment(Qt::AlignLeft);
+        layout.setTextOption(option);
+        layout.setCacheEnabled(true);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(0x01000000);
+        line.setPosition(QPointF(0, 0));
+        laid->Width = line.naturalTextWidth();
+        laid->Height = line.height();
+        layout.endLayout();
+        laid->Advance = layout.lineAt(0).horizontalAdvance();
+        it = layouts.insert(key, std::move(laid));
+    }
+    const LaidOutText& laid = **it;
+    // Placed as drawText places a line (the tests compare the pixels): the
+    // horizontal offset rounded to whole device pixels for the bounds that
+    // decide the clip, the line itself at the unrounded centre.
+    const QRectF r(rect);
+    const qreal yoff = (r.height() - laid.Height) / 2;
+    qreal xoff = 0;
+    qreal lineX = 0;
+    if (flags & Qt::AlignRight) {
+        xoff = r.width() - laid.Width;
+        lineX = r.width() - laid.Advance;
+    } else {
+        xoff = (r.width() - laid.Width) / 2;
+        const qreal scaleX = p.transform().m11();
+        if (scaleX != 0)
+            xoff = qRound(xoff * scaleX) / scaleX;
+        lineX = (r.width() - laid.Advance) / 2;
+    }
+    const QRectF bounds(r.x() + xoff, r.y() + yoff, laid.Width, laid.Height);
+    const bool clip = !r.contains(bounds);
+    p.setFont(font);
+    if (clip) {
+        p.save();
+        p.setClipRect(r, Qt::IntersectClip);
+    }
+    laid.Layout.lineAt(0).draw(&p, QPointF(r.x() + lineX, r.y() + yoff));
+    if (clip)
+        p.restore();
 }
 
 void PlanCellPainter::Paint(QPainter& p, const QRect& rect, const CellPaint& paint)
@@ -574,18 +789,15 @@ void PlanCellPainter::PaintDirect(QPainter& p, const QRect& rect, const CellPain
     const int height = rect.height();
     if (paint.Header) {
         p.setPen(Qt::black);
-        p.setFont(Font(paint.LessonFontHeight));
-        p.drawText(rect, Qt::AlignCenter, paint.HeaderText);
+        DrawText(p, rect, Qt::AlignCenter, paint.HeaderText, paint.LessonFontHeight);
     }
     if (!paint.MemberText.isEmpty()) {
         p.setPen(plancolour::Silver);
         // Size 7: seven points at the screen's 96 dots an inch.
-        p.setFont(Font(10));
-        p.drawText(rect, Qt::AlignCenter, paint.MemberText);
+        DrawText(p, rect, Qt::AlignCenter, paint.MemberText, 10);
     }
     if (!paint.SilverText.isEmpty()) {
         p.setPen(plancolour::Silver);
-        p.setFont(Font(paint.SilverFontHeight));
         QHash<FitKey, LessonTextLayout>& fits = KeptFits();
         const FitKey key{false, paint.SilverFontHeight, rect.width(), paint.SilverText, {}, paint.Ellipsis};
         auto it = fits.constFind(key);
@@ -595,7 +807,7 @@ void PlanCellPainter::PaintDirect(QPainter& p, const QRect& rect, const CellPain
                                       paint.SilverFontHeight, measure);
             it = fits.insert(key, fit);
         }
-        p.drawText(rect, Qt::AlignCenter, it->Centred);
+        DrawText(p, rect, Qt::AlignCenter, it->Centred, paint.SilverFontHeight);
     }
 
     if (paint.HasLesson) {
@@ -615,7 +827,6 @@ void PlanCellPainter::PaintDirect(QPainter& p, const QRect& rect, const CellPain
             p.drawLine(rect.left() + 1, rect.top() + 1, rect.left() + 1, rect.bottom() - 1);
         }
         p.setPen(paint.TextColour);
-        p.setFont(Font(paint.LessonFontHeight));
         QHash<FitKey, LessonTextLayout>& fits = KeptFits();
         const FitKey key{true, paint.LessonFontHeight, rect.width(), paint.SubjectText, paint.RoomText,
                          paint.Ellipsis};
@@ -624,9 +835,10 @@ void PlanCellPainter::PaintDirect(QPainter& p, const QRect& rect, const CellPain
             it = fits.insert(key, LayoutLessonText(paint.SubjectText, paint.RoomText, paint.Ellipsis, rect.width(),
                                                    paint.LessonFontHeight, measure));
         const LessonTextLayout& layout = *it;
-        p.drawText(rect, Qt::AlignCenter, layout.Centred);
+        DrawText(p, rect, Qt::AlignCenter, layout.Centred, paint.LessonFontHeight);
         if (!layout.RightAlign.isEmpty())
-            p.drawText(rect.adjusted(0, 0, -6, 0), Qt::AlignRight | Qt::AlignVCenter, layout.RightAlign);
+            DrawText(p, rect.adjusted(0, 0, -6, 0), Qt::AlignRight | Qt::AlignVCenter, layout.RightAlign,
+                     paint.LessonFontHeight);
     }
 
     const int leg = height / 3;
@@ -709,8 +921,7 @@ void PlanCellPainter::PaintLeftPanel(QPainter& p, const QRect& rect, const LeftP
     p.drawRect(rect.adjusted(0, 0, -1, -1));
     if (!paint.Text.isEmpty()) {
         p.setPen(paint.TextColour);
-        p.setFont(Font(paint.FontHeight, paint.Bold));
-        p.drawText(rect, Qt::AlignCenter, paint.Text);
+        DrawText(p, rect, Qt::AlignCenter, paint.Text, paint.FontHeight, paint.Bold);
     }
     p.setPen(plancolour::Silver);
     if (paint.SilverTopLine)

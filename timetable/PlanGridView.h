@@ -182,8 +182,16 @@ public:
     // A font whose lines are `height` pixels high, and a text's width in it.
     const QFont& Font(int height, bool bold = false);
     int Measure(const QString& text, int height);
+    // drawText(rect, flags, text) in that font, the text shaped once and
+    // kept (the painter's font is left at that font).
+    void DrawText(QPainter& painter, const QRect& rect, int flags, const QString& text, int height,
+                  bool bold = false);
 
 private:
+    qint64 ExactWidth(QStringView text, int height);
+    qint64 PieceWidth(QStringView text, int height);
+    qint64 PairKerning(QChar a, QChar b, int height);
+    static int RoundedWidth(qint64 sixtyFourths);
     void PaintDirect(QPainter& painter, const QRect& rect, const CellPaint& paint);
 
     struct Fonts;

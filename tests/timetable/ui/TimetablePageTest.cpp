@@ -486,6 +486,182 @@ TEST(PlanCellPainting, AKeptCellPictureFollowsTheDecisionAndTheSize)
     EXPECT_NE(paintAt(base, QRect(0, 0, 50, 21)).copy(cell), before.copy(cell)) << "a narrower cell";
 }
 
+// Texts with blanks are measured from their words: the widths are those Qt
+// gives the whole texts, at every font height of the zooms and beyond.
+TEST(PlanCellPainting, TextsMeasureAsQtMeasuresThemWhole)
+{
+    const QStringList texts = {
+        QStringLiteral("Matematyka 101"), QStringLiteral("Mate... 101"), QStringLiteral("Język polski  sg"),
+        QStringLiteral("Wychowanie fizyczne 12b"), QStringLiteral("Inna klasa"), QStringLiteral("bez profilu "),
+        QStringLiteral(" 101"), QStringLiteral("AV T. Ty W,"), QStringLiteral("LT  Yo  \"A\" 'V'"),
+        QStringLiteral("Źródła świętości żółć"), QStringLiteral("f fi ffl"), QStringLiteral("  "),
+        QStringLiteral("P... 301"), QStringLiteral("Przedmiot 12  301"), QStringLiteral("x"), QString()};
+    PlanCellPainter cells;
+    for (int height = 1; height <= 40; ++height) {
+        const QFontMetrics metrics(cells.Font(height));
+        for (const QString& text : texts)
+            EXPECT_EQ(cells.Measure(text, height), metrics.horizontalAdvance(text))
+                << height << ' ' << text.toStdString();
+    }
+}
+
+// A kept, once shaped text draws the very pixels drawText draws, centred or
+// right-aligned, fitting its rectangle or cut by it, drawn once or again.
+TEST(PlanCellPainting, KeptTextsDrawAsDrawTextDraws)
+{
+    struct Case {
+        QRect rect;
+        int flags;
+        int height;
+    };
+    const Case cases[] = {
+        {{3, 2, 70, 21}, Qt::AlignCenter, 13},
+        {{3, 2, 64, 21}, Qt::AlignRight | Qt::AlignVCenter, 13},
+        {{1, 1, 28, 8}, Qt::AlignCenter, 4},
+        {{1, 1, 22, 8}, Qt::AlignRight | Qt::AlignVCenter, 4},
+        {{1, 1, 28, 8}, Qt::AlignCenter, 10},
+        {{0, 0, 39, 15}, Qt::AlignCenter, 9},
+        {{2, 3, 91, 27}, Qt::AlignCenter, 19},
+        {{0, 0, 91, 27}, Qt::AlignCenter, 17},
+        {{0, 0, 85, 27}, Qt::AlignRight | Qt::AlignVCenter, 17},
+    };
+    const QStringList texts = {QStringLiteral("Mate... 101"), QStringLiteral(" 101"),
+                               QStringLiteral("Wychowanie fizyczne"), QStringLiteral("Źródła żółć"),
+                               QStringLiteral("1a"), QStringLiteral("AV W."), QStringLiteral("Fizyka"),
+                               QStringLiteral("Godz... Aula")};
+    PlanCellPainter cells;
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::LayoutDirectionAuto})
+        for (const Case& c : cases)
+            for (const QString& text : texts)
+                for (int pass = 0; pass < 2; ++pass) {
+                    auto paint = [&](bool kept) {
+                        QImage image(100, 32, QImage::Format_RGB32);
+                        image.fill(QColor(0xC0, 0xE0, 0xFF));
+                        QPainter p(&image);
+                        p.setLayoutDirection(direction);
+                        p.setClipRect(c.rect.adjusted(-1, 0, 2, 1));
+                        p.setPen(plancolour::Silver);
+                        if (kept) {
+                            cells.DrawText(p, c.rect, c.flags, text, c.height);
+                        } else {
+                            p.setFont(cells.Font(c.height));
+                            p.drawText(c.rect, c.flags, text);
+                        }
+                        return image;
+                    };
+                    EXPECT_EQ(paint(true), paint(false)) << text.toStdString() << ' ' << c.rect.width() << ' '
+                                                         << c.height << ' ' << int(direction) << ' ' << pass;
+                }
+}
+
+// A first frame, nothing kept, paints what painting each cell's texts with
+// drawText, measured whole by QFontMetrics, paints: lessons of many subjects
+// and rooms and silver texts, at the zooms of the grid, with and without
+// rooms and ellipses.
+TEST(PlanCellPainting, AColdFramePaintsAsDrawingEveryTextWholeDoes)
+{
+    test::SchoolFixture f = School();
+    ProjectData d = f.Build();
+    const QStringList subjects = {QStringLiteral("Wychowanie fizyczne"), QStringLiteral("Fizyka"),
+                                  QStringLiteral("Źródła i świat"), QStringLiteral("AV Tyflo"),
+                                  QStringLiteral("WOS"), QStringLiteral("Przedmiot 12")};
+    const QStringList rooms = {QStringLiteral("101"), QStringLiteral("sg"), QStringLiteral("A.1"),
+                               QStringLiteral("Aula"), QStringLiteral("T7")};
+    for (const QString& s : subjects) {
+        Tprzedmiot subject;
+        subject.ShortName = s;
+        d.Subjects.append(subject);
+    }
+    for (const QString& r : rooms) {
+        Tsala room;
+        room.Symbol = r;
+        d.Rooms.append(room);
+    }
+    const int rows = int(d.Plan.size());
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < C2a + 1; ++c) {
+            if ((r + c) % 7 == 3)
+                continue;
+            Tkomorka& cell = d.Plan[r][c];
+            cell.Rotation = 1;
+            cell.Weeks[1].Subject = 1 + (r * 3 + c) % int(d.Subjects.size());
+            cell.Weeks[1].Room = 1 + (r + 2 * c) % int(d.Rooms.size());
+        }
+    auto wholeWidth = [](const QString& text, int height) {
+        PlanCellPainter fonts;
+        return QFontMetrics(fonts.Font(height)).horizontalAdvance(text);
+    };
+    struct Case {
+        int zoom;
+        int baseWidth;
+    };
+    for (const Case c : {Case{10, 70}, Case{4, 70}, Case{7, 70}, Case{13, 70}, Case{10, 40}, Case{4, 40}}) {
+        PlanViewOptions options;
+        options.ZoomTenths = c.zoom;
+        options.BaseColumnWidth = c.baseWidth;
+        // No triangles: drawn over the texts, they would hide where they differ.
+        options.ShowUnassigned = false;
+        options.ShowMismatch = false;
+        const PlanZoomLayout l = ComputePlanZoom(c.zoom, c.baseWidth);
+        const int columns = int(d.PlanColumns.size());
+        const QSize size(columns * l.ColumnWidth, rows * l.RowHeight);
+        auto frame = [&](bool reference) {
+            ClearKeptCellPaint();
+            PlanCellPainter cells;
+            QImage image(size, QImage::Format_RGB32);
+            image.fill(Qt::black);
+            QPainter p(&image);
+            for (int r = 0; r < rows; ++r)
+                for (int col = 0; col < columns; ++col) {
+                    const QRect rect(col * l.ColumnWidth, r * l.RowHeight, l.ColumnWidth, l.RowHeight);
+                    CellPaint paint = BuildCellPaint(d, {}, options, col, r + 1, false, l.RowHeight);
+                    p.save();
+                    p.setClipRect(rect);
+                    if (!reference) {
+                        cells.Paint(p, rect, paint);
+                        p.restore();
+                        continue;
+                    }
+                    const CellPaint texts = paint;
+                    paint.MemberText.clear();
+                    paint.SilverText.clear();
+                    paint.SubjectText.clear();
+                    paint.RoomText.clear();
+                    cells.Paint(p, rect, paint);
+                    if (!texts.MemberText.isEmpty()) {
+                        p.setPen(plancolour::Silver);
+                        p.setFont(cells.Font(10));
+                        p.drawText(rect, Qt::AlignCenter, texts.MemberText);
+                    }
+                    if (!texts.SilverText.isEmpty()) {
+                        p.setPen(plancolour::Silver);
+                        p.setFont(cells.Font(texts.SilverFontHeight));
+                        p.drawText(rect, Qt::AlignCenter,
+                                   FitCellText(texts.SilverText, texts.Ellipsis, QStringLiteral(" "), rect.width() - 8,
+                                               texts.SilverFontHeight, wholeWidth));
+                    }
+                    if (texts.HasLesson) {
+                        p.setPen(texts.TextColour);
+                        p.setFont(cells.Font(texts.LessonFontHeight));
+                        const LessonTextLayout layout
+                            = LayoutLessonText(texts.SubjectText, texts.RoomText, texts.Ellipsis, rect.width(),
+                                               texts.LessonFontHeight, wholeWidth);
+                        p.drawText(rect, Qt::AlignCenter, layout.Centred);
+                        if (!layout.RightAlign.isEmpty())
+                            p.drawText(rect.adjusted(0, 0, -6, 0), Qt::AlignRight | Qt::AlignVCenter,
+                                       layout.RightAlign);
+                    }
+                    p.restore();
+                }
+            p.end();
+            return image;
+        };
+        const QImage expected = frame(true);
+        EXPECT_EQ(frame(false), expected) << "zoom " << c.zoom << ", base width " << c.baseWidth;
+    }
+    ClearKeptCellPaint();
+}
+
 // ---------------------------------------------------------------------------
 // dragging with the mouse
 
