@@ -151,6 +151,19 @@ protected:
     bool reportShown = false;
     int sweepsSeen = 0;
     QStringList reportLines;
+
+    // A lesson without a teacher in week 3 of 1b, Tuesday lesson 2, and
+    // nothing for the wizard to place; gives its plan row.
+    int PutLessonWithoutTeacherInWeek3()
+    {
+        const int row = test::PlanRowOf(2, 2, 4);
+        Tkomorka& cell = window->Data().Plan[row][1];
+        cell.Rotation = 3;
+        cell.Weeks[1] = {{}, 1, 2, 1, 0};
+        cell.Weeks[3] = {{}, 1, 2, 0, 0};
+        window->Data().Cohorts[0][0].CurriculumCount = 0;
+        return row;
+    }
 };
 
 TEST_F(TmainWizardTest, EscDuringTheRunStopsItKeepsItsLessonsAndOpensTheReport)
@@ -263,13 +276,7 @@ TEST_F(TmainWizardTest, ClosingDuringTheRunWaitsForItThenAsks)
 
 TEST_F(TmainWizardTest, PokazSwitchesTheWeekAndShowsTheCell)
 {
-    // A lesson without a teacher in week 3 of 1b, Tuesday lesson 2.
-    const int row = test::PlanRowOf(2, 2, 4);
-    Tkomorka& cell = window->Data().Plan[row][1];
-    cell.Rotation = 3;
-    cell.Weeks[1] = {{}, 1, 2, 1, 0};
-    cell.Weeks[3] = {{}, 1, 2, 0, 0};
-    window->Data().Cohorts[0][0].CurriculumCount = 0;
+    const int row = PutLessonWithoutTeacherInWeek3();
 
     int markers = 0;
     int shownColumn = -1, shownRow = -1, shownWeek = 0;
@@ -297,13 +304,7 @@ TEST_F(TmainWizardTest, PokazSwitchesTheWeekAndShowsTheCell)
 
 TEST_F(TmainWizardTest, PokazSelectsTheCellWithoutItsCellButton)
 {
-    // A lesson without a teacher in week 3 of 1b, Tuesday lesson 2.
-    const int row = test::PlanRowOf(2, 2, 4);
-    Tkomorka& cell = window->Data().Plan[row][1];
-    cell.Rotation = 3;
-    cell.Weeks[1] = {{}, 1, 2, 1, 0};
-    cell.Weeks[3] = {{}, 1, 2, 0, 0};
-    window->Data().Cohorts[0][0].CurriculumCount = 0;
+    const int row = PutLessonWithoutTeacherInWeek3();
     report = [](TSprawdz& s) { s.Show[CheckNoTeacher]->click(); };
     driver.start();
     window->SpeedButton36Click();
