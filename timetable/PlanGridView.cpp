@@ -339,23 +339,47 @@ namespace {
 // shared by every painter of the thread; no data, zoom or setting change can
 // make a kept result wrong.
 struct FitKey {
-    bool Lesson = false; // a lesson's layout, else a silver text
     int FontHeight = 0;
     int Width = 0;
     QString Text;
-    QString Suffix; // the room text of a lesson
     QString Ellipsis;
     bool operator==(const FitKey&) const = default;
 };
 
-size_t qHash(const FitKey& k, size_t seed = 0)
+size_t qHash(const FitKey& k, size_t seed = 0) { return qHashMulti(seed, k.FontHeight, k.Width, k.Text, k.Ellipsis); }
+
+// A lesson's fit is kept by its subject but not by its room: a room text
+// starts with a blank, so every text the fit measures is a start of the
+// subject (with the ellipsis or a blank) followed by the room, and its width
+// is the start's, the room's and the kerning where the two meet. The fit
+// depends on the room's width and first character alone, so all rooms of one
+// width fit a subject once between them.
+struct LessonFitKey {
+    int FontHeight = 0;
+    int Width = 0;
+    QString Subject;
+    QString Ellipsis;
+    qint64 RoomWidth = 0; // in 64ths of a pixel
+    char16_t RoomFront = 0;
+    bool HasRoom = false;
+    bool operator==(const LessonFitKey&) const = default;
+};
+
+size_t qHash(const LessonFitKey& k, size_t seed = 0)
 {
-    return qHashMulti(seed, k.Lesson, k.FontHeight, k.Width, k.Text, k.Suffix, k.Ellipsis);
+    return qHashMulti(seed, k.FontHeight, k.Width, k.Subject, k.Ellipsis, k.RoomWidth, k.RoomFront, k.HasRoom);
 }
 
-// Far more than the subjects times the rooms of the largest timetable at
-// every zoom; a full table starts afresh rather than grow without end.
+// Far more than the subjects times the room widths of the largest timetable
+// at every zoom; a full table starts afresh rather than grow without end.
 constexpr qsizetype MaxKeptFits = 200000;
+
+// How the texts of any room of the key's width are laid out.
+struct LessonFit {
+    bool RoomApart = false; // the subject centred, the room right-aligned
+    bool Cut = false;       // the subject's first Kept characters, the ellipsis and the room, centred
+    qsizetype Kept = 0;     // else the subject and the room centred
+};
 
 // A text's width at a cell font depends on nothing but the text and the
 // height (the family list is fixed): the widths measured while fitting are
@@ -453,9 +477,17 @@ bool PlainLine(QPainter& p, const QString& text)
     return true;
 }
 
-QHash<FitKey, LessonTextLayout>& KeptFits()
+QHash<FitKey, QString>& KeptFits()
 {
-    thread_local QHash<FitKey, LessonTextLayout> fits;
+    thread_local QHash<FitKey, QString> fits;
+    if (fits.size() >= MaxKeptFits)
+        fits.clear();
+    return fits;
+}
+
+QHash<LessonFitKey, LessonFit>& KeptLessonFits()
+{
+    thread_local QHash<LessonFitKey, LessonFit> fits;
     if (fits.size() >= MaxKeptFits)
         fits.clear();
     return fits;
@@ -660,6 +692,7 @@ void ClearKeptCellPaint()
     cells.Pictures.clear();
     cells.Bytes = 0;
     KeptFits().clear();
+    KeptLessonFits().clear();
     KeptWidths().clear();
     KeptPieces& pieces = SharedPieces();
     pieces.ByHeight.clear();
@@ -733,13 +766,17 @@ void PlanCellPainter::DrawText(QPainter& p, const QRect& rect, int flags, const 
 
 void PlanCellPainter::Paint(QPainter& p, const QRect& rect, const CellPaint& paint)
 {
-    const QImage* target = KeepableTarget(p, rect, paint);
+    // The picture shows the fitted texts, not the whole ones: at a small zoom
+    // many lessons fit to one text ("P... 101"), and their cells are painted
+    // once between them.
+    const CellPaint shown = FitTexts(paint, rect.width());
+    const QImage* target = KeepableTarget(p, rect, shown);
     if (!target) {
-        PaintDirect(p, rect, paint);
+        PaintFitted(p, rect, shown);
         return;
     }
     KeptCells& kept = SharedCells();
-    const CellKey key{paint, rect.size(), target->format(), int(p.renderHints()), p.layoutDirection()};
+    const CellKey key{shown, rect.size(), target->format(), int(p.renderHints()), p.layoutDirection()};
     auto it = kept.Pictures.constFind(key);
     if (it == kept.Pictures.constEnd()) {
         QImage& scratch = fonts_->Scratch;
@@ -755,7 +792,7 @@ void PlanCellPainter::Paint(QPainter& p, const QRect& rect, const CellPaint& pai
         cell.setRenderHints(p.renderHints(), true);
         cell.setLayoutDirection(p.layoutDirection());
         const QRect place(QPoint(0, 0), rect.size());
-        PaintDirect(cell, place, paint);
+        PaintFitted(cell, place, shown);
         const QImage picture = scratch.copy(place);
         if (kept.Bytes + picture.sizeInBytes() > MaxKeptCellBytes) {
             kept.Pictures.clear();
@@ -767,9 +804,77 @@ void PlanCellPainter::Paint(QPainter& p, const QRect& rect, const CellPaint& pai
     p.drawImage(rect.topLeft(), *it);
 }
 
-void PlanCellPainter::PaintDirect(QPainter& p, const QRect& rect, const CellPaint& paint)
+CellPaint PlanCellPainter::FitTexts(const CellPaint& paint, int width)
 {
-    const TextMeasure measure = [this](const QString& text, int height) { return Measure(text, height); };
+    if (paint.SilverText.isEmpty() && !paint.HasLesson)
+        return paint;
+    CellPaint shown = paint;
+    if (!paint.SilverText.isEmpty()) {
+        QHash<FitKey, QString>& fits = KeptFits();
+        const FitKey key{paint.SilverFontHeight, width, paint.SilverText, paint.Ellipsis};
+        auto it = fits.constFind(key);
+        if (it == fits.constEnd()) {
+            const TextMeasure measure = [this](const QString& text, int height) { return Measure(text, height); };
+            it = fits.insert(key, FitCellText(paint.SilverText, paint.Ellipsis, QStringLiteral(" "), width - 8,
+                                              paint.SilverFontHeight, measure));
+        }
+        shown.SilverText = *it;
+    }
+    if (paint.HasLesson) {
+        LessonTextLayout layout
+            = FitLessonText(paint.SubjectText, paint.RoomText, paint.Ellipsis, width, paint.LessonFontHeight);
+        // The centred text goes in the subject's place, the right-aligned one
+        // in the room's.
+        shown.SubjectText = std::move(layout.Centred);
+        shown.RoomText = std::move(layout.RightAlign);
+    }
+    // Fitted, the ellipsis shows in the texts themselves.
+    shown.Ellipsis.clear();
+    return shown;
+}
+
+LessonTextLayout PlanCellPainter::FitLessonText(const QString& subject, const QString& room, const QString& ellipsis,
+                                                int width, int height)
+{
+    height = std::max(1, height);
+    const TextMeasure measure = [this](const QString& text, int h) { return Measure(text, h); };
+    // A room text that does not start with a blank could join the subject's
+    // last word: fitted as it is.
+    if (!room.isEmpty() && room.front() != QLatin1Char(' '))
+        return LayoutLessonText(subject, room, ellipsis, width, height, measure);
+    QHash<LessonFitKey, LessonFit>& fits = KeptLessonFits();
+    const LessonFitKey key{height,
+                           width,
+                           subject,
+                           ellipsis,
+                           room.isEmpty() ? 0 : ExactWidth(room, height),
+                           room.isEmpty() ? char16_t(0) : room.front().unicode(),
+                           !room.isEmpty()};
+    auto it = fits.constFind(key);
+    if (it == fits.constEnd()) {
+        // Fitted once with this room; the fit holds for the key's every room.
+        const LessonTextLayout layout = LayoutLessonText(subject, room, ellipsis, width, height, measure);
+        LessonFit fit;
+        fit.RoomApart = !layout.RightAlign.isEmpty();
+        const QStringView centred = QStringView(layout.Centred).chopped(fit.RoomApart ? 0 : room.size());
+        fit.Cut = !fit.RoomApart && centred != subject;
+        fit.Kept = fit.Cut ? centred.size() - ellipsis.size() : subject.size();
+        it = fits.insert(key, fit);
+    }
+    LessonTextLayout layout;
+    if (it->RoomApart) {
+        layout.Centred = subject;
+        layout.RightAlign = room;
+    } else if (it->Cut) {
+        layout.Centred = subject.left(it->Kept) + ellipsis + room;
+    } else {
+        layout.Centred = subject + room;
+    }
+    return layout;
+}
+
+void PlanCellPainter::PaintFitted(QPainter& p, const QRect& rect, const CellPaint& paint)
+{
     p.save();
     // Nothing of a cell spills over its neighbours, as when it is copied.
     p.setClipRect(rect, Qt::IntersectClip);
@@ -798,16 +903,7 @@ void PlanCellPainter::PaintDirect(QPainter& p, const QRect& rect, const CellPain
     }
     if (!paint.SilverText.isEmpty()) {
         p.setPen(plancolour::Silver);
-        QHash<FitKey, LessonTextLayout>& fits = KeptFits();
-        const FitKey key{false, paint.SilverFontHeight, rect.width(), paint.SilverText, {}, paint.Ellipsis};
-        auto it = fits.constFind(key);
-        if (it == fits.constEnd()) {
-            LessonTextLayout fit;
-            fit.Centred = FitCellText(paint.SilverText, paint.Ellipsis, QStringLiteral(" "), rect.width() - 8,
-                                      paint.SilverFontHeight, measure);
-            it = fits.insert(key, fit);
-        }
-        DrawText(p, rect, Qt::AlignCenter, it->Centred, paint.SilverFontHeight);
+        DrawText(p, rect, Qt::AlignCenter, paint.SilverText, paint.SilverFontHeight);
     }
 
     if (paint.HasLesson) {
@@ -827,17 +923,9 @@ void PlanCellPainter::PaintDirect(QPainter& p, const QRect& rect, const CellPain
             p.drawLine(rect.left() + 1, rect.top() + 1, rect.left() + 1, rect.bottom() - 1);
         }
         p.setPen(paint.TextColour);
-        QHash<FitKey, LessonTextLayout>& fits = KeptFits();
-        const FitKey key{true, paint.LessonFontHeight, rect.width(), paint.SubjectText, paint.RoomText,
-                         paint.Ellipsis};
-        auto it = fits.constFind(key);
-        if (it == fits.constEnd())
-            it = fits.insert(key, LayoutLessonText(paint.SubjectText, paint.RoomText, paint.Ellipsis, rect.width(),
-                                                   paint.LessonFontHeight, measure));
-        const LessonTextLayout& layout = *it;
-        DrawText(p, rect, Qt::AlignCenter, layout.Centred, paint.LessonFontHeight);
-        if (!layout.RightAlign.isEmpty())
-            DrawText(p, rect.adjusted(0, 0, -6, 0), Qt::AlignRight | Qt::AlignVCenter, layout.RightAlign,
+        DrawText(p, rect, Qt::AlignCenter, paint.SubjectText, paint.LessonFontHeight);
+        if (!paint.RoomText.isEmpty())
+            DrawText(p, rect.adjusted(0, 0, -6, 0), Qt::AlignRight | Qt::AlignVCenter, paint.RoomText,
                      paint.LessonFontHeight);
     }
 

@@ -182,6 +182,10 @@ public:
     // A font whose lines are `height` pixels high, and a text's width in it.
     const QFont& Font(int height, bool bold = false);
     int Measure(const QString& text, int height);
+    // LayoutLessonText with Measure, kept: a lesson's texts fitted to a cell
+    // `width` wide.
+    LessonTextLayout FitLessonText(const QString& subject, const QString& room, const QString& ellipsis, int width,
+                                   int height);
     // drawText(rect, flags, text) in that font, the text shaped once and
     // kept (the painter's font is left at that font).
     void DrawText(QPainter& painter, const QRect& rect, int flags, const QString& text, int height,
@@ -192,7 +196,12 @@ private:
     qint64 PieceWidth(QStringView text, int height);
     qint64 PairKerning(QChar a, QChar b, int height);
     static int RoundedWidth(qint64 sixtyFourths);
-    void PaintDirect(QPainter& painter, const QRect& rect, const CellPaint& paint);
+    // The decision with its texts fitted to a cell `width` wide: the silver
+    // text as drawn, the lesson's centred text as SubjectText and its
+    // right-aligned one as RoomText.
+    CellPaint FitTexts(const CellPaint& paint, int width);
+    // Paints a decision whose texts FitTexts has fitted.
+    void PaintFitted(QPainter& painter, const QRect& rect, const CellPaint& paint);
 
     struct Fonts;
     std::unique_ptr<Fonts> fonts_;

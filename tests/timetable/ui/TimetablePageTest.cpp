@@ -505,6 +505,45 @@ TEST(PlanCellPainting, TextsMeasureAsQtMeasuresThemWhole)
     }
 }
 
+// A lesson's fit is kept for the room's width, not for the room: the kept
+// fits give what fitting each subject and room afresh gives, for rooms of one
+// width and of others, fitted in either order, at the zooms' font heights
+// and cell widths.
+TEST(PlanCellPainting, KeptLessonFitsAreThoseOfEachRoom)
+{
+    const QStringList subjects = {QStringLiteral("Matematyka"),   QStringLiteral("Język polski"),
+                                  QStringLiteral("WF"),           QStringLiteral("Wychowanie fizyczne"),
+                                  QStringLiteral("Ab..."),        QStringLiteral("Źródła "),
+                                  QStringLiteral("AV Tyflo"),     QStringLiteral("Graf"),
+                                  QString()};
+    // " 101", " 102" and " 113" are one width in most fonts; "101", "fi" and
+    // "fl" join the subject's last word ("Graffi") and are fitted as they are.
+    const QStringList rooms = {QStringLiteral(" 101"), QStringLiteral(" Aula"), QStringLiteral(" 102"),
+                               QStringLiteral(" sg"),  QString(),               QStringLiteral(" 113"),
+                               QStringLiteral(" "),    QStringLiteral(" A 1"),  QStringLiteral("101"),
+                               QStringLiteral("fi"),   QStringLiteral("fl"),    QStringLiteral("ffi")};
+    for (const bool reversed : {false, true}) {
+        ClearKeptCellPaint();
+        PlanCellPainter cells;
+        const TextMeasure measure = [&cells](const QString& text, int height) { return cells.Measure(text, height); };
+        for (int height : {1, 3, 4, 7, 9, 13, 17, 19, 27})
+            for (int width : {16, 20, 28, 40, 49, 56, 70, 91, 140})
+                for (const QString& ellipsis : {QStringLiteral("..."), QString()})
+                    for (const QString& subject : subjects)
+                        for (qsizetype i = 0; i < rooms.size(); ++i) {
+                            const QString& room = rooms[reversed ? rooms.size() - 1 - i : i];
+                            const LessonTextLayout kept = cells.FitLessonText(subject, room, ellipsis, width, height);
+                            const LessonTextLayout fresh
+                                = LayoutLessonText(subject, room, ellipsis, width, height, measure);
+                            EXPECT_EQ(kept.Centred, fresh.Centred)
+                                << subject.toStdString() << '|' << room.toStdString() << ' ' << width << ' ' << height;
+                            EXPECT_EQ(kept.RightAlign, fresh.RightAlign)
+                                << subject.toStdString() << '|' << room.toStdString() << ' ' << width << ' ' << height;
+                        }
+    }
+    ClearKeptCellPaint();
+}
+
 // A kept, once shaped text draws the very pixels drawText draws, centred or
 // right-aligned, fitting its rectangle or cut by it, drawn once or again.
 TEST(PlanCellPainting, KeptTextsDrawAsDrawTextDraws)
