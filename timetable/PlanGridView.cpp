@@ -315,6 +315,94 @@ void DrawTriangle(QPainter& p, const QPointF& corner, qreal dx, qreal dy, const 
     p.drawPath(path);
 }
 
+// Whether the painter puts whole pixels where it is told, so that a line or
+// frame one pixel wide can be filled as a rectangle, and a picture copied in
+// place of a shape, with the very pixels the pen would give: the raster
+// engine, moved by whole pixels at most.
+bool PixelExact(QPainter& p)
+{
+    const QPaintEngine* engine = p.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster)
+        return false;
+    const QTransform t = p.deviceTransform();
+    return t.type() <= QTransform::TxTranslate && t.dx() == std::round(t.dx()) && t.dy() == std::round(t.dy());
+}
+
+// The one-pixel frame along the edges of `rect`, as drawRect of the rectangle
+// one pixel smaller draws it with a solid pen.
+void FillFrame(QPainter& p, const QRect& rect, const QColor& colour)
+{
+    p.fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), colour);
+    p.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), colour);
+    p.fillRect(QRect(rect.left(), rect.top() + 1, 1, rect.height() - 2), colour);
+    p.fillRect(QRect(rect.right(), rect.top() + 1, 1, rect.height() - 2), colour);
+}
+
+// The error triangles of a cell, drawn once each into a picture with a
+// transparent surround and copied: a triangle well inside its cell has the
+// same pixels wherever it stands.
+struct TriangleKey {
+    int Leg = 0;
+    bool Down = false; // the right angle at the bottom right, else top left
+    QRgb Fill = 0;
+    QRgb Outline = 0;
+    bool operator==(const TriangleKey&) const = default;
+};
+
+size_t qHash(const TriangleKey& k, size_t seed = 0) { return qHashMulti(seed, k.Leg, k.Down, k.Fill, k.Outline); }
+
+QHash<TriangleKey, QImage>& KeptTriangles()
+{
+    thread_local QHash<TriangleKey, QImage> triangles;
+    return triangles;
+}
+
+// The error triangles' right angles: the blue one (`down`) at the bottom
+// right, its legs up and to the left, the red one at the top left.
+QPoint TriangleCorner(const QRect& rect, bool down)
+{
+    return down ? QPoint(rect.right() - 4, rect.bottom() - 4) : QPoint(rect.left() + 2, rect.top() + 2);
+}
+
+int TriangleLeg(const QRect& rect) { return rect.height() / 3; }
+
+// A triangle a pixel clear of its cell's edges has the same pixels wherever
+// the cell stands; one the cell cuts does not, as the cut moves the edges
+// the path is filled between.
+bool TriangleInside(const QRect& rect, bool down)
+{
+    const QPoint corner = TriangleCorner(rect, down);
+    const int reach = down ? -TriangleLeg(rect) : TriangleLeg(rect);
+    return rect.adjusted(1, 1, -1, -1).contains(QRect(corner, corner + QPoint(reach, reach)).normalized());
+}
+
+// A triangle inside its cell is copied, else drawn.
+void PaintTriangle(QPainter& p, const QRect& rect, bool exact, bool down, const QColor& fill, const QColor& outline)
+{
+    const QPoint corner = TriangleCorner(rect, down);
+    const int leg = TriangleLeg(rect);
+    const int reach = down ? -leg : leg;
+    if (!exact || !TriangleInside(rect, down)) {
+        DrawTriangle(p, corner, reach, reach, fill, outline);
+        return;
+    }
+    QHash<TriangleKey, QImage>& kept = KeptTriangles();
+    const TriangleKey key{leg, down, fill.rgba(), outline.rgba()};
+    auto it = kept.constFind(key);
+    if (it == kept.constEnd()) {
+        // The pen reaches a pixel beyond the legs.
+        const int margin = leg + 2;
+        QImage picture(2 * margin + 1, 2 * margin + 1, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        QPainter q(&picture);
+        DrawTriangle(q, QPointF(margin, margin), reach, reach, fill, outline);
+        q.end();
+        it = kept.insert(key, picture);
+    }
+    const int margin = (it->width() - 1) / 2;
+    p.drawImage(corner - QPoint(margin, margin), *it);
+}
+
 } // namespace
 
 struct PlanCellPainter::Fonts {
@@ -666,10 +754,12 @@ KeptCells& SharedCells()
 // The raster image the painter draws on (a widget's backing store too), when
 // a copied picture gives the very pixels painting in place would: no scaling,
 // whole-pixel offsets, plain opaque drawing. Hatched cells are painted in
-// place, as their pattern follows the target's brush origin.
+// place, as their pattern follows the target's brush origin, and so are
+// cells too small for their triangles.
 const QImage* KeepableTarget(QPainter& p, const QRect& rect, const CellPaint& paint)
 {
-    if (paint.Hatch != CellHatch::None || rect.isEmpty() || rect.width() > 1000 || rect.height() > 1000)
+    if (paint.Hatch != CellHatch::None || rect.isEmpty() || rect.width() > 1000 || rect.height() > 1000
+        || (paint.BlueTriangle && !TriangleInside(rect, true)) || (paint.RedTriangle && !TriangleInside(rect, false)))
         return nullptr;
     QPaintEngine* engine = p.paintEngine();
     if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice()
@@ -699,6 +789,7 @@ void ClearKeptCellPaint()
     pieces.Kerning.clear();
     pieces.Count = 0;
     KeptLayouts().clear();
+    KeptTriangles().clear();
 }
 
 void PlanCellPainter::DrawText(QPainter& p, const QRect& rect, int flags, const QString& text, int height, bool bold)
@@ -879,19 +970,26 @@ void PlanCellPainter::PaintFitted(QPainter& p, const QRect& rect, const CellPain
     // Nothing of a cell spills over its neighbours, as when it is copied.
     p.setClipRect(rect, Qt::IntersectClip);
     p.setRenderHint(QPainter::Antialiasing, false);
+    // Frames and lines are filled as rectangles where that gives the pen's
+    // pixels: on whole pixels, in a cell of three pixels or more each way.
+    const bool exact = PixelExact(p) && rect.width() >= 3 && rect.height() >= 3;
     const QRect inner = rect.adjusted(0, 0, -1, -1);
-    p.fillRect(rect, Qt::white);
-    p.setPen(plancolour::Outline);
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(inner);
-
-    p.fillRect(rect.adjusted(1, 1, -1, -1), paint.Fill);
-    if (paint.Frame == CellFrame::Grey) {
-        p.setPen(plancolour::Grey);
+    const QRect inside = rect.adjusted(1, 1, -1, -1);
+    if (exact && paint.Fill.alpha() == 255) {
+        p.fillRect(rect, paint.Frame == CellFrame::Grey ? plancolour::Grey : plancolour::Outline);
+        p.fillRect(inside, paint.Fill);
+    } else {
+        p.fillRect(rect, Qt::white);
+        p.setPen(plancolour::Outline);
+        p.setBrush(Qt::NoBrush);
         p.drawRect(inner);
+        p.fillRect(inside, paint.Fill);
+        if (paint.Frame == CellFrame::Grey) {
+            p.setPen(plancolour::Grey);
+            p.drawRect(inner);
+        }
     }
 
-    const int height = rect.height();
     if (paint.Header) {
         p.setPen(Qt::black);
         DrawText(p, rect, Qt::AlignCenter, paint.HeaderText, paint.LessonFontHeight);
@@ -907,20 +1005,30 @@ void PlanCellPainter::PaintFitted(QPainter& p, const QRect& rect, const CellPain
     }
 
     if (paint.HasLesson) {
-        p.fillRect(rect.adjusted(1, 1, -1, -1), paint.Fill);
+        p.fillRect(inside, paint.Fill);
         if (paint.Hatch == CellHatch::DragForward)
-            p.fillRect(rect.adjusted(1, 1, -1, -1), QBrush(plancolour::Grey, Qt::FDiagPattern));
+            p.fillRect(inside, QBrush(plancolour::Grey, Qt::FDiagPattern));
         if (paint.Frame == CellFrame::Silver) {
-            p.setPen(plancolour::Silver);
-            p.drawRect(inner);
+            if (exact) {
+                FillFrame(p, rect, plancolour::Silver);
+            } else {
+                p.setPen(plancolour::Silver);
+                p.drawRect(inner);
+            }
         } else if (paint.Frame == CellFrame::DottedGrey) {
             p.setPen(QPen(plancolour::Grey, 1, Qt::DotLine));
             p.drawRect(inner);
         }
         if (paint.LessonEdges) {
-            p.setPen(plancolour::Grey);
-            p.drawLine(rect.left() + 1, rect.top() + 1, rect.right() - 1, rect.top() + 1);
-            p.drawLine(rect.left() + 1, rect.top() + 1, rect.left() + 1, rect.bottom() - 1);
+            const QPoint corner(rect.left() + 1, rect.top() + 1);
+            if (exact) {
+                p.fillRect(QRect(corner, QPoint(rect.right() - 1, corner.y())), plancolour::Grey);
+                p.fillRect(QRect(corner, QPoint(corner.x(), rect.bottom() - 1)), plancolour::Grey);
+            } else {
+                p.setPen(plancolour::Grey);
+                p.drawLine(corner.x(), corner.y(), rect.right() - 1, corner.y());
+                p.drawLine(corner.x(), corner.y(), corner.x(), rect.bottom() - 1);
+            }
         }
         p.setPen(paint.TextColour);
         DrawText(p, rect, Qt::AlignCenter, paint.SubjectText, paint.LessonFontHeight);
@@ -929,18 +1037,21 @@ void PlanCellPainter::PaintFitted(QPainter& p, const QRect& rect, const CellPain
                      paint.LessonFontHeight);
     }
 
-    const int leg = height / 3;
     if (paint.BlueTriangle) {
         const QColor outline = paint.WhiteTriangleOutline ? QColor(Qt::white) : QColor(Qt::blue);
-        DrawTriangle(p, QPointF(rect.right() - 4, rect.bottom() - 4), -leg, -leg, Qt::blue, outline);
+        PaintTriangle(p, rect, exact, true, Qt::blue, outline);
     }
     if (paint.RedTriangle) {
         const QColor outline = paint.WhiteTriangleOutline ? QColor(Qt::white) : QColor(Qt::red);
-        DrawTriangle(p, QPointF(rect.left() + 2, rect.top() + 2), leg, leg, Qt::red, outline);
+        PaintTriangle(p, rect, exact, false, Qt::red, outline);
     }
     if (paint.SilverTopLine) {
-        p.setPen(plancolour::Silver);
-        p.drawLine(rect.left(), rect.top(), rect.right(), rect.top());
+        if (exact) {
+            p.fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), plancolour::Silver);
+        } else {
+            p.setPen(plancolour::Silver);
+            p.drawLine(rect.left(), rect.top(), rect.right(), rect.top());
+        }
     }
 
     if (paint.Hatch == CellHatch::WeekForward)

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
 #include <QRadioButton>
 #include <QToolButton>
@@ -25,6 +26,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace quib {
 namespace {
@@ -503,6 +505,121 @@ TEST(PlanCellPainting, TextsMeasureAsQtMeasuresThemWhole)
             EXPECT_EQ(cells.Measure(text, height), metrics.horizontalAdvance(text))
                 << height << ' ' << text.toStdString();
     }
+}
+
+// A cell's fills, frames, lines and triangles as the pen and the path draw
+// them, to compare the painter's rectangles and copied triangles with.
+void PaintCellShapesWithThePen(QPainter& p, const QRect& rect, const CellPaint& paint)
+{
+    p.save();
+    p.setClipRect(rect, Qt::IntersectClip);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const QRect inner = rect.adjusted(0, 0, -1, -1);
+    p.fillRect(rect, Qt::white);
+    p.setPen(plancolour::Outline);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(inner);
+    p.fillRect(rect.adjusted(1, 1, -1, -1), paint.Fill);
+    if (paint.Frame == CellFrame::Grey) {
+        p.setPen(plancolour::Grey);
+        p.drawRect(inner);
+    }
+    if (paint.HasLesson) {
+        p.fillRect(rect.adjusted(1, 1, -1, -1), paint.Fill);
+        if (paint.Frame == CellFrame::Silver) {
+            p.setPen(plancolour::Silver);
+            p.drawRect(inner);
+        } else if (paint.Frame == CellFrame::DottedGrey) {
+            p.setPen(QPen(plancolour::Grey, 1, Qt::DotLine));
+            p.drawRect(inner);
+        }
+        if (paint.LessonEdges) {
+            p.setPen(plancolour::Grey);
+            p.drawLine(rect.left() + 1, rect.top() + 1, rect.right() - 1, rect.top() + 1);
+            p.drawLine(rect.left() + 1, rect.top() + 1, rect.left() + 1, rect.bottom() - 1);
+        }
+    }
+    auto triangle = [&p](const QPointF& corner, qreal leg, const QColor& fill, const QColor& outline) {
+        QPainterPath path;
+        path.moveTo(corner);
+        path.lineTo(corner.x() + leg, corner.y());
+        path.lineTo(corner.x(), corner.y() + leg);
+        path.closeSubpath();
+        p.setPen(QPen(outline, 1));
+        p.setBrush(fill);
+        p.drawPath(path);
+    };
+    const int leg = rect.height() / 3;
+    if (paint.BlueTriangle)
+        triangle(QPointF(rect.right() - 4, rect.bottom() - 4), -leg, Qt::blue,
+                 paint.WhiteTriangleOutline ? QColor(Qt::white) : QColor(Qt::blue));
+    if (paint.RedTriangle)
+        triangle(QPointF(rect.left() + 2, rect.top() + 2), leg, Qt::red,
+                 paint.WhiteTriangleOutline ? QColor(Qt::white) : QColor(Qt::red));
+    if (paint.SilverTopLine) {
+        p.setPen(plancolour::Silver);
+        p.drawLine(rect.left(), rect.top(), rect.right(), rect.top());
+    }
+    p.restore();
+}
+
+// The painter fills frames and lines as rectangles and copies its triangles:
+// every kind of cell without texts shows the pixels the pen gives, at the
+// row heights of every zoom and at widths from one pixel up, wherever it
+// stands.
+TEST(PlanCellPainting, FramesLinesAndTrianglesPaintAsThePenDrawsThem)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CellPaint&)> apply;
+    };
+    auto lesson = [](CellPaint& p) {
+        p.HasLesson = true;
+        p.LessonEdges = true;
+        p.Fill = plancolour::Lesson;
+    };
+    const Case cases[] = {
+        {"empty", [](CellPaint&) {}},
+        {"highlighted", [](CellPaint& p) { p.Fill = plancolour::Highlight, p.Frame = CellFrame::Grey; }},
+        {"lesson", lesson},
+        {"selected lesson", [&](CellPaint& p) { lesson(p), p.Frame = CellFrame::Silver; }},
+        {"dragged lesson", [&](CellPaint& p) { lesson(p), p.Frame = CellFrame::DottedGrey; }},
+        {"grey frame and lesson", [&](CellPaint& p) { lesson(p), p.Frame = CellFrame::Grey; }},
+        {"blue triangle", [&](CellPaint& p) { lesson(p), p.BlueTriangle = true; }},
+        {"red triangle", [](CellPaint& p) { p.RedTriangle = true; }},
+        {"both, white outlines",
+         [&](CellPaint& p) {
+             lesson(p), p.Fill = QColor(40, 160, 90);
+             p.BlueTriangle = p.RedTriangle = p.WhiteTriangleOutline = true;
+         }},
+        {"header", [](CellPaint& p) { p.Header = p.SilverTopLine = p.BlueTriangle = p.RedTriangle = true; }},
+    };
+    std::vector<int> heights;
+    for (int z = MinPlanZoomTenths; z <= MaxPlanZoomTenths; ++z)
+        heights.push_back(ComputePlanZoom(z, 70).RowHeight);
+    heights.insert(heights.end(), {1, 2, 3, 5});
+    ClearKeptCellPaint();
+    for (const Case& c : cases) {
+        CellPaint paint;
+        c.apply(paint);
+        for (const int height : heights)
+            for (const int width : {1, 2, 3, 4, 7, 12, 16, 20, 28, 40, 70, 140})
+                for (const QPoint at : {QPoint(0, 0), QPoint(3, 5)}) {
+                    const QRect rect(at, QSize(width, height));
+                    auto frame = [&](bool pen) {
+                        QImage image(150, 52, QImage::Format_RGB32);
+                        image.fill(Qt::black);
+                        QPainter p(&image);
+                        if (pen)
+                            PaintCellShapesWithThePen(p, rect, paint);
+                        else
+                            PaintPlanCell(p, rect, paint);
+                        return image;
+                    };
+                    EXPECT_EQ(frame(false), frame(true)) << c.name << ' ' << width << 'x' << height << " at " << at.x();
+                }
+    }
+    ClearKeptCellPaint();
 }
 
 // A lesson's fit is kept for the room's width, not for the room: the kept
