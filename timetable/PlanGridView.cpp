@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRect>
+#include <QStringBuilder>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -957,9 +958,10 @@ LessonTextLayout PlanCellPainter::FitLessonText(const QString& subject, const QS
         layout.Centred = subject;
         layout.RightAlign = room;
     } else if (it->Cut) {
-        layout.Centred = subject.left(it->Kept) + ellipsis + room;
+        // Built in one piece: every lesson of a frame comes here.
+        layout.Centred = QStringView(subject).left(it->Kept) % ellipsis % room;
     } else {
-        layout.Centred = subject + room;
+        layout.Centred = subject % room;
     }
     return layout;
 }
