@@ -118,9 +118,8 @@ void BM_PaintVisibleArea_Electives(benchmark::State& state)
 BENCHMARK(BM_PaintVisibleArea_Electives)->Arg(10)->Arg(4)->Unit(benchmark::kMillisecond);
 
 // The first frame of the page: nothing kept from any frame before.
-void BM_PaintColdFrame(benchmark::State& state)
+void PaintColdFrames(benchmark::State& state, const ProjectData& d)
 {
-    const ProjectData& d = Data();
     PlanEditState edit;
     PlanViewOptions options;
     options.ZoomTenths = int(state.range(0));
@@ -134,7 +133,37 @@ void BM_PaintColdFrame(benchmark::State& state)
         benchmark::DoNotOptimize(image.constBits());
     }
 }
+
+void BM_PaintColdFrame(benchmark::State& state) { PaintColdFrames(state, Data()); }
 BENCHMARK(BM_PaintColdFrame)->Arg(10)->Arg(4)->Unit(benchmark::kMillisecond);
+
+// The same first frame over a school whose subjects and rooms are named as
+// a school names them: the subjects' first letters differ, and the rooms'
+// symbols are of many widths, so that at a small zoom few cells look alike
+// ("M... sg", "F... A12") and most are painted, not copied. No goal of its
+// own: it shows what the cold frame's goal leaves to a frame of this kind.
+const ProjectData& VariedNames()
+{
+    static const ProjectData d = [] {
+        ProjectData v = LargestTimetable();
+        const char* const subjects[] = {"Matematyka", "Język polski", "Fizyka", "Chemia", "Biologia",
+                                        "Geografia", "Historia", "WOS", "Informatyka", "Wychowanie fizyczne",
+                                        "Religia", "Plastyka", "Muzyka", "Technika", "Język angielski",
+                                        "Język niemiecki", "EDB", "Godz. wych.", "Przyroda", "Filozofia"};
+        for (int s = 0; s < v.Subjects.size(); ++s)
+            v.Subjects[s].ShortName
+                = QString::fromUtf8(subjects[s % 20]) + (s >= 20 ? QStringLiteral(" r") : QString());
+        const char* const rooms[] = {"sg", "A", "Aula", "B2", "lab", "s.", "W-1", "Ż"};
+        for (int r = 0; r < v.Rooms.size(); ++r)
+            v.Rooms[r].Symbol
+                = r % 3 == 0 ? QString::number(r) : QString::fromUtf8(rooms[r % 8]) + QString::number(r % 37);
+        return v;
+    }();
+    return d;
+}
+
+void BM_PaintColdFrame_VariedNames(benchmark::State& state) { PaintColdFrames(state, VariedNames()); }
+BENCHMARK(BM_PaintColdFrame_VariedNames)->Arg(10)->Arg(4)->Unit(benchmark::kMillisecond);
 
 // A jump scroll: each frame a screenful further on (wrapping round the
 // plan), so its cells were not painted before, as after a drag of the
