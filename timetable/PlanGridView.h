@@ -175,7 +175,8 @@ public:
     PlanCellPainter& operator=(const PlanCellPainter&) = delete;
 
     // A cell is painted once into a picture of its own and copied wherever
-    // the same decision is painted again at the same size.
+    // a decision that shows the same (its texts fitted to the cell) is
+    // painted again at the same size.
     void Paint(QPainter& painter, const QRect& rect, const CellPaint& paint);
     void PaintLeftPanel(QPainter& painter, const QRect& rect, const LeftPanelPaintSpec& paint);
 
