@@ -83,7 +83,8 @@ int VisibleRows(const PlanViewOptions& o)
     return AreaHeight / ComputePlanZoom(o.ZoomTenths, o.BaseColumnWidth).RowHeight;
 }
 
-void BM_PaintVisibleArea(benchmark::State& state)
+// The same frame again and again, scrolled to (topRow, leftCol).
+void PaintWarmFrames(benchmark::State& state, int topRow, int leftCol)
 {
     const ProjectData& d = Data();
     PlanEditState edit;
@@ -91,30 +92,19 @@ void BM_PaintVisibleArea(benchmark::State& state)
     options.ZoomTenths = int(state.range(0));
     QImage image(AreaWidth, AreaHeight, QImage::Format_RGB32);
     PlanCellPainter cells;
-    // Scrolled into the middle of the plan: class columns of cohort 10.
-    PaintFrame(image, cells, d, edit, options, 100, 400);
+    PaintFrame(image, cells, d, edit, options, topRow, leftCol);
     for (auto _ : state) {
-        PaintFrame(image, cells, d, edit, options, 100, 400);
+        PaintFrame(image, cells, d, edit, options, topRow, leftCol);
         benchmark::DoNotOptimize(image.constBits());
     }
 }
+
+// Scrolled into the middle of the plan: class columns of cohort 10.
+void BM_PaintVisibleArea(benchmark::State& state) { PaintWarmFrames(state, 100, 400); }
 BENCHMARK(BM_PaintVisibleArea)->Arg(10)->Arg(4)->Unit(benchmark::kMillisecond);
 
 // The elective columns at the end: the silver texts and member tests.
-void BM_PaintVisibleArea_Electives(benchmark::State& state)
-{
-    const ProjectData& d = Data();
-    PlanEditState edit;
-    PlanViewOptions options;
-    options.ZoomTenths = int(state.range(0));
-    QImage image(AreaWidth, AreaHeight, QImage::Format_RGB32);
-    PlanCellPainter cells;
-    PaintFrame(image, cells, d, edit, options, 1, d.ClassColumnCount);
-    for (auto _ : state) {
-        PaintFrame(image, cells, d, edit, options, 1, d.ClassColumnCount);
-        benchmark::DoNotOptimize(image.constBits());
-    }
-}
+void BM_PaintVisibleArea_Electives(benchmark::State& state) { PaintWarmFrames(state, 1, Data().ClassColumnCount); }
 BENCHMARK(BM_PaintVisibleArea_Electives)->Arg(10)->Arg(4)->Unit(benchmark::kMillisecond);
 
 // The first frame of the page: nothing kept from any frame before.

@@ -762,14 +762,11 @@ const QImage* KeepableTarget(QPainter& p, const QRect& rect, const CellPaint& pa
     if (paint.Hatch != CellHatch::None || rect.isEmpty() || rect.width() > 1000 || rect.height() > 1000
         || (paint.BlueTriangle && !TriangleInside(rect, true)) || (paint.RedTriangle && !TriangleInside(rect, false)))
         return nullptr;
-    QPaintEngine* engine = p.paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice()
-        || engine->paintDevice()->devType() != QInternal::Image)
+    if (!PixelExact(p) || !p.paintEngine()->paintDevice()
+        || p.paintEngine()->paintDevice()->devType() != QInternal::Image)
         return nullptr;
-    const QImage* target = static_cast<const QImage*>(engine->paintDevice());
-    const QTransform t = p.deviceTransform();
-    if (target->devicePixelRatio() != 1.0 || t.type() > QTransform::TxTranslate || t.dx() != std::round(t.dx())
-        || t.dy() != std::round(t.dy()) || p.opacity() != 1.0
+    const QImage* target = static_cast<const QImage*>(p.paintEngine()->paintDevice());
+    if (target->devicePixelRatio() != 1.0 || p.opacity() != 1.0
         || p.compositionMode() != QPainter::CompositionMode_SourceOver)
         return nullptr;
     return target;
