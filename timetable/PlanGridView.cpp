@@ -126,12 +126,12 @@ CellPaint BuildCellPaint(const ProjectData& d, const PlanEditState& state, const
     const int planRow = gridRow - 1;
 
     // Highlight, block and drag fills.
-    bool highlighted = selected && state.BlockState == 0;
+    bool highlighted = selected && state.BlockState == BlockNone;
     if (gridRow >= 1 && column == state.BlockColumn) {
-        if (state.BlockState == 1 || state.BlockState == 2) {
+        if (state.BlockState == BlockSelecting || state.BlockState == BlockSelected) {
             if (Between(planRow, state.BlockFirstRow, state.BlockLastRow))
                 highlighted = true;
-        } else if (state.BlockState == 3) {
+        } else if (state.BlockState == BlockMoving) {
             const int first = std::min(state.BlockFirstRow, state.BlockLastRow);
             const int length = std::abs(state.BlockLastRow - state.BlockFirstRow) + 1;
             if (planRow >= first && planRow < first + length)
@@ -256,7 +256,7 @@ CellPaint BuildCellPaint(const ProjectData& d, const PlanEditState& state, const
             paint.Hatch = shown <= cell->Rotation ? CellHatch::WeekForward : CellHatch::WeekCross;
     }
 
-    const bool marking = (state.BlockMouseDown == 1 && state.BlockState == 3) || dragMoved;
+    const bool marking = (state.BlockMouseDown == 1 && state.BlockState == BlockMoving) || dragMoved;
     if (marking && state.ClashMarkKind != ClashMarkNone && column == state.ClashMarkColumn
         && gridRow == state.ClashMarkRow)
         paint.ClashFrame = state.ClashMarkKind;

@@ -1,7 +1,6 @@
 #include "timetable/PlanRules.h"
 
 #include "timetable/PlanAccess.h"
-#include "school/Messages.h"
 #include "school/SchoolData.h"
 #include "school/TimeOfDay.h"
 #include "timetable/PlanModel.h"
@@ -396,6 +395,7 @@ void CheckMoveConflicts(const ProjectData& d, PlanEditState& state, int sourceRo
     const int tr = targetRow, tc = targetColumn;
     result.TeacherClash = 0;
     result.RoomClash = 0;
+    result.Unprepared = false;
     state.ClashMarkKind = ClashMarkNone;
 
     const bool direct = sr < 0 || sc < 0;
@@ -497,7 +497,7 @@ void CheckMoveConflicts(const ProjectData& d, PlanEditState& state, int sourceRo
                 return true;
             });
             if (unplaced) {
-                ShowMessageOk(QStringLiteral("Plan nie został przygotowany dla przeniesienia fakultetu."));
+                result.Unprepared = true;
                 return;
             }
         }
@@ -517,10 +517,18 @@ MoveCheckResult CheckMoveConflicts(const ProjectData& d, PlanEditState& state, i
     return result;
 }
 
+QString UnpreparedElectiveMoveText()
+{
+    return QStringLiteral("Plan nie został przygotowany dla przeniesienia fakultetu.");
+}
+
 MoveOutcome ClassifyMoveOutcome(const MoveCheckResult& result)
 {
     MoveOutcome outcome;
-    if (!result.Message.isEmpty()) {
+    if (result.Unprepared) {
+        outcome.Verdict = MoveVerdict::RefuseUnprepared;
+        outcome.Text = UnpreparedElectiveMoveText();
+    } else if (!result.Message.isEmpty()) {
         const QChar first = result.Message.front();
         if (first == QLatin1Char('!') || first == QLatin1Char('?')) {
             outcome.Verdict = MoveVerdict::RefuseWithText;

@@ -387,16 +387,18 @@ SplitElectiveClash SplitWorkingCopy::CheckElectiveClashInSplit(int column, int w
     return result;
 }
 
-MoveCheckResult SplitWorkingCopy::CheckMoveConflictsInSplit(int b, int c, int dcol, int e)
+MoveCheckResult SplitWorkingCopy::CheckMoveConflictsInSplit(int sourceWeek, int sourceColumn, int targetColumn,
+                                                             int targetWeek)
 {
     MoveCheckResult result;
     SplitClashMarkKind = ClashMarkNone;
     const int n = int(Columns.size());
-    if (dcol != c || e == b || c < 0 || c >= n || b < 0 || b >= WeekSlots || e < 0 || e >= WeekSlots)
+    if (targetColumn != sourceColumn || targetWeek == sourceWeek || sourceColumn < 0 || sourceColumn >= n
+        || sourceWeek < 0 || sourceWeek >= WeekSlots || targetWeek < 0 || targetWeek >= WeekSlots)
         return result;
 
-    const Tlekcja& source = Columns[c].Weeks[b + 1];
-    const Tlekcja& target = Columns[dcol].Weeks[e + 1];
+    const Tlekcja& source = Columns[sourceColumn].Weeks[sourceWeek + 1];
+    const Tlekcja& target = Columns[targetColumn].Weeks[targetWeek + 1];
     auto mark = [this](qint32 kind, int column, int week) {
         SplitClashMarkKind = kind;
         SplitClashMarkColumn = column;
@@ -408,54 +410,58 @@ MoveCheckResult SplitWorkingCopy::CheckMoveConflictsInSplit(int b, int c, int dc
     // lost its subject but still names its teacher.
     if (source.Room > 0)
         for (int i = 0; i < n; ++i)
-            if (i != dcol && Columns[i].Weeks[e + 1].HasLesson() && Columns[i].Weeks[e + 1].Room == source.Room
+            if (i != targetColumn && Columns[i].Weeks[targetWeek + 1].HasLesson()
+                && Columns[i].Weeks[targetWeek + 1].Room == source.Room
                 && source.HasLesson()) {
                 result.RoomClash = source.Room;
-                mark(ClashMarkRoomTeacher, i, e + 1);
+                mark(ClashMarkRoomTeacher, i, targetWeek + 1);
             }
     if (target.Room > 0)
         for (int i = 0; i < n; ++i)
-            if (i != c && Columns[i].Weeks[b + 1].HasLesson() && Columns[i].Weeks[b + 1].Room == target.Room
+            if (i != sourceColumn && Columns[i].Weeks[sourceWeek + 1].HasLesson()
+                && Columns[i].Weeks[sourceWeek + 1].Room == target.Room
                 && target.HasLesson()) {
                 result.RoomClash = target.Room;
-                mark(ClashMarkRoomTeacher, i, b + 1);
+                mark(ClashMarkRoomTeacher, i, sourceWeek + 1);
             }
     if (source.Teacher > 0)
         for (int i = 0; i < n; ++i)
-            if (i != dcol && Columns[i].Weeks[e + 1].HasLesson() && Columns[i].Weeks[e + 1].Teacher == source.Teacher) {
+            if (i != targetColumn && Columns[i].Weeks[targetWeek + 1].HasLesson()
+                && Columns[i].Weeks[targetWeek + 1].Teacher == source.Teacher) {
                 result.TeacherClash = source.Teacher;
-                mark(ClashMarkRoomTeacher, i, e + 1);
+                mark(ClashMarkRoomTeacher, i, targetWeek + 1);
             }
     if (target.Teacher > 0)
         for (int i = 0; i < n; ++i)
-            if (i != c && Columns[i].Weeks[b + 1].HasLesson() && Columns[i].Weeks[b + 1].Teacher == target.Teacher) {
+            if (i != sourceColumn && Columns[i].Weeks[sourceWeek + 1].HasLesson()
+                && Columns[i].Weeks[sourceWeek + 1].Teacher == target.Teacher) {
                 result.TeacherClash = target.Teacher;
-                mark(ClashMarkRoomTeacher, i, b + 1);
+                mark(ClashMarkRoomTeacher, i, sourceWeek + 1);
             }
 
     // The class taken by an elective group in the target week.
-    const qint32 code = ClassCode(dcol);
+    const qint32 code = ClassCode(targetColumn);
     int elective = -1;
     for (int i = 0; i < n; ++i)
-        if (IsElectiveColumn(i) && Columns[i].Weeks[e + 1].HasLesson() && Members(i).contains(code))
+        if (IsElectiveColumn(i) && Columns[i].Weeks[targetWeek + 1].HasLesson() && Members(i).contains(code))
             elective = i;
     if (elective >= 0) {
         const Tprzedmiot* subject = SubjectOf(d_, ColumnClass(elective)->Profiles[0]);
-        mark(ClashMarkElective, elective, e + 1);
+        mark(ClashMarkElective, elective, targetWeek + 1);
         result.Message = HeaderName(elective) + QStringLiteral(" profil:")
             + (subject ? subject->ShortName.str() : QStringLiteral(" nie ustalono."));
     } else {
-        const SplitElectiveClash clash = CheckElectiveClashInSplit(dcol, e + 1, true);
+        const SplitElectiveClash clash = CheckElectiveClashInSplit(targetColumn, targetWeek + 1, true);
         if (!clash.Clear) {
             result.Message = QLatin1Char('!') + clash.Message;
             mark(ClashMarkElective, clash.ClashColumn, clash.ClashWeek);
         }
-        if (result.Message.isEmpty() && IsElectiveColumn(dcol)) {
-            for (const qint32 member : Members(dcol)) {
+        if (result.Message.isEmpty() && IsElectiveColumn(targetColumn)) {
+            for (const qint32 member : Members(targetColumn)) {
                 const int mc = WorkingColumnOf(member);
-                if (mc < 0 || !Columns[mc].Weeks[e + 1].HasLesson())
+                if (mc < 0 || !Columns[mc].Weeks[targetWeek + 1].HasLesson())
                     continue;
-                mark(ClashMarkElective, mc, e + 1);
+                mark(ClashMarkElective, mc, targetWeek + 1);
                 result.Message = QStringLiteral("?Nie można przenieść fakultetu, ponieważ jedna z klas ma w tym "
                                                 "czasie zajęcia. Jest to klasa: ")
                     + ClassName(d_, DecodeMemberCode(member));
@@ -675,6 +681,7 @@ SplitRelease SplitWorkingCopy::ReleaseSplitDrag(int column, int week, bool noCon
         switch (outcome.Verdict) {
         case MoveVerdict::RefuseWithText:
         case MoveVerdict::RefuseElective:
+        case MoveVerdict::RefuseUnprepared: // the week check never ends early
             ShowMessageOk(outcome.Text);
             DisarmSplitDrag();
             return SplitRelease::Refused;

@@ -283,6 +283,10 @@ LessonPick Pick(ProjectData& d, CandidateCache& cache, RowBusy& busy, int subjec
                                                                  -int(d.Rooms.size() + 1), planRow, column);
                 movedWeeks = CellLessonWeeks(*cell);
                 cell->Weeks[1].Subject = kept;
+                // Only a pick for a named subject reaches an elective group
+                // with a member lacking its column; it says so and goes on.
+                if (check.Unprepared)
+                    ShowMessageOk(UnpreparedElectiveMoveText());
                 // Whatever refuses the cell refuses it for every subject.
                 if (!check.Message.isEmpty())
                     return none;
