@@ -14,11 +14,6 @@ namespace quib {
 
 namespace {
 
-QString U(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
 bool ValidRow(const CurriculumDraft& draft, int row)
 {
     return row >= 0 && row < draft.CurriculumHoursDraft.size() && row < draft.Ticked.size();
@@ -26,7 +21,7 @@ bool ValidRow(const CurriculumDraft& draft, int row)
 
 QString DuplicateSubjectMessage()
 {
-    return U("Wpisana nazwa przedmiotu już istnieje. Wprowadź inną nazwę.");
+    return QStringLiteral("Wpisana nazwa przedmiotu już istnieje. Wprowadź inną nazwę.");
 }
 
 } // namespace
@@ -49,7 +44,7 @@ CurriculumDraft OpenCurriculumDraft(const ProjectData& d, const Tklasa& entry)
 
 QString TooManySubjectsMessage()
 {
-    return U("Maksymalna ilość przypisanych przedmiotow do klasy nie może być większa od 128.");
+    return QStringLiteral("Maksymalna ilość przypisanych przedmiotow do klasy nie może być większa od 128.");
 }
 
 void StoreTickedSubjects(const ProjectData&, Tklasa& entry, const CurriculumDraft& draft)
@@ -114,13 +109,14 @@ qint32 CurriculumTotal(const CurriculumDraft& draft)
 
 QString CurriculumTotalText(const CurriculumDraft& draft)
 {
-    return QString::number(CurriculumTotal(draft)) + U(" godz.");
+    return QString::number(CurriculumTotal(draft)) + QStringLiteral(" godz.");
 }
 
 int AddCurriculumSubject(ProjectData& d, CurriculumDraft& draft)
 {
     QString name;
-    InputQueryDefault(U("Nowy przedmiot"), U("Wprowadź nazwę nowego przedmiotu"), QString(), name);
+    InputQueryDefault(QStringLiteral("Nowy przedmiot"), QStringLiteral("Wprowadź nazwę nowego przedmiotu"), QString(),
+                      name);
     if (name.isEmpty())
         return -1;
     if (FindSubjectByName(d, name) >= 0) {
@@ -140,7 +136,8 @@ bool RenameCurriculumSubject(ProjectData& d, int row)
     Tprzedmiot& s = d.Subjects[row];
     const QString old = s.ShortName.str();
     QString name;
-    InputQueryDefault(U("Zmiana nazwy przedmiotu"), U("Wprowadź nazwę dla wybranego przedmiotu"), old, name);
+    InputQueryDefault(QStringLiteral("Zmiana nazwy przedmiotu"),
+                      QStringLiteral("Wprowadź nazwę dla wybranego przedmiotu"), old, name);
     if (name.isEmpty())
         return false;
     // Here a name that another subject has is taken too; the profile editor
@@ -157,7 +154,7 @@ bool DeleteCurriculumSubject(ProjectData& d, CurriculumDraft& draft, int row, Su
         ShowMessageOk(FormPeriodDeleteMessage());
         return false;
     }
-    if (AskYesNo(U("Czy na pewno chcesz usunąć przedmiot z powyższej listy?")) != AnswerFirst)
+    if (AskYesNo(QStringLiteral("Czy na pewno chcesz usunąć przedmiot z powyższej listy?")) != AnswerFirst)
         return false;
     if (ValidRow(draft, row)) {
         draft.CurriculumHoursDraft.removeAt(row);
@@ -220,14 +217,15 @@ bool AcceptCurriculum(ProjectData& d, int cohort, int classIndex, const Curricul
             column = c;
     }
     if (column < 0) {
-        ShowMessageOk(U("Nie można zmienić programu nauczania, ponieważ plan nie został przygotowany!"));
+        ShowMessageOk(QStringLiteral("Nie można zmienić programu nauczania, ponieważ plan nie został przygotowany!"));
         return false;
     }
 
     const QList<PlanSlot> surplus = SurplusLessons(d, *entry, column);
     if (!surplus.isEmpty()) {
-        if (AskYesNo(U("Zmiana programu nauczania dla klasy związane jest z usunięciem z planu lekcji niektórych "
-                       "przedmiotów (tylko w obrębie klasy). Czy chcesz kontynuować?"))
+        if (AskYesNo(QStringLiteral(
+                "Zmiana programu nauczania dla klasy związane jest z usunięciem z planu lekcji niektórych "
+                "przedmiotów (tylko w obrębie klasy). Czy chcesz kontynuować?"))
             != AnswerFirst)
             return false;
         for (const PlanSlot& slot : surplus)

@@ -12,11 +12,6 @@ namespace quib {
 
 namespace {
 
-QString Utf8(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
 constexpr int MaxQualificationNameLength = 80;
 
 QString SurnameKey(const Tnauczyciel& t)
@@ -76,7 +71,8 @@ void RenumberTeacherReference(qint32& reference, qint32 deleted)
 
 QStringList TeacherSortModeNames()
 {
-    return {Utf8("Tytułu"), Utf8("Nazwiska"), Utf8("Imienia"), Utf8("Kwalifikacji")};
+    return {QStringLiteral("Tytułu"), QStringLiteral("Nazwiska"), QStringLiteral("Imienia"),
+            QStringLiteral("Kwalifikacji")};
 }
 
 void SortTeachers(ProjectData& d, int mode)
@@ -121,14 +117,14 @@ QString TeacherTitleText(int title)
 {
     if (title < 0 || title >= int(TeacherTitles.size()))
         return {};
-    return Utf8(TeacherTitles[std::size_t(title)]);
+    return QString::fromUtf8(TeacherTitles[std::size_t(title)]);
 }
 
 QStringList TeacherTitleTexts()
 {
     QStringList titles;
     for (const char* title : TeacherTitles)
-        titles.append(Utf8(title));
+        titles.append(QString::fromUtf8(title));
     return titles;
 }
 
@@ -140,17 +136,18 @@ QString TeacherListName(const Tnauczyciel& t, bool surnameFirst)
 
 QString TeacherSeniorityText(const Tnauczyciel& t)
 {
-    return Utf8("Staż pracy (w latach): ") + QString::number(t.Seniority);
+    return QStringLiteral("Staż pracy (w latach): ") + QString::number(t.Seniority);
 }
 
 QString TeacherLimitMessage()
 {
-    return Utf8("Nie można wprowadzić więcej niż ") + QString::number(MaxTeachers) + Utf8(" nauczycieli.");
+    return QStringLiteral("Nie można wprowadzić więcej niż ") + QString::number(MaxTeachers)
+        + QStringLiteral(" nauczycieli.");
 }
 
 QString MissingTeacherNameMessage()
 {
-    return Utf8("Wprowadź imię i nazwisko nauczyciela.");
+    return QStringLiteral("Wprowadź imię i nazwisko nauczyciela.");
 }
 
 Tnauczyciel NewTeacher(int title, const QString& firstName, const QString& surname)
@@ -202,18 +199,19 @@ void DeleteTeacher(ProjectData& d, int teacher)
 
 QString ReservedQualificationMessage()
 {
-    return Utf8("Ten profil jest zarezerwowany ponieważ, każdy z nauczycieli powinien mieć możliwość prowadzenia "
-                "Godziny Wychowawczej z klasą, którą prowadzi.\nWychowawcę klasy można przypisać w liście klas.");
+    return QStringLiteral(
+        "Ten profil jest zarezerwowany ponieważ, każdy z nauczycieli powinien mieć możliwość prowadzenia "
+        "Godziny Wychowawczej z klasą, którą prowadzi.\nWychowawcę klasy można przypisać w liście klas.");
 }
 
 QString TooManyQualificationsMessage()
 {
-    return Utf8("Maksymalna ilość przypisanych profili do klasy nie może być większa od 32.");
+    return QStringLiteral("Maksymalna ilość przypisanych profili do klasy nie może być większa od 32.");
 }
 
 QString DuplicateQualificationMessage()
 {
-    return Utf8("Wpisana nazwa kwalifikacji już istnieje. Wprowadź inną nazwę.");
+    return QStringLiteral("Wpisana nazwa kwalifikacji już istnieje. Wprowadź inną nazwę.");
 }
 
 QualificationClickResult ClickQualification(ProjectData& d, int teacher, int clicked, const QList<bool>& ticked)
@@ -286,7 +284,7 @@ QString TutorLessonInfo(const ProjectData& d, int teacher)
     const Tnauczyciel& t = d.Teachers[teacher];
     const int tutored = std::clamp(t.TutoredCount, 0, MaxTutoredClasses);
     if (tutored == 0) {
-        return Utf8("Nauczyciel nie prowadzi żadnej klasy.\n\n"
+        return QStringLiteral("Nauczyciel nie prowadzi żadnej klasy.\n\n"
                     "Jeśli chcesz ustalić, wychowawców dla\n"
                     "poszczególnych klas, przejdź na zakładkę\n"
                     "lista klas, następnie zaznacz dowolną klasę\n"
@@ -329,7 +327,7 @@ QString TutorLessonInfo(const ProjectData& d, int teacher)
             }
         }
         if (!found) {
-            text += Utf8("Na planie zajęć nie uwzględniono\ngodziny wychowawczej dla klasy ") + className;
+            text += QStringLiteral("Na planie zajęć nie uwzględniono\ngodziny wychowawczej dla klasy ") + className;
         }
     }
     return text;

@@ -13,11 +13,6 @@ namespace {
 constexpr int DialogWidth = 560;
 constexpr int Left = 16;
 
-QString Utf8(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
 } // namespace
 
 TWizard::TWizard(QWidget* parent, std::function<void()> showHelp)
@@ -29,7 +24,7 @@ TWizard::TWizard(QWidget* parent, std::function<void()> showHelp)
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
 
     auto label = [this](const char* text, int x, int y, int w, int h) {
-        auto* l = new QLabel(Utf8(text), this);
+        auto* l = new QLabel(QString::fromUtf8(text), this);
         l->setGeometry(x, y, w, h);
         return l;
     };
@@ -62,7 +57,7 @@ TWizard::TWizard(QWidget* parent, std::function<void()> showHelp)
     SpinEdit3 = spin("SpinEdit3", "Maksymalne przerwy pomiędzy lekcjami (okienka):", 0, WizardMaxGapsMax);
 
     auto check = [this](const char* name, const char* caption, int x, int yy, int w) {
-        auto* box = new QCheckBox(Utf8(caption), this);
+        auto* box = new QCheckBox(QString::fromUtf8(caption), this);
         box->setObjectName(QLatin1String(name));
         box->setGeometry(x, yy, w, 20);
         return box;
@@ -86,7 +81,7 @@ TWizard::TWizard(QWidget* parent, std::function<void()> showHelp)
     y += 2 * 22 + 20;
 
     auto button = [this, y](const char* name, const char* caption, int x) {
-        auto* b = new QPushButton(Utf8(caption), this);
+        auto* b = new QPushButton(QString::fromUtf8(caption), this);
         b->setObjectName(QLatin1String(name));
         b->setGeometry(x, y, 100, 27);
         b->setAutoDefault(false);
