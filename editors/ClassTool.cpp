@@ -3,6 +3,7 @@
 #include "editors/SubjectDeletion.h"
 #include "school/Messages.h"
 #include "school/SchoolData.h"
+#include "school/SchoolNames.h"
 #include "school/TextHelpers.h"
 #include "timetable/PlanAccess.h"
 
@@ -55,17 +56,7 @@ const Tklasa* MemberClassOf(const ProjectData& d, qint32 code)
 
 } // namespace
 
-const std::array<const char*, 11> OrdinalWords = {
-    "pierwszych", "drugich", "trzecich", "czwartych", "piątych", "szóstych",
-    "siódmych", "ósmych", "dziewiątych", "dziesiątych", "stych",
-};
-
-QString ElectiveSubtitle(int cohort)
-{
-    if (cohort >= 1 && cohort <= 10)
-        return QStringLiteral("dla klas ") + QString::fromUtf8(OrdinalWords[size_t(cohort - 1)]);
-    return QStringLiteral("dla klas ") + QString::number(cohort) + QStringLiteral("-stych");
-}
+QString ElectiveSubtitle(int cohort) { return QStringLiteral("dla klas ") + CohortOrdinal(cohort); }
 
 Tklasa* EntryAt(ProjectData& d, int cohort, int classIndex)
 {

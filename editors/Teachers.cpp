@@ -113,13 +113,6 @@ void SortTeachers(ProjectData& d, int mode)
     }
 }
 
-QString TeacherTitleText(int title)
-{
-    if (title < 0 || title >= int(TeacherTitles.size()))
-        return {};
-    return QString::fromUtf8(TeacherTitles[std::size_t(title)]);
-}
-
 QStringList TeacherTitleTexts()
 {
     QStringList titles;

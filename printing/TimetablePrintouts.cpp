@@ -8,14 +8,7 @@
 
 namespace quib {
 
-const std::array<const char*, 7> DayNames = {"Poniedziałek", "Wtorek", "Środa", "Czwartek",
-                                             "Piątek", "Sobota", "Niedziela"};
 const std::array<const char*, 7> ShortDayNames = {"Pn", "Wt", "Śr", "Cz", "Pi", "So", "N"};
-
-QString TeacherTitleText(const Tnauczyciel& t)
-{
-    return t.Title < TeacherTitles.size() ? QString::fromUtf8(TeacherTitles[t.Title]) : QString();
-}
 
 QList<QPair<int, int>> TileRanges(const QList<double>& sizes, double limit)
 {
@@ -60,7 +53,7 @@ QString LessonTextOfRow(const QList<PlanRowLabel>& labels, int planRow)
 
 QString TeacherHeaderName(const Tnauczyciel& t)
 {
-    return TeacherTitleText(t) + t.Surname.str() + QLatin1Char(' ') + t.FirstName.str() + QLatin1Char(' ');
+    return TeacherTitleText(t.Title) + t.Surname.str() + QLatin1Char(' ') + t.FirstName.str() + QLatin1Char(' ');
 }
 
 // Lines of a name not wider than `limit`, written upwards side by side.
@@ -244,7 +237,7 @@ void DrawWeeklySheet(const PrintContext& ctx, const QString& heading, int headin
     CentredText(c, 10, y0, hw, rh, hourHeader);
     for (int day = 1; day <= days; ++day)
         CentredText(c, 10 + hw + (day - 1) * cw, y0, cw, rh,
-                    QString::fromUtf8(longDayNames ? DayNames[size_t(day - 1)] : ShortDayNames[size_t(day - 1)]));
+                    longDayNames ? DayName(day - 1) : QString::fromUtf8(ShortDayNames[size_t(day - 1)]));
 
     const QList<PlanRowLabel> labels = PlanRowLabels(d);
     double p = y0 + rh;
@@ -354,7 +347,7 @@ void BuildClassSheet(const PrintContext& ctx)
     QString tutor = QStringLiteral("  brak wychowawcy");
     if (k.FormTutor > 0 && k.FormTutor <= d.Teachers.size()) {
         const Tnauczyciel& t = d.Teachers[k.FormTutor - 1];
-        tutor = QStringLiteral("  Wychowawca klasy: ") + TeacherTitleText(t) + t.FirstName.str() + QLatin1Char(' ')
+        tutor = QStringLiteral("  Wychowawca klasy: ") + TeacherTitleText(t.Title) + t.FirstName.str() + QLatin1Char(' ')
             + t.Surname.str();
     }
     const QString classText = QString::number(cohort) + k.Symbol.str();
@@ -392,7 +385,7 @@ bool BuildTeacherSheet(const PrintContext& ctx)
         return false;
     const Tnauczyciel& t = d.Teachers[teacher];
     const bool subjects = ctx.o.TeacherSubject;
-    DrawWeeklySheet(ctx, TeacherTitleText(t) + t.Surname.str() + QLatin1Char(' ') + t.FirstName.str(), 2,
+    DrawWeeklySheet(ctx, TeacherTitleText(t.Title) + t.Surname.str() + QLatin1Char(' ') + t.FirstName.str(), 2,
                     QString::fromUtf8("Plan zajęć"), subjects,
                     subjects ? ctx.sizes.CellWidth : ctx.sizes.NarrowWidth, ctx.o.TeacherRooms, ctx.o.TeacherFill,
                     [&](int planRow) {

@@ -2,6 +2,7 @@
 
 #include "records/StudentOps.h"
 #include "school/Messages.h"
+#include "school/SchoolNames.h"
 #include "school/TextHelpers.h"
 
 #include <algorithm>
@@ -199,8 +200,7 @@ QString StudentRowHint(const ProjectData& d, int student)
     QString hint = QStringLiteral("Klasa ") + cohort + QString(klasa->Symbol);
     if (klasa->FormTutor >= 1 && klasa->FormTutor <= d.Teachers.size()) {
         const Tnauczyciel& t = d.Teachers[klasa->FormTutor - 1];
-        const QString title = t.Title < TeacherTitles.size() ? QString::fromUtf8(TeacherTitles[t.Title]) : QString();
-        hint += QStringLiteral("\nWychowawca ") + title + QString(t.FirstName) + QLatin1Char(' ') + QString(t.Surname);
+        hint += QStringLiteral("\nWychowawca ") + TeacherTitleText(t.Title) + QString(t.FirstName) + QLatin1Char(' ') + QString(t.Surname);
     }
     const int school = klasa->School >= 1 && klasa->School <= MaxComplexSchools ? klasa->School : 0;
     const QString name = school ? QString(d.SchoolInfo.Schools[size_t(school - 1)]) : QString(d.SchoolInfo.Name);

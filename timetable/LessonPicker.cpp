@@ -1,8 +1,8 @@
 #include "timetable/LessonPicker.h"
 
+#include "school/SchoolNames.h"
 #include "timetable/PlanAccess.h"
 #include "school/Messages.h"
-#include "timetable/PlanGridView.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "timetable/PlanCellHint.h"
 
+#include "school/SchoolNames.h"
 #include "timetable/PlanAccess.h"
-#include "timetable/PlanGridView.h"
 #include "timetable/PlanModel.h"
 #include "timetable/PlanRules.h"
 

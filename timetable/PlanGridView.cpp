@@ -1,5 +1,6 @@
 #include "timetable/PlanGridView.h"
 
+#include "school/SchoolNames.h"
 #include "timetable/PlanAccess.h"
 #include "timetable/PlanModel.h"
 #include "timetable/PlanRules.h"
@@ -57,31 +58,6 @@ QFont CellFont(int height, bool bold = false)
 }
 
 } // namespace
-
-QString DayName(int day)
-{
-    static const char* const names[PlanDayCount] = {"Poniedziałek", "Wtorek",  "Środa",    "Czwartek",
-                                                    "Piątek",       "Sobota", "Niedziela"};
-    return day >= 0 && day < PlanDayCount ? QString::fromUtf8(names[day]) : QString();
-}
-
-QString CohortOrdinal(int cohort)
-{
-    static const char* const ordinals[10] = {"pierwszych", "drugich",  "trzecich",  "czwartych",  "piątych",
-                                             "szóstych",   "siódmych", "ósmych",    "dziewiątych", "dziesiątych"};
-    if (cohort >= 1 && cohort <= 10)
-        return QString::fromUtf8(ordinals[cohort - 1]);
-    return QString::number(cohort) + QStringLiteral("-stych");
-}
-
-QString TeacherDisplayName(const ProjectData& d, qint32 teacher)
-{
-    if (teacher < 1 || teacher > d.Teachers.size())
-        return {};
-    const Tnauczyciel& t = d.Teachers[teacher - 1];
-    const QString title = t.Title < TeacherTitles.size() ? QString::fromUtf8(TeacherTitles[t.Title]) : QString();
-    return title + t.FirstName.str() + QLatin1Char(' ') + t.Surname.str();
-}
 
 // --- zoom ---
 

@@ -1,5 +1,6 @@
 #include "timetable/PlanRules.h"
 
+#include "school/SchoolNames.h"
 #include "timetable/PlanAccess.h"
 #include "school/SchoolData.h"
 #include "school/TimeOfDay.h"
@@ -147,12 +148,6 @@ bool HasMember(const ProjectData& d, const Tklasa& group, qint32 code)
         if (group.Curriculum[i] == code)
             return true;
     return false;
-}
-
-QString ClassName(const ProjectData& d, int cohort, int classIndex)
-{
-    const Tklasa* k = ClassAt(d, cohort, classIndex);
-    return QString::number(cohort) + (k ? k->Symbol.str() : QString());
 }
 
 // The subject of an elective group; null when it has none or the subject

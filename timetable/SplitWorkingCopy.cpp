@@ -1,8 +1,8 @@
 #include "timetable/SplitWorkingCopy.h"
 
 #include "school/Messages.h"
+#include "school/SchoolNames.h"
 #include "timetable/PlanAccess.h"
-#include "timetable/PlanGridView.h"
 #include "timetable/PlanModel.h"
 
 #include <algorithm>
@@ -23,12 +23,6 @@ bool SameLesson(const Tlekcja& a, const Tlekcja& b)
 using plan::RoomOf;
 using plan::RoomSymbol;
 using plan::SubjectOf;
-
-QString ClassName(const ProjectData& d, const MemberClass& m)
-{
-    const Tklasa* k = plan::ClassAt(d, m.Cohort, m.ClassIndex);
-    return QString::number(m.Cohort) + (k ? k->Symbol.str() : QString());
-}
 
 const QString Sideways = QStringLiteral("Wymianę przedmiotów/sal można wykonywać odpowiednio w pionie dla "
                                         "przedmiotów lub w poziomie dla sal.");
@@ -354,12 +348,13 @@ SplitElectiveClash SplitWorkingCopy::CheckElectiveClashInSplit(int column, int w
             for (const qint32 code : Members(i)) {
                 if (!own.contains(code))
                     continue;
+                const MemberClass m = DecodeMemberCode(code);
                 result.Clear = false;
                 result.ClashColumn = i;
                 result.ClashWeek = week;
                 result.Message = QStringLiteral("Nie można wstawić fakultetu, ponieważ o tej godzinie już istnieje "
                                                 "fakultet do którego jest przyporządkowana ta sama klasa o nazwie: ")
-                    + ClassName(d_, DecodeMemberCode(code));
+                    + ClassName(d_, m.Cohort, m.ClassIndex);
                 return result;
             }
         }
@@ -461,10 +456,11 @@ MoveCheckResult SplitWorkingCopy::CheckMoveConflictsInSplit(int sourceWeek, int 
                 const int mc = WorkingColumnOf(member);
                 if (mc < 0 || !Columns[mc].Weeks[targetWeek + 1].HasLesson())
                     continue;
+                const MemberClass m = DecodeMemberCode(member);
                 mark(ClashMarkElective, mc, targetWeek + 1);
                 result.Message = QStringLiteral("?Nie można przenieść fakultetu, ponieważ jedna z klas ma w tym "
                                                 "czasie zajęcia. Jest to klasa: ")
-                    + ClassName(d_, DecodeMemberCode(member));
+                    + ClassName(d_, m.Cohort, m.ClassIndex);
                 break;
             }
         }

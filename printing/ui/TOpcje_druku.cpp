@@ -305,7 +305,7 @@ void TOpcje_druku::FormShow()
     const QSignalBlocker teachers(ComboBox1);
     ComboBox1->clear();
     for (const Tnauczyciel& t : d_.Teachers)
-        ComboBox1->addItem(TeacherTitleText(t) + t.Surname.str() + QLatin1Char(' ') + t.FirstName.str());
+        ComboBox1->addItem(TeacherTitleText(t.Title) + t.Surname.str() + QLatin1Char(' ') + t.FirstName.str());
     if (d_.Teachers.isEmpty())
         ComboBox1->addItem(QStringLiteral("Brak nauczycieli"));
     ComboBox1->setCurrentIndex(0);

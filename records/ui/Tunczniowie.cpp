@@ -6,6 +6,7 @@
 #include "records/StudentOps.h"
 #include "records/ui/Tadd_uczen.h"
 #include "school/Messages.h"
+#include "school/SchoolNames.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -183,8 +184,7 @@ Tunczniowie::Tunczniowie(ProjectData& data, int cohort, int classIndex, QWidget*
     ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
     ComboBox3->addItem(QStringLiteral("Brak wychowawcy"));
     for (const Tnauczyciel& t : d_.Teachers) {
-        const QString title = t.Title < TeacherTitles.size() ? QString::fromUtf8(TeacherTitles[t.Title]) : QString();
-        ComboBox3->addItem(title + QString(t.FirstName) + QLatin1Char(' ') + QString(t.Surname) + QLatin1Char(' '));
+        ComboBox3->addItem(TeacherTitleText(t.Title) + QString(t.FirstName) + QLatin1Char(' ') + QString(t.Surname) + QLatin1Char(' '));
     }
     tutor->addWidget(ComboBox3, 1);
     middle->addWidget(Panel3);

@@ -1,5 +1,7 @@
 #include "timetable/ui/TWizard.h"
 
+#include "school/SchoolNames.h"
+
 #include <QCheckBox>
 #include <QFont>
 #include <QLabel>
@@ -72,11 +74,10 @@ TWizard::TWizard(QWidget* parent, std::function<void()> showHelp)
     y += 30;
     label("Dni tygodnia:", Left, y, 200, 18);
     y += 20;
-    const char* days[7] = {"Poniedziałek", "Wtorek", "Środa", "Czwartek", "Piątek", "Sobota", "Niedziela"};
     for (int i = 0; i < 7; ++i) {
         const int column = i % 4, row = i / 4;
-        DayBoxes[size_t(i)] = check(QStringLiteral("CheckBox%1").arg(6 + i).toLatin1().constData(), days[i],
-                                    Left + column * 130, y + row * 22, 125);
+        DayBoxes[size_t(i)] = check(QStringLiteral("CheckBox%1").arg(6 + i).toLatin1().constData(),
+                                    DayName(i).toUtf8().constData(), Left + column * 130, y + row * 22, 125);
     }
     y += 2 * 22 + 20;
 

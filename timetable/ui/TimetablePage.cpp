@@ -3,6 +3,7 @@
 #include "platform/ui/HintWindow.h"
 #include "platform/ui/StringGrid.h"
 #include "school/Messages.h"
+#include "school/SchoolNames.h"
 #include "timetable/CellCommands.h"
 #include "timetable/LessonPicker.h"
 #include "timetable/PlanCellHint.h"
