@@ -275,15 +275,8 @@ std::optional<QString> AskElectiveSymbol(const ProjectData& d, const QString& cu
 
 int FindEntryColumn(const ProjectData& d, int cohort, int classIndex, bool elective)
 {
-    const int classColumns = int(std::clamp<qsizetype>(d.ClassColumnCount, 0, d.PlanColumns.size()));
-    const int first = elective ? classColumns : 0;
-    const int end = elective ? int(d.PlanColumns.size()) : classColumns;
-    int found = -1;
-    for (int c = first; c < end; ++c) {
-        if (d.PlanColumns[c].Cohort == cohort && d.PlanColumns[c].ClassIndex == classIndex)
-            found = c;
-    }
-    return found;
+    return plan::ColumnOfClass(d, cohort, classIndex,
+                               elective ? plan::ColumnRange::ElectiveColumns : plan::ColumnRange::ClassColumns);
 }
 
 bool ChangeElectiveKind(ProjectData& d, int cohort, int classIndex, int item)

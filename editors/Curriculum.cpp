@@ -7,6 +7,7 @@
 #include "records/StudentOps.h"
 #include "school/Messages.h"
 #include "school/SchoolData.h"
+#include "timetable/PlanAccess.h"
 
 #include <algorithm>
 
@@ -211,11 +212,7 @@ bool AcceptCurriculum(ProjectData& d, int cohort, int classIndex, const Curricul
         ++entry->CurriculumCount;
     }
 
-    int column = -1;
-    for (int c = 0; c < d.PlanColumns.size(); ++c) {
-        if (d.PlanColumns[c].Cohort == cohort && d.PlanColumns[c].ClassIndex == classIndex)
-            column = c;
-    }
+    const int column = plan::ColumnOfClass(d, cohort, classIndex);
     if (column < 0) {
         ShowMessageOk(QStringLiteral("Nie można zmienić programu nauczania, ponieważ plan nie został przygotowany!"));
         return false;

@@ -3,6 +3,7 @@
 #include "school/SchoolData.h"
 #include "school/TextHelpers.h"
 #include "school/TimeOfDay.h"
+#include "timetable/PlanAccess.h"
 #include "timetable/PlanModel.h"
 
 #include <algorithm>
@@ -291,11 +292,7 @@ QString TutorLessonInfo(const ProjectData& d, int teacher)
     for (int i = 1; i <= tutored; ++i) {
         const TutoredClass& pair = t.TutoredClasses[std::size_t(i - 1)];
         const QString className = TutoredClassText(d, pair);
-        int column = -1;
-        for (qsizetype c = 0; c < d.PlanColumns.size(); ++c) {
-            if (d.PlanColumns[c].Cohort == pair.CohortIndex + 1 && d.PlanColumns[c].ClassIndex == pair.ClassIndex + 1)
-                column = int(c);
-        }
+        const int column = plan::ColumnOfClass(d, pair.CohortIndex + 1, pair.ClassIndex + 1);
         if (column < 0 || className.isEmpty())
             continue;
         if (i > 1)

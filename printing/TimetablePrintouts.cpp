@@ -1,6 +1,7 @@
 // The frame of every printout and the four timetable printouts.
 #include "printing/Printouts.h"
 
+#include "timetable/PlanAccess.h"
 #include "timetable/PlanModel.h"
 
 #include <cmath>
@@ -192,15 +193,6 @@ void BuildGeneralTimetable(const PrintContext& ctx, bool teachers)
     surface.SetCurrentPage(1);
 }
 
-// The plan column of class k of cohort n (both from 1), -1 when none.
-int PlanColumnOf(const ProjectData& d, int cohort, int classIndex)
-{
-    for (qsizetype i = 0; i < d.PlanColumns.size(); ++i)
-        if (d.PlanColumns[i].Cohort == cohort && d.PlanColumns[i].ClassIndex == classIndex)
-            return int(i);
-    return -1;
-}
-
 // One slot of a sheet cell, whatever its source.
 struct SheetSlot {
     bool Lesson = false;
@@ -340,7 +332,7 @@ void BuildClassSheet(const PrintContext& ctx)
         cohort = 1;
         classIndex = 1;
     }
-    const int column = PlanColumnOf(d, cohort, classIndex);
+    const int column = plan::ColumnOfClass(d, cohort, classIndex);
     if (column < 0 || cohort > d.Cohorts.size() || classIndex > d.Cohorts[cohort - 1].size())
         return;
     const Tklasa& k = d.Cohorts[cohort - 1][classIndex - 1];

@@ -19,6 +19,8 @@ using plan::CellAt;
 using plan::ClassAt;
 using plan::ColumnClass;
 using plan::ClassColumnLimit;
+using plan::ColumnOfClass;
+using plan::ColumnRange;
 using plan::IsElectiveColumn;
 
 constexpr int WeekSlots = 4;
@@ -28,18 +30,6 @@ bool HasLessonAt(const ProjectData& d, int planRow, int column)
 {
     const Tkomorka* cell = CellAt(d, planRow, column);
     return cell && cell->Weeks[1].HasLesson();
-}
-
-// The class column of a class, -1 when it has none.
-int ClassColumnOf(const ProjectData& d, int cohort, int classIndex)
-{
-    const int limit = ClassColumnLimit(d);
-    for (int i = 0; i < limit; ++i) {
-        const Tkolumna& c = d.PlanColumns[i];
-        if (c.Cohort == cohort && c.ClassIndex == classIndex)
-            return i;
-    }
-    return -1;
 }
 
 // The member codes that name an entry of the class structure (every code
@@ -67,7 +57,7 @@ private:
     std::vector<bool> large_;
 };
 
-// The class column of every member of an elective group, as ClassColumnOf
+// The class column of every member of an elective group, as ColumnOfClass
 // finds it (the first class column of that cohort and class index), in one
 // pass over the class columns that ends once every member has its column;
 // indexed by member code.
@@ -478,7 +468,7 @@ void CheckMoveConflicts(const ProjectData& d, PlanEditState& state, int sourceRo
             bool unplaced = false;
             ForEachMember(d, *group, [&](qint32 code) {
                 const MemberClass m = DecodeMemberCode(code);
-                const int classColumn = ClassColumnOf(d, m.Cohort, m.ClassIndex);
+                const int classColumn = ColumnOfClass(d, m.Cohort, m.ClassIndex, ColumnRange::ClassColumns);
                 if (classColumn < 0) {
                     unplaced = true;
                     return true;

@@ -92,11 +92,7 @@ int SplitWorkingCopy::PlanColumnOfClass(int column) const
     if (column < 0 || column >= Columns.size())
         return -1;
     const PlanPoint& owner = Columns[column].Weeks[1].OwnerClass;
-    int found = -1;
-    for (int i = 0; i < d_.PlanColumns.size(); ++i)
-        if (d_.PlanColumns[i].Cohort == owner.X && d_.PlanColumns[i].ClassIndex == owner.Y)
-            found = i;
-    return found;
+    return plan::ColumnOfClass(d_, owner.X, owner.Y);
 }
 
 bool SplitWorkingCopy::SlotHasLesson(int column, int week) const
