@@ -386,6 +386,80 @@ TEST(PlanCellPainting, PaintsEveryKindOfCellIntoAnImage)
     EXPECT_EQ(image.pixelColor(3 * 70 + 3, 18), plancolour::HeaderElective);
 }
 
+// Where subject and room fit apart, the room stands 6 pixels from the right
+// edge. A subject that centred over the cell would run into the room is
+// centred in the space left of the room instead, so the blank between them
+// shows ("Fizyka 115", never "Fizyka115"); one that would not stays centred
+// over the cell. The cell's ink is read column by column: the widest gap
+// inside it parts the subject from the room.
+TEST(PlanCellPainting, ASubjectKeepsClearOfItsRoom)
+{
+    struct Case {
+        const char* subject;
+        const char* room;
+        bool reaches; // centred over the cell, the subject would reach the room
+    };
+    const Case cases[] = {
+        {"Fizyka", " 115", true}, {"Z.P.T", " 111", true}, {"P. O.", " 112", true},
+        {"W.F. ch", " 93", true}, {"Fizyka", " 104", false}, {"WF", " 7", false},
+    };
+    constexpr int Height = 21, FontHeight = 13;
+    ClearKeptCellPaint();
+    PlanCellPainter cells;
+    for (const Case& c : cases) {
+        const QString subject = QString::fromUtf8(c.subject);
+        const QString room = QString::fromUtf8(c.room);
+        const int subjectWidth = cells.Measure(subject, FontHeight);
+        const int roomWidth = cells.Measure(room, FontHeight);
+        // The narrowest cell that keeps the room apart reaches it; one where
+        // the centred subject ends 4 pixels short of the room does not.
+        const int width = c.reaches ? cells.Measure(subject + QLatin1Char(' ') + room, FontHeight) + 15
+                                    : subjectWidth + 2 * roomWidth + 12 + 8;
+        ASSERT_EQ((width + subjectWidth) / 2 > width - 6 - roomWidth, c.reaches) << c.subject;
+
+        CellPaint paint;
+        paint.HasLesson = true;
+        paint.Fill = plancolour::Lesson;
+        paint.SubjectText = subject;
+        paint.RoomText = room;
+        paint.Ellipsis = QStringLiteral("...");
+        paint.LessonFontHeight = FontHeight;
+        QImage image(width, Height, QImage::Format_RGB32);
+        QPainter p(&image);
+        PaintPlanCell(p, QRect(0, 0, width, Height), paint);
+        p.end();
+
+        std::vector<bool> ink(width, false);
+        for (int x = 2; x < width - 2; ++x)
+            for (int y = 2; y < Height - 2; ++y)
+                ink[x] = ink[x] || image.pixelColor(x, y) != plancolour::Lesson;
+        int first = -1, last = -1, gapStart = -1, gapLength = 0;
+        for (int x = 0; x < width; ++x) {
+            if (!ink[x])
+                continue;
+            if (first < 0)
+                first = x;
+            else if (x - last - 1 > gapLength)
+                gapStart = last + 1, gapLength = x - last - 1;
+            last = x;
+        }
+        if (gapStart < 0) {
+            ADD_FAILURE() << c.subject << ": subject and room run together";
+            continue;
+        }
+        const int subjectLeft = first, subjectRight = gapStart; // ink in [left, right)
+        const int roomRight = last + 1;
+        const int roomStart = width - 6 - roomWidth; // the room text's left edge, its blank included
+        EXPECT_GE(gapLength, cells.Measure(QStringLiteral(" "), FontHeight)) << c.subject << ": a blank apart";
+        EXPECT_NEAR(roomRight, width - 6, 2) << c.subject << ": the room 6 pixels from the edge";
+        const int rightOfSubject = c.reaches ? roomStart - subjectRight : width - subjectRight;
+        EXPECT_NEAR(subjectLeft, rightOfSubject, 2)
+            << c.subject << (c.reaches ? ": centred left of the room" : ": centred over the cell");
+        EXPECT_LE(subjectRight, roomStart + 1) << c.subject;
+    }
+    ClearKeptCellPaint();
+}
+
 // A fitted text is kept for its cell size and font: painted first in a wider
 // cell or a smaller font, the same lesson still fits a narrow cell afterwards.
 // Narrow cells have no ellipsis: the fitted text is narrower than the cell
@@ -656,6 +730,8 @@ TEST(PlanCellPainting, KeptLessonFitsAreThoseOfEachRoom)
                                 << subject.toStdString() << '|' << room.toStdString() << ' ' << width << ' ' << height;
                             EXPECT_EQ(kept.RightAlign, fresh.RightAlign)
                                 << subject.toStdString() << '|' << room.toStdString() << ' ' << width << ' ' << height;
+                            EXPECT_EQ(kept.CentredSpan, fresh.CentredSpan)
+                                << subject.toStdString() << '|' << room.toStdString() << ' ' << width << ' ' << height;
                         }
     }
     ClearKeptCellPaint();
@@ -802,7 +878,9 @@ TEST(PlanCellPainting, AColdFramePaintsAsDrawingEveryTextWholeDoes)
                         const LessonTextLayout layout
                             = LayoutLessonText(texts.SubjectText, texts.RoomText, texts.Ellipsis, rect.width(),
                                                texts.LessonFontHeight, wholeWidth);
-                        p.drawText(rect, Qt::AlignCenter, layout.Centred);
+                        p.drawText(layout.CentredSpan > 0 ? QRect(rect.topLeft(), QSize(layout.CentredSpan, rect.height()))
+                                                          : rect,
+                                   Qt::AlignCenter, layout.Centred);
                         if (!layout.RightAlign.isEmpty())
                             p.drawText(rect.adjusted(0, 0, -6, 0), Qt::AlignRight | Qt::AlignVCenter,
                                        layout.RightAlign);
