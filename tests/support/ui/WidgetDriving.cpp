@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTest>
 #include <QThread>
 #include <QWidget>
 #include <QWindow>
@@ -97,6 +98,17 @@ void SendSystemKey(QWidget* widget, QEvent::Type type, Qt::Key key, Qt::Keyboard
     QKeyEvent event(type, key, modifiers, scanCode, 0, 0, text, autoRepeat);
     event.setTimestamp(timestamp);
     QApplication::sendEvent(window, &event);
+}
+
+void SendWindowKeyClick(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text)
+{
+    QWindow* window = widget->window()->windowHandle();
+    if (!window) {
+        ADD_FAILURE() << "SendWindowKeyClick: the window is not shown";
+        return;
+    }
+    QTest::sendKeyEvent(QTest::Press, window, key, text, modifiers);
+    QTest::sendKeyEvent(QTest::Release, window, key, text, modifiers);
 }
 
 quint64 FreshKeyTime()

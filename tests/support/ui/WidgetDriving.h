@@ -31,6 +31,10 @@ void SendKeyClick(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers 
 // key as a release and a press with one timestamp, not always flagged.
 void SendSystemKey(QWidget* widget, QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers,
                    quint64 timestamp, bool autoRepeat = false);
+// A key pressed and released as the window system gives it, `text` being
+// what the key types: to the top-level window of `widget`, the shortcuts
+// (the buttons' Alt+letter, the menus') tried first.
+void SendWindowKeyClick(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text);
 // A timestamp later than any given before, with room for a few seconds of
 // key events after it.
 quint64 FreshKeyTime();
