@@ -973,7 +973,11 @@ void Tmain::CloseMainMenus()
             break;
         popup->close();
     }
-    menuBar()->setActiveAction(nullptr);
+    // Leave the bar at rest the way Esc does. Setting no active action would
+    // leave it in its menu-open state with no menu: the next hover would
+    // open a menu and the click meant to open it would close it again.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(menuBar(), &escape);
 }
 
 bool Tmain::MenuBarKey(const QKeyEvent& key)

@@ -111,6 +111,20 @@ void SendWindowKeyClick(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modi
     QTest::sendKeyEvent(QTest::Release, window, key, text, modifiers);
 }
 
+void SendWindowMouseClick(QWidget* widget, QPoint pos)
+{
+    QWidget* top = widget->window();
+    QWindow* window = top->windowHandle();
+    if (!window) {
+        ADD_FAILURE() << "SendWindowMouseClick: the window is not shown";
+        return;
+    }
+    const QPoint at = widget->mapTo(top, pos);
+    QTest::mouseMove(window, at);
+    QTest::mousePress(window, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+}
+
 quint64 FreshKeyTime()
 {
     static quint64 next = 1000000;

@@ -45,6 +45,11 @@ void SendMousePress(QWidget* widget, QPoint pos, Qt::MouseButton button = Qt::Le
 void SendMouseMove(QWidget* widget, QPoint pos, Qt::MouseButtons buttons = Qt::LeftButton);
 void SendMouseRelease(QWidget* widget, QPoint pos, Qt::MouseButton button = Qt::LeftButton);
 
+// The mouse moved to a point of `widget` and clicked there with the left
+// button, as the window system gives it: to the top-level window (a menu's
+// own), which finds the control under the point, with its grabs and popups.
+void SendWindowMouseClick(QWidget* widget, QPoint pos);
+
 // The texts of the shown labels of `window` that do not show whole at the
 // fonts of this system: narrower or lower than their text needs (wrapped
 // labels by the height their width needs), or reaching past a parent's edge.
