@@ -14,6 +14,7 @@
 #include "school/Settings.h"
 #include "school/ui/FramedDialog.h"
 #include "school/ui/KeyGate.h"
+#include "school/ui/WindowOrder.h"
 #include "timetable/PlanModel.h"
 #include "timetable/Wizard.h"
 #include "timetable/ui/TDopasuj.h"
@@ -113,6 +114,7 @@ Tmain::Tmain(const QString& programFolder, QWidget* parent)
     // The window sees every key before the focused control does, and no key
     // that went down in another window.
     InstallKeyGate();
+    InstallWindowOrder();
     qApp->installEventFilter(this);
 }
 
