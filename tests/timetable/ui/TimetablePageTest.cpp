@@ -912,12 +912,70 @@ TEST_F(TimetablePageTest, ThePickersTeacherListKeepsTheSurnamesWithinItsWidth)
         const QString text = Tip()->TeacherRowText(row);
         EXPECT_LE(QFontMetrics(Tip()->TeacherRowFont(row)).horizontalAdvance(text) + 3, visible)
             << text.toStdString();
-        EXPECT_TRUE(text == Tip()->Teachers().Rows[row] || text.contains(QStringLiteral("...")) || row == 3)
+        EXPECT_TRUE(text == Tip()->Teachers().Rows[row] || text.contains(QStringLiteral("...")))
             << "whole, or cut with \"...\": " << text.toStdString();
     }
-    EXPECT_TRUE(Tip()->TeacherRowText(3).endsWith(QStringLiteral("Nauczycielski"))) << "the surname stays whole";
+    // The surname shows whole after "...", or, where only the surname itself
+    // would fit, its start with "...": a shortened name always shows "...".
+    const QString longest = Tip()->TeacherRowText(3);
+    EXPECT_TRUE(longest.endsWith(QStringLiteral("...Nauczycielski"))
+                || longest.endsWith(QStringLiteral("... Nauczycielski"))
+                || (longest.endsWith(QStringLiteral("...")) && longest.size() > 6
+                    && QStringLiteral("Nauczycielski").startsWith(longest.chopped(3))))
+        << longest.toStdString();
     EXPECT_TRUE(Tip()->TeacherRowText(1).endsWith(QStringLiteral("Nowak")));
     EXPECT_TRUE(Tip()->TeacherRowText(2).endsWith(QStringLiteral("Kowalski")));
+}
+
+// The picker's lists show each text whole or cut with "...", never cut by
+// the list's edge: the subject list's note, room symbols wider than the
+// number column, and a long name whose surname alone is all that fits.
+TEST_F(TimetablePageTest, ThePickersListsShowTheirTextsWholeOrWithAnEllipsis)
+{
+    test::SchoolFixture f = School();
+    f.Room(QStringLiteral("Sala gim."), 30, true, Maths).Room(QStringLiteral("J.ang"), 10);
+    f.Teacher(QString::fromUtf8("Żaneta"), QString::fromUtf8("Ćwierć-Łęcka"));
+    // 2a's two lessons of Maths are placed: its list holds the note.
+    f.Lesson(R, C2a, Maths).Lesson(R + 1, C2a, Maths);
+    ProjectData school = f.Build();
+    school.Teachers.last().Title = 5; // "dr "
+    Open(school);
+    auto within = [](const QString& text, const QFont& font, int width) {
+        return QFontMetrics(font).horizontalAdvance(text) <= width;
+    };
+
+    DoubleClick(C2a, R + 3);
+    ASSERT_TRUE(Tip()->isVisible());
+    ASSERT_EQ(Tip()->Subjects().Rows, QStringList{QString::fromUtf8("Przedmioty zostały ustalone.")});
+    const QString note = Tip()->SubjectRowText(0);
+    EXPECT_TRUE(within(note, Tip()->font(), Tip()->StringGrid1->viewport()->width() - 3)) << note.toStdString();
+    EXPECT_TRUE(note == Tip()->Subjects().Rows[0] || note.endsWith(QStringLiteral("...")))
+        << "whole, or cut with \"...\": " << note.toStdString();
+    Tip()->SpeedButton15->click();
+
+    DoubleClick(C1a, R + 3);
+    ASSERT_TRUE(Tip()->isVisible());
+    StringGrid* rooms = Tip()->StringGrid2;
+    EXPECT_LE(rooms->ColWidth(0) + rooms->ColWidth(1), rooms->viewport()->width()) << "both columns in view";
+    QStringList symbols;
+    for (int row = 0; row < Tip()->Rooms().Rows.size(); ++row) {
+        for (int column = 0; column < 2; ++column) {
+            const QString text = Tip()->RoomRowText(row, column);
+            EXPECT_TRUE(within(text, Tip()->RoomRowFont(row), rooms->ColWidth(column) - 3))
+                << row << ' ' << column << ' ' << text.toStdString();
+        }
+        symbols << Tip()->RoomRowText(row, 0);
+    }
+    EXPECT_TRUE(symbols.contains(QStringLiteral("Sala gim."))) << symbols.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(symbols.contains(QStringLiteral("J.ang!"))) << "too small for 1a's 20: "
+                                                          << symbols.join(QLatin1Char('|')).toStdString();
+
+    const int teachers = Tip()->StringGrid3->RowCount();
+    ASSERT_EQ(teachers, 4);
+    const QString name = Tip()->TeacherRowText(teachers - 1);
+    EXPECT_TRUE(name.contains(QStringLiteral("..."))) << "shortened with \"...\": " << name.toStdString();
+    EXPECT_TRUE(within(name, Tip()->TeacherRowFont(teachers - 1), Tip()->StringGrid3->viewport()->width() - 3))
+        << name.toStdString();
 }
 
 TEST_F(TimetablePageTest, EscInThePickerGivesTheKeyboardBackToTheGrid)
