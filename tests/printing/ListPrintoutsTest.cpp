@@ -228,6 +228,11 @@ TEST(ClassList, EachClassStartsWithAReserveOfTheCohortsInScopePlusOneLines)
     } const cases[] = {
         {"one cohort: 2 lines reserved, page end 75", ScopeCohort, 100, 6},
         {"two cohorts: 3 lines reserved, page end 76", ScopeAllClasses, 101, 6},
+        // Where one more class just fits, and half a millimetre less.
+        {"one cohort, page end 76: the seventh fits", ScopeCohort, 101, 7},
+        {"one cohort, page end 75.5", ScopeCohort, 100.5, 6},
+        {"two cohorts, page end 80: the seventh fits", ScopeAllClasses, 105, 7},
+        {"two cohorts, page end 79.5", ScopeAllClasses, 104.5, 6},
     };
     for (const Case& c : cases) {
         SchoolFixture f;
