@@ -78,7 +78,11 @@ struct FontTextMeasurer::Cache {
         QHash<QString, QList<double>> Starts;
         qsizetype StartsMissed = 0; // texts not kept since the table filled
     };
-    static constexpr qsizetype MaxKeptStarts = 5000;
+    // The teachers' general timetable of the largest school fits some 40,000
+    // texts and probes some 60,000 starts; tables that hold a whole printout
+    // measure each text and start once (a few tens of MB at most).
+    static constexpr qsizetype MaxKeptStarts = 50000;
+    static constexpr qsizetype MaxKeptWidths = 150000;
     QHash<QString, Entry*> Fonts;
     PrintFont LastFont;
     Entry* Last = nullptr;
@@ -115,7 +119,7 @@ double FontTextMeasurer::TextWidth(const PrintFont& font, const QString& text) c
     if (it != entry.Widths.constEnd())
         return *it;
     // Keep the cache from growing without bound over long runs.
-    if (entry.Widths.size() > 20000)
+    if (entry.Widths.size() > Cache::MaxKeptWidths)
         entry.Widths.clear();
     const double mm = entry.Metrics.horizontalAdvance(text) * 25.4 / ReferenceDpi;
     entry.Widths.insert(text, mm);
