@@ -3,6 +3,7 @@
 #include "platform/PrintService.h"
 #include "printing/Printouts.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -75,6 +76,70 @@ TEST(TextMeasurer, TheNamedFacesAreServedAndMeasureAlike)
     PrintFont turned = small;
     turned.Angle = 900;
     EXPECT_DOUBLE_EQ(m.TextWidth(turned, QStringLiteral("Matematyka")), w9) << "the angle does not change the width";
+}
+
+// Today's measuring, kept beside the measurer that sums advances: every
+// text shaped whole by Qt at the reference resolution.
+class ShapingMeasurer : public TextMeasurer {
+public:
+    double TextWidth(const PrintFont& font, const QString& text) const override
+    {
+        if (text.isEmpty())
+            return 0;
+        return QFontMetricsF(ToQFont(font, FontTextMeasurer::ReferenceDpi)).horizontalAdvance(text) * 25.4
+            / FontTextMeasurer::ReferenceDpi;
+    }
+    double TextHeight(const PrintFont& font) const override
+    {
+        return QFontMetricsF(ToQFont(font, FontTextMeasurer::ReferenceDpi)).height() * 25.4
+            / FontTextMeasurer::ReferenceDpi;
+    }
+};
+
+// The measurer sums the advances of the characters where the font's shaping
+// gives the same; it must give exactly what shaping the whole text gives:
+// for texts with ligatures (DejaVu's "fi", "fl", "ff", "ffi"), marks,
+// controls, a tab, characters the font lacks, characters outside Latin and
+// beyond the 16-bit range, in every face the printouts name, shape and
+// size, and so must the longest start before "..." at every limit.
+TEST(TextMeasurer, SummedWidthsAreExactlyTheShapedWidths)
+{
+    const QStringList texts = {
+        QString::fromUtf8("Przedmiot rozszerzony nr 7 z ćwiczeniami"), QString::fromUtf8("Wiśniewska-Brzęczyszczykiewicz"),
+        QStringLiteral("Geografia"), QStringLiteral("Filozofia"), QStringLiteral("offline effi ffl fj"),
+        QStringLiteral("1kl12  Matematyka"), QStringLiteral("s.A-117"), QStringLiteral("a\tb"),
+        QString::fromUtf8("e\u0301tude"), QString::fromUtf8("mi\u00ADna"), QString::fromUtf8("Zaj\u0119cia \u00A0 x"),
+        QString::fromUtf8("\u0416\u0443\u0440\u043D\u0430\u043B \u03A9\u03B2"), QString::fromUtf8("\u6F22\u5B57 abc"),
+        QString::fromUtf8("x \U0001F600 y"), QStringLiteral("W.A.V.E. ... fi..."), QStringLiteral("i"),
+        QString::fromUtf8("ŁÓDŹ żółć ĘĄŚŃ"), QStringLiteral("(3/4) 100% #7; \"a\" 'b' [c] {d} | e ~ f")};
+    const QStringList suffixes = {QStringLiteral("..."), QString(), QStringLiteral("fi")};
+    ShapingMeasurer shaping;
+    for (const QString& face : {QStringLiteral("Times New Roman"), QStringLiteral("Arial"), QStringLiteral("Tahoma"),
+                                QStringLiteral("Courier New")}) {
+        for (const int style : {0, FontBold | FontItalic}) {
+            for (const int size : {1, 9, 40}) {
+                const PrintFont font{face, size, ColourBlack, style, 0};
+                // A new measurer for each font and one kept across texts.
+                FontTextMeasurer summing;
+                for (int round = 0; round < 2; ++round) {
+                    for (const QString& text : texts) {
+                        const double exact = shaping.TextWidth(font, text);
+                        ASSERT_EQ(summing.TextWidth(font, text), exact)
+                            << face.toStdString() << " " << style << " " << size << " " << text.toStdString();
+                        for (const QString& suffix : suffixes) {
+                            for (double limit = -1; limit < exact + 6; limit += exact / 9 + 0.07) {
+                                ASSERT_EQ(summing.LongestStartBefore(font, text, suffix, limit),
+                                          shaping.LongestStartBefore(font, text, suffix, limit))
+                                    << face.toStdString() << " " << style << " " << size << " "
+                                    << text.toStdString() << " + " << suffix.toStdString() << " < " << limit;
+                            }
+                        }
+                    }
+                }
+                EXPECT_EQ(summing.TextHeight(font), shaping.TextHeight(font));
+            }
+        }
+    }
 }
 
 // The program's measurer without its kept fits: every probe measured again.
