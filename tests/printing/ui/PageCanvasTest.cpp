@@ -35,6 +35,47 @@ QImage Paint(const RecordedPage& page, const PageSetup& setup, double pixelsPerM
     return image;
 }
 
+// The painter keeps the Qt font of the operation before; a page whose
+// operations change face, size, style, colour and angle in turn must paint
+// exactly as each operation painted by a painter of its own.
+TEST(PaintRecordedPage, AKeptFontPaintsAsAFreshOne)
+{
+    PageDocument doc;
+    PageCanvas& c = doc.Canvas();
+    const PrintFont fonts[] = {{QStringLiteral("Times New Roman"), 9, ColourBlack, 0, 0},
+                               {QStringLiteral("Times New Roman"), 9, ColourBlack, FontBold, 0},
+                               {QStringLiteral("Times New Roman"), 14, 0x0000FF, FontBold, 0},
+                               {QStringLiteral("Arial"), 14, 0x0000FF, FontItalic, 0},
+                               {QStringLiteral("Arial"), 14, ColourBlack, FontItalic, 900},
+                               {QStringLiteral("Tahoma"), 7, ColourBlack, FontUnderline, 0},
+                               {QStringLiteral("Tahoma"), 7, ColourBlack, 0, 0}};
+    double y = 5;
+    for (int round = 0; round < 2; ++round) {
+        for (const PrintFont& f : fonts) {
+            c.SetFont(f);
+            c.TextOut(10, y, QString::fromUtf8("Zażółć gęślą jaźń 12:45"));
+            c.TextBox(120, y, 180, y + 8, QStringLiteral("Plan lekcji"), TextBoxKind::Centred);
+            y += 9;
+        }
+    }
+    const PageSetup& setup = doc.Setup();
+    for (const double scale : {0.5, 2.0, 6.0}) {
+        const QImage kept = Paint(doc.Page(1), setup, scale);
+        QImage fresh(kept.size(), QImage::Format_RGB32);
+        fresh.fill(Qt::white);
+        QPainter painter(&fresh);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setRenderHint(QPainter::TextAntialiasing, true);
+        painter.fillRect(QRectF(0, 0, setup.PageWidth() * scale, setup.PageHeight() * scale), Qt::white);
+        for (const DrawOp& op : doc.Page(1).Ops) {
+            QPainterCanvas one(painter, scale);
+            one.Replay(op);
+        }
+        painter.end();
+        EXPECT_EQ(kept, fresh) << scale;
+    }
+}
+
 TEST(PageDocument, PagesClearAddAndChoose)
 {
     PageDocument doc;
