@@ -1,8 +1,10 @@
 // A click on a print option with the general timetable (kind 1) of the
-// largest project shown on the print page, to the preview and its
-// thumbnails painted again (BM_PrintOptionClick/<option>): the page as the
-// program shows it, on the offscreen platform, after the first build has
-// shown the printout. Goal: under 0.2 s for every option of the kind.
+// largest project shown on the print page (BM_PrintOptionClick/<option>):
+// the page as the program shows it, on the offscreen platform, after the
+// first build has shown the printout. The time is the click and the events
+// it leaves, the thumbnails painted again included; click_to_page_ms is
+// the click to the preview's page painted again. Goal: under 0.2 s for
+// every option of the kind.
 // The same rebuild without a click, the whole printout into the page
 // document (BM_PrintOptionClick_FullRebuild), is reported beside it.
 
@@ -20,6 +22,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 
 namespace quib {
@@ -93,14 +96,27 @@ void BM_PrintOptionClick(benchmark::State& state)
 {
     Fixture& f = Shared();
     QCheckBox* box = OptionOf(*f.page->Options, int(state.range(0)));
+    using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
+    double click = 0, rest = 0;
     for (auto _ : state) {
+        const Clock::time_point t0 = Clock::now();
+        // The click rebuilds the printout and paints the page in view.
         box->click();
-        f.Paint();
+        const Clock::time_point t1 = Clock::now();
+        // What the event loop paints next: the thumbnails.
+        QCoreApplication::processEvents();
+        const Clock::time_point t2 = Clock::now();
+        click += ms(t0, t1);
+        rest += ms(t1, t2);
     }
+    const double n = double(state.iterations());
+    state.counters["click_to_page_ms"] = click / n;
+    state.counters["thumbnails_ms"] = rest / n;
     // Back as it was, for the next option.
     if (state.iterations() % 2 == 1) {
         box->click();
-        f.Paint();
+        QCoreApplication::processEvents();
     }
     state.counters["pages"] = f.page->Document().PageCount();
     state.counters["goal_ms"] = 200;
