@@ -1,16 +1,18 @@
 // Saving and loading the largest project the limits allow (24 MB), against
 // a plain write and read of the same bytes in the same run. Goals: a load
-// (BM_LoadProject) within 1.5 times a plain read (BM_PlainRead); a save
-// (BM_SaveProject, which replaces the file durably) within 1.5 times a
-// synced plain write (BM_PlainWriteSynced); the peak memory of loading over
-// an open project (BM_PeakMemoryLoad) at most 3 times the file size plus
-// 30 MB (goal_MB).
+// (BM_LoadProject) within 1.5 times a plain read into a buffer the reader
+// keeps (BM_PlainRead; through one 64 KB buffer, BM_PlainRead_Chunks64K,
+// beside it); a save (BM_SaveProject, which replaces the file durably)
+// within 1.5 times a synced plain write (BM_PlainWriteSynced, whole or in
+// 64 KB pieces); the peak memory of loading over an open project
+// (BM_PeakMemoryLoad) at most 3 times the file size plus 30 MB (goal_MB).
 //
 // Opening a project as the program does (BM_OpenProjectWindow): the main
 // window started with the project, on the offscreen platform, from its
 // construction to its first paint, the load and everything the window does
-// after it included. Goal: within 2 times a plain read plus the opening of
-// an empty project (BM_OpenEmptyProjectWindow), both in the same run.
+// after it included. Goal: within 2 times a plain read (BM_PlainRead) plus
+// the opening of an empty project (BM_OpenEmptyProjectWindow), all in the
+// same run.
 //
 // Peak memory is measured in a child process of this program that holds
 // nothing but the project, as Quib does: it loads the file, then loads it

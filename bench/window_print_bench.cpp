@@ -74,10 +74,19 @@ struct Fixture {
     PrintPage* page = nullptr;
 };
 
+// Made at first use, gone before the application (its windows may not
+// outlive it).
+std::unique_ptr<Fixture>& Held()
+{
+    static std::unique_ptr<Fixture> f;
+    return f;
+}
+
 Fixture& Shared()
 {
-    static Fixture f;
-    return f;
+    if (!Held())
+        Held() = std::make_unique<Fixture>();
+    return *Held();
 }
 
 QCheckBox* OptionOf(const TOpcje_druku& o, int n)
@@ -144,5 +153,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    quib::Held().reset();
     return 0;
 }
