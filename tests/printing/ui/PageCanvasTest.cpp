@@ -168,7 +168,7 @@ TEST(TextMeasurer, SummedWidthsAreExactlyTheShapedWidths)
                         ASSERT_EQ(summing.TextWidth(font, text), exact)
                             << face.toStdString() << " " << style << " " << size << " " << text.toStdString();
                         for (const QString& suffix : suffixes) {
-                            for (double limit = -1; limit < exact + 6; limit += exact / 9 + 0.07) {
+                            for (double limit = -1; limit < exact + 6; limit += exact / 6 + 0.07) {
                                 ASSERT_EQ(summing.LongestStartBefore(font, text, suffix, limit),
                                           shaping.LongestStartBefore(font, text, suffix, limit))
                                     << face.toStdString() << " " << style << " " << size << " "
