@@ -98,4 +98,66 @@ ProjectData LargestTimetable()
     return d;
 }
 
+ProjectData LargestPrintProject()
+{
+    ProjectData d;
+    std::mt19937 random(2002);
+    auto pick = [&random](int n) { return int(random() % unsigned(n)); };
+    for (int s = 0; s < 40; ++s) {
+        Tprzedmiot subject;
+        subject.ShortName = QString::fromUtf8("Przedmiot rozszerzony nr %1 z ćwiczeniami").arg(s);
+        d.Subjects.append(subject);
+    }
+    for (int t = 0; t < MaxTeachers; ++t) {
+        Tnauczyciel teacher;
+        teacher.Title = quint16(t % 9);
+        teacher.FirstName = QString::fromUtf8("Małgorzata Katarzyna");
+        teacher.Surname = QString::fromUtf8("Wiśniewska-Brzęczyszczykiewicz %1").arg(t);
+        d.Teachers.append(teacher);
+    }
+    for (int r = 0; r < 300; ++r) {
+        Tsala room;
+        room.Symbol = QStringLiteral("A-%1").arg(100 + r);
+        d.Rooms.append(room);
+    }
+    for (int c = 1; c <= MaxCohorts; ++c) {
+        QList<Tklasa> cohort;
+        for (int k = 1; k <= MaxClassesPerCohort; ++k) {
+            Tklasa cls;
+            cls.Cohort = c;
+            cls.Symbol = QStringLiteral("kl%1").arg(k);
+            if (k > ClassesPerCohort) {
+                cls.IsElectiveGroup = 1;
+                for (int m = 0; m < 4; ++m)
+                    cls.Curriculum[size_t(m)] = MemberCode(c, (k - ClassesPerCohort - 1) * 4 + m + 1);
+                cls.CurriculumCount = 4;
+            }
+            cohort.append(cls);
+        }
+        d.Cohorts.append(cohort);
+    }
+    for (int h = 0; h < LessonHourSlots; ++h) {
+        d.LessonHours[h].Start = TimeOfDayValue(7 + h / 3, (h % 3) * 20);
+        d.LessonHours[h].End = TimeOfDayValue(7 + h / 3, (h % 3) * 20 + 15);
+    }
+    d.LessonHourCount = LessonHourSlots;
+    ReshapePlan(d);
+    for (PlanRow& row : d.Plan) {
+        for (qsizetype k = 0; k < row.size(); ++k) {
+            Tkomorka& cell = row[k];
+            if (pick(10) == 0)
+                continue;
+            const int weeks = pick(6) == 0 ? 2 : 1;
+            cell.Rotation = weeks;
+            for (int w = 1; w <= weeks; ++w) {
+                cell.Weeks[w].Subject = pick(40) + 1;
+                cell.Weeks[w].Room = pick(300) + 1;
+                // Two columns a teacher: never more than four lessons at an hour.
+                cell.Weeks[w].Teacher = int(k / 2) % MaxTeachers + 1;
+            }
+        }
+    }
+    return d;
+}
+
 } // namespace quib::bench

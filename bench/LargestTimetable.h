@@ -10,4 +10,9 @@ namespace quib::bench {
 
 ProjectData LargestTimetable();
 
+// The same school for the printouts: long subject, room and teacher names,
+// elective groups of four member classes each, teachers two columns apiece
+// (never more than four lessons at an hour).
+ProjectData LargestPrintProject();
+
 } // namespace quib::bench

@@ -12,7 +12,10 @@
 //   (BM_PaintColdFrame);
 // - a jump scroll: every frame at a place not shown before
 //   (BM_PaintJumpScroll), and the worst frame of a scroll cell by cell
-//   across the plan (BM_PaintScroll, worst_frame_ms).
+//   across the plan (BM_PaintScroll, worst_frame_ms);
+// - the first frame in a new process of this program, Qt's font start and
+//   glyph caches included (BM_FirstFrameInNewProcess, goal 100 ms; the
+//   second argument 1 for the school with varied names).
 
 #include "LargestTimetable.h"
 #include "school/ProjectData.h"
@@ -21,14 +24,19 @@
 #include "timetable/PlanGridView.h"
 #include "timetable/PlanModel.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <random>
 
 namespace quib {
@@ -219,6 +227,45 @@ void BM_PaintScroll(benchmark::State& state)
 }
 BENCHMARK(BM_PaintScroll)->Arg(10)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Child mode: the first frame this process paints, at zoom `tenths`; the
+// milliseconds it took on stdout.
+int FirstFrameChild(int tenths, bool varied)
+{
+    const ProjectData& d = varied ? VariedNames() : Data();
+    PlanEditState edit;
+    PlanViewOptions options;
+    options.ZoomTenths = tenths;
+    QImage image(AreaWidth, AreaHeight, QImage::Format_RGB32);
+    const auto start = std::chrono::steady_clock::now();
+    PlanCellPainter cells;
+    PaintFrame(image, cells, d, edit, options, 100, 400);
+    std::printf("%f\n", std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    return 0;
+}
+
+void BM_FirstFrameInNewProcess(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--first-frame"), QString::number(state.range(0)), QString::number(state.range(1))});
+        if (!child.waitForFinished(120000) || child.exitCode() != 0) {
+            state.SkipWithError("the painting child failed");
+            break;
+        }
+        state.SetIterationTime(child.readAllStandardOutput().trimmed().toDouble() / 1000.0);
+    }
+    state.counters["goal_ms"] = 100;
+}
+BENCHMARK(BM_FirstFrameInNewProcess)
+    ->Args({10, 0})
+    ->Args({4, 0})
+    ->Args({10, 1})
+    ->Args({4, 1})
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
 } // namespace quib
 
@@ -227,6 +274,8 @@ int main(int argc, char** argv)
     // Text needs a GUI application; no window is shown.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    if (argc > 3 && std::strcmp(argv[1], "--first-frame") == 0)
+        return quib::FirstFrameChild(std::atoi(argv[2]), std::atoi(argv[3]) != 0);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

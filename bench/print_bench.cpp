@@ -2,11 +2,16 @@
 // of 50 entries (40 classes and 10 elective groups each) = 1000 columns,
 // 7 days of 30 lesson hours, long subject, room and teacher names, the real
 // text measurer, drawn on a canvas that keeps nothing.
-// Goal: the general timetable (kind 1, 668 pages) under 0.5 s, so the
-// preview opens without a wait. The general timetable of the teachers
-// (kind 5) and the class sheet (kind 2) of every class are reported beside
-// it; they have no goal of their own.
+// Goal: every printout under 0.5 s the first time in a process, so the
+// preview opens without a wait: BM_FirstPrintout/<kind> builds it into the
+// page document the preview shows, in a new process of this program (a
+// measurer and font caches that have measured nothing yet), and reports the
+// build alone. Kinds 2 and 6 are the sheet of the class and the teacher with
+// the most lessons. The builds in one process (the same printout again in the same
+// process, with a new measurer) and the class sheet of every class are
+// reported beside them.
 
+#include "LargestTimetable.h"
 #include "platform/PageDocument.h"
 #include "printing/Printouts.h"
 #include "school/ProjectData.h"
@@ -14,18 +19,24 @@
 #include "school/TimeOfDay.h"
 #include "timetable/PlanModel.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMap>
+#include <QProcess>
 
 #include <benchmark/benchmark.h>
 
-#include <random>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 
 namespace quib {
 namespace {
 
 constexpr int ClassesPerCohort = 40;
-
 // Settings kept in memory: the cell sizes take their defaults, seven days.
 class BenchSettings : public SettingsStore {
 public:
@@ -36,70 +47,8 @@ private:
     QMap<QString, QString> values_;
 };
 
-ProjectData LargestProject()
-{
-    ProjectData d;
-    std::mt19937 random(2002);
-    auto pick = [&random](int n) { return int(random() % unsigned(n)); };
-    for (int s = 0; s < 40; ++s) {
-        Tprzedmiot subject;
-        subject.ShortName = QString::fromUtf8("Przedmiot rozszerzony nr %1 z ćwiczeniami").arg(s);
-        d.Subjects.append(subject);
-    }
-    for (int t = 0; t < MaxTeachers; ++t) {
-        Tnauczyciel teacher;
-        teacher.Title = quint16(t % 9);
-        teacher.FirstName = QString::fromUtf8("Małgorzata Katarzyna");
-        teacher.Surname = QString::fromUtf8("Wiśniewska-Brzęczyszczykiewicz %1").arg(t);
-        d.Teachers.append(teacher);
-    }
-    for (int r = 0; r < 300; ++r) {
-        Tsala room;
-        room.Symbol = QStringLiteral("A-%1").arg(100 + r);
-        d.Rooms.append(room);
-    }
-    for (int c = 1; c <= MaxCohorts; ++c) {
-        QList<Tklasa> cohort;
-        for (int k = 1; k <= MaxClassesPerCohort; ++k) {
-            Tklasa cls;
-            cls.Cohort = c;
-            cls.Symbol = QStringLiteral("kl%1").arg(k);
-            if (k > ClassesPerCohort) {
-                cls.IsElectiveGroup = 1;
-                for (int m = 0; m < 4; ++m)
-                    cls.Curriculum[size_t(m)] = MemberCode(c, (k - ClassesPerCohort - 1) * 4 + m + 1);
-                cls.CurriculumCount = 4;
-            }
-            cohort.append(cls);
-        }
-        d.Cohorts.append(cohort);
-    }
-    for (int h = 0; h < LessonHourSlots; ++h) {
-        d.LessonHours[h].Start = TimeOfDayValue(7 + h / 3, (h % 3) * 20);
-        d.LessonHours[h].End = TimeOfDayValue(7 + h / 3, (h % 3) * 20 + 15);
-    }
-    d.LessonHourCount = LessonHourSlots;
-    ReshapePlan(d);
-    for (PlanRow& row : d.Plan) {
-        for (qsizetype k = 0; k < row.size(); ++k) {
-            Tkomorka& cell = row[k];
-            if (pick(10) == 0)
-                continue;
-            const int weeks = pick(6) == 0 ? 2 : 1;
-            cell.Rotation = weeks;
-            for (int w = 1; w <= weeks; ++w) {
-                cell.Weeks[w].Subject = pick(40) + 1;
-                cell.Weeks[w].Room = pick(300) + 1;
-                // Two columns a teacher: never more than four lessons at an hour.
-                cell.Weeks[w].Teacher = int(k / 2) % MaxTeachers + 1;
-            }
-        }
-    }
-    return d;
-}
-
 struct Fixture {
-    Fixture() : previous(InstallSettingsStore(&settings)), d(LargestProject())
+    Fixture() : previous(InstallSettingsStore(&settings)), d(bench::LargestPrintProject())
     {
         options.WeekdayRange = 2;
         BuildTeacherPlan(d, teacherPlan, false);
@@ -118,38 +67,44 @@ Fixture& Shared()
     return fixture;
 }
 
-void BM_GeneralTimetable(benchmark::State& state)
+// In this process again, every iteration with a new text measurer (its
+// caches empty; Qt's own font caches are those of this process): kind 1,
+// kind 5 and the class sheet of every class.
+void BuildWithNewMeasurer(benchmark::State& state, int kind)
 {
     Fixture& f = Shared();
-    f.d.PrintKind = PrintGeneralTimetable;
-    NullSurface surface(StandardTextMeasurer());
+    f.d.PrintKind = kind;
+    int pages = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        auto measurer = std::make_unique<FontTextMeasurer>();
+        NullSurface surface(*measurer);
+        state.ResumeTiming();
         BuildPrintout(f.d, f.options, surface, f.teacherPlan);
-        benchmark::DoNotOptimize(surface.PageCount());
+        pages = surface.PageCount();
+        state.PauseTiming();
+        measurer.reset();
+        state.ResumeTiming();
     }
-    state.counters["pages"] = surface.PageCount();
-    state.counters["ops"] = benchmark::Counter(surface.OpCount(), benchmark::Counter::kAvgIterations);
+    state.counters["pages"] = pages;
 }
+
+void BM_GeneralTimetable(benchmark::State& state) { BuildWithNewMeasurer(state, PrintGeneralTimetable); }
 BENCHMARK(BM_GeneralTimetable)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_TeachersTimetable(benchmark::State& state)
-{
-    Fixture& f = Shared();
-    f.d.PrintKind = PrintTeachersTimetable;
-    NullSurface surface(StandardTextMeasurer());
-    for (auto _ : state)
-        BuildPrintout(f.d, f.options, surface, f.teacherPlan);
-    state.counters["pages"] = surface.PageCount();
-}
+void BM_TeachersTimetable(benchmark::State& state) { BuildWithNewMeasurer(state, PrintTeachersTimetable); }
 BENCHMARK(BM_TeachersTimetable)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ClassSheetOfEveryClass(benchmark::State& state)
 {
     Fixture& f = Shared();
     f.d.PrintKind = PrintClassTimetable;
-    NullSurface surface(StandardTextMeasurer());
     int sheets = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        auto measurer = std::make_unique<FontTextMeasurer>();
+        NullSurface surface(*measurer);
+        state.ResumeTiming();
         sheets = 0;
         for (int c = 1; c <= f.d.Cohorts.size(); ++c) {
             for (int k = 1; k <= ClassesPerCohort; ++k) {
@@ -159,10 +114,67 @@ void BM_ClassSheetOfEveryClass(benchmark::State& state)
                 sheets += surface.PageCount();
             }
         }
+        state.PauseTiming();
+        measurer.reset();
+        state.ResumeTiming();
     }
     state.counters["pages"] = sheets;
 }
 BENCHMARK(BM_ClassSheetOfEveryClass)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The sheets of kinds 2 and 6 show the first class and the busiest teacher.
+void ChooseSheet(Fixture& f)
+{
+    f.d.CurrentCohort = 1;
+    f.d.CurrentClass = 1;
+    QList<int> lessons(f.d.Teachers.size());
+    for (const PlanRow& row : f.d.Plan)
+        for (const Tkomorka& cell : row)
+            for (int w = 1; w <= cell.Rotation; ++w)
+                if (cell.Weeks[w].Teacher > 0)
+                    ++lessons[cell.Weeks[w].Teacher - 1];
+    f.options.Teacher = int(std::max_element(lessons.begin(), lessons.end()) - lessons.begin());
+}
+
+// Child mode: builds printout `kind` once into a page document in this new
+// process and writes the milliseconds it took, then the page count.
+int FirstPrintoutChild(int kind)
+{
+    Fixture& f = Shared();
+    ChooseSheet(f);
+    f.d.PrintKind = kind;
+    PageDocument document(StandardTextMeasurer());
+    QElapsedTimer timer;
+    timer.start();
+    BuildPrintout(f.d, f.options, document, f.teacherPlan);
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    std::printf("%f %d\n", ms, document.PageCount());
+    return 0;
+}
+
+void BM_FirstPrintout(benchmark::State& state)
+{
+    int pages = 0;
+    for (auto _ : state) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--first-printout"), QString::number(state.range(0))});
+        if (!child.waitForFinished(600000) || child.exitCode() != 0) {
+            state.SkipWithError("the printing child failed");
+            break;
+        }
+        const QList<QByteArray> out = child.readAllStandardOutput().trimmed().split(' ');
+        state.SetIterationTime(out.value(0).toDouble() / 1000.0);
+        pages = out.value(1).toInt();
+    }
+    state.counters["pages"] = pages;
+    state.counters["goal_ms"] = 500;
+}
+BENCHMARK(BM_FirstPrintout)
+    ->DenseRange(PrintGeneralTimetable, PrintTeacherTimetable)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace quib
@@ -173,6 +185,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    if (argc > 2 && std::strcmp(argv[1], "--first-printout") == 0)
+        return quib::FirstPrintoutChild(std::atoi(argv[2]));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,21 +1,33 @@
 // Saving and loading the largest project the limits allow (24 MB), against
 // a plain write and read of the same bytes in the same run. Goals: a load
-// (BM_LoadProject) within 1.5 times a plain read (BM_PlainRead); a save
-// (BM_SaveProject, which replaces the file durably) within 1.5 times a
-// synced plain write (BM_PlainWriteSynced); the peak memory of loading over
-// an open project (BM_PeakMemoryLoad) at most 3 times the file size plus
-// 30 MB (goal_MB).
+// (BM_LoadProject) within 1.5 times a plain read into a buffer the reader
+// keeps (BM_PlainRead; through one 64 KB buffer, BM_PlainRead_Chunks64K,
+// beside it); a save (BM_SaveProject, which replaces the file durably)
+// within 1.5 times a synced plain write (BM_PlainWriteSynced, whole or in
+// 64 KB pieces); the peak memory of loading over an open project
+// (BM_PeakMemoryLoad) at most 3 times the file size plus 30 MB (goal_MB).
+//
+// Opening a project as the program does (BM_OpenProjectWindow): the main
+// window started with the project, on the offscreen platform, from its
+// construction to its first paint, the load and everything the window does
+// after it included. Goal: within 2 times a plain read (BM_PlainRead) plus
+// the opening of an empty project (BM_OpenEmptyProjectWindow), all in the
+// same run.
 //
 // Peak memory is measured in a child process of this program that holds
 // nothing but the project, as Quib does: it loads the file, then loads it
 // again over the open project (or saves it).
 
+#include "app/ui/Tmain.h"
 #include "school/Messages.h"
+#include "school/Settings.h"
 #include "school/ProjectData.h"
 #include "project/ProjectFile.h"
 
+#include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QMap>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -28,6 +40,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -35,12 +48,29 @@ using namespace quib;
 
 class CountingMessages : public MessageService {
 public:
-    int ShowMessageOk(const QString&) override { ++shown; return AnswerFirst; }
-    int AskYesNo(const QString&) override { ++shown; return AnswerSecond; }
-    int AskTwoButtons(const QString&, const QString&, const QString&) override { ++shown; return AnswerSecond; }
+    int ShowMessageOk(const QString& text) override
+    {
+        ++shown;
+        last = text;
+        return AnswerFirst;
+    }
+    int AskYesNo(const QString& text) override { ++shown; last = text; return AnswerSecond; }
+    int AskTwoButtons(const QString& text, const QString&, const QString&) override { ++shown; last = text; return AnswerSecond; }
     QString AskNumber(const QString&, const QString&) override { ++shown; return QString::number(AskNumberCancelled); }
     bool InputQueryDialog(const QString&, const QString&, QString&) override { ++shown; return false; }
     int shown = 0;
+    QString last;
+};
+
+// Settings kept in memory, so the window starts as on a fresh machine.
+class MemorySettings : public SettingsStore {
+public:
+    QString Read(const QString& name) override { return values_.value(name); }
+    void Write(const QString& name, const QString& value) override { values_[name] = value; }
+    void Clear() { values_.clear(); }
+
+private:
+    QMap<QString, QString> values_;
 };
 
 double Hours(int h, int m) { return (h * 60 + m) / 1440.0; }
@@ -271,7 +301,46 @@ void BM_PlainWrite(benchmark::State& state)
     Report(state);
 }
 
+// A plain read as a program that reads files often does it: into a buffer
+// it keeps, whose pages are already mapped (BM_PlainRead), or through one
+// 64 KB buffer (BM_PlainRead_Chunks64K). A fresh buffer for every read
+// (BM_PlainRead_FreshBuffer) pays its page faults on top and is shown only
+// beside them.
 void BM_PlainRead(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    QByteArray buffer(f.bytes.size(), Qt::Uninitialized);
+    for (auto _ : state) {
+        QFile file(f.path);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)
+            || file.read(buffer.data(), buffer.size()) != buffer.size())
+            state.SkipWithError("plain read failed");
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    Report(state);
+}
+
+constexpr qsizetype Chunk = 64 * 1024;
+
+void BM_PlainRead_Chunks64K(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    QByteArray buffer(Chunk, Qt::Uninitialized);
+    for (auto _ : state) {
+        QFile file(f.path);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            state.SkipWithError("plain read failed");
+        qsizetype total = 0;
+        for (qint64 n; (n = file.read(buffer.data(), Chunk)) > 0;)
+            total += n;
+        if (total != f.bytes.size())
+            state.SkipWithError("plain read short");
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    Report(state);
+}
+
+void BM_PlainRead_FreshBuffer(benchmark::State& state)
 {
     Fixture& f = Shared();
     for (auto _ : state) {
@@ -284,14 +353,32 @@ void BM_PlainRead(benchmark::State& state)
     Report(state);
 }
 
-// The plain write made durable, as a save that replaces the old file is.
+// The plain write made durable, as a save that replaces the old file is:
+// the bytes at once from the buffer that holds them, or 64 KB at a time.
 void BM_PlainWriteSynced(benchmark::State& state)
 {
     Fixture& f = Shared();
     for (auto _ : state) {
         QFile file(f.plainPath);
-        if (!file.open(QIODevice::WriteOnly) || file.write(f.bytes) != f.bytes.size() || !file.flush()
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(f.bytes) != f.bytes.size()
             || ::fsync(file.handle()) != 0)
+            state.SkipWithError("plain write failed");
+        file.close();
+    }
+    Report(state);
+}
+
+void BM_PlainWriteSynced_Chunks64K(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    for (auto _ : state) {
+        QFile file(f.plainPath);
+        bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+        for (qsizetype at = 0; ok && at < f.bytes.size(); at += Chunk) {
+            const qsizetype n = qMin(Chunk, f.bytes.size() - at);
+            ok = file.write(f.bytes.constData() + at, n) == n;
+        }
+        if (!ok || ::fsync(file.handle()) != 0)
             state.SkipWithError("plain write failed");
         file.close();
     }
@@ -343,13 +430,57 @@ void BM_LoadProjectFromBytes(benchmark::State& state)
     Report(state);
 }
 
+// The main window from its construction to its first paint, started with
+// the project at path as the program starts it.
+void OpenWindow(benchmark::State& state, const QString& path)
+{
+    Fixture& f = Shared();
+    MemorySettings settings;
+    SettingsStore* previous = InstallSettingsStore(&settings);
+    for (auto _ : state) {
+        settings.Clear();
+        auto window = std::make_unique<Tmain>(QStringLiteral(QUIB_PROGRAM_DIR));
+        window->StartupProjectPath = path;
+        bool shown = false;
+        QObject::connect(window.get(), &Tmain::FirstShown, window.get(), [&shown] { shown = true; });
+        window->setGeometry(0, 0, 1280, 1024);
+        window->showMaximized();
+        while (!shown)
+            QCoreApplication::processEvents();
+        window->repaint();
+        state.PauseTiming();
+        window.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    InstallSettingsStore(previous);
+    if (f.messages.shown != 0)
+        state.SkipWithError(("a message came up: " + f.messages.last.toStdString()).c_str());
+}
+
+void BM_OpenProjectWindow(benchmark::State& state)
+{
+    OpenWindow(state, Shared().path);
+    Report(state);
+}
+
+void BM_OpenEmptyProjectWindow(benchmark::State& state)
+{
+    OpenWindow(state, Shared().dir.filePath(QStringLiteral("nowy.fpl")));
+}
+
 BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainWriteSynced)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainWriteSynced_Chunks64K)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EncodeProject)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainRead_Chunks64K)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainRead_FreshBuffer)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadProject)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadProjectFromBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenEmptyProjectWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenProjectWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PeakMemoryIdle)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PeakMemoryLoad)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PeakMemorySave)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -358,9 +489,14 @@ BENCHMARK(BM_PeakMemorySave)->Iterations(1)->Unit(benchmark::kMillisecond)->UseR
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    if (argc > 1 && std::strncmp(argv[1], "--peak-", 7) == 0)
+    // The memory children hold nothing but the project.
+    if (argc > 1 && std::strncmp(argv[1], "--peak-", 7) == 0) {
+        QCoreApplication app(argc, argv);
         return ChildMain(argc, argv);
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

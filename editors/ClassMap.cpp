@@ -177,6 +177,10 @@ void DrawClassMap(QImage& bitmap, const ProjectData& d, ClassMapState& s, const 
     const QFontMetrics metrics8(font8, &bitmap);
     const QFontMetrics metrics7(font7, &bitmap);
     const auto measure = [&metrics8](const QString& t) { return metrics8.horizontalAdvance(t); };
+    // Everything a box draws (shadow, shifted frame, labels cut to 33 pixels
+    // about its middle) lies within its step, a few pixels either way.
+    constexpr int BoxMargin = 10;
+    const QRect bounds = bitmap.rect();
 
     for (int c = 0; c < d.Cohorts.size(); ++c) {
         for (int k = 0; k < d.Cohorts[c].size(); ++k) {
@@ -185,12 +189,20 @@ void DrawClassMap(QImage& bitmap, const ProjectData& d, ClassMapState& s, const 
             const int x0 = o0.x();
             const int y0 = o0.y();
 
+            const ClassBoxLook look = ClassBoxLookOf(d, s, o, c, k);
+            const int sh = look.Shift;
+            s.ClassMapExtentX = std::max(s.ClassMapExtentX, ClassBoxStepX * k + sh + 43);
+            s.ClassMapExtentY = std::max(s.ClassMapExtentY, ClassBoxStepY * c + sh + 41);
+            // A box wholly outside the bitmap leaves no pixel in it: its
+            // label is neither cut nor drawn (a large school has a thousand).
+            if (!bounds.intersects(QRect(x0 - BoxMargin, y0 - BoxMargin, ClassBoxStepX + 2 * BoxMargin,
+                                         ClassBoxStepY + 2 * BoxMargin)))
+                continue;
+
             p.setPen(QColor(Qt::lightGray));
             p.setBrush(ShadowFill);
             Rectangle(p, x0 + 3, y0 + 3, x0 + 43, y0 + 33);
 
-            const ClassBoxLook look = ClassBoxLookOf(d, s, o, c, k);
-            const int sh = look.Shift;
             p.setPen(Qt::black);
             p.setBrush(look.Fill);
             Rectangle(p, x0 + sh, y0 + sh, x0 + sh + ClassBoxWidth, y0 + sh + ClassBoxHeight);
@@ -203,9 +215,6 @@ void DrawClassMap(QImage& bitmap, const ProjectData& d, ClassMapState& s, const 
                 p.setBrush(QBrush(Qt::gray, Qt::DiagCrossPattern));
                 Rectangle(p, x0 + sh, y0 + sh, x0 + sh + ClassBoxWidth, y0 + sh + ClassBoxHeight);
             }
-
-            s.ClassMapExtentX = std::max(s.ClassMapExtentX, ClassBoxStepX * k + sh + 43);
-            s.ClassMapExtentY = std::max(s.ClassMapExtentY, ClassBoxStepY * c + sh + 41);
 
             p.setPen(Qt::black);
             p.setBrush(Qt::NoBrush);

@@ -5,6 +5,8 @@
 #include <QFontMetricsF>
 #include <QHash>
 
+#include <vector>
+
 namespace quib {
 
 DrawOp PageCanvas::Op(DrawOp::Kind kind) const
@@ -70,19 +72,103 @@ qsizetype TextMeasurer::LongestStartBefore(const PrintFont& font, const QString&
 
 struct FontTextMeasurer::Cache {
     struct Entry {
+        explicit Entry(const QFont& font) : Metrics(font), Height(Metrics.height()) {}
+
         QFontMetricsF Metrics;
+        double Height;
         QHash<QString, double> Widths;
         // Per text, the widths of its starts of 0 .. all characters followed
         // by StartsSuffix, -1 for a start not measured yet.
         QString StartsSuffix;
         QHash<QString, QList<double>> Starts;
         qsizetype StartsMissed = 0; // texts not kept since the table filled
+
+        // Without kerning or hinting a text's width is the sum of its
+        // characters' advances, except where the font substitutes glyphs
+        // (the ligatures "fi", "fl", "ff" of DejaVu): such a substitution
+        // shows in the pair of characters it starts with. So a text whose
+        // characters are all plain and whose every pair adds up is summed;
+        // any other is shaped whole. Advances are in reference pixels, -1 for
+        // a character that is not plain (not in the font, a mark, a control);
+        // a pair is 1 when it adds up, 2 when it does not, 0 not tried yet.
+        // Latin with its Polish letters is kept in flat tables.
+        static constexpr char16_t Flat = 0x180;
+        std::vector<double> FlatAdvances = std::vector<double>(Flat, -2.0);
+        std::vector<quint8> FlatPairs = std::vector<quint8>(size_t(Flat) * Flat, 0);
+        QHash<char16_t, double> Advances;
+        QHash<quint32, bool> PairAdds;
+
+        Q_DECL_COLD_FUNCTION double MeasureAdvance(QChar c) const
+        {
+            const bool plain = c.isPrint() && !c.isSurrogate() && !c.isMark()
+                && c.category() != QChar::Other_Format && Metrics.inFont(c);
+            return plain ? Metrics.horizontalAdvance(c) : -1.0;
+        }
+        double Advance(QChar c)
+        {
+            if (c.unicode() < Flat) {
+                double& a = FlatAdvances[c.unicode()];
+                if (a == -2.0)
+                    a = MeasureAdvance(c);
+                return a;
+            }
+            auto it = Advances.constFind(c.unicode());
+            if (it != Advances.constEnd())
+                return *it;
+            return *Advances.insert(c.unicode(), MeasureAdvance(c));
+        }
+        Q_DECL_COLD_FUNCTION bool MeasurePair(QChar a, QChar b, double advanceA, double advanceB) const
+        {
+            const QChar pair[2] = {a, b};
+            return Metrics.horizontalAdvance(QString(pair, 2)) == advanceA + advanceB;
+        }
+        bool PairAddsUp(QChar a, QChar b, double advanceA, double advanceB)
+        {
+            if (a.unicode() < Flat && b.unicode() < Flat) {
+                quint8& known = FlatPairs[size_t(a.unicode()) * Flat + b.unicode()];
+                if (known == 0)
+                    known = MeasurePair(a, b, advanceA, advanceB) ? 1 : 2;
+                return known == 1;
+            }
+            const quint32 key = (quint32(a.unicode()) << 16) | b.unicode();
+            auto it = PairAdds.constFind(key);
+            if (it != PairAdds.constEnd())
+                return *it;
+            return *PairAdds.insert(key, MeasurePair(a, b, advanceA, advanceB));
+        }
+        // The width in reference pixels as shaping the text gives it, summed
+        // where that is exact; false where the text must be shaped.
+        bool SummedWidth(QStringView text, double& pixels)
+        {
+            double sum = 0;
+            double before = 0;
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                const double advance = Advance(text[i]);
+                if (advance < 0 || (i > 0 && !PairAddsUp(text[i - 1], text[i], before, advance)))
+                    return false;
+                // Advances are whole 64ths of a pixel: the sum is exact in any order.
+                sum += advance;
+                before = advance;
+            }
+            pixels = sum;
+            return true;
+        }
     };
-    static constexpr qsizetype MaxKeptStarts = 5000;
-    QHash<QString, Entry*> Fonts;
+    // The teachers' general timetable of the largest school shapes some
+    // 40,000 texts and 60,000 starts where they do not sum; tables that
+    // hold a whole printout shape each once (a few tens of MB at most).
+    static constexpr qsizetype MaxKeptStarts = 50000;
+    static constexpr qsizetype MaxKeptWidths = 150000;
+    // One entry per face, size and shape; a printout uses a handful.
+    struct Keyed {
+        QString Face;
+        int Size;
+        int Shape;
+        std::unique_ptr<Entry> Value;
+    };
+    std::vector<Keyed> Fonts;
     PrintFont LastFont;
     Entry* Last = nullptr;
-    ~Cache() { qDeleteAll(Fonts); }
 
     Entry& For(const PrintFont& font)
     {
@@ -92,11 +178,18 @@ struct FontTextMeasurer::Cache {
         if (Last && font.Size == LastFont.Size && (font.Style & shape) == (LastFont.Style & shape)
             && font.Face == LastFont.Face)
             return *Last;
-        const QString key = font.Face + QLatin1Char('/') + QString::number(font.Size) + QLatin1Char('/')
-            + QString::number(font.Style & shape);
-        Entry*& entry = Fonts[key];
-        if (!entry)
-            entry = new Entry{QFontMetricsF(ToQFont(font, FontTextMeasurer::ReferenceDpi)), {}, {}, {}, 0};
+        Entry* entry = nullptr;
+        for (const Keyed& k : Fonts) {
+            if (k.Size == font.Size && k.Shape == (font.Style & shape) && k.Face == font.Face) {
+                entry = k.Value.get();
+                break;
+            }
+        }
+        if (!entry) {
+            Fonts.push_back({font.Face, font.Size, font.Style & shape,
+                             std::make_unique<Entry>(ToQFont(font, FontTextMeasurer::ReferenceDpi))});
+            entry = Fonts.back().Value.get();
+        }
         LastFont = font;
         Last = entry;
         return *entry;
@@ -115,9 +208,12 @@ double FontTextMeasurer::TextWidth(const PrintFont& font, const QString& text) c
     if (it != entry.Widths.constEnd())
         return *it;
     // Keep the cache from growing without bound over long runs.
-    if (entry.Widths.size() > 20000)
+    if (entry.Widths.size() > Cache::MaxKeptWidths)
         entry.Widths.clear();
-    const double mm = entry.Metrics.horizontalAdvance(text) * 25.4 / ReferenceDpi;
+    double pixels = 0;
+    if (!entry.SummedWidth(text, pixels))
+        pixels = entry.Metrics.horizontalAdvance(text);
+    const double mm = pixels * 25.4 / ReferenceDpi;
     entry.Widths.insert(text, mm);
     return mm;
 }
@@ -143,6 +239,27 @@ qsizetype FontTextMeasurer::LongestStartBefore(const PrintFont& font, const QStr
             entry.StartsMissed = 0;
         }
         it = entry.Starts.insert(text, QList<double>(text.size() + 1, -1.0));
+        // Where the text and the suffix sum, every start followed by the
+        // suffix sums too once the pair where they meet adds up: those
+        // widths come from the running sums, nothing is built or shaped.
+        double suffixPixels = 0;
+        if (entry.SummedWidth(suffix, suffixPixels)) {
+            QList<double>& widths = *it;
+            const double suffixFirst = suffix.isEmpty() ? 0 : entry.Advance(suffix[0]);
+            double start = 0;
+            double before = 0;
+            for (qsizetype k = 0; k <= text.size(); ++k) {
+                if (k == 0 || suffix.isEmpty() || entry.PairAddsUp(text[k - 1], suffix[0], before, suffixFirst))
+                    widths[k] = (start + suffixPixels) * 25.4 / ReferenceDpi;
+                if (k == text.size())
+                    break;
+                const double advance = entry.Advance(text[k]);
+                if (advance < 0 || (k > 0 && !entry.PairAddsUp(text[k - 1], text[k], before, advance)))
+                    break;
+                start += advance;
+                before = advance;
+            }
+        }
     }
     // A start is measured the first time a fit probes it.
     QList<double>& widths = *it;
@@ -156,7 +273,7 @@ qsizetype FontTextMeasurer::LongestStartBefore(const PrintFont& font, const QStr
 
 double FontTextMeasurer::TextHeight(const PrintFont& font) const
 {
-    return cache_->For(font).Metrics.height() * 25.4 / ReferenceDpi;
+    return cache_->For(font).Height * 25.4 / ReferenceDpi;
 }
 
 const TextMeasurer& StandardTextMeasurer()

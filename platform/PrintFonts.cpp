@@ -64,13 +64,23 @@ void QPainterCanvas::Draw(const DrawOp& op)
     pen.setWidthF(std::max(1, op.Pen.Width) * PenWidthUnitMm * ReferencePixelsPerMm);
     pen.setStyle(op.Pen.Clear ? Qt::NoPen : Qt::SolidLine);
     QBrush brush = op.Brush.Clear ? QBrush(Qt::NoBrush) : QBrush(ToQColor(op.Brush.Colour));
-    const QFont font = ToQFont(op.Font, FontTextMeasurer::ReferenceDpi);
+    // A page draws most of its operations at a few fonts: the Qt font and
+    // its ascent are made once per change of face, size or style.
+    if (!fontKnown_ || op.Font.Face != fontFace_ || op.Font.Size != fontSize_ || op.Font.Style != fontStyle_) {
+        font_ = ToQFont(op.Font, FontTextMeasurer::ReferenceDpi);
+        ascent_ = QFontMetricsF(font_).ascent();
+        fontFace_ = op.Font.Face;
+        fontSize_ = op.Font.Size;
+        fontStyle_ = op.Font.Style;
+        fontKnown_ = true;
+    }
+    const QFont& font = font_;
 
     switch (op.Type) {
     case DrawOp::Text: {
         painter_.setFont(font);
         painter_.setPen(ToQColor(op.Font.Colour));
-        const double ascent = QFontMetricsF(font).ascent();
+        const double ascent = ascent_;
         painter_.translate(px(op.X1), px(op.Y1));
         if (op.Font.Angle != 0)
             painter_.rotate(-op.Font.Angle / 10.0);

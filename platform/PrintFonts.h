@@ -40,6 +40,13 @@ protected:
 private:
     QPainter& painter_;
     double scale_;
+    // The Qt font of the last operation drawn, made from these fields.
+    bool fontKnown_ = false;
+    QString fontFace_;
+    int fontSize_ = 0;
+    int fontStyle_ = 0;
+    QFont font_;
+    double ascent_ = 0;
 };
 
 // Paints a recorded page (white paper first).

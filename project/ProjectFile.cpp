@@ -190,7 +190,7 @@ void TakePlan(ByteReader& rd, ProjectData& d)
     const int rows = rd.count16(kMaxPlanRows);
     d.Plan.resize(rows);
     for (PlanRow& row : d.Plan)
-        TakeList(rd, row, rd.count16(kMaxPlanColumns));
+        row = DecodeCells(rd, rd.count16(kMaxPlanColumns));
 }
 
 // Fewer than 30 stored hours are padded with undefined ones.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <iterator>
 
 namespace quib {
 namespace {
@@ -318,6 +319,63 @@ void Decode(ByteReader& rd, Tkomorka& out)
         GetLesson(p + (i - 1) * Tlekcja::EncodedSize, out.Weeks[i]);
     out.Rotation = le::I32(p + 96);
     out.SplitState = le::I32(p + 100);
+}
+
+namespace {
+
+// Walks stored cells and gives each decoded, so a row is built straight from
+// the bytes: the cells are written once, not cleared first.
+class StoredCellIterator {
+public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = Tkomorka;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const Tkomorka*;
+    using reference = Tkomorka;
+
+    StoredCellIterator() = default;
+    explicit StoredCellIterator(const char* p) : p_(p) {}
+    // Every field given at once: nothing is cleared before it is read in.
+    Tkomorka operator*() const
+    {
+        return Tkomorka{{Tlekcja{}, Lesson(0), Lesson(1), Lesson(2), Lesson(3)},
+                        le::I32(p_ + 96),
+                        le::I32(p_ + 100)};
+    }
+    StoredCellIterator& operator++()
+    {
+        p_ += Tkomorka::EncodedSize;
+        return *this;
+    }
+    StoredCellIterator operator++(int)
+    {
+        StoredCellIterator before = *this;
+        ++*this;
+        return before;
+    }
+    difference_type operator-(const StoredCellIterator& other) const
+    {
+        return (p_ - other.p_) / Tkomorka::EncodedSize;
+    }
+    friend bool operator==(const StoredCellIterator&, const StoredCellIterator&) = default;
+
+private:
+    Tlekcja Lesson(int week) const
+    {
+        const char* p = p_ + week * Tlekcja::EncodedSize;
+        return Tlekcja{{le::I32(p), le::I32(p + 4)}, le::I32(p + 8), le::I32(p + 12), le::I32(p + 16),
+                       le::I32(p + 20)};
+    }
+
+    const char* p_ = nullptr;
+};
+
+} // namespace
+
+PlanRow DecodeCells(ByteReader& rd, int n)
+{
+    const char* p = rd.take(qsizetype(n) * Tkomorka::EncodedSize);
+    return PlanRow(StoredCellIterator(p), StoredCellIterator(p + qsizetype(n) * Tkomorka::EncodedSize));
 }
 
 // --- Tskala, 68 bytes; Tocena, 73 bytes ---

@@ -34,6 +34,8 @@ void Decode(ByteReader& rd, Tgodzina& r);
 void Decode(ByteReader& rd, SchoolInfoBlock& r);
 void Decode(ByteReader& rd, Tlekcja& r);
 void Decode(ByteReader& rd, Tkomorka& r);
+// n cells in a row, each built once in its place.
+PlanRow DecodeCells(ByteReader& rd, int n);
 void Decode(ByteReader& rd, Tskala& r);
 void Decode(ByteReader& rd, Tocena& r);
 void Decode(ByteReader& rd, Tczcionka& r);

@@ -3,8 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup-deps.sh
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUIB_BENCH=ON -DQUIB_TESTS=OFF -DQUIB_APP=OFF
-cmake --build build-bench
+cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUIB_BENCH=ON -DQUIB_TESTS=OFF -DQUIB_APP=ON
+cmake --build build-bench -j3
 for b in build-bench/bench/*_bench; do
   [ -x "$b" ] && "$b"
 done

@@ -193,7 +193,16 @@ QString FitTeacherName(const ProjectData& d, qint32 teacher, int width, const Te
         if (measure(fitted) <= width)
             return fitted;
     }
-    return CutWithEllipsis(t.Surname.str(), width, measure);
+    // The name is shortened whatever part of it shows, so "..." always does.
+    const QString tight = QLatin1String("...") + t.Surname.str();
+    if (measure(tight) <= width)
+        return tight;
+    for (qsizetype k = t.Surname.str().size() - 1; k > 0; --k) {
+        const QString cut = t.Surname.str().left(k) + QLatin1String("...");
+        if (measure(cut) <= width)
+            return cut;
+    }
+    return QStringLiteral("...");
 }
 
 int MatchTypedRoom(const TipRoomList& rooms, const QString& typed)

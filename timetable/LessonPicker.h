@@ -83,7 +83,8 @@ using TextWidth = std::function<int(const QString&)>;
 QString CutWithEllipsis(const QString& text, int width, const TextWidth& measure);
 // A teacher's row of the teacher list within `width`: the whole name when
 // it fits; else the title and first name cut with "..." before the whole
-// surname, the part one looks for; else the surname cut with "...".
+// surname, the part one looks for; else "..." and the surname; else the
+// surname cut with "...". A name shortened at all shows "...".
 QString FitTeacherName(const ProjectData& d, qint32 teacher, int width, const TextWidth& measure);
 
 // The room row whose number is `typed`; "0" gives the first row; -1 when

@@ -268,6 +268,11 @@ LessonTextLayout LayoutLessonText(const QString& subject, const QString& room, c
     if (!room.isEmpty() && measure(subject + QLatin1Char(' ') + room, fontHeight) < room14) {
         layout.Centred = subject;
         layout.RightAlign = room;
+        // Centred over the cell the subject ends at (width + subject) / 2;
+        // past the room's start, subject and room would read as one word.
+        const int roomStart = columnWidth - 6 - measure(room, fontHeight);
+        if (columnWidth + measure(subject, fontHeight) > 2 * roomStart)
+            layout.CentredSpan = roomStart;
         return layout;
     }
     if (room.isEmpty() && measure(subject, fontHeight) < room14) {
@@ -442,6 +447,7 @@ constexpr qsizetype MaxKeptFits = 200000;
 // How the texts of any room of the key's width are laid out.
 struct LessonFit {
     bool RoomApart = false; // the subject centred, the room right-aligned
+    int CentredSpan = 0;    // with the room apart: LessonTextLayout's
     bool Cut = false;       // the subject's first Kept characters, the ellipsis and the room, centred
     qsizetype Kept = 0;     // else the subject and the room centred
 };
@@ -679,7 +685,8 @@ bool SameCellPaint(const CellPaint& a, const CellPaint& b)
         && a.ColumnErrorCount == b.ColumnErrorCount && a.MemberText == b.MemberText && a.SilverText == b.SilverText
         && a.SilverFontHeight == b.SilverFontHeight && a.HasLesson == b.HasLesson && a.LessonEdges == b.LessonEdges
         && a.TextColour == b.TextColour && a.SubjectText == b.SubjectText && a.RoomText == b.RoomText
-        && a.LessonFontHeight == b.LessonFontHeight && a.Ellipsis == b.Ellipsis && a.BlueTriangle == b.BlueTriangle
+        && a.LessonFontHeight == b.LessonFontHeight && a.SubjectSpan == b.SubjectSpan && a.Ellipsis == b.Ellipsis
+        && a.BlueTriangle == b.BlueTriangle
         && a.RedTriangle == b.RedTriangle && a.WhiteTriangleOutline == b.WhiteTriangleOutline
         && a.SilverTopLine == b.SilverTopLine && a.Hatch == b.Hatch && a.ClashFrame == b.ClashFrame
         && a.BlockTop == b.BlockTop && a.BlockBottom == b.BlockBottom && a.BlockSides == b.BlockSides;
@@ -710,8 +717,8 @@ size_t qHash(const CellKey& k, size_t seed = 0)
         | int(c.BlockTop) << 7 | int(c.BlockBottom) << 8 | int(c.BlockSides) << 9;
     seed = qHashMulti(seed, c.Fill.rgba(), int(c.Frame), c.HeaderText, c.ColumnErrorCount, c.MemberText,
                       c.SilverText, c.SilverFontHeight, c.TextColour.rgba(), c.SubjectText, c.RoomText);
-    return qHashMulti(seed, c.LessonFontHeight, c.Ellipsis, flags, int(c.Hatch), c.ClashFrame, k.Size.width(),
-                      k.Size.height(), int(k.Format), k.Hints, int(k.Direction));
+    return qHashMulti(seed, c.LessonFontHeight, c.SubjectSpan, c.Ellipsis, flags, int(c.Hatch), c.ClashFrame,
+                      k.Size.width(), k.Size.height(), int(k.Format), k.Hints, int(k.Direction));
 }
 
 // Far more than a screen of the largest cells; a full store starts afresh.
@@ -892,6 +899,7 @@ CellPaint PlanCellPainter::FitTexts(const CellPaint& paint, int width)
         // in the room's.
         shown.SubjectText = std::move(layout.Centred);
         shown.RoomText = std::move(layout.RightAlign);
+        shown.SubjectSpan = layout.CentredSpan;
     }
     // Fitted, the ellipsis shows in the texts themselves.
     shown.Ellipsis.clear();
@@ -921,6 +929,7 @@ LessonTextLayout PlanCellPainter::FitLessonText(const QString& subject, const QS
         const LessonTextLayout layout = LayoutLessonText(subject, room, ellipsis, width, height, measure);
         LessonFit fit;
         fit.RoomApart = !layout.RightAlign.isEmpty();
+        fit.CentredSpan = layout.CentredSpan;
         const QStringView centred = QStringView(layout.Centred).chopped(fit.RoomApart ? 0 : room.size());
         fit.Cut = !fit.RoomApart && centred != subject;
         fit.Kept = fit.Cut ? centred.size() - ellipsis.size() : subject.size();
@@ -930,6 +939,7 @@ LessonTextLayout PlanCellPainter::FitLessonText(const QString& subject, const QS
     if (it->RoomApart) {
         layout.Centred = subject;
         layout.RightAlign = room;
+        layout.CentredSpan = it->CentredSpan;
     } else if (it->Cut) {
         // Built in one piece: every lesson of a frame comes here.
         layout.Centred = QStringView(subject).left(it->Kept) % ellipsis % room;
@@ -1006,7 +1016,9 @@ void PlanCellPainter::PaintFitted(QPainter& p, const QRect& rect, const CellPain
             }
         }
         p.setPen(paint.TextColour);
-        DrawText(p, rect, Qt::AlignCenter, paint.SubjectText, paint.LessonFontHeight);
+        const QRect subjectRect = paint.SubjectSpan > 0 ? QRect(rect.topLeft(), QSize(paint.SubjectSpan, rect.height()))
+                                                        : rect;
+        DrawText(p, subjectRect, Qt::AlignCenter, paint.SubjectText, paint.LessonFontHeight);
         if (!paint.RoomText.isEmpty())
             DrawText(p, rect.adjusted(0, 0, -6, 0), Qt::AlignRight | Qt::AlignVCenter, paint.RoomText,
                      paint.LessonFontHeight);

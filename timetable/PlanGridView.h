@@ -109,6 +109,9 @@ struct CellPaint {
     QString SubjectText;
     QString RoomText; // " 101", or empty
     int LessonFontHeight = 1;
+    // Not 0: the subject is centred in the cell's first SubjectSpan pixels,
+    // left of the room (set where the texts are fitted to the cell).
+    int SubjectSpan = 0;
 
     QString Ellipsis; // "..." for wide cells, empty for narrow ones
 
@@ -148,6 +151,9 @@ QString FitCellText(const QString& text, const QString& ellipsis, const QString&
 struct LessonTextLayout {
     QString Centred;    // drawn centred in the cell
     QString RightAlign; // drawn right-aligned, 6 pixels from the right edge
+    // Not 0: Centred is centred in the cell's first CentredSpan pixels, the
+    // space left of the room, as centred over the cell it would reach the room.
+    int CentredSpan = 0;
 };
 // Subject and room inside a cell `columnWidth` wide: the room right-aligned
 // when both fit with room to spare, else one shortened text centred.

@@ -11,6 +11,7 @@
 #include "platform/ui/QuibApplication.h"
 #include "school/Settings.h"
 #include "school/ui/KeyGate.h"
+#include "school/ui/WindowOrder.h"
 #include "school/ui/MessageDialogs.h"
 
 #include <QFile>
@@ -107,6 +108,7 @@ int ProgramMain(int argc, char** argv)
     // Before any window: a key held or released from the start (the Enter
     // that started the program) must reach none.
     InstallKeyGate();
+    InstallWindowOrder();
     InstallQtPolish(app);
 
     DialogMessageService messages;

@@ -14,6 +14,7 @@
 #include "school/Settings.h"
 #include "school/ui/FramedDialog.h"
 #include "school/ui/KeyGate.h"
+#include "school/ui/WindowOrder.h"
 #include "timetable/PlanModel.h"
 #include "timetable/Wizard.h"
 #include "timetable/ui/TDopasuj.h"
@@ -108,6 +109,7 @@ Tmain::Tmain(const QString& programFolder, QWidget* parent)
     // The window sees every key before the focused control does, and no key
     // that went down in another window.
     InstallKeyGate();
+    InstallWindowOrder();
     qApp->installEventFilter(this);
 }
 
@@ -969,7 +971,11 @@ void Tmain::CloseMainMenus()
             break;
         popup->close();
     }
-    menuBar()->setActiveAction(nullptr);
+    // Leave the bar at rest the way Esc does. Setting no active action would
+    // leave it in its menu-open state with no menu: the next hover would
+    // open a menu and the click meant to open it would close it again.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(menuBar(), &escape);
 }
 
 bool Tmain::MenuBarKey(const QKeyEvent& key)

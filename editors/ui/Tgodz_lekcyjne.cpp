@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -159,6 +160,7 @@ Tgodz_lekcyjne::Tgodz_lekcyjne(ProjectData& d, QWidget* parent)
                              gridWidth + 2 * frame + StringGrid1->verticalScrollBar()->sizeHint().width(),
                              VisibleRows * RowHeight + 2 * frame);
     StringGrid1->installEventFilter(this);
+    StringGrid1->viewport()->installEventFilter(this);
     connect(StringGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { StringGrid1SelectCell(current.row()); });
     connect(StringGrid1->verticalScrollBar(), &QScrollBar::valueChanged, this,
@@ -347,8 +349,33 @@ void Tgodz_lekcyjne::BitBtn1Click()
     model_->Repaint();
 }
 
+void Tgodz_lekcyjne::StartTimeClicked(const QPoint& viewportPos)
+{
+    const QModelIndex index = StringGrid1->indexAt(viewportPos);
+    if (!index.isValid() || index.column() != 1 || index.row() != SelectedRow() || !Panel1->isVisible())
+        return;
+    QLineEdit* edit = DateTimePicker1->findChild<QLineEdit*>();
+    const QPoint global = StringGrid1->viewport()->mapToGlobal(viewportPos);
+    if (!edit || !edit->rect().contains(edit->mapFromGlobal(global)))
+        return;
+    DateTimePicker1->setFocus(Qt::MouseFocusReason);
+    // "HH:mm:ss": each part two digits and a colon.
+    SelectTimeSection(edit->cursorPositionAt(edit->mapFromGlobal(global)) / 3);
+}
+
+void Tgodz_lekcyjne::SelectTimeSection(int index)
+{
+    DateTimePicker1->setCurrentSectionIndex(qBound(0, index, DateTimePicker1->sectionCount() - 1));
+    DateTimePicker1->setSelectedSection(DateTimePicker1->currentSection());
+}
+
 bool Tgodz_lekcyjne::eventFilter(QObject* watched, QEvent* event)
 {
+    // The grid selects the row on the press and the time field then lies
+    // under the mouse: the release makes it the click in the time field.
+    if (event->type() == QEvent::MouseButtonRelease && watched == StringGrid1->viewport()
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        StartTimeClicked(static_cast<QMouseEvent*>(event)->position().toPoint());
     // A click in the time field selects the part clicked, so the digits
     // typed next replace it, as they do after Enter or Tab.
     if (event->type() == QEvent::MouseButtonRelease && watched->parent() == DateTimePicker1) {
@@ -357,6 +384,13 @@ bool Tgodz_lekcyjne::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
+        // Home and End go to the first and the last part, selected, so the
+        // digits typed next replace it as after a click.
+        if ((key == Qt::Key_Home || key == Qt::Key_End) && watched == DateTimePicker1
+            && static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+            SelectTimeSection(key == Qt::Key_Home ? 0 : DateTimePicker1->sectionCount() - 1);
+            return true;
+        }
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             if (watched == StringGrid1) {
                 DateTimePicker1->setFocus();

@@ -61,6 +61,10 @@ private:
     void SetPanelColour(const QColor& colour);
     // Moves the panel over the selected row and loads that hour into it.
     void PlacePanel();
+    // A click at this point of the grid's viewport, on the selected row's
+    // start, is a click in the time field lying over it.
+    void StartTimeClicked(const QPoint& viewportPos);
+    void SelectTimeSection(int index);
 
     ProjectData& data_;
     LessonHourModel* model_ = nullptr;

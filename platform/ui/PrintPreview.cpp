@@ -204,7 +204,8 @@ PageThumbnails::PageThumbnails(PrintPreview& preview, QWidget* parent)
     setWidget(grid_);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(this, &PageThumbnails::ThumbnailMouseDown, &preview_, &PrintPreview::SetCurrentPage);
-    connect(&preview_, &PrintPreview::CurrentPageChanged, grid_, [this] { grid_->update(); });
+    // Queued: a page shown again is painted before the thumbnails are.
+    connect(&preview_, &PrintPreview::CurrentPageChanged, grid_, [this] { grid_->update(); }, Qt::QueuedConnection);
 }
 
 void PageThumbnails::Refresh()

@@ -266,6 +266,10 @@ void PrintPage::BuildPrintout()
     Preview->Refresh();
     if (host_.Status)
         host_.Status->clear();
+    // The page in view first: a large printout has hundreds of thumbnails,
+    // which follow once the page shows the change.
+    if (Preview->isVisible())
+        Preview->viewport()->repaint();
     if (result.ShowThumbnails) {
         ikony->show();
         ikony->Refresh();

@@ -17,6 +17,8 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
+        if (type == QEvent::KeyPress && watched->isWidgetType())
+            return DropAltText(watched, static_cast<QKeyEvent*>(event));
         QWindow* window = nullptr;
         if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && watched->isWindowType()) {
             // A key from the system reaches the window first and its control
@@ -40,6 +42,25 @@ public:
     }
 
 private:
+    // Alt with a key that no shortcut took reaches the control as a press
+    // with the key's text, which a text field would type. The control gets
+    // the press without its text instead: its key code still acts (Alt+Down
+    // opens a list), and a key with Alt inserts nothing. AltGr, which gives
+    // the Polish letters, is no Alt.
+    static bool DropAltText(QObject* receiver, QKeyEvent* key)
+    {
+        if (!(key->modifiers() & Qt::AltModifier) || key->text().isEmpty())
+            return false;
+        QKeyEvent bare(key->type(), key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
+                       key->nativeModifiers(), QString(), key->isAutoRepeat(), key->count(), key->device());
+        bare.setTimestamp(key->timestamp());
+        // Sent to the same control, it travels up to the window as the
+        // press would have; the press itself stops here.
+        QCoreApplication::sendEvent(receiver, &bare);
+        key->setAccepted(bare.isAccepted());
+        return true;
+    }
+
     struct KeyState {
         QPointer<QWindow> pressedIn; // where the key last went down
         bool down = false;

@@ -9,6 +9,9 @@
 // Qt flags most of them as auto-repeat but not all (it looks ahead for the
 // pair's press, which may not have arrived yet). A press at the timestamp of
 // the key's last release is therefore taken as a repeat whatever its flag.
+//
+// A key with Alt inserts no text: Alt and a letter that no control claims as
+// its shortcut reaches the control without the letter.
 
 namespace quib {
 

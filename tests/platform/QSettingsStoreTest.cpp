@@ -39,15 +39,43 @@ TEST_F(QSettingsStoreTest, RoundTripsTextsThatIniFilesTreatSpecially)
         "#nie komentarz",
         "",
         "16777215",
+        // Each character the store quotes or escapes, alone and at the ends.
+        ";", ",", "=", "\"", "\\", "@", "@@", "\\koniec\\", "a,b", "a;b",
+        "\n", "wiersz\r\ndrugi", "\t", "\a\b\f\v", "\x01" "a", "\x1f" "F", "\x7f",
+    };
+    QStringList texts;
+    for (const char* v : values)
+        texts << QString::fromUtf8(v);
+    // A NUL and a control character followed by hex digits, which must stay
+    // apart from their escapes.
+    texts << QString(QChar(0)) + QStringLiteral("1a") << QStringLiteral("x") + QChar(0)
+          << QString(QChar(2)) + QStringLiteral("Beef");
+    // Qt keeps the files it has read and reads one again only when its size
+    // or time changed: each value is read by Qt from a copy of its own.
+    int copies = 0;
+    auto qtValue = [&](const QString& name) {
+        const QString copy = dir.filePath(QStringLiteral("kopia%1.ini").arg(++copies));
+        EXPECT_TRUE(QFile::copy(path, copy));
+        return QSettings(copy, QSettings::IniFormat).value(name);
     };
     QSettingsStore store(path);
-    for (const char* v : values) {
-        const QString value = QString::fromUtf8(v);
+    for (const QString& value : texts) {
+        const std::string v = value.toStdString();
         store.Write(QStringLiteral("Projekt"), value);
         EXPECT_EQ(QSettingsStore(path).Read(QStringLiteral("Projekt")), value) << v;
         EXPECT_EQ(store.Read(QStringLiteral("Projekt")), value) << v;
         // The file stays in Qt's INI form.
-        EXPECT_EQ(QSettings(path, QSettings::IniFormat).value(QStringLiteral("Projekt")), QVariant(value)) << v;
+        EXPECT_EQ(qtValue(QStringLiteral("Projekt")), QVariant(value)) << v;
+    }
+
+    // Names with the characters a key escapes keep their values apart.
+    const QStringList names = {QStringLiteral("Kolor przedmiotu"), QStringLiteral("100%"),
+                               QString::fromUtf8("Czcionka wydruku ąę"), QStringLiteral("x=y"), QStringLiteral("[s]")};
+    for (const QString& name : names)
+        store.Write(name, name + QStringLiteral(" wartość"));
+    for (const QString& name : names) {
+        EXPECT_EQ(QSettingsStore(path).Read(name), name + QStringLiteral(" wartość")) << name.toStdString();
+        EXPECT_EQ(qtValue(name), QVariant(name + QStringLiteral(" wartość"))) << name.toStdString();
     }
     EXPECT_TRUE(QFile::exists(path)) << "the folders and the file are created on write";
 }

@@ -105,6 +105,31 @@ TEST(TeacherList, WorkingTimeDayByDayAndQualifications)
     EXPECT_TRUE(texts.contains(QString::fromUtf8("Godziny pracy:  Pon 8:00-12:00  Śr 9:15-13:00  ")));
     EXPECT_TRUE(texts.contains(QString::fromUtf8("Kwalifikacje: Godz. wych., Matematyka, Fizyka")));
     EXPECT_FALSE(texts.contains(QStringLiteral(" Inne godziny pracy.")));
+
+    // Each day of the week by its label, Sunday, the last, alone too; the
+    // qualification at the last entry of a full list.
+    SchoolFixture f = Teachers();
+    f.Teacher(QStringLiteral("Ala"), QStringLiteral("Tydzień"));
+    for (int day = 1; day <= 7; ++day)
+        f.DayHours(day, QStringLiteral("%1:00").arg(day + 7), QStringLiteral("%1:30").arg(day + 7));
+    f.Teacher(QStringLiteral("Ola"), QStringLiteral("Niedziela")).DayHours(7, QStringLiteral("10:00"),
+                                                                          QStringLiteral("11:00"));
+    ProjectData d = f.Build();
+    Tnauczyciel& full = d.Teachers.last();
+    full.QualificationCount = MaxQualifications;
+    for (int i = 0; i < MaxQualifications; ++i)
+        full.Qualifications[size_t(i)] = i == MaxQualifications - 1 ? 2 : 1;
+    ListBuild week(d);
+    week.o = b.o;
+    week.Run(PrintTeacherList);
+    const QStringList weekTexts = week.AllTexts();
+    EXPECT_TRUE(weekTexts.contains(QString::fromUtf8("Godziny pracy:  Pon 8:00-8:30  Wt 9:00-9:30  Śr 10:00-10:30  "
+                                                     "Czw 11:00-11:30  Pt 12:00-12:30  So 13:00-13:30  N 14:00-14:30  ")))
+        << weekTexts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(weekTexts.contains(QStringLiteral("Godziny pracy:  N 10:00-11:00  ")));
+    EXPECT_EQ(weekTexts.filter(QStringLiteral("Kwalifikacje: ")).last().section(QStringLiteral(", "), -1),
+              QStringLiteral("Fizyka"))
+        << "the last of " << MaxQualifications;
 }
 
 TEST(TeacherList, ALongListContinuesUnderItsHeadingWithinThePage)
@@ -228,6 +253,11 @@ TEST(ClassList, EachClassStartsWithAReserveOfTheCohortsInScopePlusOneLines)
     } const cases[] = {
         {"one cohort: 2 lines reserved, page end 75", ScopeCohort, 100, 6},
         {"two cohorts: 3 lines reserved, page end 76", ScopeAllClasses, 101, 6},
+        // Where one more class just fits, and half a millimetre less.
+        {"one cohort, page end 76: the seventh fits", ScopeCohort, 101, 7},
+        {"one cohort, page end 75.5", ScopeCohort, 100.5, 6},
+        {"two cohorts, page end 80: the seventh fits", ScopeAllClasses, 105, 7},
+        {"two cohorts, page end 79.5", ScopeAllClasses, 104.5, 6},
     };
     for (const Case& c : cases) {
         SchoolFixture f;

@@ -399,6 +399,11 @@ TEST(ElectiveMerge, EveryMemberClassGetsTheLessonAndTheGroupKeepsIt)
     d.Plan[tuesday][group].Weeks[1] = Tlekcja{{}, 0, 3, 1, 1};
     d.Plan[tuesday][group].Weeks[2].Subject = -2;
     d.Plan[tuesday][group].Rotation = 2;
+    // And Wednesday's, of a four-week cycle, holds week 4's lesson alone.
+    const int wednesday = PlanRowOf(3, 4, 4);
+    d.Plan[wednesday][group].Weeks[1] = Tlekcja{{}, 0, 3, 1, 1};
+    d.Plan[wednesday][group].Weeks[4].Subject = -4;
+    d.Plan[wednesday][group].Rotation = 4;
     const ProjectData before = d;
 
     for (int column = 1; column <= d.PlanColumns.size(); ++column)
@@ -411,9 +416,14 @@ TEST(ElectiveMerge, EveryMemberClassGetsTheLessonAndTheGroupKeepsIt)
         EXPECT_EQ(d.Plan[tuesday][member].Weeks[2].Subject, 3) << "the folded lesson unfolded into week 2";
         EXPECT_EQ(d.Plan[tuesday][member].Weeks[1].Subject, 0);
         EXPECT_EQ(d.Plan[tuesday][member].Rotation, 0) << "rotation and split state stay";
+        EXPECT_EQ(d.Plan[wednesday][member].Weeks[4].Subject, 3) << "week 4's lesson unfolded into slot 4";
+        EXPECT_EQ(d.Plan[wednesday][member].Weeks[1].Subject, 0);
+        for (int w : {2, 3})
+            EXPECT_EQ(d.Plan[wednesday][member].Weeks[w].Subject, 0) << w;
     }
     EXPECT_EQ(d.Plan[monday][2], before.Plan[monday][2]) << "1c is no member";
     EXPECT_EQ(d.Plan[tuesday][group], before.Plan[tuesday][group]) << "the group's column keeps its folded lesson";
+    EXPECT_EQ(d.Plan[wednesday][group], before.Plan[wednesday][group]);
 }
 
 } // namespace

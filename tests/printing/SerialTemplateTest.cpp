@@ -97,6 +97,20 @@ TEST(SerialTemplate, SaveThenLoadRestoresEveryFieldWithoutSelection)
     ASSERT_TRUE(LoadDocTemplate(loaded, path));
     EXPECT_EQ(loaded, t);
     EXPECT_TRUE(messages.Calls().isEmpty());
+
+    // Every page mode, with a field on its last page.
+    for (const qint32 mode : {1, 2, 4}) {
+        Tswiadestwo each = ThreeFields();
+        each.Pages = mode;
+        each.Fields[0].Page = mode;
+        each.Fields[1].Page = 1;
+        each.Fields[2].Page = mode;
+        ASSERT_TRUE(SaveDocTemplate(each, path)) << mode;
+        Tswiadestwo back;
+        ASSERT_TRUE(LoadDocTemplate(back, path)) << mode;
+        EXPECT_EQ(back, each) << mode;
+    }
+    EXPECT_TRUE(messages.Calls().isEmpty());
 }
 
 TEST(SerialTemplate, RefusedOrDamagedFilesLeaveTheTemplateAsItWas)
@@ -120,6 +134,9 @@ TEST(SerialTemplate, RefusedOrDamagedFilesLeaveTheTemplateAsItWas)
         {"cut in the last field", good.left(good.size() - 1), ReadFailed},
         {"count above the fields held", withWord(283, 4), ReadFailed},
         {"page mode the template cannot have", withWord(135, 7), ReadFailed},
+        {"page mode 0", withWord(135, 0), ReadFailed},
+        {"page mode 3, between two it can have", withWord(135, 3), ReadFailed},
+        {"page mode 5, just past the largest", withWord(135, 5), ReadFailed},
         {"empty", QByteArray(), ReadFailed},
     };
     QTemporaryDir dir;
@@ -188,6 +205,8 @@ TEST(SerialTemplate, FontSizesAreKeptWithinTheirRange)
     const Case cases[] = {
         {12, 12},
         {MaxDocFontSize, MaxDocFontSize},
+        {MaxDocFontSize + 1, MaxDocFontSize},
+        {MinDocFontSize, MinDocFontSize},
         {0, 1},
         {-1, 1},
         {std::numeric_limits<qint32>::min(), 1},

@@ -310,6 +310,8 @@ TEST(ClassSheet, TheRotationNoteOnlyForOneFilledWeek)
         {"four weeks, week 1 only", 4, {1}, "Co cztery tygodnie"},
         {"two weeks, both filled", 2, {1, 2}, nullptr},
         {"four weeks, weeks 1 and 3", 4, {1, 3}, nullptr},
+        {"four weeks, weeks 1 and 4", 4, {1, 4}, nullptr},
+        {"four weeks, every week", 4, {1, 2, 3, 4}, nullptr},
         {"a damaged rotation", 5, {1}, nullptr},
     };
     for (const Case& c : cases) {

@@ -833,3 +833,35 @@ TEST(RecordCodec, TemplateOfOneFieldIs279Plus904Bytes)
     EXPECT_EQ(bytes.mid(279), Bytes(f));
     EXPECT_TRUE(FromBytes<Tswiadestwo>(bytes) == t);
 }
+
+// A row of cells is built straight from its bytes; it must hold what
+// decoding the cells one by one gives, every field of every cell including
+// the last, week 0 empty, and a row cut short is damage.
+TEST(RecordCodec, ARowOfCellsDecodesAsItsCellsOneByOne)
+{
+    QList<Tkomorka> cells;
+    for (int i = 0; i < 5; ++i) {
+        Tkomorka c;
+        for (int w = 1; w <= 4; ++w)
+            c.Weeks[size_t(w)] = FullLesson(i * 100 + w * 10);
+        c.Rotation = i % 4 + 1;
+        c.SplitState = i - 2;
+        cells.append(c);
+    }
+    QByteArray bytes;
+    for (const Tkomorka& c : cells)
+        bytes += Bytes(c);
+    for (const int n : {0, 1, 5}) {
+        ByteReader one(bytes);
+        QList<Tkomorka> expected;
+        for (int i = 0; i < n; ++i)
+            Decode(one, expected.emplace_back());
+        ByteReader rd(bytes);
+        const PlanRow row = DecodeCells(rd, n);
+        EXPECT_EQ(row, expected) << n << " cells";
+        EXPECT_EQ(rd.pos(), one.pos());
+    }
+    const QByteArray cut = bytes.left(5 * Tkomorka::EncodedSize - 1);
+    ByteReader shortRow(cut);
+    EXPECT_THROW(DecodeCells(shortRow, 5), DamagedData);
+}

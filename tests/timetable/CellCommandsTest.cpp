@@ -268,7 +268,8 @@ TEST(PickerLists, ALongTeacherNameKeepsItsSurname)
         {40, "mgr Maksymilian Nowak"}, {21, "mgr Maksymilian Nowak"},
         {20, "mgr Maksymi... Nowak"},  {18, "mgr Maksy... Nowak"},
         {13, "mgr... Nowak"},          {10, "m... Nowak"},
-        {9, "... Nowak"},              {8, "Nowak"},
+        {9, "... Nowak"},              {8, "...Nowak"},
+        {7, "Nowa..."},                {5, "No..."},
         {4, "N..."},                   {3, "..."},
     };
     for (const auto& c : cases)

@@ -27,6 +27,8 @@ SchoolFixture School()
         .Room("101", 30)
         .Room("fiz", 30, true, 2)
         .Room("mała", 10)
+        .Room("20", 20)
+        .Room("19", 19)
         .Cohort()
         .Class("a", 28)
         .Curriculum(1, 3)
@@ -50,6 +52,7 @@ TEST(PlanCheck, EachKindOfProblemCountsItsSlots)
         const char* name;
         int subject, teacher, room, lesson; // lesson of Monday in column 1 (1b, no curriculum)
         std::array<int, CheckKindCount + 1> expected;
+        int week = 1; // the week slot that holds the lesson
     };
     const Case cases[] = {
         {"a sound lesson", 1, 0, 0, 1, {}},
@@ -62,12 +65,33 @@ TEST(PlanCheck, EachKindOfProblemCountsItsSlots)
         {"teacher not qualified", 2, 0, 1, 1, {0, 0, 0, 0, 0, 0, 1, 0}},
         {"nothing at all but the subject", 1, NoIndex, NoIndex, 1, {0, 1, 0, 0, 1, 0, 0, 0}},
         {"a small room and an unqualified teacher", 2, 0, 2, 3, {0, 0, 0, 1, 0, 0, 1, 0}},
+        {"a room exactly the class's size", 1, 0, 3, 1, {}},
+        {"a room one place short", 1, 0, 4, 1, {0, 0, 0, 1, 0, 0, 0, 0}},
+        {"the day's last lesson, no room", 1, 0, NoIndex, 4, {0, 1, 0, 0, 0, 0, 0, 0}},
+        {"no room in week slot 4 alone", 1, 0, NoIndex, 1, {0, 1, 0, 0, 0, 0, 0, 0}, 4},
+        {"a sound lesson in week slot 4 alone", 1, 0, 0, 1, {}, 4},
+        {"not working then, in week slot 4 alone", 2, 1, 1, 2, {0, 0, 0, 0, 0, 1, 0, 0}, 4},
+        {"unqualified in week slot 4 alone", 2, 0, 1, 1, {0, 0, 0, 0, 0, 0, 1, 0}, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ProjectData d = School().Lesson(PlanRowOf(1, c.lesson, 4), 1, c.subject, c.teacher, c.room).Build();
-        EXPECT_EQ(CountsOf(CountPlanErrors(d, 2, 2)), c.expected);
+        ProjectData d
+            = School().Lesson(PlanRowOf(1, c.lesson, 4), 1, c.subject, c.teacher, c.room, c.week).Build();
+        const PlanCheckCounts counts = CountPlanErrors(d, 2, 2);
+        EXPECT_EQ(CountsOf(counts), c.expected);
+        for (int kind = 1; kind < CheckUnplannedLessons; ++kind) {
+            if (counts[kind].Count > 0) {
+                EXPECT_EQ(counts[kind].Week, c.week) << kind;
+            }
+        }
     }
+
+    // The plan's last row: Sunday's last lesson, in the last column.
+    const int last = PlanRowOf(7, 4, 4);
+    ProjectData lastRow = School().Lesson(last, 1, 1, 0, NoIndex).Build();
+    ASSERT_EQ(lastRow.Plan.size(), last + 1);
+    EXPECT_EQ(CountPlanErrors(lastRow, 1, 2)[CheckNoRoom].Count, 1);
+    EXPECT_EQ(CountPlanErrors(lastRow, 1, 2)[CheckNoRoom].Row, last + 1);
 
     // A dangling room or teacher counts as none.
     ProjectData d = School().Lesson(0, 1, 1, 0, 0).Build();
@@ -146,6 +170,10 @@ TEST(PlanCheck, UnplannedLessonsOfOneColumnAndOfAll)
 
     // A range past the plan is cut to it.
     EXPECT_EQ(CountPlanErrors(d, 0, 40)[CheckUnplannedLessons].Count, 2);
+
+    // A lesson in week slot 4 alone is placed too.
+    const ProjectData withWeek4 = f.Lesson(1, 1, 2, 1, 1, 4).Build();
+    EXPECT_EQ(CountPlanErrors(withWeek4, 2, 2).Shortfall, 3);
 }
 
 TEST(PlanCheck, RequiredLessonsOfElectivesAndNegativeCodes)

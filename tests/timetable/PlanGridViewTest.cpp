@@ -353,6 +353,36 @@ TEST(CellText, FittingAndRoomPlacement)
     EXPECT_EQ(l.RightAlign, QString());
     l = LayoutLessonText(QStringLiteral("Matematyka"), {}, QStringLiteral("..."), 70, 10, FiveEach);
     EXPECT_EQ(l.Centred, QStringLiteral("Matematyka"));
+    EXPECT_EQ(l.CentredSpan, 0);
+}
+
+// Subject and room apart: "Fizyka" 30 pixels, " 115" 20, the room's text
+// starting at width - 26. The subject centred over the cell ends at
+// (width + 30) / 2; past the room's start it is centred left of the room.
+TEST(CellText, ASubjectThatWouldReachTheRoomIsCentredLeftOfIt)
+{
+    struct Case {
+        int width;
+        int span; // 0: centred over the whole cell
+    };
+    const Case cases[] = {
+        {70, 44},  // the narrowest cell that keeps the room apart: ends at 50, the room starts at 44
+        {81, 55},  // ends at 55.5, half a pixel into the room
+        {82, 0},   // ends at 56, exactly where the room starts
+        {95, 0},
+    };
+    for (const Case& c : cases) {
+        const LessonTextLayout l = LayoutLessonText(QStringLiteral("Fizyka"), QStringLiteral(" 115"),
+                                                    QStringLiteral("..."), c.width, 10, FiveEach);
+        EXPECT_EQ(l.Centred, QStringLiteral("Fizyka")) << c.width;
+        EXPECT_EQ(l.RightAlign, QStringLiteral(" 115")) << c.width;
+        EXPECT_EQ(l.CentredSpan, c.span) << c.width;
+    }
+    // Shortened, the subject and its room are one centred text.
+    EXPECT_EQ(LayoutLessonText(QStringLiteral("Fizyka"), QStringLiteral(" 115"), QStringLiteral("..."), 69, 10,
+                               FiveEach)
+                  .CentredSpan,
+              0);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include <algorithm>
@@ -24,6 +25,8 @@ namespace {
 const QColor SelectedRow(205, 252, 214);
 const QColor TooSmallRoom(254, 1, 0);
 constexpr int TextIndent = 3; // a list's text from its cell's left edge
+constexpr int RoomNumberWidth = 34;
+constexpr int RoomSubjectWidth = 105;
 
 StringGrid* MakeList(QWidget* parent, const char* name, int columns, int rowHeight)
 {
@@ -78,8 +81,8 @@ Ttip::Ttip(ProjectData& data, QWidget* parent)
     Label1->setGeometry(158, 3, 100, 16);
     StringGrid2 = MakeList(this, "StringGrid2", 2, 15);
     StringGrid2->setGeometry(158, 20, 158, 112);
-    StringGrid2->SetColWidth(0, 34);
-    StringGrid2->SetColWidth(1, 105);
+    StringGrid2->SetColWidth(0, RoomNumberWidth);
+    StringGrid2->SetColWidth(1, RoomSubjectWidth);
 
     Label2 = new QLabel(QStringLiteral("Nauczyciel"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
@@ -237,6 +240,7 @@ void Ttip::FormShow()
 {
     rooms_ = FillTipRoomList(d_, source_.Taken, PresetRoom);
     teachers_ = FillTipTeacherList(d_, source_.Taken, PresetTeacher);
+    FitRoomColumns();
     StringGrid2->SetRowCount(int(rooms_.Rows.size()));
     StringGrid2->SetSelection(0, rooms_.SelectedRow);
     StringGrid2->SetTopRow(rooms_.TopRow);
@@ -274,13 +278,101 @@ TipChoice Ttip::Choice() const
 
 // --- painting ---
 
+QString Ttip::SubjectRowText(int row) const
+{
+    if (row < 0 || row >= subjects_.Rows.size())
+        return {};
+    const QFontMetrics metrics(font());
+    const TextWidth measure = [&metrics](const QString& text) { return metrics.horizontalAdvance(text); };
+    return CutWithEllipsis(subjects_.Rows[row], ListTextWidth(StringGrid1, 0), measure);
+}
+
+int Ttip::ListTextWidth(const StringGrid* list, int column)
+{
+    // The viewport as it will be shown: the frame's inside less the scroll
+    // bar, known before the list was ever laid out.
+    const int inside = list->contentsRect().width() - list->verticalScrollBar()->sizeHint().width();
+    return std::min(list->ColWidth(column), inside) - TextIndent;
+}
+
+void Ttip::FitRoomColumns()
+{
+    // The number column is 34 pixels wide, wider where a symbol needs it;
+    // the column of the subjects takes what is left.
+    // Measured in bold, as a row shows when its room suits the subject chosen.
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    int widest = 0;
+    for (int row = 0; row < rooms_.Rows.size(); ++row)
+        widest = std::max(widest, metrics.horizontalAdvance(WholeRoomText(row)));
+    const int inside = StringGrid2->contentsRect().width() - StringGrid2->verticalScrollBar()->sizeHint().width();
+    const int number = std::clamp(widest + TextIndent + 2, RoomNumberWidth, std::max(RoomNumberWidth, inside - 40));
+    StringGrid2->SetColWidth(0, number);
+    StringGrid2->SetColWidth(1, number == RoomNumberWidth ? RoomSubjectWidth : inside - number);
+}
+
 void Ttip::DrawSubject(QPainter& p, int, int row, const QRect& rect)
 {
     p.fillRect(rect, row == StringGrid1->Row() ? SelectedRow : QColor(Qt::white));
     if (row < 0 || row >= subjects_.Rows.size())
         return;
     p.setPen(Qt::black);
-    p.drawText(rect.adjusted(3, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, subjects_.Rows[row]);
+    p.drawText(rect.adjusted(TextIndent, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, SubjectRowText(row));
+}
+
+const Tsala* Ttip::RoomOfRow(int row) const
+{
+    if (row < 0 || row >= rooms_.Rows.size())
+        return nullptr;
+    const qint32 room = rooms_.Rows[row].Room;
+    return room >= 1 && room <= d_.Rooms.size() ? &d_.Rooms[room - 1] : nullptr;
+}
+
+QFont Ttip::RoomRowFont(int row, QColor* colour) const
+{
+    QFont font = this->font();
+    QColor c = Qt::black;
+    const Tsala* room = RoomOfRow(row);
+    const qint32 subject = SubjectRow >= 0 && SubjectRow < subjects_.Profiles.size() ? subjects_.Profiles[SubjectRow]
+                                                                                     : -1;
+    if (room && subject >= 0 && rooms_.HasRooms && room->PreparedFor == subject + 1) {
+        font.setBold(true);
+        c = QColor(0, 128, 0);
+    }
+    if (colour)
+        *colour = c;
+    return font;
+}
+
+bool Ttip::RoomTooSmall(int row) const
+{
+    const Tsala* room = RoomOfRow(row);
+    return room && room->Capacity < source_.ClassStudents;
+}
+
+QString Ttip::WholeRoomText(int row) const
+{
+    const Tsala* room = RoomOfRow(row);
+    return (room ? room->Symbol.str() : rooms_.Rows[row].Number) + (RoomTooSmall(row) ? QStringLiteral("!") : QString());
+}
+
+QString Ttip::RoomRowText(int row, int column) const
+{
+    if (row < 0 || row >= rooms_.Rows.size())
+        return {};
+    const QFontMetrics metrics(RoomRowFont(row));
+    const TextWidth measure = [&metrics](const QString& text) { return metrics.horizontalAdvance(text); };
+    const int width = ListTextWidth(StringGrid2, column);
+    if (column != 0)
+        return CutWithEllipsis(rooms_.Rows[row].Prepared, width, measure);
+    if (measure(WholeRoomText(row)) <= width)
+        return WholeRoomText(row);
+    // The marker of a room too small for the class stays after the cut.
+    const Tsala* room = RoomOfRow(row);
+    const QString marker = RoomTooSmall(row) ? QStringLiteral("!") : QString();
+    const QString symbol = room ? room->Symbol.str() : rooms_.Rows[row].Number;
+    return CutWithEllipsis(symbol, width - measure(marker), measure) + marker;
 }
 
 void Ttip::DrawRoom(QPainter& p, int column, int row, const QRect& rect)
@@ -288,29 +380,16 @@ void Ttip::DrawRoom(QPainter& p, int column, int row, const QRect& rect)
     p.fillRect(rect, row == StringGrid2->Row() ? SelectedRow : QColor(Qt::white));
     if (row < 0 || row >= rooms_.Rows.size())
         return;
-    const TipRoomRow& entry = rooms_.Rows[row];
-    const Tsala* room = entry.Room >= 1 && entry.Room <= d_.Rooms.size() ? &d_.Rooms[entry.Room - 1] : nullptr;
-    QFont font = this->font();
-    QColor colour = Qt::black;
-    const qint32 subject = SubjectRow >= 0 && SubjectRow < subjects_.Profiles.size() ? subjects_.Profiles[SubjectRow]
-                                                                                     : -1;
-    if (room && subject >= 0 && rooms_.HasRooms && room->PreparedFor == subject + 1) {
-        font.setBold(true);
-        colour = QColor(0, 128, 0);
-    }
+    QColor colour;
+    p.setFont(RoomRowFont(row, &colour));
     if (column == 0) {
-        QString text = room ? room->Symbol.str() : entry.Number;
-        if (room && room->Capacity < source_.ClassStudents) {
-            text += QLatin1Char('!');
+        if (RoomTooSmall(row))
             colour = TooSmallRoom;
-        }
-        p.setFont(font);
         p.setPen(colour);
-        p.drawText(rect.adjusted(0, 2, -3, 0), Qt::AlignRight | Qt::AlignTop, text);
+        p.drawText(rect.adjusted(0, 2, -TextIndent, 0), Qt::AlignRight | Qt::AlignTop, RoomRowText(row, 0));
     } else {
-        p.setFont(font);
         p.setPen(colour);
-        p.drawText(rect.adjusted(3, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, entry.Prepared);
+        p.drawText(rect.adjusted(TextIndent, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, RoomRowText(row, 1));
     }
 }
 
@@ -340,7 +419,7 @@ QString Ttip::TeacherRowText(int row) const
     // "...", never the surname first.
     const QFontMetrics metrics(TeacherRowFont(row, nullptr));
     const TextWidth measure = [&metrics](const QString& text) { return metrics.horizontalAdvance(text); };
-    const int width = std::min(StringGrid3->ColWidth(0), StringGrid3->viewport()->width()) - TextIndent - 1;
+    const int width = ListTextWidth(StringGrid3, 0) - 1;
     const qint32 teacher = row < teachers_.RowTeachers.size() ? teachers_.RowTeachers[row] : 0;
     return teacher > 0 ? FitTeacherName(d_, teacher, width, measure)
                        : CutWithEllipsis(teachers_.Rows[row], width, measure);

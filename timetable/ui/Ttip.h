@@ -70,6 +70,10 @@ public:
     // and its font and colour.
     QString TeacherRowText(int row) const;
     QFont TeacherRowFont(int row, QColor* colour = nullptr) const;
+    // The same for the subject list (in the picker's font) and the room list.
+    QString SubjectRowText(int row) const;
+    QString RoomRowText(int row, int column) const;
+    QFont RoomRowFont(int row, QColor* colour = nullptr) const;
 
     // The model behind the lists.
     const TipSubjectList& Subjects() const { return subjects_; }
@@ -114,6 +118,12 @@ private:
     void FormShow();
     void DrawSubject(QPainter& painter, int column, int row, const QRect& rect);
     void DrawRoom(QPainter& painter, int column, int row, const QRect& rect);
+    const Tsala* RoomOfRow(int row) const;
+    bool RoomTooSmall(int row) const;
+    QString WholeRoomText(int row) const; // the symbol and the marker of a room too small
+    void FitRoomColumns();
+    // The width a list's text may take in `column`, whether shown yet or not.
+    static int ListTextWidth(const StringGrid* list, int column);
     void DrawTeacher(QPainter& painter, int column, int row, const QRect& rect);
     void MoveListRow(StringGrid* list, int delta);
     void ShowListRow(StringGrid* list, int row);

@@ -66,6 +66,8 @@ ProjectData School()
         .Build();
 }
 
+QTime AsTime(double value) { return QTime::fromMSecsSinceStartOfDay(int(TimeOfDayMs(value))); }
+
 // Runs `steps` on the modal dialog of type D once it is up; the steps end
 // it. A dialog the steps leave open is cancelled so the test goes on.
 template <class D>
@@ -313,6 +315,55 @@ TEST_F(TmainRoomsTest, LessonHoursDialogOkAddsAnHourAndAnulujRestores)
     EXPECT_EQ(d.LessonHours, hours);
     EXPECT_EQ(d.LessonHourCount, 7);
     EXPECT_EQ(d.Plan.size(), 7 * 7);
+}
+
+// One click on a row's start time puts the time field there with the part
+// clicked selected: the digits typed next set the start, also after Home.
+TEST_F(TmainRoomsTest, OneClickOnAStartTimeThenDigitsSetsTheStart)
+{
+    ProjectData& d = window->Data();
+    window->activateWindow();
+    bool ran = false;
+    messages.AnswerYes(HoursQuestion);
+    WhenDialogOpens<Tgodz_lekcyjne>(
+        [&](Tgodz_lekcyjne& dialog) {
+            dialog.activateWindow();
+            ASSERT_TRUE(test::WaitUntil([&] { return dialog.isActiveWindow(); }));
+            struct Case {
+                const char* what;
+                int row;
+                bool home;
+                const char* digits;
+                QTime start;
+            };
+            const Case cases[] = {
+                {"an empty row", 6, false, "1230", QTime(12, 30)},
+                {"Home first", 7, true, "1400", QTime(14, 0)},
+                {"the last row", 29, false, "0715", QTime(7, 15)},
+            };
+            for (const Case& c : cases) {
+                QTableView* grid = dialog.StringGrid1;
+                grid->scrollTo(grid->model()->index(c.row, 1));
+                const QRect time = grid->visualRect(grid->model()->index(c.row, 1));
+                // The hour: the start's first characters.
+                test::SendWindowMouseClick(grid->viewport(), QPoint(time.left() + 6, time.center().y()));
+                test::ProcessEventsFor(20);
+                EXPECT_EQ(dialog.SelectedRow(), c.row) << c.what;
+                EXPECT_TRUE(dialog.DateTimePicker1->hasFocus()) << c.what;
+                if (c.home)
+                    test::SendWindowKeyClick(&dialog, Qt::Key_Home, Qt::NoModifier, QString());
+                for (const char* digit = c.digits; *digit; ++digit)
+                    test::SendWindowKeyClick(&dialog, Qt::Key(Qt::Key_0 + (*digit - '0')), Qt::NoModifier,
+                                             QString(QLatin1Char(*digit)));
+                EXPECT_EQ(AsTime(d.LessonHours[c.row].Start), c.start) << c.what;
+                EXPECT_EQ(dialog.Label3->text(), c.start.addSecs(45 * 60).toString(QStringLiteral("HH:mm:ss")))
+                    << c.what;
+            }
+            dialog.BitBtn2->click();
+        },
+        ran);
+    window->Zdefiniujgodzinylekcyjne1->trigger();
+    ASSERT_TRUE(ran);
 }
 
 TEST_F(TmainRoomsTest, NowyClearsEveryHourAfterItsQuestion)

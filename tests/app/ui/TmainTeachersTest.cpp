@@ -14,6 +14,7 @@
 #include "support/core/ScriptedMessages.h"
 #include "support/core/TestPaths.h"
 #include "support/ui/ModalDriving.h"
+#include "support/ui/WidgetDriving.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -150,6 +152,41 @@ TEST_F(TmainTeachersTest, NowyNauczycielShowsTheTeachersPageAndAddsATeacher)
     // The class tool's tutor box gains the teacher, in storage order.
     EXPECT_EQ(tutors.size(), 5);
     EXPECT_EQ(tutors.value(4), QStringLiteral("Pan Dorota Nowak "));
+    EXPECT_EQ(modals.Unexpected(), 0);
+}
+
+// Alt with a letter no control claims types nothing: not on the teacher card,
+// which stores each change at once, nor in "Dodaj nauczyciela", whose Alt+D
+// still adds the teacher.
+TEST_F(TmainTeachersTest, AltWithALetterNoControlClaimsTypesNothing)
+{
+    auto window = Start(WriteProject(QStringLiteral("szkola.fpl"), ThreeTeachers()));
+    TeachersPage* page = window->TeachersPage1;
+    window->activateWindow();
+    page->Edit2->setFocus();
+    ASSERT_TRUE(test::WaitUntil([&] { return page->Edit2->hasFocus(); }));
+    ASSERT_EQ(page->Edit2->text(), QStringLiteral("Bogdan"));
+    test::SendWindowKeyClick(page->Edit2, Qt::Key_X, Qt::AltModifier, QStringLiteral("x"));
+    EXPECT_EQ(page->Edit2->text(), QStringLiteral("Bogdan"));
+    EXPECT_EQ(window->Data().Teachers[1].FirstName.str(), QStringLiteral("Bogdan"));
+
+    ModalScript modals;
+    modals.Then([](QWidget* w) {
+        auto* dialog = qobject_cast<TAdd_nauczyciel*>(w);
+        ASSERT_NE(dialog, nullptr);
+        dialog->Edit1->setFocus();
+        ASSERT_TRUE(test::WaitUntil([&] { return dialog->Edit1->hasFocus(); }));
+        QTest::keyClicks(dialog->Edit1, QStringLiteral("Jan"));
+        test::SendWindowKeyClick(dialog, Qt::Key_X, Qt::AltModifier, QStringLiteral("x"));
+        test::SendWindowKeyClick(dialog, Qt::Key_Q, Qt::AltModifier, QStringLiteral("q"));
+        EXPECT_EQ(dialog->Edit1->text(), QStringLiteral("Jan"));
+        dialog->Edit2->setText(QStringLiteral("Kos"));
+        test::SendWindowKeyClick(dialog, Qt::Key_D, Qt::AltModifier, QStringLiteral("d"));
+        EXPECT_TRUE(test::WaitUntil([dialog] { return !dialog->isVisible(); }, 1000)) << "Alt+D adds";
+    });
+    page->SpeedButton4->click();
+    ASSERT_EQ(window->Data().Teachers.size(), 4);
+    EXPECT_EQ(window->Data().Teachers[3].FirstName.str(), QStringLiteral("Jan"));
     EXPECT_EQ(modals.Unexpected(), 0);
 }
 

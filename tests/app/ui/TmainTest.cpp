@@ -1054,5 +1054,81 @@ TEST_F(TmainTest, AnOpenMenuClosesWhenAModalDialogComes)
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
+// A dialog opened with the mouse and closed by Esc, "Anuluj" or a click on
+// its button leaves the menu bar as it was: one click on "Plik" opens its
+// menu. Mouse and keys go the real way, through the window system.
+TEST_F(TmainTest, OneClickOpensAMenuAfterADialogOpenedByTheMouseCloses)
+{
+    auto window = Start(Docs(QStringLiteral("plan.fpl")));
+    ASSERT_TRUE(WaitUntil([&] { return window->windowHandle() && window->isVisible(); }));
+    window->activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return window->isActiveWindow(); }));
+    QMenuBar* bar = window->menuBar();
+    QAction* file = bar->actions().value(0);
+    QAction* plan = bar->actions().value(3);
+    ASSERT_NE(file, nullptr);
+    ASSERT_NE(plan, nullptr);
+    ASSERT_EQ(file->text(), QStringLiteral("Plik"));
+    ASSERT_EQ(plan->text(), QStringLiteral("Plan lekcji"));
+    auto clickOnBar = [&](QAction* menu) { test::SendWindowMouseClick(bar, bar->actionGeometry(menu).center()); };
+
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        std::function<void(QWidget*)> close;
+    };
+    auto byEsc = [](QWidget* dialog) {
+        const quint64 at = test::FreshKeyTime();
+        test::SendSystemKey(dialog, QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, at);
+        test::SendSystemKey(dialog, QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, at + 80);
+    };
+    auto byButton = [](const char* name) {
+        return [name](QWidget* dialog) {
+            auto* button = dialog->findChild<QPushButton*>(QLatin1String(name));
+            ASSERT_NE(button, nullptr) << name;
+            test::SendWindowMouseClick(button, button->rect().center());
+        };
+    };
+    auto addTeacher = [&] {
+        QPushButton* add = window->TeachersPage1->SpeedButton4;
+        test::SendWindowMouseClick(add, add->rect().center());
+    };
+    auto roomsFromTheMenu = [&] {
+        clickOnBar(plan);
+        ASSERT_TRUE(WaitUntil([&] { return QApplication::activePopupWidget() == plan->menu(); }));
+        QMenu* menu = plan->menu();
+        test::SendWindowMouseClick(menu, menu->actionGeometry(window->Ustalilosal1).center());
+    };
+    const Case cases[] = {
+        {"Dodaj nauczyciela, Esc", addTeacher, byEsc},
+        {"Dodaj nauczyciela, Anuluj", addTeacher, byButton("Anuluj")},
+        {"sale lekcyjne, Esc", roomsFromTheMenu, byEsc},
+        {"sale lekcyjne, Ok", roomsFromTheMenu, byButton("BitBtn1")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->ShowPage(1);
+        test::ModalScript modals;
+        modals.Then([&](QWidget* dialog) {
+            dialog->activateWindow();
+            EXPECT_TRUE(WaitUntil([&] { return dialog->isActiveWindow(); }));
+            c.close(dialog);
+        });
+        c.open();
+        ASSERT_TRUE(WaitUntil([&] { return modals.Shown() == 1 && QApplication::activeModalWidget() == nullptr; }));
+        EXPECT_EQ(modals.Unexpected(), 0);
+        window->activateWindow();
+        ASSERT_TRUE(WaitUntil([&] { return window->isActiveWindow(); }));
+        test::ProcessEventsFor(20);
+
+        clickOnBar(file);
+        EXPECT_TRUE(WaitUntil([&] { return QApplication::activePopupWidget() == file->menu(); }, 1000))
+            << "one click did not open \"Plik\"";
+        while (QWidget* open = QApplication::activePopupWidget())
+            open->close();
+        test::ProcessEventsFor(20);
+    }
+}
+
 } // namespace
 } // namespace quib

@@ -195,5 +195,46 @@ TEST_F(ClassesPageTest, ALongLabelIsCutTo33Pixels)
     EXPECT_LE(metrics.horizontalAdvance(cut), 33);
 }
 
+// The map skips the boxes outside its bitmap; what it draws must be exactly
+// the part of the whole map the bitmap shows, at any scroll offset, with the
+// boxes across its edges, selected (shifted) ones and elective groups among
+// them, labels cut or not.
+TEST(ClassMapDrawing, ASmallBitmapShowsExactlyItsPartOfTheWholeMap)
+{
+    ProjectData d;
+    for (int c = 1; c <= 12; ++c) {
+        QList<Tklasa> cohort;
+        for (int k = 1; k <= 30; ++k) {
+            Tklasa cls;
+            cls.Cohort = c;
+            cls.Symbol = k % 3 == 0 ? QStringLiteral("Informatyk%1").arg(k) : QStringLiteral("a%1").arg(k);
+            cls.IsElectiveGroup = k % 7 == 0;
+            cohort.append(cls);
+        }
+        d.Cohorts.append(cohort);
+    }
+    d.CurrentCohort = 3;
+    d.CurrentClass = 5;
+    struct Offset {
+        int x, y;
+    };
+    for (const Offset off : {Offset{0, 0}, Offset{-17, -9}, Offset{-100, -104}, Offset{-431, -71}}) {
+        for (const bool frames : {false, true}) {
+            ClassMapState whole;
+            whole.ClassMapScrollX = off.x;
+            whole.ClassMapScrollY = off.y;
+            ClassMapState part = whole;
+            QImage all(1500, 500, QImage::Format_RGB32);
+            QImage small(230, 120, QImage::Format_RGB32);
+            const ClassMapDrawOptions o{frames, false};
+            DrawClassMap(all, d, whole, o);
+            DrawClassMap(small, d, part, o);
+            EXPECT_EQ(small, all.copy(small.rect())) << off.x << "," << off.y;
+            EXPECT_EQ(part.ClassMapExtentX, whole.ClassMapExtentX);
+            EXPECT_EQ(part.ClassMapExtentY, whole.ClassMapExtentY);
+        }
+    }
+}
+
 } // namespace
 } // namespace quib

@@ -3,6 +3,7 @@
 #include "platform/PrintService.h"
 #include "printing/Printouts.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -32,6 +33,47 @@ QImage Paint(const RecordedPage& page, const PageSetup& setup, double pixelsPerM
     QPainter painter(&image);
     PaintRecordedPage(painter, page, setup, pixelsPerMm);
     return image;
+}
+
+// The painter keeps the Qt font of the operation before; a page whose
+// operations change face, size, style, colour and angle in turn must paint
+// exactly as each operation painted by a painter of its own.
+TEST(PaintRecordedPage, AKeptFontPaintsAsAFreshOne)
+{
+    PageDocument doc;
+    PageCanvas& c = doc.Canvas();
+    const PrintFont fonts[] = {{QStringLiteral("Times New Roman"), 9, ColourBlack, 0, 0},
+                               {QStringLiteral("Times New Roman"), 9, ColourBlack, FontBold, 0},
+                               {QStringLiteral("Times New Roman"), 14, 0x0000FF, FontBold, 0},
+                               {QStringLiteral("Arial"), 14, 0x0000FF, FontItalic, 0},
+                               {QStringLiteral("Arial"), 14, ColourBlack, FontItalic, 900},
+                               {QStringLiteral("Tahoma"), 7, ColourBlack, FontUnderline, 0},
+                               {QStringLiteral("Tahoma"), 7, ColourBlack, 0, 0}};
+    double y = 5;
+    for (int round = 0; round < 2; ++round) {
+        for (const PrintFont& f : fonts) {
+            c.SetFont(f);
+            c.TextOut(10, y, QString::fromUtf8("Zażółć gęślą jaźń 12:45"));
+            c.TextBox(120, y, 180, y + 8, QStringLiteral("Plan lekcji"), TextBoxKind::Centred);
+            y += 9;
+        }
+    }
+    const PageSetup& setup = doc.Setup();
+    for (const double scale : {0.5, 2.0, 6.0}) {
+        const QImage kept = Paint(doc.Page(1), setup, scale);
+        QImage fresh(kept.size(), QImage::Format_RGB32);
+        fresh.fill(Qt::white);
+        QPainter painter(&fresh);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setRenderHint(QPainter::TextAntialiasing, true);
+        painter.fillRect(QRectF(0, 0, setup.PageWidth() * scale, setup.PageHeight() * scale), Qt::white);
+        for (const DrawOp& op : doc.Page(1).Ops) {
+            QPainterCanvas one(painter, scale);
+            one.Replay(op);
+        }
+        painter.end();
+        EXPECT_EQ(kept, fresh) << scale;
+    }
 }
 
 TEST(PageDocument, PagesClearAddAndChoose)
@@ -75,6 +117,70 @@ TEST(TextMeasurer, TheNamedFacesAreServedAndMeasureAlike)
     PrintFont turned = small;
     turned.Angle = 900;
     EXPECT_DOUBLE_EQ(m.TextWidth(turned, QStringLiteral("Matematyka")), w9) << "the angle does not change the width";
+}
+
+// Today's measuring, kept beside the measurer that sums advances: every
+// text shaped whole by Qt at the reference resolution.
+class ShapingMeasurer : public TextMeasurer {
+public:
+    double TextWidth(const PrintFont& font, const QString& text) const override
+    {
+        if (text.isEmpty())
+            return 0;
+        return QFontMetricsF(ToQFont(font, FontTextMeasurer::ReferenceDpi)).horizontalAdvance(text) * 25.4
+            / FontTextMeasurer::ReferenceDpi;
+    }
+    double TextHeight(const PrintFont& font) const override
+    {
+        return QFontMetricsF(ToQFont(font, FontTextMeasurer::ReferenceDpi)).height() * 25.4
+            / FontTextMeasurer::ReferenceDpi;
+    }
+};
+
+// The measurer sums the advances of the characters where the font's shaping
+// gives the same; it must give exactly what shaping the whole text gives:
+// for texts with ligatures (DejaVu's "fi", "fl", "ff", "ffi"), marks,
+// controls, a tab, characters the font lacks, characters outside Latin and
+// beyond the 16-bit range, in every face the printouts name, shape and
+// size, and so must the longest start before "..." at every limit.
+TEST(TextMeasurer, SummedWidthsAreExactlyTheShapedWidths)
+{
+    const QStringList texts = {
+        QString::fromUtf8("Przedmiot rozszerzony nr 7 z ćwiczeniami"), QString::fromUtf8("Wiśniewska-Brzęczyszczykiewicz"),
+        QStringLiteral("Geografia"), QStringLiteral("Filozofia"), QStringLiteral("offline effi ffl fj"),
+        QStringLiteral("1kl12  Matematyka"), QStringLiteral("s.A-117"), QStringLiteral("a\tb"),
+        QString::fromUtf8("e\u0301tude"), QString::fromUtf8("mi\u00ADna"), QString::fromUtf8("Zaj\u0119cia \u00A0 x"),
+        QString::fromUtf8("\u0416\u0443\u0440\u043D\u0430\u043B \u03A9\u03B2"), QString::fromUtf8("\u6F22\u5B57 abc"),
+        QString::fromUtf8("x \U0001F600 y"), QStringLiteral("W.A.V.E. ... fi..."), QStringLiteral("i"),
+        QString::fromUtf8("ŁÓDŹ żółć ĘĄŚŃ"), QStringLiteral("(3/4) 100% #7; \"a\" 'b' [c] {d} | e ~ f")};
+    const QStringList suffixes = {QStringLiteral("..."), QString(), QStringLiteral("fi")};
+    ShapingMeasurer shaping;
+    for (const QString& face : {QStringLiteral("Times New Roman"), QStringLiteral("Arial"), QStringLiteral("Tahoma"),
+                                QStringLiteral("Courier New")}) {
+        for (const int style : {0, FontBold | FontItalic}) {
+            for (const int size : {1, 9, 40}) {
+                const PrintFont font{face, size, ColourBlack, style, 0};
+                // A new measurer for each font and one kept across texts.
+                FontTextMeasurer summing;
+                for (int round = 0; round < 2; ++round) {
+                    for (const QString& text : texts) {
+                        const double exact = shaping.TextWidth(font, text);
+                        ASSERT_EQ(summing.TextWidth(font, text), exact)
+                            << face.toStdString() << " " << style << " " << size << " " << text.toStdString();
+                        for (const QString& suffix : suffixes) {
+                            for (double limit = -1; limit < exact + 6; limit += exact / 6 + 0.07) {
+                                ASSERT_EQ(summing.LongestStartBefore(font, text, suffix, limit),
+                                          shaping.LongestStartBefore(font, text, suffix, limit))
+                                    << face.toStdString() << " " << style << " " << size << " "
+                                    << text.toStdString() << " + " << suffix.toStdString() << " < " << limit;
+                            }
+                        }
+                    }
+                }
+                EXPECT_EQ(summing.TextHeight(font), shaping.TextHeight(font));
+            }
+        }
+    }
 }
 
 // The program's measurer without its kept fits: every probe measured again.

@@ -510,9 +510,12 @@ TEST_F(SerialDesignerUiTest, TheDataRangeNeedsClassesAndOpensTheStudentList)
     window->Data() = School();
     window->Data().PrintKind = PrintSerialDocuments;
     ModalScript modals;
-    modals.Then([](QWidget* w) {
+    modals.Then([&](QWidget* w) {
         auto* list = qobject_cast<Tunczniowie*>(w);
         ASSERT_NE(list, nullptr);
+        // Opened while the print options are up, the list stands above them.
+        EXPECT_TRUE(options->isVisible());
+        EXPECT_TRUE(list->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         list->ListBox1->item(0)->setSelected(true);
         list->ListBox1->item(1)->setSelected(true);
         list->BitBtn1->click(); // "Zamknij"

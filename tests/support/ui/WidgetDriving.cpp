@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTest>
 #include <QThread>
 #include <QWidget>
 #include <QWindow>
@@ -97,6 +98,31 @@ void SendSystemKey(QWidget* widget, QEvent::Type type, Qt::Key key, Qt::Keyboard
     QKeyEvent event(type, key, modifiers, scanCode, 0, 0, text, autoRepeat);
     event.setTimestamp(timestamp);
     QApplication::sendEvent(window, &event);
+}
+
+void SendWindowKeyClick(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text)
+{
+    QWindow* window = widget->window()->windowHandle();
+    if (!window) {
+        ADD_FAILURE() << "SendWindowKeyClick: the window is not shown";
+        return;
+    }
+    QTest::sendKeyEvent(QTest::Press, window, key, text, modifiers);
+    QTest::sendKeyEvent(QTest::Release, window, key, text, modifiers);
+}
+
+void SendWindowMouseClick(QWidget* widget, QPoint pos)
+{
+    QWidget* top = widget->window();
+    QWindow* window = top->windowHandle();
+    if (!window) {
+        ADD_FAILURE() << "SendWindowMouseClick: the window is not shown";
+        return;
+    }
+    const QPoint at = widget->mapTo(top, pos);
+    QTest::mouseMove(window, at);
+    QTest::mousePress(window, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at);
 }
 
 quint64 FreshKeyTime()

@@ -31,6 +31,10 @@ void SendKeyClick(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers 
 // key as a release and a press with one timestamp, not always flagged.
 void SendSystemKey(QWidget* widget, QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers,
                    quint64 timestamp, bool autoRepeat = false);
+// A key pressed and released as the window system gives it, `text` being
+// what the key types: to the top-level window of `widget`, the shortcuts
+// (the buttons' Alt+letter, the menus') tried first.
+void SendWindowKeyClick(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text);
 // A timestamp later than any given before, with room for a few seconds of
 // key events after it.
 quint64 FreshKeyTime();
@@ -40,6 +44,11 @@ quint64 FreshKeyTime();
 void SendMousePress(QWidget* widget, QPoint pos, Qt::MouseButton button = Qt::LeftButton);
 void SendMouseMove(QWidget* widget, QPoint pos, Qt::MouseButtons buttons = Qt::LeftButton);
 void SendMouseRelease(QWidget* widget, QPoint pos, Qt::MouseButton button = Qt::LeftButton);
+
+// The mouse moved to a point of `widget` and clicked there with the left
+// button, as the window system gives it: to the top-level window (a menu's
+// own), which finds the control under the point, with its grabs and popups.
+void SendWindowMouseClick(QWidget* widget, QPoint pos);
 
 // The texts of the shown labels of `window` that do not show whole at the
 // fonts of this system: narrower or lower than their text needs (wrapped

@@ -386,6 +386,80 @@ TEST(PlanCellPainting, PaintsEveryKindOfCellIntoAnImage)
     EXPECT_EQ(image.pixelColor(3 * 70 + 3, 18), plancolour::HeaderElective);
 }
 
+// Where subject and room fit apart, the room stands 6 pixels from the right
+// edge. A subject that centred over the cell would run into the room is
+// centred in the space left of the room instead, so the blank between them
+// shows ("Fizyka 115", never "Fizyka115"); one that would not stays centred
+// over the cell. The cell's ink is read column by column: the widest gap
+// inside it parts the subject from the room.
+TEST(PlanCellPainting, ASubjectKeepsClearOfItsRoom)
+{
+    struct Case {
+        const char* subject;
+        const char* room;
+        bool reaches; // centred over the cell, the subject would reach the room
+    };
+    const Case cases[] = {
+        {"Fizyka", " 115", true}, {"Z.P.T", " 111", true}, {"P. O.", " 112", true},
+        {"W.F. ch", " 93", true}, {"Fizyka", " 104", false}, {"WF", " 7", false},
+    };
+    constexpr int Height = 21, FontHeight = 13;
+    ClearKeptCellPaint();
+    PlanCellPainter cells;
+    for (const Case& c : cases) {
+        const QString subject = QString::fromUtf8(c.subject);
+        const QString room = QString::fromUtf8(c.room);
+        const int subjectWidth = cells.Measure(subject, FontHeight);
+        const int roomWidth = cells.Measure(room, FontHeight);
+        // The narrowest cell that keeps the room apart reaches it; one where
+        // the centred subject ends 4 pixels short of the room does not.
+        const int width = c.reaches ? cells.Measure(subject + QLatin1Char(' ') + room, FontHeight) + 15
+                                    : subjectWidth + 2 * roomWidth + 12 + 8;
+        ASSERT_EQ((width + subjectWidth) / 2 > width - 6 - roomWidth, c.reaches) << c.subject;
+
+        CellPaint paint;
+        paint.HasLesson = true;
+        paint.Fill = plancolour::Lesson;
+        paint.SubjectText = subject;
+        paint.RoomText = room;
+        paint.Ellipsis = QStringLiteral("...");
+        paint.LessonFontHeight = FontHeight;
+        QImage image(width, Height, QImage::Format_RGB32);
+        QPainter p(&image);
+        PaintPlanCell(p, QRect(0, 0, width, Height), paint);
+        p.end();
+
+        std::vector<bool> ink(width, false);
+        for (int x = 2; x < width - 2; ++x)
+            for (int y = 2; y < Height - 2; ++y)
+                ink[x] = ink[x] || image.pixelColor(x, y) != plancolour::Lesson;
+        int first = -1, last = -1, gapStart = -1, gapLength = 0;
+        for (int x = 0; x < width; ++x) {
+            if (!ink[x])
+                continue;
+            if (first < 0)
+                first = x;
+            else if (x - last - 1 > gapLength)
+                gapStart = last + 1, gapLength = x - last - 1;
+            last = x;
+        }
+        if (gapStart < 0) {
+            ADD_FAILURE() << c.subject << ": subject and room run together";
+            continue;
+        }
+        const int subjectLeft = first, subjectRight = gapStart; // ink in [left, right)
+        const int roomRight = last + 1;
+        const int roomStart = width - 6 - roomWidth; // the room text's left edge, its blank included
+        EXPECT_GE(gapLength, cells.Measure(QStringLiteral(" "), FontHeight)) << c.subject << ": a blank apart";
+        EXPECT_NEAR(roomRight, width - 6, 2) << c.subject << ": the room 6 pixels from the edge";
+        const int rightOfSubject = c.reaches ? roomStart - subjectRight : width - subjectRight;
+        EXPECT_NEAR(subjectLeft, rightOfSubject, 2)
+            << c.subject << (c.reaches ? ": centred left of the room" : ": centred over the cell");
+        EXPECT_LE(subjectRight, roomStart + 1) << c.subject;
+    }
+    ClearKeptCellPaint();
+}
+
 // A fitted text is kept for its cell size and font: painted first in a wider
 // cell or a smaller font, the same lesson still fits a narrow cell afterwards.
 // Narrow cells have no ellipsis: the fitted text is narrower than the cell
@@ -656,6 +730,8 @@ TEST(PlanCellPainting, KeptLessonFitsAreThoseOfEachRoom)
                                 << subject.toStdString() << '|' << room.toStdString() << ' ' << width << ' ' << height;
                             EXPECT_EQ(kept.RightAlign, fresh.RightAlign)
                                 << subject.toStdString() << '|' << room.toStdString() << ' ' << width << ' ' << height;
+                            EXPECT_EQ(kept.CentredSpan, fresh.CentredSpan)
+                                << subject.toStdString() << '|' << room.toStdString() << ' ' << width << ' ' << height;
                         }
     }
     ClearKeptCellPaint();
@@ -802,7 +878,9 @@ TEST(PlanCellPainting, AColdFramePaintsAsDrawingEveryTextWholeDoes)
                         const LessonTextLayout layout
                             = LayoutLessonText(texts.SubjectText, texts.RoomText, texts.Ellipsis, rect.width(),
                                                texts.LessonFontHeight, wholeWidth);
-                        p.drawText(rect, Qt::AlignCenter, layout.Centred);
+                        p.drawText(layout.CentredSpan > 0 ? QRect(rect.topLeft(), QSize(layout.CentredSpan, rect.height()))
+                                                          : rect,
+                                   Qt::AlignCenter, layout.Centred);
                         if (!layout.RightAlign.isEmpty())
                             p.drawText(rect.adjusted(0, 0, -6, 0), Qt::AlignRight | Qt::AlignVCenter,
                                        layout.RightAlign);
@@ -834,12 +912,70 @@ TEST_F(TimetablePageTest, ThePickersTeacherListKeepsTheSurnamesWithinItsWidth)
         const QString text = Tip()->TeacherRowText(row);
         EXPECT_LE(QFontMetrics(Tip()->TeacherRowFont(row)).horizontalAdvance(text) + 3, visible)
             << text.toStdString();
-        EXPECT_TRUE(text == Tip()->Teachers().Rows[row] || text.contains(QStringLiteral("...")) || row == 3)
+        EXPECT_TRUE(text == Tip()->Teachers().Rows[row] || text.contains(QStringLiteral("...")))
             << "whole, or cut with \"...\": " << text.toStdString();
     }
-    EXPECT_TRUE(Tip()->TeacherRowText(3).endsWith(QStringLiteral("Nauczycielski"))) << "the surname stays whole";
+    // The surname shows whole after "...", or, where only the surname itself
+    // would fit, its start with "...": a shortened name always shows "...".
+    const QString longest = Tip()->TeacherRowText(3);
+    EXPECT_TRUE(longest.endsWith(QStringLiteral("...Nauczycielski"))
+                || longest.endsWith(QStringLiteral("... Nauczycielski"))
+                || (longest.endsWith(QStringLiteral("...")) && longest.size() > 6
+                    && QStringLiteral("Nauczycielski").startsWith(longest.chopped(3))))
+        << longest.toStdString();
     EXPECT_TRUE(Tip()->TeacherRowText(1).endsWith(QStringLiteral("Nowak")));
     EXPECT_TRUE(Tip()->TeacherRowText(2).endsWith(QStringLiteral("Kowalski")));
+}
+
+// The picker's lists show each text whole or cut with "...", never cut by
+// the list's edge: the subject list's note, room symbols wider than the
+// number column, and a long name whose surname alone is all that fits.
+TEST_F(TimetablePageTest, ThePickersListsShowTheirTextsWholeOrWithAnEllipsis)
+{
+    test::SchoolFixture f = School();
+    f.Room(QStringLiteral("Sala gim."), 30, true, Maths).Room(QStringLiteral("J.ang"), 10);
+    f.Teacher(QString::fromUtf8("Żaneta"), QString::fromUtf8("Ćwierć-Łęcka"));
+    // 2a's two lessons of Maths are placed: its list holds the note.
+    f.Lesson(R, C2a, Maths).Lesson(R + 1, C2a, Maths);
+    ProjectData school = f.Build();
+    school.Teachers.last().Title = 5; // "dr "
+    Open(school);
+    auto within = [](const QString& text, const QFont& font, int width) {
+        return QFontMetrics(font).horizontalAdvance(text) <= width;
+    };
+
+    DoubleClick(C2a, R + 3);
+    ASSERT_TRUE(Tip()->isVisible());
+    ASSERT_EQ(Tip()->Subjects().Rows, QStringList{QString::fromUtf8("Przedmioty zostały ustalone.")});
+    const QString note = Tip()->SubjectRowText(0);
+    EXPECT_TRUE(within(note, Tip()->font(), Tip()->StringGrid1->viewport()->width() - 3)) << note.toStdString();
+    EXPECT_TRUE(note == Tip()->Subjects().Rows[0] || note.endsWith(QStringLiteral("...")))
+        << "whole, or cut with \"...\": " << note.toStdString();
+    Tip()->SpeedButton15->click();
+
+    DoubleClick(C1a, R + 3);
+    ASSERT_TRUE(Tip()->isVisible());
+    StringGrid* rooms = Tip()->StringGrid2;
+    EXPECT_LE(rooms->ColWidth(0) + rooms->ColWidth(1), rooms->viewport()->width()) << "both columns in view";
+    QStringList symbols;
+    for (int row = 0; row < Tip()->Rooms().Rows.size(); ++row) {
+        for (int column = 0; column < 2; ++column) {
+            const QString text = Tip()->RoomRowText(row, column);
+            EXPECT_TRUE(within(text, Tip()->RoomRowFont(row), rooms->ColWidth(column) - 3))
+                << row << ' ' << column << ' ' << text.toStdString();
+        }
+        symbols << Tip()->RoomRowText(row, 0);
+    }
+    EXPECT_TRUE(symbols.contains(QStringLiteral("Sala gim."))) << symbols.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(symbols.contains(QStringLiteral("J.ang!"))) << "too small for 1a's 20: "
+                                                          << symbols.join(QLatin1Char('|')).toStdString();
+
+    const int teachers = Tip()->StringGrid3->RowCount();
+    ASSERT_EQ(teachers, 4);
+    const QString name = Tip()->TeacherRowText(teachers - 1);
+    EXPECT_TRUE(name.contains(QStringLiteral("..."))) << "shortened with \"...\": " << name.toStdString();
+    EXPECT_TRUE(within(name, Tip()->TeacherRowFont(teachers - 1), Tip()->StringGrid3->viewport()->width() - 3))
+        << name.toStdString();
 }
 
 TEST_F(TimetablePageTest, EscInThePickerGivesTheKeyboardBackToTheGrid)
