@@ -5,6 +5,7 @@
 #include "school/SchoolData.h"
 #include "school/TextHelpers.h"
 #include "school/Win1250.h"
+#include "timetable/PlanAccess.h"
 #include "timetable/PlanModel.h"
 
 #include <QHash>
@@ -151,7 +152,7 @@ bool InsertEntryAfterSelected(ProjectData& d, bool addingElective)
         ShowMessageOk(LimitText(MaxClassesPerCohort, " klas."));
         return false;
     }
-    if (PlanColumnOf(d, s, p) < 0) {
+    if (plan::ColumnOfClass(d, s, p) < 0) {
         ShowMessageOk(NoPlanForInsert);
         return false;
     }
@@ -237,15 +238,6 @@ StructureButtons StructureButtonStates(const ProjectData& d)
 const Tklasa* SelectedEntry(const ProjectData& d)
 {
     return ValidSelection(d) ? &d.Cohorts[d.CurrentCohort - 1][d.CurrentClass - 1] : nullptr;
-}
-
-int PlanColumnOf(const ProjectData& d, int cohort, int classIndex)
-{
-    for (qsizetype i = 0; i < d.PlanColumns.size(); ++i) {
-        if (d.PlanColumns[i].Cohort == cohort && d.PlanColumns[i].ClassIndex == classIndex)
-            return int(i);
-    }
-    return -1;
 }
 
 QString NextClassSymbol(const QString& symbol)
@@ -385,7 +377,7 @@ bool DeleteSelectedEntry(ProjectData& d)
         return false;
     const int s = d.CurrentCohort;
     const int e = d.CurrentClass;
-    if (PlanColumnOf(d, s, e) < 0) {
+    if (plan::ColumnOfClass(d, s, e) < 0) {
         ShowMessageOk(NoPlanForDelete);
         return false;
     }
@@ -438,7 +430,7 @@ bool DeleteCohortAndOlder(ProjectData& d)
     bool withStudents = false;
     for (int k = s; k <= d.Cohorts.size(); ++k) {
         for (int l = 1; l <= d.Cohorts[k - 1].size(); ++l) {
-            if (PlanColumnOf(d, k, l) < 0) {
+            if (plan::ColumnOfClass(d, k, l) < 0) {
                 ShowMessageOk(NoPlanForDelete);
                 return false;
             }

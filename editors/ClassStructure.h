@@ -38,8 +38,6 @@ StructureButtons StructureButtonStates(const ProjectData& d);
 // The selected entry, or nullptr when the selection names none.
 const Tklasa* SelectedEntry(const ProjectData& d);
 
-// The plan column of entry (cohort, classIndex), both from 1; -1 when none.
-int PlanColumnOf(const ProjectData& d, int cohort, int classIndex);
 
 // The next symbol of a class copied after another: the last character
 // takes the next Windows-1250 code (a character at the end of the code page

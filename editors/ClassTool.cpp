@@ -3,6 +3,7 @@
 #include "editors/SubjectDeletion.h"
 #include "school/Messages.h"
 #include "school/SchoolData.h"
+#include "school/SchoolNames.h"
 #include "school/TextHelpers.h"
 #include "timetable/PlanAccess.h"
 
@@ -12,11 +13,6 @@
 namespace quib {
 
 namespace {
-
-QString U(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 using plan::CellAt;
 
@@ -60,17 +56,7 @@ const Tklasa* MemberClassOf(const ProjectData& d, qint32 code)
 
 } // namespace
 
-const std::array<const char*, 11> OrdinalWords = {
-    "pierwszych", "drugich", "trzecich", "czwartych", "piątych", "szóstych",
-    "siódmych", "ósmych", "dziewiątych", "dziesiątych", "stych",
-};
-
-QString ElectiveSubtitle(int cohort)
-{
-    if (cohort >= 1 && cohort <= 10)
-        return U("dla klas ") + U(OrdinalWords[size_t(cohort - 1)]);
-    return U("dla klas ") + QString::number(cohort) + U("-stych");
-}
+QString ElectiveSubtitle(int cohort) { return QStringLiteral("dla klas ") + CohortOrdinal(cohort); }
 
 Tklasa* EntryAt(ProjectData& d, int cohort, int classIndex)
 {
@@ -102,7 +88,7 @@ QString ToolSchoolText(const ProjectData& d, const Tklasa& entry)
         return school <= MaxComplexSchools ? d.SchoolInfo.Schools[size_t(school - 1)].str() : QString();
     }
     const QString name = d.SchoolInfo.Name.str();
-    return name.isEmpty() ? U("Szkoła bez nazwy") : name;
+    return name.isEmpty() ? QStringLiteral("Szkoła bez nazwy") : name;
 }
 
 // --- class panel ---
@@ -120,12 +106,12 @@ bool SymbolNeedsRestore(const QString& text)
 
 QString ReservedProfileMessage()
 {
-    return U("Ten profil jest zarezerwowany i nie można go przyporządkować żadnej z klas.");
+    return QStringLiteral("Ten profil jest zarezerwowany i nie można go przyporządkować żadnej z klas.");
 }
 
 QString TooManyProfilesMessage()
 {
-    return U("Maksymalna ilość przypisanych profili do klasy nie może być większa od 32.");
+    return QStringLiteral("Maksymalna ilość przypisanych profili do klasy nie może być większa od 32.");
 }
 
 ProfileTickResult StoreClassProfiles(ProjectData& d, int focused, const QList<bool>& ticked)
@@ -153,7 +139,7 @@ ProfileTickResult StoreClassProfiles(ProjectData& d, int focused, const QList<bo
 
 QString DuplicateProfileOrQualificationMessage()
 {
-    return U("Wpisana nazwa profilu/kwalifikacji już istnieje. Wprowadź inną nazwę.");
+    return QStringLiteral("Wpisana nazwa profilu/kwalifikacji już istnieje. Wprowadź inną nazwę.");
 }
 
 void AppendNewSubject(ProjectData& d, const QString& name)
@@ -171,7 +157,7 @@ namespace {
 int AddNamedProfile(ProjectData& d, const QString& caption)
 {
     QString name;
-    InputQueryDefault(caption, U("Wprowadź nazwę nowego profilu"), QString(), name);
+    InputQueryDefault(caption, QStringLiteral("Wprowadź nazwę nowego profilu"), QString(), name);
     if (name.isEmpty())
         return -1;
     if (FindSubjectByName(d, name) >= 0) {
@@ -186,12 +172,12 @@ int AddNamedProfile(ProjectData& d, const QString& caption)
 
 int AddClassProfile(ProjectData& d)
 {
-    return AddNamedProfile(d, U("Nowy profil klasy"));
+    return AddNamedProfile(d, QStringLiteral("Nowy profil klasy"));
 }
 
 int AddTeacherProfile(ProjectData& d)
 {
-    return AddNamedProfile(d, U("Nowy profil/kwalifikacje nauczyciela "));
+    return AddNamedProfile(d, QStringLiteral("Nowy profil/kwalifikacje nauczyciela "));
 }
 
 bool RenameClassProfile(ProjectData& d, int item)
@@ -201,7 +187,8 @@ bool RenameClassProfile(ProjectData& d, int item)
     Tprzedmiot& s = d.Subjects[item];
     const QString old = s.ShortName.str();
     QString name;
-    InputQueryDefault(U("Zmień nazwę profilu klasy"), U("Wprowadź nową nazwę dla zaznaczonego profilu"), old, name);
+    InputQueryDefault(QStringLiteral("Zmień nazwę profilu klasy"),
+                      QStringLiteral("Wprowadź nową nazwę dla zaznaczonego profilu"), old, name);
     if (name.isEmpty())
         return false;
     name = name.left(80);
@@ -209,7 +196,7 @@ bool RenameClassProfile(ProjectData& d, int item)
     s.ShortName = QString();
     if (FindSubjectByName(d, name) >= 0) {
         s.ShortName = old;
-        ShowMessageOk(U("Wpisana nazwa profilu już istnieje. Wprowadź inną nazwę."));
+        ShowMessageOk(QStringLiteral("Wpisana nazwa profilu już istnieje. Wprowadź inną nazwę."));
         return false;
     }
     s.ShortName = name;
@@ -221,11 +208,12 @@ bool DeleteProfileOrQualification(ProjectData& d, int item, SubjectListNotifier*
     if (item < 0 || item >= d.Subjects.size())
         return false;
     if (item == 0) {
-        ShowMessageOk(U("Nie można usunąć tej pozycji ponieważ, każdy z nauczycieli powinien mieć możliwość "
-                        "prowadzenia Godziny Wychowawczej z klasą, którą prowadzi."));
+        ShowMessageOk(
+            QStringLiteral("Nie można usunąć tej pozycji ponieważ, każdy z nauczycieli powinien mieć możliwość "
+                           "prowadzenia Godziny Wychowawczej z klasą, którą prowadzi."));
         return false;
     }
-    if (AskYesNo(U("Czy na pewno chcesz usunąć profil/kwalifikacje z powyższej listy?")) != AnswerFirst)
+    if (AskYesNo(QStringLiteral("Czy na pewno chcesz usunąć profil/kwalifikacje z powyższej listy?")) != AnswerFirst)
         return false;
     DeleteSubject(d, item, notifier);
     return true;
@@ -273,27 +261,22 @@ std::optional<QString> AskElectiveSymbol(const ProjectData& d, const QString& cu
 {
     for (;;) {
         QString typed;
-        InputQueryDefault(U("Nowy fakultet - grupa"), U("Wprowadź symbol fakultetu"), current, typed);
+        InputQueryDefault(QStringLiteral("Nowy fakultet - grupa"), QStringLiteral("Wprowadź symbol fakultetu"), current,
+                          typed);
         const QString symbol = typed.left(MaxClassSymbol);
         if (symbol.isEmpty() || symbol == current)
             return std::nullopt;
         if (!ElectiveNameExists(d, symbol))
             return symbol;
-        ShowMessageOk(U("Fakultet o nazwie ") + symbol + U(" już istniej wprowadź inną nazwę."));
+        ShowMessageOk(QStringLiteral("Fakultet o nazwie ") + symbol
+                      + QStringLiteral(" już istniej wprowadź inną nazwę."));
     }
 }
 
 int FindEntryColumn(const ProjectData& d, int cohort, int classIndex, bool elective)
 {
-    const int classColumns = int(std::clamp<qsizetype>(d.ClassColumnCount, 0, d.PlanColumns.size()));
-    const int first = elective ? classColumns : 0;
-    const int end = elective ? int(d.PlanColumns.size()) : classColumns;
-    int found = -1;
-    for (int c = first; c < end; ++c) {
-        if (d.PlanColumns[c].Cohort == cohort && d.PlanColumns[c].ClassIndex == classIndex)
-            found = c;
-    }
-    return found;
+    return plan::ColumnOfClass(d, cohort, classIndex,
+                               elective ? plan::ColumnRange::ElectiveColumns : plan::ColumnRange::ClassColumns);
 }
 
 bool ChangeElectiveKind(ProjectData& d, int cohort, int classIndex, int item)
@@ -303,7 +286,7 @@ bool ChangeElectiveKind(ProjectData& d, int cohort, int classIndex, int item)
         return false;
     const int column = FindEntryColumn(d, cohort, classIndex, true);
     if (column < 0) {
-        ShowMessageOk(U("Plan nie został przygotowany do zmiany profilu."));
+        ShowMessageOk(QStringLiteral("Plan nie został przygotowany do zmiany profilu."));
         return false;
     }
     bool placed = false;
@@ -314,8 +297,9 @@ bool ChangeElectiveKind(ProjectData& d, int cohort, int classIndex, int item)
         }
     }
     if (placed && item == 0
-        && AskYesNo(U("Zmiana profilu spowoduje usunięcie z planu lekcji zaznaczonego fakultetu. Czy chcesz "
-                      "kontynuować?"))
+        && AskYesNo(
+               QStringLiteral("Zmiana profilu spowoduje usunięcie z planu lekcji zaznaczonego fakultetu. Czy chcesz "
+                              "kontynuować?"))
             != AnswerFirst)
         return false;
     // Every lesson of the group follows its kind, wherever it stands.
@@ -348,7 +332,7 @@ MemberRow ElectiveMemberRow(const ProjectData& d, const Tklasa& group, int membe
 
 QString MemberCountText(qint32 count)
 {
-    return U("Liczba uczniów:") + QString::number(count);
+    return QStringLiteral("Liczba uczniów:") + QString::number(count);
 }
 
 qint32 SumElectiveMembers(const ProjectData& d, Tklasa& group)
@@ -365,15 +349,16 @@ qint32 SumElectiveMembers(const ProjectData& d, Tklasa& group)
 std::optional<qint32> AskMemberStudentCount(qint32 bound, const QString& defaultText)
 {
     for (;;) {
-        const qint32 typed = ParseNonNegativeInt(
-            AskNumber(U("Wpisz ile uczniów z tej klasy ma zostać przypisanych do fakultetu:"), defaultText));
+        const qint32 typed = ParseNonNegativeInt(AskNumber(
+            QStringLiteral("Wpisz ile uczniów z tej klasy ma zostać przypisanych do fakultetu:"), defaultText));
         if (typed == AskNumberCancelled)
             return std::nullopt;
         if (typed == 0 || typed == NotANumber)
             continue;
         if (typed > bound) {
-            ShowMessageOk(U("Nie można przypisać tylu uczniów ponieważ w wybranej klasie znajduję się ich tylko ")
-                          + QString::number(bound));
+            ShowMessageOk(
+                QStringLiteral("Nie można przypisać tylu uczniów ponieważ w wybranej klasie znajduję się ich tylko ")
+                + QString::number(bound));
             continue;
         }
         return typed;
@@ -383,7 +368,7 @@ std::optional<qint32> AskMemberStudentCount(qint32 bound, const QString& default
 bool CanAddMember(const Tklasa& group)
 {
     if (group.CurriculumCount >= MaxMembers) {
-        ShowMessageOk(U("Nie można przypisać więcej niż 128 klas do jednego fakultetu."));
+        ShowMessageOk(QStringLiteral("Nie można przypisać więcej niż 128 klas do jednego fakultetu."));
         return false;
     }
     return true;
@@ -394,7 +379,7 @@ bool RemoveElectiveMember(Tklasa& group, int member)
     const int count = MemberCount(group);
     if (member < 0 || member >= count)
         return false;
-    if (AskYesNo(U("Czy na pewno chcesz usunąć z listy zaznaczoną pozycję?")) != AnswerFirst)
+    if (AskYesNo(QStringLiteral("Czy na pewno chcesz usunąć z listy zaznaczoną pozycję?")) != AnswerFirst)
         return false;
     for (int i = member; i + 1 < count; ++i) {
         group.Curriculum[size_t(i)] = group.Curriculum[size_t(i + 1)];
@@ -408,7 +393,7 @@ bool RemoveElectiveMember(Tklasa& group, int member)
 
 bool ClearElectiveMembers(Tklasa& group)
 {
-    if (AskYesNo(U("Czy na pewno chcesz wyczyścić całą listę?")) != AnswerFirst)
+    if (AskYesNo(QStringLiteral("Czy na pewno chcesz wyczyścić całą listę?")) != AnswerFirst)
         return false;
     group.CurriculumCount = 0;
     return true;
@@ -439,7 +424,7 @@ MemberPickResult AddPickedMember(ProjectData& d, int groupCohort, int groupClass
         return MemberPickResult::Cancelled;
     const qint32 code = MemberCode(pickedCohort, pickedClass);
     if (HasMember(*group, code)) {
-        ShowMessageOk(U("Wybrana klasa jest już przypisana do tego fakultetu."));
+        ShowMessageOk(QStringLiteral("Wybrana klasa jest już przypisana do tego fakultetu."));
         return MemberPickResult::AlreadyMember;
     }
     if (!CanAddMember(*group))
@@ -450,7 +435,7 @@ MemberPickResult AddPickedMember(ProjectData& d, int groupCohort, int groupClass
     const int groupColumn = FindEntryColumn(d, groupCohort, groupClass, true);
     const int pickedColumn = FindEntryColumn(d, pickedCohort, pickedClass, false);
     if (groupColumn < 0 || pickedColumn < 0) {
-        ShowMessageOk(U("Plan nie został przygotowany do dodania klasy."));
+        ShowMessageOk(QStringLiteral("Plan nie został przygotowany do dodania klasy."));
         return MemberPickResult::NoPlanColumn;
     }
 
@@ -458,11 +443,12 @@ MemberPickResult AddPickedMember(ProjectData& d, int groupCohort, int groupClass
     bool refusedByOtherGroup = false;
     const int hour = PlacedRow(d, groupColumn);
     if (hour >= 0 && HasWeekOneLesson(d, hour, pickedColumn)) {
-        if (AskYesNo(U("Wybrana klasa ma zajęcia o tej samej godzinie co fakultet.") + QLatin1Char('\n')
-                     + U("Czy chcesz chwilowo usunąć fakultet z planu lekcji i dodać tą klasę do fakultetu?"))
+        if (AskYesNo(
+                QStringLiteral("Wybrana klasa ma zajęcia o tej samej godzinie co fakultet.") + QLatin1Char('\n')
+                + QStringLiteral("Czy chcesz chwilowo usunąć fakultet z planu lekcji i dodać tą klasę do fakultetu?"))
             == AnswerFirst) {
             CellAt(d, hour, groupColumn)->Weeks[1].Subject = 0;
-            ShowMessageOk(U("Fakultet został usunięty z planu lekcji."));
+            ShowMessageOk(QStringLiteral("Fakultet został usunięty z planu lekcji."));
         } else {
             refusedByAnswer = true;
         }
@@ -476,10 +462,11 @@ MemberPickResult AddPickedMember(ProjectData& d, int groupCohort, int groupClass
             const Tklasa* other = EntryAt(d, column.Cohort, column.ClassIndex);
             if (!other || !HasMember(*other, code))
                 continue;
-            ShowMessageOk(U("Nie można przypisać klasy do tego fakultetu, ponieważ jest ona przypisana do innego "
-                            "fakultetu o nazwie: ")
-                          + other->Symbol.str() + U(" kl.") + QString::number(column.Cohort)
-                          + U(" ,który jest prowadzony o tej samej godzinie."));
+            ShowMessageOk(
+                QStringLiteral("Nie można przypisać klasy do tego fakultetu, ponieważ jest ona przypisana do innego "
+                               "fakultetu o nazwie: ")
+                + other->Symbol.str() + QStringLiteral(" kl.") + QString::number(column.Cohort)
+                + QStringLiteral(" ,który jest prowadzony o tej samej godzinie."));
             refusedByOtherGroup = true;
         }
     }
@@ -487,7 +474,7 @@ MemberPickResult AddPickedMember(ProjectData& d, int groupCohort, int groupClass
         // The lesson taken out on the user's yes stays out: the user was told
         // so, and the plan check shows the group as not placed.
         if (!refusedByOtherGroup)
-            ShowMessageOk(U("Wybrana klasa nie została dodana do fakultetu."));
+            ShowMessageOk(QStringLiteral("Wybrana klasa nie została dodana do fakultetu."));
         return MemberPickResult::Refused;
     }
     const int at = MemberCount(*group);
@@ -504,7 +491,8 @@ bool ChangeRangeSchool(ProjectData& d, const ClassMapState& s, int item)
 {
     if (item <= 0)
         return false;
-    if (AskYesNo(U("Czy na pewno chcesz zmienić dla zaznaczonych klas szkołę do której należą?")) != AnswerFirst)
+    if (AskYesNo(QStringLiteral("Czy na pewno chcesz zmienić dla zaznaczonych klas szkołę do której należą?"))
+        != AnswerFirst)
         return false;
     for (int c = 1; c <= d.Cohorts.size(); ++c) {
         if (c < s.ClassRangeMinCohort || c > s.ClassRangeMaxCohort)

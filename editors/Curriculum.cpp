@@ -7,17 +7,13 @@
 #include "records/StudentOps.h"
 #include "school/Messages.h"
 #include "school/SchoolData.h"
+#include "timetable/PlanAccess.h"
 
 #include <algorithm>
 
 namespace quib {
 
 namespace {
-
-QString U(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 bool ValidRow(const CurriculumDraft& draft, int row)
 {
@@ -26,7 +22,7 @@ bool ValidRow(const CurriculumDraft& draft, int row)
 
 QString DuplicateSubjectMessage()
 {
-    return U("Wpisana nazwa przedmiotu już istnieje. Wprowadź inną nazwę.");
+    return QStringLiteral("Wpisana nazwa przedmiotu już istnieje. Wprowadź inną nazwę.");
 }
 
 } // namespace
@@ -49,7 +45,7 @@ CurriculumDraft OpenCurriculumDraft(const ProjectData& d, const Tklasa& entry)
 
 QString TooManySubjectsMessage()
 {
-    return U("Maksymalna ilość przypisanych przedmiotow do klasy nie może być większa od 128.");
+    return QStringLiteral("Maksymalna ilość przypisanych przedmiotow do klasy nie może być większa od 128.");
 }
 
 void StoreTickedSubjects(const ProjectData&, Tklasa& entry, const CurriculumDraft& draft)
@@ -114,13 +110,14 @@ qint32 CurriculumTotal(const CurriculumDraft& draft)
 
 QString CurriculumTotalText(const CurriculumDraft& draft)
 {
-    return QString::number(CurriculumTotal(draft)) + U(" godz.");
+    return QString::number(CurriculumTotal(draft)) + QStringLiteral(" godz.");
 }
 
 int AddCurriculumSubject(ProjectData& d, CurriculumDraft& draft)
 {
     QString name;
-    InputQueryDefault(U("Nowy przedmiot"), U("Wprowadź nazwę nowego przedmiotu"), QString(), name);
+    InputQueryDefault(QStringLiteral("Nowy przedmiot"), QStringLiteral("Wprowadź nazwę nowego przedmiotu"), QString(),
+                      name);
     if (name.isEmpty())
         return -1;
     if (FindSubjectByName(d, name) >= 0) {
@@ -140,7 +137,8 @@ bool RenameCurriculumSubject(ProjectData& d, int row)
     Tprzedmiot& s = d.Subjects[row];
     const QString old = s.ShortName.str();
     QString name;
-    InputQueryDefault(U("Zmiana nazwy przedmiotu"), U("Wprowadź nazwę dla wybranego przedmiotu"), old, name);
+    InputQueryDefault(QStringLiteral("Zmiana nazwy przedmiotu"),
+                      QStringLiteral("Wprowadź nazwę dla wybranego przedmiotu"), old, name);
     if (name.isEmpty())
         return false;
     // Here a name that another subject has is taken too; the profile editor
@@ -157,7 +155,7 @@ bool DeleteCurriculumSubject(ProjectData& d, CurriculumDraft& draft, int row, Su
         ShowMessageOk(FormPeriodDeleteMessage());
         return false;
     }
-    if (AskYesNo(U("Czy na pewno chcesz usunąć przedmiot z powyższej listy?")) != AnswerFirst)
+    if (AskYesNo(QStringLiteral("Czy na pewno chcesz usunąć przedmiot z powyższej listy?")) != AnswerFirst)
         return false;
     if (ValidRow(draft, row)) {
         draft.CurriculumHoursDraft.removeAt(row);
@@ -214,20 +212,17 @@ bool AcceptCurriculum(ProjectData& d, int cohort, int classIndex, const Curricul
         ++entry->CurriculumCount;
     }
 
-    int column = -1;
-    for (int c = 0; c < d.PlanColumns.size(); ++c) {
-        if (d.PlanColumns[c].Cohort == cohort && d.PlanColumns[c].ClassIndex == classIndex)
-            column = c;
-    }
+    const int column = plan::ColumnOfClass(d, cohort, classIndex);
     if (column < 0) {
-        ShowMessageOk(U("Nie można zmienić programu nauczania, ponieważ plan nie został przygotowany!"));
+        ShowMessageOk(QStringLiteral("Nie można zmienić programu nauczania, ponieważ plan nie został przygotowany!"));
         return false;
     }
 
     const QList<PlanSlot> surplus = SurplusLessons(d, *entry, column);
     if (!surplus.isEmpty()) {
-        if (AskYesNo(U("Zmiana programu nauczania dla klasy związane jest z usunięciem z planu lekcji niektórych "
-                       "przedmiotów (tylko w obrębie klasy). Czy chcesz kontynuować?"))
+        if (AskYesNo(QStringLiteral(
+                "Zmiana programu nauczania dla klasy związane jest z usunięciem z planu lekcji niektórych "
+                "przedmiotów (tylko w obrębie klasy). Czy chcesz kontynuować?"))
             != AnswerFirst)
             return false;
         for (const PlanSlot& slot : surplus)

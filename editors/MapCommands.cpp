@@ -10,14 +10,9 @@ namespace quib {
 
 namespace {
 
-QString Utf8(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
 QString NameTakenMessage()
 {
-    return Utf8("Budynek o takiej nazwie już istnieje, wpisz inną nazwę dla budynku.");
+    return QStringLiteral("Budynek o takiej nazwie już istnieje, wpisz inną nazwę dla budynku.");
 }
 
 const QString MapWindowSetting = QStringLiteral("MapaPE");
@@ -58,11 +53,11 @@ const Tmapa* ChosenMap(const ProjectData& d)
 bool AddMapCommand(ProjectData& d)
 {
     if (d.SchoolMaps.size() >= MaxSchoolMaps) {
-        ShowMessageOk(Utf8("Maksymalna liczba planów (map budynków) nie może być większa od 64."));
+        ShowMessageOk(QStringLiteral("Maksymalna liczba planów (map budynków) nie może być większa od 64."));
         return false;
     }
     QString name;
-    if (!InputQueryDefault(Utf8("Nowy budynek"), Utf8("Wprowadź nazwę budynku"), QString(), name)
+    if (!InputQueryDefault(QStringLiteral("Nowy budynek"), QStringLiteral("Wprowadź nazwę budynku"), QString(), name)
         || name.isEmpty())
         return false;
     if (MapNameExists(d, name)) {
@@ -82,7 +77,7 @@ bool RenameMapCommand(ProjectData& d)
         return false;
     const QString current = m->Name.str();
     QString name;
-    InputQueryDefault(Utf8("Zmień nazwę"), Utf8("Wprowadź nową nazwę"), current, name);
+    InputQueryDefault(QStringLiteral("Zmień nazwę"), QStringLiteral("Wprowadź nową nazwę"), current, name);
     if (name.isEmpty() || name == current)
         return false;
     // The plan itself takes part: a change of letter case alone is refused.
@@ -98,7 +93,7 @@ bool DeleteMapCommand(ProjectData& d)
 {
     if (!HasChosenMap(d))
         return false;
-    if (AskYesNo(Utf8("Czy na pewno chcesz usunąć zaznaczony plan budynku?")) != AnswerFirst)
+    if (AskYesNo(QStringLiteral("Czy na pewno chcesz usunąć zaznaczony plan budynku?")) != AnswerFirst)
         return false;
     const qint32 index = d.CurrentMapIndex;
     DeleteMap(d, index);
@@ -109,9 +104,9 @@ bool DeleteMapCommand(ProjectData& d)
 
 bool DeleteAllMapsCommand(ProjectData& d)
 {
-    if (AskYesNo(Utf8("Czy na pewno chcesz usunąć wsystkie plany(mapy) budynków?")) != AnswerFirst)
+    if (AskYesNo(QStringLiteral("Czy na pewno chcesz usunąć wsystkie plany(mapy) budynków?")) != AnswerFirst)
         return false;
-    if (AskYesNo(Utf8("Wszystkie plany (mapy) zostaną bezpowrotnie usunięte. Czy chcesz kontynuować?"))
+    if (AskYesNo(QStringLiteral("Wszystkie plany (mapy) zostaną bezpowrotnie usunięte. Czy chcesz kontynuować?"))
         != AnswerFirst)
         return false;
     d.SchoolMaps.clear();
@@ -123,7 +118,7 @@ bool ClearMapCommand(ProjectData& d)
 {
     if (!HasChosenMap(d))
         return false;
-    if (AskYesNo(Utf8("Czy na pewno chcesz wyczyścić bieżący plan(mapę)?")) != AnswerFirst)
+    if (AskYesNo(QStringLiteral("Czy na pewno chcesz wyczyścić bieżący plan(mapę)?")) != AnswerFirst)
         return false;
     Tmapa& m = d.SchoolMaps[d.CurrentMapIndex];
     m.Elements.clear();
@@ -162,7 +157,7 @@ bool ImportReplaceChosenCommand(ProjectData& d, const QString& programFolder)
 {
     if (!HasChosenMap(d))
         return false;
-    if (AskYesNo(Utf8("Importowanie planu dla tej pozycji spowoduje zastąpienie istniejącej mapy (planu). "
+    if (AskYesNo(QStringLiteral("Importowanie planu dla tej pozycji spowoduje zastąpienie istniejącej mapy (planu). "
                       "Czy chcesz kontynuować?"))
         != AnswerFirst)
         return false;
@@ -185,7 +180,7 @@ bool ImportAppendCommand(ProjectData& d, const QString& programFolder)
 
 bool ImportReplaceAllCommand(ProjectData& d, const QString& programFolder)
 {
-    if (AskYesNo(Utf8("Importowanie całego planu spowoduje zastąpienie istniejących map (planów). "
+    if (AskYesNo(QStringLiteral("Importowanie całego planu spowoduje zastąpienie istniejących map (planów). "
                       "Czy chcesz kontynuować?"))
         != AnswerFirst)
         return false;
@@ -201,7 +196,7 @@ MapWindowMode ReadMapWindowMode()
 {
     MapWindowMode mode;
     mode.Maximised = ReadSetting(MapWindowSetting) != QLatin1String("1");
-    mode.SizeCaption = mode.Maximised ? Utf8("&Okno") : Utf8("&Pełny ekren");
+    mode.SizeCaption = mode.Maximised ? QStringLiteral("&Okno") : QStringLiteral("&Pełny ekren");
     return mode;
 }
 
@@ -214,8 +209,8 @@ void ToggleMapWindowModeSetting()
 QString MapListAreaLine(const Tmapa& m)
 {
     if (m.Areas.isEmpty())
-        return Utf8("Brak pomieszczeń");
-    return Utf8("Liczba pomieszczeń ") + QString::number(m.Areas.size());
+        return QStringLiteral("Brak pomieszczeń");
+    return QStringLiteral("Liczba pomieszczeń ") + QString::number(m.Areas.size());
 }
 
 } // namespace quib

@@ -3,6 +3,7 @@
 #include "school/SchoolData.h"
 #include "school/TextHelpers.h"
 #include "school/TimeOfDay.h"
+#include "timetable/PlanAccess.h"
 #include "timetable/PlanModel.h"
 
 #include <algorithm>
@@ -11,11 +12,6 @@
 namespace quib {
 
 namespace {
-
-QString Utf8(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 constexpr int MaxQualificationNameLength = 80;
 
@@ -76,7 +72,8 @@ void RenumberTeacherReference(qint32& reference, qint32 deleted)
 
 QStringList TeacherSortModeNames()
 {
-    return {Utf8("Tytułu"), Utf8("Nazwiska"), Utf8("Imienia"), Utf8("Kwalifikacji")};
+    return {QStringLiteral("Tytułu"), QStringLiteral("Nazwiska"), QStringLiteral("Imienia"),
+            QStringLiteral("Kwalifikacji")};
 }
 
 void SortTeachers(ProjectData& d, int mode)
@@ -117,18 +114,11 @@ void SortTeachers(ProjectData& d, int mode)
     }
 }
 
-QString TeacherTitleText(int title)
-{
-    if (title < 0 || title >= int(TeacherTitles.size()))
-        return {};
-    return Utf8(TeacherTitles[std::size_t(title)]);
-}
-
 QStringList TeacherTitleTexts()
 {
     QStringList titles;
     for (const char* title : TeacherTitles)
-        titles.append(Utf8(title));
+        titles.append(QString::fromUtf8(title));
     return titles;
 }
 
@@ -140,17 +130,18 @@ QString TeacherListName(const Tnauczyciel& t, bool surnameFirst)
 
 QString TeacherSeniorityText(const Tnauczyciel& t)
 {
-    return Utf8("Staż pracy (w latach): ") + QString::number(t.Seniority);
+    return QStringLiteral("Staż pracy (w latach): ") + QString::number(t.Seniority);
 }
 
 QString TeacherLimitMessage()
 {
-    return Utf8("Nie można wprowadzić więcej niż ") + QString::number(MaxTeachers) + Utf8(" nauczycieli.");
+    return QStringLiteral("Nie można wprowadzić więcej niż ") + QString::number(MaxTeachers)
+        + QStringLiteral(" nauczycieli.");
 }
 
 QString MissingTeacherNameMessage()
 {
-    return Utf8("Wprowadź imię i nazwisko nauczyciela.");
+    return QStringLiteral("Wprowadź imię i nazwisko nauczyciela.");
 }
 
 Tnauczyciel NewTeacher(int title, const QString& firstName, const QString& surname)
@@ -202,18 +193,19 @@ void DeleteTeacher(ProjectData& d, int teacher)
 
 QString ReservedQualificationMessage()
 {
-    return Utf8("Ten profil jest zarezerwowany ponieważ, każdy z nauczycieli powinien mieć możliwość prowadzenia "
-                "Godziny Wychowawczej z klasą, którą prowadzi.\nWychowawcę klasy można przypisać w liście klas.");
+    return QStringLiteral(
+        "Ten profil jest zarezerwowany ponieważ, każdy z nauczycieli powinien mieć możliwość prowadzenia "
+        "Godziny Wychowawczej z klasą, którą prowadzi.\nWychowawcę klasy można przypisać w liście klas.");
 }
 
 QString TooManyQualificationsMessage()
 {
-    return Utf8("Maksymalna ilość przypisanych profili do klasy nie może być większa od 32.");
+    return QStringLiteral("Maksymalna ilość przypisanych profili do klasy nie może być większa od 32.");
 }
 
 QString DuplicateQualificationMessage()
 {
-    return Utf8("Wpisana nazwa kwalifikacji już istnieje. Wprowadź inną nazwę.");
+    return QStringLiteral("Wpisana nazwa kwalifikacji już istnieje. Wprowadź inną nazwę.");
 }
 
 QualificationClickResult ClickQualification(ProjectData& d, int teacher, int clicked, const QList<bool>& ticked)
@@ -286,7 +278,7 @@ QString TutorLessonInfo(const ProjectData& d, int teacher)
     const Tnauczyciel& t = d.Teachers[teacher];
     const int tutored = std::clamp(t.TutoredCount, 0, MaxTutoredClasses);
     if (tutored == 0) {
-        return Utf8("Nauczyciel nie prowadzi żadnej klasy.\n\n"
+        return QStringLiteral("Nauczyciel nie prowadzi żadnej klasy.\n\n"
                     "Jeśli chcesz ustalić, wychowawców dla\n"
                     "poszczególnych klas, przejdź na zakładkę\n"
                     "lista klas, następnie zaznacz dowolną klasę\n"
@@ -300,11 +292,7 @@ QString TutorLessonInfo(const ProjectData& d, int teacher)
     for (int i = 1; i <= tutored; ++i) {
         const TutoredClass& pair = t.TutoredClasses[std::size_t(i - 1)];
         const QString className = TutoredClassText(d, pair);
-        int column = -1;
-        for (qsizetype c = 0; c < d.PlanColumns.size(); ++c) {
-            if (d.PlanColumns[c].Cohort == pair.CohortIndex + 1 && d.PlanColumns[c].ClassIndex == pair.ClassIndex + 1)
-                column = int(c);
-        }
+        const int column = plan::ColumnOfClass(d, pair.CohortIndex + 1, pair.ClassIndex + 1);
         if (column < 0 || className.isEmpty())
             continue;
         if (i > 1)
@@ -329,7 +317,7 @@ QString TutorLessonInfo(const ProjectData& d, int teacher)
             }
         }
         if (!found) {
-            text += Utf8("Na planie zajęć nie uwzględniono\ngodziny wychowawczej dla klasy ") + className;
+            text += QStringLiteral("Na planie zajęć nie uwzględniono\ngodziny wychowawczej dla klasy ") + className;
         }
     }
     return text;

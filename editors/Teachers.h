@@ -5,6 +5,7 @@
 // Nothing here shows a message; the page does, with the texts below.
 
 #include "school/ProjectData.h"
+#include "school/SchoolNames.h"
 
 #include <QList>
 #include <QString>
@@ -25,9 +26,7 @@ QStringList TeacherSortModeNames();
 // d.QualificationSortKeys in turn its holders are swapped to the top.
 void SortTeachers(ProjectData& d, int mode);
 
-// The title text of a title index ("Pan ", "mgr inż. ", "ks."); empty for an
-// index outside the nine titles.
-QString TeacherTitleText(int title);
+// The nine title texts in their order (TeacherTitleText of each).
 QStringList TeacherTitleTexts();
 
 // The name as the teacher list shows it: "first surname", or

@@ -65,7 +65,7 @@ private:
 
 QString TeacherName(const Tnauczyciel& t)
 {
-    return TeacherTitleText(t) + t.Surname.str() + QLatin1Char(' ') + t.FirstName.str();
+    return TeacherTitleText(t.Title) + t.Surname.str() + QLatin1Char(' ') + t.FirstName.str();
 }
 
 QString ClassSymbol(const ProjectData& d, int cohortIndex, int classIndex)
@@ -198,7 +198,7 @@ void BuildClassList(const PrintContext& ctx)
             QString tutor = QStringLiteral("Brak wychowawcy");
             if (klasa.FormTutor > 0 && klasa.FormTutor <= d.Teachers.size()) {
                 const Tnauczyciel& t = d.Teachers[klasa.FormTutor - 1];
-                tutor = TeacherTitleText(t) + t.FirstName.str() + QLatin1Char(' ') + t.Surname.str() + QLatin1Char(' ');
+                tutor = TeacherTitleText(t.Title) + t.FirstName.str() + QLatin1Char(' ') + t.Surname.str() + QLatin1Char(' ');
             } else if (klasa.FormTutor != 0) {
                 tutor.clear();
             }

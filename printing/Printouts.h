@@ -7,6 +7,7 @@
 #include "platform/PageDocument.h"
 #include "printing/PrintSettings.h"
 #include "school/ProjectData.h"
+#include "school/SchoolNames.h"
 #include "timetable/TeacherPlan.h"
 
 #include <QList>
@@ -68,7 +69,6 @@ struct PrintOptions {
 };
 
 // Shared constant tables.
-extern const std::array<const char*, 7> DayNames;      // "Poniedziałek" ... "Niedziela"
 extern const std::array<const char*, 7> ShortDayNames; // "Pn" ... "N"
 
 // What one build needs: the data, the options, the canvas and the values
@@ -138,7 +138,6 @@ QList<QPair<int, int>> TileRanges(const QList<double>& sizes, double limit);
 // --- texts ---
 // The cohort number and symbol of plan column `column` - 1; empty when it names nothing.
 QString ColumnClassLabel(const ProjectData& d, qint32 column);
-QString TeacherTitleText(const Tnauczyciel& t);
 // "7:45", "15:30": hours and minutes without a leading zero.
 QString PrintTimeText(double time);
 

@@ -1,6 +1,7 @@
 // The frame of every printout and the four timetable printouts.
 #include "printing/Printouts.h"
 
+#include "timetable/PlanAccess.h"
 #include "timetable/PlanModel.h"
 
 #include <cmath>
@@ -8,14 +9,7 @@
 
 namespace quib {
 
-const std::array<const char*, 7> DayNames = {"Poniedziałek", "Wtorek", "Środa", "Czwartek",
-                                             "Piątek", "Sobota", "Niedziela"};
 const std::array<const char*, 7> ShortDayNames = {"Pn", "Wt", "Śr", "Cz", "Pi", "So", "N"};
-
-QString TeacherTitleText(const Tnauczyciel& t)
-{
-    return t.Title < TeacherTitles.size() ? QString::fromUtf8(TeacherTitles[t.Title]) : QString();
-}
 
 QList<QPair<int, int>> TileRanges(const QList<double>& sizes, double limit)
 {
@@ -60,7 +54,7 @@ QString LessonTextOfRow(const QList<PlanRowLabel>& labels, int planRow)
 
 QString TeacherHeaderName(const Tnauczyciel& t)
 {
-    return TeacherTitleText(t) + t.Surname.str() + QLatin1Char(' ') + t.FirstName.str() + QLatin1Char(' ');
+    return TeacherTitleText(t.Title) + t.Surname.str() + QLatin1Char(' ') + t.FirstName.str() + QLatin1Char(' ');
 }
 
 // Lines of a name not wider than `limit`, written upwards side by side.
@@ -199,15 +193,6 @@ void BuildGeneralTimetable(const PrintContext& ctx, bool teachers)
     surface.SetCurrentPage(1);
 }
 
-// The plan column of class k of cohort n (both from 1), -1 when none.
-int PlanColumnOf(const ProjectData& d, int cohort, int classIndex)
-{
-    for (qsizetype i = 0; i < d.PlanColumns.size(); ++i)
-        if (d.PlanColumns[i].Cohort == cohort && d.PlanColumns[i].ClassIndex == classIndex)
-            return int(i);
-    return -1;
-}
-
 // One slot of a sheet cell, whatever its source.
 struct SheetSlot {
     bool Lesson = false;
@@ -244,7 +229,7 @@ void DrawWeeklySheet(const PrintContext& ctx, const QString& heading, int headin
     CentredText(c, 10, y0, hw, rh, hourHeader);
     for (int day = 1; day <= days; ++day)
         CentredText(c, 10 + hw + (day - 1) * cw, y0, cw, rh,
-                    QString::fromUtf8(longDayNames ? DayNames[size_t(day - 1)] : ShortDayNames[size_t(day - 1)]));
+                    longDayNames ? DayName(day - 1) : QString::fromUtf8(ShortDayNames[size_t(day - 1)]));
 
     const QList<PlanRowLabel> labels = PlanRowLabels(d);
     double p = y0 + rh;
@@ -347,14 +332,14 @@ void BuildClassSheet(const PrintContext& ctx)
         cohort = 1;
         classIndex = 1;
     }
-    const int column = PlanColumnOf(d, cohort, classIndex);
+    const int column = plan::ColumnOfClass(d, cohort, classIndex);
     if (column < 0 || cohort > d.Cohorts.size() || classIndex > d.Cohorts[cohort - 1].size())
         return;
     const Tklasa& k = d.Cohorts[cohort - 1][classIndex - 1];
     QString tutor = QStringLiteral("  brak wychowawcy");
     if (k.FormTutor > 0 && k.FormTutor <= d.Teachers.size()) {
         const Tnauczyciel& t = d.Teachers[k.FormTutor - 1];
-        tutor = QStringLiteral("  Wychowawca klasy: ") + TeacherTitleText(t) + t.FirstName.str() + QLatin1Char(' ')
+        tutor = QStringLiteral("  Wychowawca klasy: ") + TeacherTitleText(t.Title) + t.FirstName.str() + QLatin1Char(' ')
             + t.Surname.str();
     }
     const QString classText = QString::number(cohort) + k.Symbol.str();
@@ -392,7 +377,7 @@ bool BuildTeacherSheet(const PrintContext& ctx)
         return false;
     const Tnauczyciel& t = d.Teachers[teacher];
     const bool subjects = ctx.o.TeacherSubject;
-    DrawWeeklySheet(ctx, TeacherTitleText(t) + t.Surname.str() + QLatin1Char(' ') + t.FirstName.str(), 2,
+    DrawWeeklySheet(ctx, TeacherTitleText(t.Title) + t.Surname.str() + QLatin1Char(' ') + t.FirstName.str(), 2,
                     QString::fromUtf8("Plan zajęć"), subjects,
                     subjects ? ctx.sizes.CellWidth : ctx.sizes.NarrowWidth, ctx.o.TeacherRooms, ctx.o.TeacherFill,
                     [&](int planRow) {

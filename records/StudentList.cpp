@@ -2,6 +2,7 @@
 
 #include "records/StudentOps.h"
 #include "school/Messages.h"
+#include "school/SchoolNames.h"
 #include "school/TextHelpers.h"
 
 #include <algorithm>
@@ -9,7 +10,6 @@
 namespace quib {
 
 namespace {
-QString U(const char* text) { return QString::fromUtf8(text); }
 
 const Tklasa* FindClass(const ProjectData& d, int cohort, int classIndex)
 {
@@ -96,8 +96,8 @@ Tocena NewGradeEntry()
 {
     Tocena grade;
     grade.Symbol = QStringLiteral("?");
-    grade.Abbreviation = U("[skrót]");
-    grade.FullName = U("[wpisz nazwę]");
+    grade.Abbreviation = QStringLiteral("[skrót]");
+    grade.FullName = QStringLiteral("[wpisz nazwę]");
     return grade;
 }
 
@@ -139,21 +139,21 @@ QString GradeCellText(const ProjectData& d, int scaleIndex, int gradeIndex, int 
 QList<Twezel> BuildClassTreeNodes(const ProjectData& d)
 {
     QList<Twezel> nodes;
-    nodes.append({0, 0, 0, NodeAllClasses, U("Wszystkie klasy"), 0});
+    nodes.append({0, 0, 0, NodeAllClasses, QStringLiteral("Wszystkie klasy"), 0});
     for (int c = 0; c < d.Cohorts.size(); ++c) {
         const int cohort = c + 1;
-        nodes.append({cohort, 0, 0, NodeCohort, U("Rocznik ") + QString::number(cohort), 1});
+        nodes.append({cohort, 0, 0, NodeCohort, QStringLiteral("Rocznik ") + QString::number(cohort), 1});
         const QList<Tklasa>& classes = d.Cohorts[c];
         for (int k = 0; k < classes.size(); ++k) {
             const Tklasa& klasa = classes[k];
             const QString symbol = klasa.Symbol;
-            const QString text = klasa.IsElectiveGroup ? symbol + U(" kl.") + QString::number(cohort)
+            const QString text = klasa.IsElectiveGroup ? symbol + QStringLiteral(" kl.") + QString::number(cohort)
                                                        : QString::number(cohort) + symbol;
             nodes.append({cohort, k + 1, quint8(klasa.IsElectiveGroup ? 1 : 0), NodeClass, text, 2});
         }
     }
-    nodes.append({0, 0, 0, NodeSearchResult, U("Wynik szukania"), 0});
-    nodes.append({0, 0, 0, NodeWithoutClass, U("Uczniowie bez klasy"), 0});
+    nodes.append({0, 0, 0, NodeSearchResult, QStringLiteral("Wynik szukania"), 0});
+    nodes.append({0, 0, 0, NodeWithoutClass, QStringLiteral("Uczniowie bez klasy"), 0});
     return nodes;
 }
 
@@ -196,19 +196,18 @@ QString StudentRowHint(const ProjectData& d, int student)
         return {};
     const QString cohort = QString::number(s.Cohort);
     if (klasa->IsElectiveGroup)
-        return QString(klasa->Symbol) + U(" kl.") + cohort;
-    QString hint = U("Klasa ") + cohort + QString(klasa->Symbol);
+        return QString(klasa->Symbol) + QStringLiteral(" kl.") + cohort;
+    QString hint = QStringLiteral("Klasa ") + cohort + QString(klasa->Symbol);
     if (klasa->FormTutor >= 1 && klasa->FormTutor <= d.Teachers.size()) {
         const Tnauczyciel& t = d.Teachers[klasa->FormTutor - 1];
-        const QString title = t.Title < TeacherTitles.size() ? U(TeacherTitles[t.Title]) : QString();
-        hint += U("\nWychowawca ") + title + QString(t.FirstName) + QLatin1Char(' ') + QString(t.Surname);
+        hint += QStringLiteral("\nWychowawca ") + TeacherTitleText(t.Title) + QString(t.FirstName) + QLatin1Char(' ') + QString(t.Surname);
     }
     const int school = klasa->School >= 1 && klasa->School <= MaxComplexSchools ? klasa->School : 0;
     const QString name = school ? QString(d.SchoolInfo.Schools[size_t(school - 1)]) : QString(d.SchoolInfo.Name);
     if (school == 0 && name.isEmpty())
-        hint += U("\nNie określono nazwy szkoły");
+        hint += QStringLiteral("\nNie określono nazwy szkoły");
     else
-        hint += U("\nSzkoła\n") + name;
+        hint += QStringLiteral("\nSzkoła\n") + name;
     return hint;
 }
 
@@ -217,9 +216,10 @@ QString StudentRowHint(const ProjectData& d, int student)
 QString NewStudentRefusal(const ProjectData& d, const Twezel& node)
 {
     if (node.Kind != NodeClass)
-        return U("Jeśli chcesz dodać nowego ucznia, wybierz najpierw klasę, do której ma zostać przypisany.");
+        return QStringLiteral(
+            "Jeśli chcesz dodać nowego ucznia, wybierz najpierw klasę, do której ma zostać przypisany.");
     if (d.Students.size() >= MaxStudents) // a file may bring more
-        return U("Program umożliwia wprowadzenie tylko 5000 uczniów.");
+        return QStringLiteral("Program umożliwia wprowadzenie tylko 5000 uczniów.");
     return {};
 }
 
@@ -290,7 +290,7 @@ bool DropStudents(ProjectData& d, const QList<int>& students, const Twezel& node
     if (node.Kind == NodeClass && !FindClass(d, node.Cohort, node.Class))
         refused = true;
     if (refused) {
-        ShowMessageOk(U(RefusedDropMessage));
+        ShowMessageOk(QString::fromUtf8(RefusedDropMessage));
         return false;
     }
     for (int i : valid) {
@@ -361,11 +361,12 @@ void RemapStudentGrades(ProjectData& d, int student, int answer)
         if (curriculum.contains(int(oldIds[j])))
             continue;
         if (answer == RemapAsk) {
-            answer = AskTwoButtons(U("Zdefiniowane przedmioty dla ucznia o imieniu ") + QString(s.FirstName)
-                                       + QLatin1Char(' ') + QString(s.Surname)
-                                       + U(" różnią się od przedmiotów w nowej klasie. Czy chcesz zachować "
-                                           "poprzednie oceny?"),
-                                   U("&Tak"), U("&Nie"));
+            answer
+                = AskTwoButtons(QStringLiteral("Zdefiniowane przedmioty dla ucznia o imieniu ") + QString(s.FirstName)
+                                    + QLatin1Char(' ') + QString(s.Surname)
+                                    + QStringLiteral(" różnią się od przedmiotów w nowej klasie. Czy chcesz zachować "
+                                                     "poprzednie oceny?"),
+                                QStringLiteral("&Tak"), QStringLiteral("&Nie"));
         }
         if (answer == RemapKeep) {
             s.SubjectIds.append(oldIds[j]);
@@ -413,7 +414,7 @@ GradeEntryResult EnterGrade(ProjectData& d, int student, int subject, const QStr
         return r;
     const int scale = SubjectScaleNumber(d, subject);
     if (scale == 0) {
-        r.Hint = U("Przedmiot bez zdefiniowanych ocen");
+        r.Hint = QStringLiteral("Przedmiot bez zdefiniowanych ocen");
         return r;
     }
     r.Hint = d.GradeScales[scale - 1].Name;
@@ -441,10 +442,10 @@ QString SubjectScaleHint(const ProjectData& d, int subject)
 {
     const int scale = SubjectScaleNumber(d, subject);
     if (scale == 0)
-        return U("Przedmiot bez zdefiniowanych ocen");
-    QString hint = U("Skala ocen: ") + QString(d.GradeScales[scale - 1].Name) + QLatin1Char('\n');
+        return QStringLiteral("Przedmiot bez zdefiniowanych ocen");
+    QString hint = QStringLiteral("Skala ocen: ") + QString(d.GradeScales[scale - 1].Name) + QLatin1Char('\n');
     for (const Tocena& g : d.GradeScaleGrades.value(scale - 1))
-        hint += QLatin1Char('\n') + QString(g.Symbol) + U(" - ") + QString(g.FullName);
+        hint += QLatin1Char('\n') + QString(g.Symbol) + QStringLiteral(" - ") + QString(g.FullName);
     return hint;
 }
 

@@ -1,8 +1,8 @@
 #include "timetable/LessonPicker.h"
 
+#include "school/SchoolNames.h"
 #include "timetable/PlanAccess.h"
 #include "school/Messages.h"
-#include "timetable/PlanGridView.h"
 
 #include <algorithm>
 
@@ -13,19 +13,12 @@ using plan::CellAt;
 using plan::ClassAt;
 using plan::ColumnClass;
 using plan::ClassColumnLimit;
+using plan::ColumnOfClass;
+using plan::ColumnRange;
 using plan::IsElectiveColumn;
 using plan::ShownSlot;
 
 constexpr int WeekSlots = 4;
-
-int ClassColumnOf(const ProjectData& d, int cohort, int classIndex)
-{
-    const int limit = ClassColumnLimit(d);
-    for (int i = 0; i < limit; ++i)
-        if (d.PlanColumns[i].Cohort == cohort && d.PlanColumns[i].ClassIndex == classIndex)
-            return i;
-    return -1;
-}
 
 TipSubjectList MessageOnly(const char* text)
 {
@@ -57,7 +50,7 @@ TipSubjectList FillTipSubjectList(const ProjectData& d, int gridRow, int column,
         for (int i = 0; i < count; ++i) {
             const qint32 code = k->Curriculum[i];
             const MemberClass m = code >= 1 ? DecodeMemberCode(code) : MemberClass{};
-            const int classColumn = ClassColumnOf(d, m.Cohort, m.ClassIndex);
+            const int classColumn = ColumnOfClass(d, m.Cohort, m.ClassIndex, ColumnRange::ClassColumns);
             if (classColumn < 0)
                 return list; // a member without a column: nothing can be offered
             const Tkomorka* cell = CellAt(d, gridRow - 1, classColumn);

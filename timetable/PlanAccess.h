@@ -75,4 +75,21 @@ inline bool IsElectiveColumn(const ProjectData& d, int column)
     return column >= ClassColumnLimit(d) && column < d.PlanColumns.size();
 }
 
+// Where a column of a class is sought: a class has its column among the
+// class columns, an elective group among the columns after them.
+enum class ColumnRange { All, ClassColumns, ElectiveColumns };
+
+// The first plan column of class `classIndex` of cohort `cohort` (both from
+// 1) within `range`; -1 when it has none.
+inline int ColumnOfClass(const ProjectData& d, int cohort, int classIndex, ColumnRange range = ColumnRange::All)
+{
+    const int limit = ClassColumnLimit(d);
+    const int first = range == ColumnRange::ElectiveColumns ? limit : 0;
+    const int end = range == ColumnRange::ClassColumns ? limit : int(d.PlanColumns.size());
+    for (int i = first; i < end; ++i)
+        if (d.PlanColumns[i].Cohort == cohort && d.PlanColumns[i].ClassIndex == classIndex)
+            return i;
+    return -1;
+}
+
 } // namespace quib::plan

@@ -1,7 +1,7 @@
 #include "timetable/PlanCellHint.h"
 
+#include "school/SchoolNames.h"
 #include "timetable/PlanAccess.h"
-#include "timetable/PlanGridView.h"
 #include "timetable/PlanModel.h"
 #include "timetable/PlanRules.h"
 
@@ -148,8 +148,8 @@ PlanStatusTexts BuildPlanStatus(const ProjectData& d, const PlanEditState& state
     if (!cell || column >= d.PlanColumns.size())
         return t;
     t.InPlan = true;
-    if (state.BlockState != 0) {
-        t.Label25 = state.BlockState == 3 ? QStringLiteral("Przenieś grupę komórek")
+    if (state.BlockState != BlockNone) {
+        t.Label25 = state.BlockState == BlockMoving ? QStringLiteral("Przenieś grupę komórek")
                                           : QStringLiteral("Zaznaczono grupę komórek");
         return t;
     }

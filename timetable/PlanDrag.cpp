@@ -1,8 +1,8 @@
 #include "timetable/PlanDrag.h"
 
 #include "school/Messages.h"
+#include "school/SchoolNames.h"
 #include "timetable/PlanAccess.h"
-#include "timetable/PlanGridView.h"
 
 #include <algorithm>
 #include <utility>
@@ -12,57 +12,6 @@ namespace {
 
 using plan::RoomSymbol;
 using plan::ShownSlot;
-
-// Counts the message boxes shown while it is installed and passes each on:
-// a box that comes up while the mouse button is held takes the release, so
-// whoever asked must know that the button is no longer held.
-class MessageCounter : public MessageService {
-public:
-    MessageCounter()
-        : previous_(InstallMessageService(this))
-    {
-    }
-    ~MessageCounter() override { InstallMessageService(previous_); }
-    MessageCounter(const MessageCounter&) = delete;
-    MessageCounter& operator=(const MessageCounter&) = delete;
-
-    int Count() const { return count_; }
-
-    int ShowMessageOk(const QString& text) override
-    {
-        ++count_;
-        return previous_ ? previous_->ShowMessageOk(text) : AnswerFirst;
-    }
-    int AskYesNo(const QString& text) override
-    {
-        ++count_;
-        return previous_ ? previous_->AskYesNo(text) : AnswerSecond;
-    }
-    int AskTwoButtons(const QString& text, const QString& first, const QString& second) override
-    {
-        ++count_;
-        return previous_ ? previous_->AskTwoButtons(text, first, second) : AnswerSecond;
-    }
-    int AskTwoButtonsExplicit(const QString& text, const QString& first, const QString& second) override
-    {
-        ++count_;
-        return previous_ ? previous_->AskTwoButtonsExplicit(text, first, second) : AnswerNone;
-    }
-    QString AskNumber(const QString& text, const QString& defaultText) override
-    {
-        ++count_;
-        return previous_ ? previous_->AskNumber(text, defaultText) : QString::number(AskNumberCancelled);
-    }
-    bool InputQueryDialog(const QString& caption, const QString& prompt, QString& text) override
-    {
-        ++count_;
-        return previous_ ? previous_->InputQueryDialog(caption, prompt, text) : false;
-    }
-
-private:
-    MessageService* previous_ = nullptr;
-    int count_ = 0;
-};
 
 DragWarning HiddenWarning() { return DragWarning{}; }
 
@@ -145,7 +94,7 @@ DragFeedback PlanDragController::ResetAfterMessage()
     s_.DraggingLesson = 0;
     s_.DragMoved = 0;
     s_.BlockMouseDown = 0;
-    s_.BlockState = 0;
+    s_.BlockState = BlockNone;
     dragPreviewText_.clear();
     DragFeedback fb;
     fb.Repaint = true;
@@ -160,9 +109,9 @@ DragFeedback PlanDragController::Press(const GridPress& press)
     DragFeedback fb;
     const int c = press.Column;
     const int r = press.GridRow;
-    if (!press.Ctrl && s_.BlockState == 2 && c == s_.BlockColumn && r - 1 >= s_.BlockFirstRow
+    if (!press.Ctrl && s_.BlockState == BlockSelected && c == s_.BlockColumn && r - 1 >= s_.BlockFirstRow
         && r - 1 <= s_.BlockLastRow) {
-        s_.BlockState = 3;
+        s_.BlockState = BlockMoving;
         s_.BlockMouseDown = 1;
         s_.BlockGrabRow = r - 1;
         s_.BlockTargetRow = s_.BlockFirstRow;
@@ -170,15 +119,15 @@ DragFeedback PlanDragController::Press(const GridPress& press)
         fb.Consumed = true;
         return fb;
     }
-    if (s_.BlockState != 0) {
-        s_.BlockState = 0;
+    if (s_.BlockState != BlockNone) {
+        s_.BlockState = BlockNone;
         fb.Repaint = true;
     }
     // A block held by a button that never came up (a press elsewhere) ends too.
     s_.BlockMouseDown = 0;
     if (press.Ctrl && r >= 1 && c >= 0) {
         s_.BlockMouseDown = 1;
-        s_.BlockState = 0;
+        s_.BlockState = BlockNone;
         s_.BlockColumn = c;
         s_.BlockFirstRow = r - 1;
         s_.BlockLastRow = r - 1;
@@ -217,17 +166,18 @@ DragFeedback PlanDragController::Move(int mouseGridRow, int selectedColumn, int 
     if (s_.BlockMouseDown == 1) {
         if (mouseGridRow < 1 || mouseGridRow > d_.Plan.size())
             return fb;
-        if (s_.BlockState <= 1) {
-            s_.BlockState = 1;
+        if (s_.BlockState <= BlockSelecting) {
+            s_.BlockState = BlockSelecting;
             s_.BlockLastRow = mouseGridRow - 1;
             fb.Repaint = true;
-        } else if (s_.BlockState == 3) {
+        } else if (s_.BlockState == BlockMoving) {
             const int highest = std::max(0, int(d_.Plan.size()) - BlockLength());
             s_.BlockTargetRow = std::clamp((mouseGridRow - 1) - s_.BlockGrabRow + s_.BlockFirstRow, 0, highest);
-            MessageCounter counter;
-            MoveBlock(true, &fb);
-            if (counter.Count() > 0)
+            DragFeedback trial;
+            MoveBlock(true, &trial);
+            if (trial.Interrupted)
                 return ResetAfterMessage();
+            fb.Merge(trial);
             fb.Repaint = true;
         }
         return fb;
@@ -250,12 +200,12 @@ DragFeedback PlanDragController::Move(int mouseGridRow, int selectedColumn, int 
         return fb;
 
     MoveCheckResult result;
-    {
-        MessageCounter counter;
-        CheckMoveConflicts(d_, s_, s_.DragSourceRow - 1, s_.DragSourceColumn, selectedGridRow - 1, selectedColumn,
-                           result);
-        if (counter.Count() > 0)
-            return ResetAfterMessage();
+    CheckMoveConflicts(d_, s_, s_.DragSourceRow - 1, s_.DragSourceColumn, selectedGridRow - 1, selectedColumn,
+                       result);
+    if (result.Unprepared) {
+        // A box that comes up while the button is held takes the release.
+        ShowMessageOk(UnpreparedElectiveMoveText());
+        return ResetAfterMessage();
     }
     dragPreviewText_ = PreviewText(result);
     if (dragPreviewText_.isEmpty() || atSource) {
@@ -274,17 +224,17 @@ DragFeedback PlanDragController::Release(int selectedColumn, int selectedGridRow
 {
     DragFeedback fb;
     fb.Warning = HiddenWarning();
-    if (s_.BlockMouseDown == 1 && s_.BlockState <= 1) {
+    if (s_.BlockMouseDown == 1 && s_.BlockState <= BlockSelecting) {
         s_.BlockMouseDown = 0;
         if (s_.BlockFirstRow > s_.BlockLastRow)
             std::swap(s_.BlockFirstRow, s_.BlockLastRow);
-        s_.BlockState = s_.BlockFirstRow == s_.BlockLastRow ? 0 : 2;
+        s_.BlockState = s_.BlockFirstRow == s_.BlockLastRow ? BlockNone : BlockSelected;
         fb.Repaint = true;
         return fb;
     }
-    if (s_.BlockMouseDown == 1 && s_.BlockState == 3) {
+    if (s_.BlockMouseDown == 1 && s_.BlockState == BlockMoving) {
         s_.BlockMouseDown = 0;
-        s_.BlockState = 2;
+        s_.BlockState = BlockSelected;
         const int length = BlockLength();
         if (MoveBlock(false, &fb)) {
             s_.BlockFirstRow = s_.BlockTargetRow;
@@ -309,19 +259,19 @@ DragFeedback PlanDragController::DropLesson(int column, int gridRow)
     const int slot = ShownSlot(d_);
     if (column == s_.DragSourceColumn) {
         MoveCheckResult result;
-        {
-            MessageCounter counter;
-            CheckMoveConflicts(d_, s_, s_.DragSourceRow - 1, s_.DragSourceColumn, gridRow - 1, column, result);
-            // The check ended on its own message: what it did not look at
-            // cannot be let through.
-            if (counter.Count() > 0)
-                return fb;
+        CheckMoveConflicts(d_, s_, s_.DragSourceRow - 1, s_.DragSourceColumn, gridRow - 1, column, result);
+        const MoveOutcome outcome = ClassifyMoveOutcome(result);
+        if (outcome.Verdict == MoveVerdict::RefuseUnprepared) {
+            // The check ended early: what it did not look at cannot be let
+            // through.
+            ShowMessageOk(outcome.Text);
+            return fb;
         }
         dragPreviewText_.clear();
-        const MoveOutcome outcome = ClassifyMoveOutcome(result);
         switch (outcome.Verdict) {
         case MoveVerdict::RefuseWithText:
         case MoveVerdict::RefuseElective:
+        case MoveVerdict::RefuseUnprepared:
             ShowMessageOk(outcome.Text);
             return fb;
         case MoveVerdict::Ask:
@@ -349,7 +299,7 @@ DragFeedback PlanDragController::DropLesson(int column, int gridRow)
 DragFeedback PlanDragController::Cancel()
 {
     s_.BlockMouseDown = 0;
-    s_.BlockState = 0;
+    s_.BlockState = BlockNone;
     s_.DraggingLesson = 0;
     s_.DragMoved = 0;
     dragPreviewText_.clear();
@@ -388,10 +338,10 @@ bool PlanDragController::MoveBlock(bool trial, DragFeedback* feedback)
             break;
         }
         MoveCheckResult result;
-        {
-            MessageCounter counter;
-            CheckMoveConflicts(d_, s_, from, column, to, column, result);
-            messageShown = counter.Count() > 0;
+        CheckMoveConflicts(d_, s_, from, column, to, column, result);
+        if (result.Unprepared) {
+            ShowMessageOk(UnpreparedElectiveMoveText());
+            messageShown = true;
         }
         if (messageShown || result.RoomClash != 0 || result.TeacherClash != 0 || !result.Message.isEmpty()) {
             clash = true;
@@ -417,6 +367,8 @@ bool PlanDragController::MoveBlock(bool trial, DragFeedback* feedback)
     } else {
         fb.Warning = HiddenWarning();
     }
+    // A box shown while the block is dragged takes the button's release.
+    fb.Interrupted = trial && messageShown;
     if (feedback)
         feedback->Merge(fb);
     return !clash;

@@ -13,6 +13,12 @@ inline constexpr qint32 ClashMarkNone = 0;
 inline constexpr qint32 ClashMarkElective = 1;     // red dotted frame
 inline constexpr qint32 ClashMarkRoomTeacher = 2;  // blue dotted frame
 
+// The steps of a block (PlanEditState::BlockState), in the order they come.
+inline constexpr qint32 BlockNone = 0;
+inline constexpr qint32 BlockSelecting = 1; // Ctrl held, the mouse marks rows
+inline constexpr qint32 BlockSelected = 2;
+inline constexpr qint32 BlockMoving = 3; // grabbed, follows the mouse
+
 struct PlanEditState {
     // The cell a move check last found in the way; the grid paints it while
     // a lesson or a block is dragged. It keeps its value until the next check.
@@ -31,7 +37,7 @@ struct PlanEditState {
 
     // A vertical run of cells of one column (Ctrl + drag) and its move.
     qint32 BlockMouseDown = 0;
-    qint32 BlockState = 0; // 0 none, 1 selecting, 2 selected, 3 moving
+    qint32 BlockState = BlockNone; // one of the Block… steps below
     qint32 BlockColumn = 0;
     qint32 BlockFirstRow = 0; // plan rows
     qint32 BlockLastRow = 0;

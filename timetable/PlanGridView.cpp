@@ -1,5 +1,6 @@
 #include "timetable/PlanGridView.h"
 
+#include "school/SchoolNames.h"
 #include "timetable/PlanAccess.h"
 #include "timetable/PlanModel.h"
 #include "timetable/PlanRules.h"
@@ -58,31 +59,6 @@ QFont CellFont(int height, bool bold = false)
 
 } // namespace
 
-QString DayName(int day)
-{
-    static const char* const names[PlanDayCount] = {"Poniedziałek", "Wtorek",  "Środa",    "Czwartek",
-                                                    "Piątek",       "Sobota", "Niedziela"};
-    return day >= 0 && day < PlanDayCount ? QString::fromUtf8(names[day]) : QString();
-}
-
-QString CohortOrdinal(int cohort)
-{
-    static const char* const ordinals[10] = {"pierwszych", "drugich",  "trzecich",  "czwartych",  "piątych",
-                                             "szóstych",   "siódmych", "ósmych",    "dziewiątych", "dziesiątych"};
-    if (cohort >= 1 && cohort <= 10)
-        return QString::fromUtf8(ordinals[cohort - 1]);
-    return QString::number(cohort) + QStringLiteral("-stych");
-}
-
-QString TeacherDisplayName(const ProjectData& d, qint32 teacher)
-{
-    if (teacher < 1 || teacher > d.Teachers.size())
-        return {};
-    const Tnauczyciel& t = d.Teachers[teacher - 1];
-    const QString title = t.Title < TeacherTitles.size() ? QString::fromUtf8(TeacherTitles[t.Title]) : QString();
-    return title + t.FirstName.str() + QLatin1Char(' ') + t.Surname.str();
-}
-
 // --- zoom ---
 
 int ClampPlanZoom(int tenths) { return std::clamp(tenths, MinPlanZoomTenths, MaxPlanZoomTenths); }
@@ -126,12 +102,12 @@ CellPaint BuildCellPaint(const ProjectData& d, const PlanEditState& state, const
     const int planRow = gridRow - 1;
 
     // Highlight, block and drag fills.
-    bool highlighted = selected && state.BlockState == 0;
+    bool highlighted = selected && state.BlockState == BlockNone;
     if (gridRow >= 1 && column == state.BlockColumn) {
-        if (state.BlockState == 1 || state.BlockState == 2) {
+        if (state.BlockState == BlockSelecting || state.BlockState == BlockSelected) {
             if (Between(planRow, state.BlockFirstRow, state.BlockLastRow))
                 highlighted = true;
-        } else if (state.BlockState == 3) {
+        } else if (state.BlockState == BlockMoving) {
             const int first = std::min(state.BlockFirstRow, state.BlockLastRow);
             const int length = std::abs(state.BlockLastRow - state.BlockFirstRow) + 1;
             if (planRow >= first && planRow < first + length)
@@ -256,7 +232,7 @@ CellPaint BuildCellPaint(const ProjectData& d, const PlanEditState& state, const
             paint.Hatch = shown <= cell->Rotation ? CellHatch::WeekForward : CellHatch::WeekCross;
     }
 
-    const bool marking = (state.BlockMouseDown == 1 && state.BlockState == 3) || dragMoved;
+    const bool marking = (state.BlockMouseDown == 1 && state.BlockState == BlockMoving) || dragMoved;
     if (marking && state.ClashMarkKind != ClashMarkNone && column == state.ClashMarkColumn
         && gridRow == state.ClashMarkRow)
         paint.ClashFrame = state.ClashMarkKind;

@@ -21,15 +21,6 @@ class QRect;
 
 namespace quib {
 
-// "Poniedziałek" .. "Niedziela"; day 0 is Monday. Outside 0..6: empty.
-QString DayName(int day);
-// The genitive plural ordinals after "dla klas ": cohort 1 "pierwszych" ..
-// cohort 10 "dziesiątych"; above 10 the number and "-stych".
-QString CohortOrdinal(int cohort);
-// Title text, first name, a blank and the surname of teacher `teacher`
-// (Teachers index + 1); empty when it names nobody.
-QString TeacherDisplayName(const ProjectData& d, qint32 teacher);
-
 // --- zoom ---
 
 // The zoom is kept in whole tenths, so eleven steps of 0.1 land on 2.0

@@ -1,7 +1,7 @@
 #include "timetable/PlanRules.h"
 
+#include "school/SchoolNames.h"
 #include "timetable/PlanAccess.h"
-#include "school/Messages.h"
 #include "school/SchoolData.h"
 #include "school/TimeOfDay.h"
 #include "timetable/PlanModel.h"
@@ -19,6 +19,8 @@ using plan::CellAt;
 using plan::ClassAt;
 using plan::ColumnClass;
 using plan::ClassColumnLimit;
+using plan::ColumnOfClass;
+using plan::ColumnRange;
 using plan::IsElectiveColumn;
 
 constexpr int WeekSlots = 4;
@@ -28,18 +30,6 @@ bool HasLessonAt(const ProjectData& d, int planRow, int column)
 {
     const Tkomorka* cell = CellAt(d, planRow, column);
     return cell && cell->Weeks[1].HasLesson();
-}
-
-// The class column of a class, -1 when it has none.
-int ClassColumnOf(const ProjectData& d, int cohort, int classIndex)
-{
-    const int limit = ClassColumnLimit(d);
-    for (int i = 0; i < limit; ++i) {
-        const Tkolumna& c = d.PlanColumns[i];
-        if (c.Cohort == cohort && c.ClassIndex == classIndex)
-            return i;
-    }
-    return -1;
 }
 
 // The member codes that name an entry of the class structure (every code
@@ -67,7 +57,7 @@ private:
     std::vector<bool> large_;
 };
 
-// The class column of every member of an elective group, as ClassColumnOf
+// The class column of every member of an elective group, as ColumnOfClass
 // finds it (the first class column of that cohort and class index), in one
 // pass over the class columns that ends once every member has its column;
 // indexed by member code.
@@ -148,12 +138,6 @@ bool HasMember(const ProjectData& d, const Tklasa& group, qint32 code)
         if (group.Curriculum[i] == code)
             return true;
     return false;
-}
-
-QString ClassName(const ProjectData& d, int cohort, int classIndex)
-{
-    const Tklasa* k = ClassAt(d, cohort, classIndex);
-    return QString::number(cohort) + (k ? k->Symbol.str() : QString());
 }
 
 // The subject of an elective group; null when it has none or the subject
@@ -396,6 +380,7 @@ void CheckMoveConflicts(const ProjectData& d, PlanEditState& state, int sourceRo
     const int tr = targetRow, tc = targetColumn;
     result.TeacherClash = 0;
     result.RoomClash = 0;
+    result.Unprepared = false;
     state.ClashMarkKind = ClashMarkNone;
 
     const bool direct = sr < 0 || sc < 0;
@@ -483,7 +468,7 @@ void CheckMoveConflicts(const ProjectData& d, PlanEditState& state, int sourceRo
             bool unplaced = false;
             ForEachMember(d, *group, [&](qint32 code) {
                 const MemberClass m = DecodeMemberCode(code);
-                const int classColumn = ClassColumnOf(d, m.Cohort, m.ClassIndex);
+                const int classColumn = ColumnOfClass(d, m.Cohort, m.ClassIndex, ColumnRange::ClassColumns);
                 if (classColumn < 0) {
                     unplaced = true;
                     return true;
@@ -497,7 +482,7 @@ void CheckMoveConflicts(const ProjectData& d, PlanEditState& state, int sourceRo
                 return true;
             });
             if (unplaced) {
-                ShowMessageOk(QStringLiteral("Plan nie został przygotowany dla przeniesienia fakultetu."));
+                result.Unprepared = true;
                 return;
             }
         }
@@ -517,10 +502,18 @@ MoveCheckResult CheckMoveConflicts(const ProjectData& d, PlanEditState& state, i
     return result;
 }
 
+QString UnpreparedElectiveMoveText()
+{
+    return QStringLiteral("Plan nie został przygotowany dla przeniesienia fakultetu.");
+}
+
 MoveOutcome ClassifyMoveOutcome(const MoveCheckResult& result)
 {
     MoveOutcome outcome;
-    if (!result.Message.isEmpty()) {
+    if (result.Unprepared) {
+        outcome.Verdict = MoveVerdict::RefuseUnprepared;
+        outcome.Text = UnpreparedElectiveMoveText();
+    } else if (!result.Message.isEmpty()) {
         const QChar first = result.Message.front();
         if (first == QLatin1Char('!') || first == QLatin1Char('?')) {
             outcome.Verdict = MoveVerdict::RefuseWithText;

@@ -2,7 +2,8 @@
 // The rules of the class timetable: whether a teacher works at a plan hour,
 // the errors of a cell, elective clashes, busy member classes and the
 // conflicts of moving a lesson within its column. None of them changes Plan;
-// the move check sets the clash marker of the editing state.
+// the move check sets the clash marker of the editing state. They show
+// nothing: the caller shows what a result refuses.
 //
 // Every reference read from the data (room, teacher, subject, member code,
 // column) is checked before it is followed; one that names nothing counts as
@@ -100,7 +101,12 @@ struct MoveCheckResult {
     // Empty, or an elective refusal: beginning "!" or "?" it is shown as it
     // stands after that character; otherwise it names the elective group.
     QString Message;
+    // The check ended early: an elective group's member class has no column.
+    bool Unprepared = false;
 };
+
+// The refusal of a move whose check ended with Unprepared.
+QString UnpreparedElectiveMoveText();
 
 // The conflicts of moving the lesson of plan cell (sourceRow, sourceColumn)
 // to (targetRow, targetColumn), rows from 0. Only a move within one column to
@@ -118,8 +124,9 @@ struct MoveCheckResult {
 // clashes when another column's lesson in it takes place in a week in which
 // the moved cell has a lesson (LessonWeeks); a teacher in any week.
 //
-// An elective group whose member class has no column shows "Plan nie został
-// przygotowany dla przeniesienia fakultetu." and ends the check.
+// An elective group whose member class has no column sets result.Unprepared
+// and ends the check: what it did not look at cannot be let through, so the
+// caller refuses the move with UnpreparedElectiveMoveText().
 void CheckMoveConflicts(const ProjectData& d, PlanEditState& state, int sourceRow, int sourceColumn, int targetRow,
                         int targetColumn, MoveCheckResult& result);
 MoveCheckResult CheckMoveConflicts(const ProjectData& d, PlanEditState& state, int sourceRow, int sourceColumn,
@@ -132,6 +139,7 @@ enum class MoveVerdict {
     Ask,            // a room or teacher clash: move without them, after asking
     RefuseWithText, // a message beginning "!" or "?": show the rest of it
     RefuseElective, // any other message: the class is taken by an elective group
+    RefuseUnprepared, // the check ended early: show the text, the drag ends
 };
 
 struct MoveOutcome {

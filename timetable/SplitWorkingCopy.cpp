@@ -1,8 +1,8 @@
 #include "timetable/SplitWorkingCopy.h"
 
 #include "school/Messages.h"
+#include "school/SchoolNames.h"
 #include "timetable/PlanAccess.h"
-#include "timetable/PlanGridView.h"
 #include "timetable/PlanModel.h"
 
 #include <algorithm>
@@ -23,12 +23,6 @@ bool SameLesson(const Tlekcja& a, const Tlekcja& b)
 using plan::RoomOf;
 using plan::RoomSymbol;
 using plan::SubjectOf;
-
-QString ClassName(const ProjectData& d, const MemberClass& m)
-{
-    const Tklasa* k = plan::ClassAt(d, m.Cohort, m.ClassIndex);
-    return QString::number(m.Cohort) + (k ? k->Symbol.str() : QString());
-}
 
 const QString Sideways = QStringLiteral("Wymianę przedmiotów/sal można wykonywać odpowiednio w pionie dla "
                                         "przedmiotów lub w poziomie dla sal.");
@@ -98,11 +92,7 @@ int SplitWorkingCopy::PlanColumnOfClass(int column) const
     if (column < 0 || column >= Columns.size())
         return -1;
     const PlanPoint& owner = Columns[column].Weeks[1].OwnerClass;
-    int found = -1;
-    for (int i = 0; i < d_.PlanColumns.size(); ++i)
-        if (d_.PlanColumns[i].Cohort == owner.X && d_.PlanColumns[i].ClassIndex == owner.Y)
-            found = i;
-    return found;
+    return plan::ColumnOfClass(d_, owner.X, owner.Y);
 }
 
 bool SplitWorkingCopy::SlotHasLesson(int column, int week) const
@@ -354,12 +344,13 @@ SplitElectiveClash SplitWorkingCopy::CheckElectiveClashInSplit(int column, int w
             for (const qint32 code : Members(i)) {
                 if (!own.contains(code))
                     continue;
+                const MemberClass m = DecodeMemberCode(code);
                 result.Clear = false;
                 result.ClashColumn = i;
                 result.ClashWeek = week;
                 result.Message = QStringLiteral("Nie można wstawić fakultetu, ponieważ o tej godzinie już istnieje "
                                                 "fakultet do którego jest przyporządkowana ta sama klasa o nazwie: ")
-                    + ClassName(d_, DecodeMemberCode(code));
+                    + ClassName(d_, m.Cohort, m.ClassIndex);
                 return result;
             }
         }
@@ -387,16 +378,18 @@ SplitElectiveClash SplitWorkingCopy::CheckElectiveClashInSplit(int column, int w
     return result;
 }
 
-MoveCheckResult SplitWorkingCopy::CheckMoveConflictsInSplit(int b, int c, int dcol, int e)
+MoveCheckResult SplitWorkingCopy::CheckMoveConflictsInSplit(int sourceWeek, int sourceColumn, int targetColumn,
+                                                             int targetWeek)
 {
     MoveCheckResult result;
     SplitClashMarkKind = ClashMarkNone;
     const int n = int(Columns.size());
-    if (dcol != c || e == b || c < 0 || c >= n || b < 0 || b >= WeekSlots || e < 0 || e >= WeekSlots)
+    if (targetColumn != sourceColumn || targetWeek == sourceWeek || sourceColumn < 0 || sourceColumn >= n
+        || sourceWeek < 0 || sourceWeek >= WeekSlots || targetWeek < 0 || targetWeek >= WeekSlots)
         return result;
 
-    const Tlekcja& source = Columns[c].Weeks[b + 1];
-    const Tlekcja& target = Columns[dcol].Weeks[e + 1];
+    const Tlekcja& source = Columns[sourceColumn].Weeks[sourceWeek + 1];
+    const Tlekcja& target = Columns[targetColumn].Weeks[targetWeek + 1];
     auto mark = [this](qint32 kind, int column, int week) {
         SplitClashMarkKind = kind;
         SplitClashMarkColumn = column;
@@ -408,57 +401,62 @@ MoveCheckResult SplitWorkingCopy::CheckMoveConflictsInSplit(int b, int c, int dc
     // lost its subject but still names its teacher.
     if (source.Room > 0)
         for (int i = 0; i < n; ++i)
-            if (i != dcol && Columns[i].Weeks[e + 1].HasLesson() && Columns[i].Weeks[e + 1].Room == source.Room
+            if (i != targetColumn && Columns[i].Weeks[targetWeek + 1].HasLesson()
+                && Columns[i].Weeks[targetWeek + 1].Room == source.Room
                 && source.HasLesson()) {
                 result.RoomClash = source.Room;
-                mark(ClashMarkRoomTeacher, i, e + 1);
+                mark(ClashMarkRoomTeacher, i, targetWeek + 1);
             }
     if (target.Room > 0)
         for (int i = 0; i < n; ++i)
-            if (i != c && Columns[i].Weeks[b + 1].HasLesson() && Columns[i].Weeks[b + 1].Room == target.Room
+            if (i != sourceColumn && Columns[i].Weeks[sourceWeek + 1].HasLesson()
+                && Columns[i].Weeks[sourceWeek + 1].Room == target.Room
                 && target.HasLesson()) {
                 result.RoomClash = target.Room;
-                mark(ClashMarkRoomTeacher, i, b + 1);
+                mark(ClashMarkRoomTeacher, i, sourceWeek + 1);
             }
     if (source.Teacher > 0)
         for (int i = 0; i < n; ++i)
-            if (i != dcol && Columns[i].Weeks[e + 1].HasLesson() && Columns[i].Weeks[e + 1].Teacher == source.Teacher) {
+            if (i != targetColumn && Columns[i].Weeks[targetWeek + 1].HasLesson()
+                && Columns[i].Weeks[targetWeek + 1].Teacher == source.Teacher) {
                 result.TeacherClash = source.Teacher;
-                mark(ClashMarkRoomTeacher, i, e + 1);
+                mark(ClashMarkRoomTeacher, i, targetWeek + 1);
             }
     if (target.Teacher > 0)
         for (int i = 0; i < n; ++i)
-            if (i != c && Columns[i].Weeks[b + 1].HasLesson() && Columns[i].Weeks[b + 1].Teacher == target.Teacher) {
+            if (i != sourceColumn && Columns[i].Weeks[sourceWeek + 1].HasLesson()
+                && Columns[i].Weeks[sourceWeek + 1].Teacher == target.Teacher) {
                 result.TeacherClash = target.Teacher;
-                mark(ClashMarkRoomTeacher, i, b + 1);
+                mark(ClashMarkRoomTeacher, i, sourceWeek + 1);
             }
 
     // The class taken by an elective group in the target week.
-    const qint32 code = ClassCode(dcol);
+    const qint32 code = ClassCode(targetColumn);
     int elective = -1;
     for (int i = 0; i < n; ++i)
-        if (IsElectiveColumn(i) && Columns[i].Weeks[e + 1].HasLesson() && Members(i).contains(code))
+        if (IsElectiveColumn(i) && Columns[i].Weeks[targetWeek + 1].HasLesson() && Members(i).contains(code))
             elective = i;
     if (elective >= 0) {
         const Tprzedmiot* subject = SubjectOf(d_, ColumnClass(elective)->Profiles[0]);
-        mark(ClashMarkElective, elective, e + 1);
+        mark(ClashMarkElective, elective, targetWeek + 1);
         result.Message = HeaderName(elective) + QStringLiteral(" profil:")
             + (subject ? subject->ShortName.str() : QStringLiteral(" nie ustalono."));
     } else {
-        const SplitElectiveClash clash = CheckElectiveClashInSplit(dcol, e + 1, true);
+        const SplitElectiveClash clash = CheckElectiveClashInSplit(targetColumn, targetWeek + 1, true);
         if (!clash.Clear) {
             result.Message = QLatin1Char('!') + clash.Message;
             mark(ClashMarkElective, clash.ClashColumn, clash.ClashWeek);
         }
-        if (result.Message.isEmpty() && IsElectiveColumn(dcol)) {
-            for (const qint32 member : Members(dcol)) {
+        if (result.Message.isEmpty() && IsElectiveColumn(targetColumn)) {
+            for (const qint32 member : Members(targetColumn)) {
                 const int mc = WorkingColumnOf(member);
-                if (mc < 0 || !Columns[mc].Weeks[e + 1].HasLesson())
+                if (mc < 0 || !Columns[mc].Weeks[targetWeek + 1].HasLesson())
                     continue;
-                mark(ClashMarkElective, mc, e + 1);
+                const MemberClass m = DecodeMemberCode(member);
+                mark(ClashMarkElective, mc, targetWeek + 1);
                 result.Message = QStringLiteral("?Nie można przenieść fakultetu, ponieważ jedna z klas ma w tym "
                                                 "czasie zajęcia. Jest to klasa: ")
-                    + ClassName(d_, DecodeMemberCode(member));
+                    + ClassName(d_, m.Cohort, m.ClassIndex);
                 break;
             }
         }
@@ -675,6 +673,7 @@ SplitRelease SplitWorkingCopy::ReleaseSplitDrag(int column, int week, bool noCon
         switch (outcome.Verdict) {
         case MoveVerdict::RefuseWithText:
         case MoveVerdict::RefuseElective:
+        case MoveVerdict::RefuseUnprepared: // the week check never ends early
             ShowMessageOk(outcome.Text);
             DisarmSplitDrag();
             return SplitRelease::Refused;

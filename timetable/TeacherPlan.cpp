@@ -1,8 +1,8 @@
 #include "timetable/TeacherPlan.h"
 
 #include "school/Messages.h"
+#include "school/SchoolNames.h"
 #include "timetable/PlanAccess.h"
-#include "timetable/PlanGridView.h"
 
 #include <QStringList>
 

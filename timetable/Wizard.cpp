@@ -60,6 +60,8 @@ bool& FlagOf(WizardOptions& o, int i)
 // --- the search ---
 
 using plan::ColumnClass;
+using plan::ColumnOfClass;
+using plan::ColumnRange;
 
 using plan::CellAt;
 
@@ -71,7 +73,6 @@ bool IsClassColumn(const ProjectData& d, int column)
 bool EveryMemberHasAColumn(const ProjectData& d, const Tklasa& group)
 {
     const int count = std::clamp(group.CurriculumCount, 0, MaxCurriculum);
-    const int classColumns = int(std::min<qsizetype>(d.ClassColumnCount, d.PlanColumns.size()));
     for (int i = 0; i < count; ++i) {
         const qint32 code = group.Curriculum[i];
         if (code < 1)
@@ -81,10 +82,7 @@ bool EveryMemberHasAColumn(const ProjectData& d, const Tklasa& group)
         if (m.Cohort < 1 || m.Cohort > d.Cohorts.size() || m.ClassIndex < 1
             || m.ClassIndex > d.Cohorts[m.Cohort - 1].size())
             continue;
-        bool found = false;
-        for (int c = 0; c < classColumns && !found; ++c)
-            found = d.PlanColumns[c].Cohort == m.Cohort && d.PlanColumns[c].ClassIndex == m.ClassIndex;
-        if (!found)
+        if (ColumnOfClass(d, m.Cohort, m.ClassIndex, ColumnRange::ClassColumns) < 0)
             return false;
     }
     return true;
@@ -283,6 +281,10 @@ LessonPick Pick(ProjectData& d, CandidateCache& cache, RowBusy& busy, int subjec
                                                                  -int(d.Rooms.size() + 1), planRow, column);
                 movedWeeks = CellLessonWeeks(*cell);
                 cell->Weeks[1].Subject = kept;
+                // Only a pick for a named subject reaches an elective group
+                // with a member lacking its column; it says so and goes on.
+                if (check.Unprepared)
+                    ShowMessageOk(UnpreparedElectiveMoveText());
                 // Whatever refuses the cell refuses it for every subject.
                 if (!check.Message.isEmpty())
                     return none;

@@ -21,8 +21,6 @@ namespace quib {
 
 namespace {
 
-QString Utf8(const char* text) { return QString::fromUtf8(text); }
-
 constexpr int StateRole = Qt::UserRole + 1;
 
 struct NodeSpec {
@@ -34,7 +32,6 @@ struct StepSpec {
     const char* text;
     std::initializer_list<NodeSpec> children;
 };
-
 
 const StepSpec kSteps[] = {
     {"Wstęp", {{"Informacje", TutorialInformation}}},
@@ -76,7 +73,7 @@ QString TutorialWelcomeText() {
                            "elementów programu wybierz opcję [Pomoc / Jak ",
                            "stworzyć plan lekcji] z głównego menu."};
     QStringList text;
-    for (const char* line : lines) text << Utf8(line);
+    for (const char* line : lines) text << QString::fromUtf8(line);
     return text.join(QLatin1Char('\n'));
 }
 
@@ -103,11 +100,11 @@ Tkrok::Tkrok(const QString& programFolder, std::function<void(int)> runStep, std
     const QIcon infoIcon = style()->standardIcon(QStyle::SP_MessageBoxInformation);
     const QIcon commandIcon = style()->standardIcon(QStyle::SP_CommandLink);
     for (const StepSpec& step : kSteps) {
-        auto* node = new QTreeWidgetItem(TreeView1, QStringList{Utf8(step.text)});
+        auto* node = new QTreeWidgetItem(TreeView1, QStringList{QString::fromUtf8(step.text)});
         node->setData(0, StateRole, TutorialStep);
         node->setIcon(0, stepIcon);
         for (const NodeSpec& child : step.children) {
-            auto* leaf = new QTreeWidgetItem(node, QStringList{Utf8(child.text)});
+            auto* leaf = new QTreeWidgetItem(node, QStringList{QString::fromUtf8(child.text)});
             leaf->setData(0, StateRole, child.state);
             leaf->setIcon(0, child.state == TutorialInformation ? infoIcon : commandIcon);
             if (child.state > TutorialStep && available && !available(child.state))

@@ -53,11 +53,6 @@ constexpr int PageButtonStep = 50;
 
 const QString ProjectFilter = QStringLiteral("Plan lekcji (*.fpl)");
 
-QString Utf8(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
 bool SamePath(const QString& a, const QString& b)
 {
     return QFileInfo(QDir::fromNativeSeparators(a)).absoluteFilePath()
@@ -266,8 +261,8 @@ void Tmain::BuildLeftPanel()
     for (const PageButtonEntry& entry : buttons) {
         auto* button = new QToolButton(PanelMenu);
         button->setObjectName(QLatin1String(entry.name));
-        button->setText(Utf8(entry.caption));
-        button->setToolTip(Utf8(entry.hint));
+        button->setText(QString::fromUtf8(entry.caption));
+        button->setToolTip(QString::fromUtf8(entry.hint));
         button->setAutoRaise(true);
         button->setGeometry(PageButtonLeft, top, PageButtonWidth, PageButtonHeight);
         *entry.button = button;
@@ -323,7 +318,7 @@ void Tmain::BuildMenu()
 
     auto item = [this](QMenu* menu, QAction** out, const char* name, const char* caption, QKeySequence key,
                        bool enabled) {
-        QAction* action = menu->addAction(Utf8(caption));
+        QAction* action = menu->addAction(QString::fromUtf8(caption));
         action->setObjectName(QLatin1String(name));
         if (!key.isEmpty())
             action->setShortcut(key);
@@ -333,7 +328,7 @@ void Tmain::BuildMenu()
         return action;
     };
     auto menu = [bar](const char* name, const char* caption) {
-        QMenu* m = bar->addMenu(Utf8(caption));
+        QMenu* m = bar->addMenu(QString::fromUtf8(caption));
         m->setObjectName(QLatin1String(name));
         return m;
     };
@@ -551,7 +546,7 @@ void Tmain::ShowPage(int page)
     auto lessonHoursTest = [this] {
         if (CountDefinedLessonHours(data_) != 0)
             return;
-        ShowMessageOk(Utf8("Rozpocznij od ustawienia godzin lekcyjnych, ponieważ nie zostały zdefiniowane."));
+        ShowMessageOk(QStringLiteral("Rozpocznij od ustawienia godzin lekcyjnych, ponieważ nie zostały zdefiniowane."));
         if (RunLessonHours)
             RunLessonHours();
     };
@@ -587,7 +582,7 @@ void Tmain::ShowPage(int page)
             printPage_->PageShown();
         break;
     case 5:
-        Label1->setText(Utf8("Dyżury"));
+        Label1->setText(QStringLiteral("Dyżury"));
         Pages->setCurrentWidget(p5);
         SetCellMenuEnabled(true);
         ReshapePlan(data_);
@@ -659,8 +654,9 @@ void Tmain::SpeedButton2Click()
 void Tmain::SpeedButton3Click()
 {
     if (data_.Cohorts.isEmpty()) {
-        ShowMessageOk(Utf8("Na razie nie można projektować planu lekcji ponieważ inne parametry nie zostały ustalone.")
-                      + QLatin1Char('\n') + Utf8("Najpierw zdefiniuj Listę nauczycieli i Wprowadź liczbę klas."));
+        ShowMessageOk(
+            QStringLiteral("Na razie nie można projektować planu lekcji ponieważ inne parametry nie zostały ustalone.")
+            + QLatin1Char('\n') + QStringLiteral("Najpierw zdefiniuj Listę nauczycieli i Wprowadź liczbę klas."));
         return;
     }
     data_.ClassMapMode = 0;
@@ -726,7 +722,7 @@ bool Tmain::ConfirmReplacingRefusedFile(const QString& path)
         return true;
     const QString name = QFileInfo(QDir::fromNativeSeparators(path)).fileName();
     return AskYesNo(QStringLiteral("Plik ") + name
-                    + Utf8(" nie jest poprawnym plikiem projektu. Czy chcesz go zastąpić nowym projektem?"))
+                    + QStringLiteral(" nie jest poprawnym plikiem projektu. Czy chcesz go zastąpić nowym projektem?"))
         == AnswerFirst;
 }
 
@@ -759,14 +755,14 @@ QString Tmain::AskProjectSaveName(const QString& title) const
 
 void Tmain::Nowyplan1Click()
 {
-    if (AskYesNo(Utf8("Czy mam zapisać aktualnie wprowadzone zmiany, przed utworzeniem nowego projektu?"))
+    if (AskYesNo(QStringLiteral("Czy mam zapisać aktualnie wprowadzone zmiany, przed utworzeniem nowego projektu?"))
         == AnswerFirst) {
         // A save that did not happen must not be followed by throwing the
         // project away.
         if (!SaveToProjectPath())
             return;
     }
-    const QString name = AskProjectSaveName(Utf8("Wpisz pod jaką nazwą ma zostać zapisany nowy projekt:"));
+    const QString name = AskProjectSaveName(QStringLiteral("Wpisz pod jaką nazwą ma zostać zapisany nowy projekt:"));
     if (name.isEmpty())
         return;
 
@@ -781,7 +777,7 @@ void Tmain::Nowyplan1Click()
 void Tmain::Otwrzplan1Click()
 {
     FileDialogRequest request;
-    request.title = Utf8("Otwórz");
+    request.title = QStringLiteral("Otwórz");
     request.filter = ProjectFilter;
     request.folder = DocumentsFolder();
     const QString name = GetOpenFileName(request);
@@ -821,9 +817,9 @@ void Tmain::Koniec1Click()
 
 bool Tmain::FormCloseQuery()
 {
-    if (AskYesNo(Utf8("Czy chcesz opuścić program?")) != AnswerFirst)
+    if (AskYesNo(QStringLiteral("Czy chcesz opuścić program?")) != AnswerFirst)
         return false;
-    if (AskYesNo(Utf8("Czy chcesz zapisać plan lekcji przed opuszczeniem programu?")) == AnswerFirst) {
+    if (AskYesNo(QStringLiteral("Czy chcesz zapisać plan lekcji przed opuszczeniem programu?")) == AnswerFirst) {
         // When the save did not happen the program stays open, so nothing is lost.
         return SaveToProjectPath();
     }

@@ -21,11 +21,6 @@ namespace quib {
 
 namespace {
 
-QString U(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
 // A subject row: the check box, a square in the subject's colour framed
 // grey, the short name.
 class SubjectRowDelegate : public QStyledItemDelegate {
@@ -96,7 +91,7 @@ TPrzedmioty::TPrzedmioty(ProjectData& d, int cohort, int classIndex, QWidget* pa
     : FramedDialog(parent), d_(d), cohort_(cohort), classIndex_(classIndex)
 {
     setObjectName(QStringLiteral("Przedmioty"));
-    setWindowTitle(U("Wykaz przedmiotów nauczania "));
+    setWindowTitle(QStringLiteral("Wykaz przedmiotów nauczania "));
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
     setFixedSize(470, 440);
     if (const Tklasa* entry = Entry())
@@ -111,36 +106,38 @@ TPrzedmioty::TPrzedmioty(ProjectData& d, int cohort, int classIndex, QWidget* pa
 
     const int x = 252;
     const int w = 208;
-    auto* title = new QLabel(U("Ustal ile zajęć"), this);
+    auto* title = new QLabel(QStringLiteral("Ustal ile zajęć"), this);
     title->setGeometry(x, 38, w, 16);
-    title->setToolTip(U("Ilość godzin przeznaczonych dla danego przedmiotu tygodniowo\n(razem z zajęciami co dwa "
-                        "tygodnie i podziałem klasy na grupy)"));
-    RadioButton1 = Radio(this, "RadioButton1", U("dodaj"), QRect(x, 58, 70, 20));
+    title->setToolTip(
+        QStringLiteral("Ilość godzin przeznaczonych dla danego przedmiotu tygodniowo\n(razem z zajęciami co dwa "
+                       "tygodnie i podziałem klasy na grupy)"));
+    RadioButton1 = Radio(this, "RadioButton1", QStringLiteral("dodaj"), QRect(x, 58, 70, 20));
     SpinEdit1 = new QSpinBox(this);
     SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
     SpinEdit1->setRange(0, 255);
     SpinEdit1->setGeometry(x + 74, 56, 60, 24);
-    RadioButton5 = Radio(this, "RadioButton5", U("bez tego przedmiotu"), QRect(x, 84, w, 20));
-    RadioButton2 = Radio(this, "RadioButton2", U("raz na dwa tygodnie"), QRect(x, 108, w, 20));
-    RadioButton3 = Radio(this, "RadioButton3", U("raz na trzy tygodnie"), QRect(x, 108, w, 20));
-    RadioButton4 = Radio(this, "RadioButton4", U("raz na cztery tygodnie"), QRect(x, 108, w, 20));
+    RadioButton5 = Radio(this, "RadioButton5", QStringLiteral("bez tego przedmiotu"), QRect(x, 84, w, 20));
+    RadioButton2 = Radio(this, "RadioButton2", QStringLiteral("raz na dwa tygodnie"), QRect(x, 108, w, 20));
+    RadioButton3 = Radio(this, "RadioButton3", QStringLiteral("raz na trzy tygodnie"), QRect(x, 108, w, 20));
+    RadioButton4 = Radio(this, "RadioButton4", QStringLiteral("raz na cztery tygodnie"), QRect(x, 108, w, 20));
     for (QRadioButton* hidden : {RadioButton2, RadioButton3, RadioButton4})
         hidden->hide();
     Label3 = new QLabel(this);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setGeometry(x, 112, w, 18);
-    auto* help = new QLabel(U("Zaznacz przedmioty, których uczy się w tej klasie, i ustal dla każdego z nich "
-                              "tygodniową liczbę zajęć."),
-                            this);
+    auto* help
+        = new QLabel(QStringLiteral("Zaznacz przedmioty, których uczy się w tej klasie, i ustal dla każdego z nich "
+                                    "tygodniową liczbę zajęć."),
+                     this);
     help->setWordWrap(true);
     help->setGeometry(x, 136, w, 64);
 
-    BitBtn3 = Button(this, "BitBtn3", U("Nowy przedmiot"), QRect(x, 210, w, 26));
-    BitBtn4 = Button(this, "BitBtn4", U("Usuń przedmiot"), QRect(x, 240, w, 26));
-    BitBtn5 = Button(this, "BitBtn5", U("Zmień nazwę"), QRect(x, 270, w, 26));
-    BitBtn6 = Button(this, "BitBtn6", U("Zmień kolor"), QRect(x, 300, w, 26));
-    BitBtn2 = Button(this, "BitBtn2", U("Anuluj"), QRect(x, 400, 100, 28));
-    BitBtn1 = Button(this, "BitBtn1", U("Ok"), QRect(x + 108, 400, 100, 28));
+    BitBtn3 = Button(this, "BitBtn3", QStringLiteral("Nowy przedmiot"), QRect(x, 210, w, 26));
+    BitBtn4 = Button(this, "BitBtn4", QStringLiteral("Usuń przedmiot"), QRect(x, 240, w, 26));
+    BitBtn5 = Button(this, "BitBtn5", QStringLiteral("Zmień nazwę"), QRect(x, 270, w, 26));
+    BitBtn6 = Button(this, "BitBtn6", QStringLiteral("Zmień kolor"), QRect(x, 300, w, 26));
+    BitBtn2 = Button(this, "BitBtn2", QStringLiteral("Anuluj"), QRect(x, 400, 100, 28));
+    BitBtn1 = Button(this, "BitBtn1", QStringLiteral("Ok"), QRect(x + 108, 400, 100, 28));
 
     RefillRows(-1);
 
@@ -260,7 +257,7 @@ void TPrzedmioty::UpdateSubjectControls()
 
 void TPrzedmioty::UpdateSubjectHoursTotal()
 {
-    Label3->setText(U("Razem ") + CurriculumTotalText(draft_));
+    Label3->setText(QStringLiteral("Razem ") + CurriculumTotalText(draft_));
 }
 
 void TPrzedmioty::CheckListBox1MouseDown()

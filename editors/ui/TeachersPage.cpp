@@ -38,11 +38,6 @@ namespace quib {
 
 namespace {
 
-QString Utf8(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
 constexpr int ListRowHeight = 32;
 constexpr int ListWidth = 330;
 
@@ -171,7 +166,7 @@ void TeachersPage::BuildList()
     panelPalette.setColor(QPalette::Window, Qt::white);
     Panel15->setPalette(panelPalette);
     auto* panelLayout = new QVBoxLayout(Panel15);
-    Label20 = new QLabel(Utf8("Jeżeli chcesz wprowadzić nowego \nnauczyciela kliknij dwukrotnie \n"
+    Label20 = new QLabel(QStringLiteral("Jeżeli chcesz wprowadzić nowego \nnauczyciela kliknij dwukrotnie \n"
                               "w tym miejscu, lub naciśnij przycisk \nDodaj nauczyciela."),
                          Panel15);
     Label20->setObjectName(QStringLiteral("Label20"));
@@ -183,14 +178,14 @@ void TeachersPage::BuildList()
     column->addWidget(holder, 1);
 
     auto* buttons = new QHBoxLayout;
-    SpeedButton4 = new QPushButton(Utf8("&Dodaj nauczyciela"), this);
+    SpeedButton4 = new QPushButton(QStringLiteral("&Dodaj nauczyciela"), this);
     SpeedButton4->setObjectName(QStringLiteral("SpeedButton4"));
-    SpeedButton5 = new QPushButton(Utf8("&Usuń nauczyciela"), this);
+    SpeedButton5 = new QPushButton(QStringLiteral("&Usuń nauczyciela"), this);
     SpeedButton5->setObjectName(QStringLiteral("SpeedButton5"));
     SpeedButton35 = new QToolButton(this);
     SpeedButton35->setObjectName(QStringLiteral("SpeedButton35"));
-    SpeedButton35->setText(Utf8("Nazwisko, imię"));
-    SpeedButton35->setToolTip(Utf8("Nazwisko przed imieniem"));
+    SpeedButton35->setText(QStringLiteral("Nazwisko, imię"));
+    SpeedButton35->setToolTip(QStringLiteral("Nazwisko przed imieniem"));
     SpeedButton35->setCheckable(true);
     buttons->addWidget(SpeedButton4);
     buttons->addWidget(SpeedButton5);
@@ -198,7 +193,7 @@ void TeachersPage::BuildList()
     column->addLayout(buttons);
 
     auto* sortRow = new QHBoxLayout;
-    sortRow->addWidget(new QLabel(Utf8("Sortuj według:"), this));
+    sortRow->addWidget(new QLabel(QStringLiteral("Sortuj według:"), this));
     ComboBox3 = new QComboBox(this);
     ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
     ComboBox3->addItems(TeacherSortModeNames());
@@ -225,25 +220,25 @@ void TeachersPage::BuildCard()
     grid->setHorizontalSpacing(10);
 
     int row = 0;
-    grid->addWidget(Caption(Utf8("Tytuł:"), Card), row, 0);
+    grid->addWidget(Caption(QStringLiteral("Tytuł:"), Card), row, 0);
     ComboBox1 = new QComboBox(Card);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->addItems(TeacherTitleTexts());
     grid->addWidget(ComboBox1, row++, 1);
 
-    grid->addWidget(Caption(Utf8("Imię:"), Card), row, 0);
+    grid->addWidget(Caption(QStringLiteral("Imię:"), Card), row, 0);
     Edit2 = new QLineEdit(Card);
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit2->setMaxLength(ShortString<25>::Capacity);
     grid->addWidget(Edit2, row++, 1);
 
-    grid->addWidget(Caption(Utf8("Nazwisko:"), Card), row, 0);
+    grid->addWidget(Caption(QStringLiteral("Nazwisko:"), Card), row, 0);
     Edit3 = new QLineEdit(Card);
     Edit3->setObjectName(QStringLiteral("Edit3"));
     Edit3->setMaxLength(ShortString<55>::Capacity);
     grid->addWidget(Edit3, row++, 1);
 
-    grid->addWidget(Caption(Utf8("Kwalifikacje:"), Card), row, 0, Qt::AlignTop);
+    grid->addWidget(Caption(QStringLiteral("Kwalifikacje:"), Card), row, 0, Qt::AlignTop);
     CheckListBox1 = new QListWidget(Card);
     CheckListBox1->setObjectName(QStringLiteral("CheckListBox1"));
     CheckListBox1->setItemDelegate(new CheckListDelegate(false, CheckListBox1));
@@ -252,32 +247,32 @@ void TeachersPage::BuildCard()
     grid->setRowStretch(row - 1, 2);
 
     auto* profileButtons = new QHBoxLayout;
-    SpeedButton13 = new QPushButton(Utf8("Nowy &profil"), Card);
+    SpeedButton13 = new QPushButton(QStringLiteral("Nowy &profil"), Card);
     SpeedButton13->setObjectName(QStringLiteral("SpeedButton13"));
-    SpeedButton14 = new QPushButton(Utf8("Usuń p&rofil"), Card);
+    SpeedButton14 = new QPushButton(QStringLiteral("Usuń p&rofil"), Card);
     SpeedButton14->setObjectName(QStringLiteral("SpeedButton14"));
     profileButtons->addWidget(SpeedButton13);
     profileButtons->addWidget(SpeedButton14);
     profileButtons->addStretch(1);
     grid->addLayout(profileButtons, row++, 1);
 
-    grid->addWidget(Caption(Utf8("Staż pracy (w latach):"), Card), row, 0);
+    grid->addWidget(Caption(QStringLiteral("Staż pracy (w latach):"), Card), row, 0);
     SpinEdit2 = new QSpinBox(Card);
     SpinEdit2->setObjectName(QStringLiteral("SpinEdit2"));
     SpinEdit2->setRange(0, 100);
     SpinEdit2->setMaximumWidth(80);
     grid->addWidget(SpinEdit2, row++, 1, Qt::AlignLeft);
 
-    grid->addWidget(Caption(Utf8("Wychowawca klas:"), Card), row, 0, Qt::AlignTop);
+    grid->addWidget(Caption(QStringLiteral("Wychowawca klas:"), Card), row, 0, Qt::AlignTop);
     ListBox1 = new QListWidget(Card);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setItemDelegate(new CheckListDelegate(true, ListBox1));
     ListBox1->setMaximumHeight(90);
     grid->addWidget(ListBox1, row++, 1);
 
-    grid->addWidget(Caption(Utf8("Godziny pracy:"), Card), row, 0, Qt::AlignTop);
+    grid->addWidget(Caption(QStringLiteral("Godziny pracy:"), Card), row, 0, Qt::AlignTop);
     auto* hours = new QVBoxLayout;
-    auto* note = new QLabel(Utf8("opcjonalnie, proponowane przez nauczyciela"), Card);
+    auto* note = new QLabel(QStringLiteral("opcjonalnie, proponowane przez nauczyciela"), Card);
     hours->addWidget(note);
     Label19 = new QLabel(QStringLiteral("Normalne 8:00 - 16:00"), Card);
     Label19->setObjectName(QStringLiteral("Label19"));
@@ -334,11 +329,11 @@ void TeachersPage::BuildInfoPanel()
     Label38->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label38->setTextFormat(Qt::PlainText);
     layout->addWidget(Label38, 1);
-    SpeedButton54 = new QPushButton(Utf8("Plan zajęć"), Panel28);
+    SpeedButton54 = new QPushButton(QStringLiteral("Plan zajęć"), Panel28);
     SpeedButton54->setObjectName(QStringLiteral("SpeedButton54"));
-    SpeedButton42 = new QPushButton(Utf8("Drukuj plan zajęć"), Panel28);
+    SpeedButton42 = new QPushButton(QStringLiteral("Drukuj plan zajęć"), Panel28);
     SpeedButton42->setObjectName(QStringLiteral("SpeedButton42"));
-    SpeedButton43 = new QPushButton(Utf8("Lista uczniów"), Panel28);
+    SpeedButton43 = new QPushButton(QStringLiteral("Lista uczniów"), Panel28);
     SpeedButton43->setObjectName(QStringLiteral("SpeedButton43"));
     for (QPushButton* button : {SpeedButton54, SpeedButton42, SpeedButton43})
         layout->addWidget(button);
@@ -626,7 +621,7 @@ void TeachersPage::SpeedButton5Click()
     const int teacher = SelectedTeacher();
     if (teacher < 0)
         return;
-    if (AskYesNo(Utf8("Czy na pewno chcesz usunąć nauczyciela z powyższej listy?")) != AnswerFirst)
+    if (AskYesNo(QStringLiteral("Czy na pewno chcesz usunąć nauczyciela z powyższej listy?")) != AnswerFirst)
         return;
     DeleteTeacher(d_, teacher);
     SortTeachers(ComboBox3->currentIndex());
@@ -763,7 +758,8 @@ void TeachersPage::CheckListBox1DblClick()
     const QString current = d_.Subjects[item].ShortName.str();
     QString typed;
     // After "Anuluj" the text is the current name, which renames to itself.
-    InputQueryDefault(Utf8("Zmień nazwę kwalifikacji nauczyciela"), Utf8("Wprowadź nową nazwę"), current, typed);
+    InputQueryDefault(QStringLiteral("Zmień nazwę kwalifikacji nauczyciela"), QStringLiteral("Wprowadź nową nazwę"),
+                      current, typed);
     switch (RenameQualification(d_, item, typed)) {
     case QualificationRenameResult::Renamed: {
         const QSignalBlocker blocker(CheckListBox1);

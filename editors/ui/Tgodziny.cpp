@@ -1,5 +1,6 @@
 #include "editors/ui/Tgodziny.h"
 
+#include "school/SchoolNames.h"
 #include "school/TimeOfDay.h"
 
 #include <QCheckBox>
@@ -85,13 +86,12 @@ Tgodziny::Tgodziny(const WorkHoursForm& form, QWidget* parent)
     RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
     layout->addWidget(RadioButton2);
 
-    struct DayRow {
-        const char* name;
+    // The time pickers' numbers of each day, Monday first.
+    struct DayPickers {
         int startPicker;
         int endPicker;
     };
-    const DayRow days[] = {{"Poniedziałek", 2, 1}, {"Wtorek", 6, 5}, {"Środa", 8, 7}, {"Czwartek", 10, 9},
-                           {"Piątek", 12, 11},     {"Sobota", 14, 13}, {"Niedziela", 16, 15}};
+    const DayPickers days[] = {{2, 1}, {6, 5}, {8, 7}, {10, 9}, {12, 11}, {14, 13}, {16, 15}};
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(6);
     grid->setColumnMinimumWidth(0, 20);
@@ -100,7 +100,7 @@ Tgodziny::Tgodziny(const WorkHoursForm& form, QWidget* parent)
         auto* box = new QCheckBox(this);
         box->setObjectName(QStringLiteral("CheckBox%1").arg(i + 1));
         box->setProperty("tag", i + 1);
-        auto* name = new QLabel(QString::fromUtf8(days[i].name), this);
+        auto* name = new QLabel(DayName(i), this);
         auto* from = new QLabel(QStringLiteral("Od"), this);
         auto* to = new QLabel(QStringLiteral("do"), this);
         if (day == WorkHoursForm::LastDay) {

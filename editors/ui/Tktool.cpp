@@ -27,11 +27,6 @@ namespace quib {
 
 namespace {
 
-QString U(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
 constexpr int ToolWidth = 170;
 
 // The three owner-drawn lists of the window: the profiles (a check list,
@@ -215,29 +210,29 @@ void Tktool::BuildClassPanel()
     auto* outer = static_cast<QVBoxLayout*>(layout());
     Panel3 = Panel(this, outer, "Panel3");
     auto* l = static_cast<QVBoxLayout*>(Panel3->layout());
-    Caption(Panel3, l, U("Symbol klasy"));
+    Caption(Panel3, l, QStringLiteral("Symbol klasy"));
     Edit1 = new QLineEdit(Panel3);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     l->addWidget(Edit1);
-    Caption(Panel3, l, U("Ilość uczniów"));
+    Caption(Panel3, l, QStringLiteral("Ilość uczniów"));
     SpinEdit1 = new QSpinBox(Panel3);
     SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
     SpinEdit1->setRange(MinClassStudents, MaxClassStudents);
     l->addWidget(SpinEdit1);
-    Caption(Panel3, l, U("Profil klasy"));
+    Caption(Panel3, l, QStringLiteral("Profil klasy"));
     CheckListBox1 = List(Panel3, l, "CheckListBox1", 110);
     CheckListBox1->setItemDelegate(new ToolRowDelegate(d_, ToolRowDelegate::Profiles, CheckListBox1));
-    SpeedButton1 = Button(Panel3, l, "SpeedButton1", U("Nowy profil"));
+    SpeedButton1 = Button(Panel3, l, "SpeedButton1", QStringLiteral("Nowy profil"));
     auto* profileRow = new QHBoxLayout;
     profileRow->setSpacing(2);
-    SpeedButton15 = Button(Panel3, profileRow, "SpeedButton15", U("Nazwa"));
-    bitbtn2 = Button(Panel3, profileRow, "bitbtn2", U("Usuń"));
+    SpeedButton15 = Button(Panel3, profileRow, "SpeedButton15", QStringLiteral("Nazwa"));
+    bitbtn2 = Button(Panel3, profileRow, "bitbtn2", QStringLiteral("Usuń"));
     l->addLayout(profileRow);
-    Caption(Panel3, l, U("Przedmioty "));
+    Caption(Panel3, l, QStringLiteral("Przedmioty "));
     ListBox1 = List(Panel3, l, "ListBox1", 110);
     ListBox1->setItemDelegate(new ToolRowDelegate(d_, ToolRowDelegate::Curriculum, ListBox1));
-    SpeedButton2 = Button(Panel3, l, "SpeedButton2", U("Ustal przedmioty"));
-    Caption(Panel3, l, U("Wychowawca klasy"));
+    SpeedButton2 = Button(Panel3, l, "SpeedButton2", QStringLiteral("Ustal przedmioty"));
+    Caption(Panel3, l, QStringLiteral("Wychowawca klasy"));
     ComboBox1 = new QComboBox(Panel3);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     l->addWidget(ComboBox1);
@@ -271,7 +266,7 @@ void Tktool::BuildElectivePanel()
     auto* outer = static_cast<QVBoxLayout*>(layout());
     Panel4 = Panel(this, outer, "Panel4");
     auto* l = static_cast<QVBoxLayout*>(Panel4->layout());
-    Caption(Panel4, l, U("Symbol/Nazwa fakultetu"));
+    Caption(Panel4, l, QStringLiteral("Symbol/Nazwa fakultetu"));
     auto* symbolRow = new QHBoxLayout;
     symbolRow->setSpacing(2);
     Edit2 = new QLineEdit(Panel4);
@@ -280,32 +275,32 @@ void Tktool::BuildElectivePanel()
     symbolRow->addWidget(Edit2, 1);
     SpeedButton9 = new QToolButton(Panel4);
     SpeedButton9->setObjectName(QStringLiteral("SpeedButton9"));
-    SpeedButton9->setText(U("Zmień"));
+    SpeedButton9->setText(QStringLiteral("Zmień"));
     symbolRow->addWidget(SpeedButton9);
     l->addLayout(symbolRow);
-    Caption(Panel4, l, U("Rodzaj fakultetu"));
+    Caption(Panel4, l, QStringLiteral("Rodzaj fakultetu"));
     ComboBox2 = new QComboBox(Panel4);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
     l->addWidget(ComboBox2);
-    Caption(Panel4, l, U("Ilość uczniów"));
+    Caption(Panel4, l, QStringLiteral("Ilość uczniów"));
     SpinEdit2 = new QSpinBox(Panel4);
     SpinEdit2->setObjectName(QStringLiteral("SpinEdit2"));
     SpinEdit2->setRange(0, std::numeric_limits<int>::max());
     SpinEdit2->setReadOnly(true);
     SpinEdit2->setButtonSymbols(QAbstractSpinBox::NoButtons);
     l->addWidget(SpinEdit2);
-    Caption(Panel4, l, U("Przypisane klasy"));
-    QLabel* note = Caption(Panel4, l, U("(Wykaz klas do których należą\nuczniowie zapisani na fakultet)"));
+    Caption(Panel4, l, QStringLiteral("Przypisane klasy"));
+    QLabel* note = Caption(Panel4, l, QStringLiteral("(Wykaz klas do których należą\nuczniowie zapisani na fakultet)"));
     note->setWordWrap(false);
     QFont small = note->font();
     small.setPointSize(7);
     note->setFont(small);
     ListBox2 = List(Panel4, l, "ListBox2", 150);
     ListBox2->setItemDelegate(new ToolRowDelegate(d_, ToolRowDelegate::Members, ListBox2));
-    SpeedButton3 = Button(Panel4, l, "SpeedButton3", U("Przypisz klasę"));
-    SpeedButton6 = Button(Panel4, l, "SpeedButton6", U("Usuń z listy"));
-    SpeedButton7 = Button(Panel4, l, "SpeedButton7", U("Wyczyść listę"));
-    SpeedButton8 = Button(Panel4, l, "SpeedButton8", U("Ilość uczniów"));
+    SpeedButton3 = Button(Panel4, l, "SpeedButton3", QStringLiteral("Przypisz klasę"));
+    SpeedButton6 = Button(Panel4, l, "SpeedButton6", QStringLiteral("Usuń z listy"));
+    SpeedButton7 = Button(Panel4, l, "SpeedButton7", QStringLiteral("Wyczyść listę"));
+    SpeedButton8 = Button(Panel4, l, "SpeedButton8", QStringLiteral("Ilość uczniów"));
     Label17 = new QLabel(Panel4);
     Label17->setObjectName(QStringLiteral("Label17"));
     l->addWidget(Label17);
@@ -332,16 +327,16 @@ void Tktool::BuildRangePanel()
     auto* outer = static_cast<QVBoxLayout*>(layout());
     Panel7 = Panel(this, outer, "Panel7");
     auto* l = static_cast<QVBoxLayout*>(Panel7->layout());
-    QLabel* title = Caption(Panel7, l, U("Opcje zaznaczenia"));
+    QLabel* title = Caption(Panel7, l, QStringLiteral("Opcje zaznaczenia"));
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
     // One paragraph: the window is too narrow for the first line at every font.
-    Caption(Panel7, l, U("Wybierz do której szkoły należą zaznaczone klasy."));
+    Caption(Panel7, l, QStringLiteral("Wybierz do której szkoły należą zaznaczone klasy."));
     ComboBox3 = new QComboBox(Panel7);
     ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
     l->addWidget(ComboBox3);
-    SpeedButton10 = Button(Panel7, l, "SpeedButton10", U("Edytuj szkoły"));
+    SpeedButton10 = Button(Panel7, l, "SpeedButton10", QStringLiteral("Edytuj szkoły"));
     connect(ComboBox3, &QComboBox::activated, this, &Tktool::ComboBox3Change);
     connect(SpeedButton10, &QToolButton::clicked, this, &Tktool::SpeedButton10Click);
 }
@@ -422,7 +417,7 @@ void Tktool::ShowClassInTool()
     if (entry->IsElectiveGroup != 0) {
         Panel4->show();
         Panel3->hide();
-        Label7->setText(U("Fakultet"));
+        Label7->setText(QStringLiteral("Fakultet"));
         Label13->setText(ElectiveSubtitle(d_.CurrentCohort));
         Label13->show();
         Edit2->setText(entry->Symbol.str());
@@ -435,7 +430,7 @@ void Tktool::ShowClassInTool()
     } else {
         Panel3->show();
         Panel4->hide();
-        Label7->setText(U("Informacja o klasie"));
+        Label7->setText(QStringLiteral("Informacja o klasie"));
         Label13->clear();
         Label13->hide();
         Edit1->setText(entry->Symbol.str());

@@ -30,15 +30,10 @@ namespace {
 constexpr int EntryHeight = 34;
 constexpr int NormalHeight = 560;
 
-QString Utf8(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
 // CR LF breaks a label's line as LF does.
 QString LabelText(const char* text)
 {
-    return Utf8(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return QString::fromUtf8(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
 QIcon Glyph(const std::function<void(QPainter&)>& draw)
@@ -240,7 +235,7 @@ Tmapaszkoly::Tmapaszkoly(ProjectData& d, const QString& programFolder, QWidget* 
     , editor_(d)
 {
     setObjectName(QStringLiteral("mapaszkoly"));
-    setWindowTitle(Utf8("Plan szkoły oraz rozmieszczenie sal"));
+    setWindowTitle(QStringLiteral("Plan szkoły oraz rozmieszczenie sal"));
     // This window keeps the button-face colour of the platform.
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, palette.color(QPalette::Button));
@@ -252,7 +247,7 @@ Tmapaszkoly::Tmapaszkoly(ProjectData& d, const QString& programFolder, QWidget* 
 
 void Tmapaszkoly::BuildControls()
 {
-    SpeedButton10 = MakeButton(this, "SpeedButton10", TextGlyph(QStringLiteral("×")), Utf8("Zamknij"));
+    SpeedButton10 = MakeButton(this, "SpeedButton10", TextGlyph(QStringLiteral("×")), QStringLiteral("Zamknij"));
     connect(SpeedButton10, &QToolButton::clicked, this, &QDialog::reject);
 
     ListBox1 = new QListWidget(this);
@@ -276,7 +271,7 @@ void Tmapaszkoly::BuildControls()
     QFont nameFont(QStringLiteral("Tahoma"), 10);
     nameFont.setBold(true);
     Label5->setFont(nameFont);
-    Label8 = new QLabel(Utf8("(edycja)"), NameBar);
+    Label8 = new QLabel(QStringLiteral("(edycja)"), NameBar);
     Label8->setObjectName(QStringLiteral("Label8"));
     SpeedButton13 = MakeButton(NameBar, "SpeedButton13", LockGlyph(), QString());
     SpeedButton13->setCheckable(true);
@@ -287,10 +282,13 @@ void Tmapaszkoly::BuildControls()
     Toolbar->setFrameShape(QFrame::StyledPanel);
     SpeedButton47 = MakeButton(Toolbar, "SpeedButton47", ArrowGlyph(), QString());
     SpeedButton1 = MakeButton(Toolbar, "SpeedButton1", WallGlyph(true),
-                              Utf8("Rysuj ściany przylegające do innych ścian."));
-    SpeedButton2 = MakeButton(Toolbar, "SpeedButton2", WallGlyph(false), Utf8("Rysuj ściany swobodnie rozmieszczone."));
-    SpeedButton3 = MakeButton(Toolbar, "SpeedButton3", OpeningGlyph(Qt::red), Utf8("Rysuj drzwi do pomieszczenia"));
-    SpeedButton11 = MakeButton(Toolbar, "SpeedButton11", OpeningGlyph(Qt::blue), Utf8("Rysuj okna dla pomieszczeń"));
+                              QStringLiteral("Rysuj ściany przylegające do innych ścian."));
+    SpeedButton2 = MakeButton(Toolbar, "SpeedButton2", WallGlyph(false),
+                              QStringLiteral("Rysuj ściany swobodnie rozmieszczone."));
+    SpeedButton3
+        = MakeButton(Toolbar, "SpeedButton3", OpeningGlyph(Qt::red), QStringLiteral("Rysuj drzwi do pomieszczenia"));
+    SpeedButton11
+        = MakeButton(Toolbar, "SpeedButton11", OpeningGlyph(Qt::blue), QStringLiteral("Rysuj okna dla pomieszczeń"));
     tools_ = new QButtonGroup(this);
     tools_->setExclusive(true);
     const std::pair<QToolButton*, MapToolChoice> tools[] = {
@@ -304,25 +302,25 @@ void Tmapaszkoly::BuildControls()
     }
     SpeedButton15 = new QToolButton(Toolbar);
     SpeedButton15->setObjectName(QStringLiteral("SpeedButton15"));
-    SpeedButton15->setText(Utf8("Usuń"));
-    SpeedButton15->setToolTip(Utf8("Usuń zaznaczone punkty wraz ze ścianami łączącymi"));
+    SpeedButton15->setText(QStringLiteral("Usuń"));
+    SpeedButton15->setToolTip(QStringLiteral("Usuń zaznaczone punkty wraz ze ścianami łączącymi"));
     connect(SpeedButton15, &QToolButton::clicked, this, &Tmapaszkoly::SpeedButton15Click);
-    auto* lupa = new QLabel(Utf8("Lupa"), Toolbar);
+    auto* lupa = new QLabel(QStringLiteral("Lupa"), Toolbar);
     lupa->setObjectName(QStringLiteral("Label6"));
     lupa->setGeometry(236, 9, 30, 16);
-    SpeedButton5 = MakeButton(Toolbar, "SpeedButton5", TextGlyph(QStringLiteral("−")), Utf8("Pomniejsz"));
-    SpeedButton6 = MakeButton(Toolbar, "SpeedButton6", TextGlyph(QStringLiteral("+")), Utf8("Powiększ"));
+    SpeedButton5 = MakeButton(Toolbar, "SpeedButton5", TextGlyph(QStringLiteral("−")), QStringLiteral("Pomniejsz"));
+    SpeedButton6 = MakeButton(Toolbar, "SpeedButton6", TextGlyph(QStringLiteral("+")), QStringLiteral("Powiększ"));
     SpeedButton7 = MakeButton(Toolbar, "SpeedButton7", TextGlyph(QStringLiteral("1:1")),
-                              Utf8("Skala 1:1 (normalny widok)"));
+                              QStringLiteral("Skala 1:1 (normalny widok)"));
     SpeedButton8 = MakeButton(Toolbar, "SpeedButton8", TextGlyph(QStringLiteral("▣")),
-                              Utf8("Pokaż wszystkie ściany i pomieszczenia."));
+                              QStringLiteral("Pokaż wszystkie ściany i pomieszczenia."));
     connect(SpeedButton5, &QToolButton::clicked, this, [this] { editor_.ZoomOut(); AfterEdit(); });
     connect(SpeedButton6, &QToolButton::clicked, this, [this] { editor_.ZoomIn(); AfterEdit(); });
     connect(SpeedButton7, &QToolButton::clicked, this, [this] { editor_.ZoomOneToOne(); AfterEdit(); });
     connect(SpeedButton8, &QToolButton::clicked, this, [this] { editor_.ZoomShowAll(); AfterEdit(); });
     SpeedButton9 = new QToolButton(Toolbar);
     SpeedButton9->setObjectName(QStringLiteral("SpeedButton9"));
-    SpeedButton9->setText(Utf8("Wyczyść"));
+    SpeedButton9->setText(QStringLiteral("Wyczyść"));
     connect(SpeedButton9, &QToolButton::clicked, this, &Tmapaszkoly::SpeedButton9Click);
     int x = 6;
     for (QToolButton* b : {SpeedButton47, SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton11}) {
@@ -342,16 +340,16 @@ void Tmapaszkoly::BuildControls()
 
     SurfaceMenu = new QMenu(this);
     SurfaceMenu->setObjectName(QStringLiteral("PopupMenu2"));
-    SurfaceDeleteAction = SurfaceMenu->addAction(Utf8("Usuń punkt wraz ze ścianą"));
+    SurfaceDeleteAction = SurfaceMenu->addAction(QStringLiteral("Usuń punkt wraz ze ścianą"));
     SurfaceMenu->setDefaultAction(SurfaceDeleteAction);
-    SurfaceMenu->addAction(Utf8("Anuluj"));
+    SurfaceMenu->addAction(QStringLiteral("Anuluj"));
     connect(SurfaceDeleteAction, &QAction::triggered, this, &Tmapaszkoly::SpeedButton15Click);
 
     Panel2 = new QFrame(this);
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel2->setFrameShape(QFrame::StyledPanel);
     Panel2->setAutoFillBackground(true);
-    auto* welcome = new QLabel(Utf8("Witaj..."), Panel2);
+    auto* welcome = new QLabel(QStringLiteral("Witaj..."), Panel2);
     QFont welcomeFont(QStringLiteral("Tahoma"), 14);
     welcomeFont.setBold(true);
     welcome->setFont(welcomeFont);
@@ -366,13 +364,13 @@ void Tmapaszkoly::BuildControls()
     hint->setGeometry(24, 64, 520, 120);
     hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    AddPlanButton = MakePush(this, "AddPlanButton", Utf8("Dodaj plan"));
-    RenamePlanButton = MakePush(this, "RenamePlanButton", Utf8("Zmień nazwę"));
-    DeletePlanButton = MakePush(this, "DeletePlanButton", Utf8("Usuń plan"));
-    DeleteAllButton = MakePush(this, "DeleteAllButton", Utf8("Usuń wszystko"));
-    ImportExportButton = MakePush(this, "ImportExportButton", Utf8("Importuj/Eksportuj plan"));
+    AddPlanButton = MakePush(this, "AddPlanButton", QStringLiteral("Dodaj plan"));
+    RenamePlanButton = MakePush(this, "RenamePlanButton", QStringLiteral("Zmień nazwę"));
+    DeletePlanButton = MakePush(this, "DeletePlanButton", QStringLiteral("Usuń plan"));
+    DeleteAllButton = MakePush(this, "DeleteAllButton", QStringLiteral("Usuń wszystko"));
+    ImportExportButton = MakePush(this, "ImportExportButton", QStringLiteral("Importuj/Eksportuj plan"));
     BitBtn7 = MakePush(this, "BitBtn7", QString());
-    BitBtn1 = MakePush(this, "BitBtn1", Utf8("Zamknij"));
+    BitBtn1 = MakePush(this, "BitBtn1", QStringLiteral("Zamknij"));
     connect(AddPlanButton, &QPushButton::clicked, this, &Tmapaszkoly::AddPlanClick);
     connect(RenamePlanButton, &QPushButton::clicked, this, &Tmapaszkoly::RenamePlanClick);
     connect(DeletePlanButton, &QPushButton::clicked, this, &Tmapaszkoly::DeletePlanClick);
@@ -383,14 +381,14 @@ void Tmapaszkoly::BuildControls()
 
     ImportExportMenu = new QMenu(this);
     ImportExportMenu->setObjectName(QStringLiteral("PopupMenu1"));
-    ImportReplaceAction = ImportExportMenu->addAction(Utf8("Importuj i zastąp zaznaczony plan"));
-    ImportAppendAction = ImportExportMenu->addAction(Utf8("Importuj i dodaj plan"));
-    ExportChosenAction = ImportExportMenu->addAction(Utf8("Eksportuj zaznaczony plan"));
+    ImportReplaceAction = ImportExportMenu->addAction(QStringLiteral("Importuj i zastąp zaznaczony plan"));
+    ImportAppendAction = ImportExportMenu->addAction(QStringLiteral("Importuj i dodaj plan"));
+    ExportChosenAction = ImportExportMenu->addAction(QStringLiteral("Eksportuj zaznaczony plan"));
     ImportExportMenu->addSeparator();
-    ImportAllAction = ImportExportMenu->addAction(Utf8("Importuj cały plan"));
-    ExportAllAction = ImportExportMenu->addAction(Utf8("Eksportuj cały plan"));
+    ImportAllAction = ImportExportMenu->addAction(QStringLiteral("Importuj cały plan"));
+    ExportAllAction = ImportExportMenu->addAction(QStringLiteral("Eksportuj cały plan"));
     ImportExportMenu->addSeparator();
-    ImportExportMenu->addAction(Utf8("Anuluj"));
+    ImportExportMenu->addAction(QStringLiteral("Anuluj"));
     connect(ImportReplaceAction, &QAction::triggered, this, [this] {
         if (ImportReplaceChosenCommand(d_, programFolder_))
             AfterPlanListChange();

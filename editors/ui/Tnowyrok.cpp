@@ -16,8 +16,6 @@ namespace quib {
 
 namespace {
 
-QString Utf8(const char* text) { return QString::fromUtf8(text); }
-
 constexpr int PathLabelWidth = 500;
 
 } // namespace
@@ -25,7 +23,7 @@ constexpr int PathLabelWidth = 500;
 Tnowyrok::Tnowyrok(const QString& projectPath, int year, std::function<bool()> saveCurrent, QWidget* parent)
     : FramedDialog(parent), saveCurrent_(std::move(saveCurrent)) {
     setObjectName(QStringLiteral("Tnowyrok"));
-    setWindowTitle(Utf8("Rozpocznij nowy rok szkolny"));
+    setWindowTitle(QStringLiteral("Rozpocznij nowy rok szkolny"));
     setFixedSize(549, 407);
 
     auto* outer = new QVBoxLayout(this);
@@ -35,14 +33,14 @@ Tnowyrok::Tnowyrok(const QString& projectPath, int year, std::function<bool()> s
     auto* page = new QVBoxLayout(Page1);
     page->setContentsMargins(0, 0, 0, 0);
     auto* intro = new QLabel(
-        Utf8("Rozpoczęcie nowego roku szkolnego zachowuje bieżący projekt w jego pliku, tak aby zawsze można "
+        QStringLiteral("Rozpoczęcie nowego roku szkolnego zachowuje bieżący projekt w jego pliku, tak aby zawsze można "
              "było wrócić do danych mijającego roku. Dalsza praca toczy się w nowym pliku projektu, nazwanym "
              "według nowego roku szkolnego."),
         Page1);
     intro->setWordWrap(true);
     page->addWidget(intro);
     page->addSpacing(8);
-    page->addWidget(new QLabel(Utf8("Program zapisze nowy projekt do pliku:"), Page1));
+    page->addWidget(new QLabel(QStringLiteral("Program zapisze nowy projekt do pliku:"), Page1));
     Label4 = new QLabel(Page1);
     Label4->setObjectName(QStringLiteral("Label4"));
     QFont bold = Label4->font();
@@ -50,10 +48,10 @@ Tnowyrok::Tnowyrok(const QString& projectPath, int year, std::function<bool()> s
     Label4->setFont(bold);
     page->addWidget(Label4);
     page->addSpacing(8);
-    CheckBox3 = new QCheckBox(Utf8("Zwiększ starz pracy nauczycieli"), Page1);
+    CheckBox3 = new QCheckBox(QStringLiteral("Zwiększ starz pracy nauczycieli"), Page1);
     CheckBox3->setObjectName(QStringLiteral("CheckBox3"));
     CheckBox3->setChecked(true);
-    CheckBox4 = new QCheckBox(Utf8("Wyczyść stary plan lekcji"), Page1);
+    CheckBox4 = new QCheckBox(QStringLiteral("Wyczyść stary plan lekcji"), Page1);
     CheckBox4->setObjectName(QStringLiteral("CheckBox4"));
     page->addWidget(CheckBox3);
     page->addWidget(CheckBox4);
@@ -64,18 +62,19 @@ Tnowyrok::Tnowyrok(const QString& projectPath, int year, std::function<bool()> s
     Panel1->setObjectName(QStringLiteral("Panel1"));
     auto* second = new QVBoxLayout(Panel1);
     second->setContentsMargins(0, 0, 0, 0);
-    auto* done = new QLabel(Utf8("Właśnie rozpocząłeś nowy rok szkolny – poprzedni rok został zapisany w swoim "
-                                 "pliku. Na liście uczniów przenieś teraz uczniów do następnych klas i usuń "
-                                 "absolwentów."),
-                            Panel1);
+    auto* done
+        = new QLabel(QStringLiteral("Właśnie rozpocząłeś nowy rok szkolny – poprzedni rok został zapisany w swoim "
+                                    "pliku. Na liście uczniów przenieś teraz uczniów do następnych klas i usuń "
+                                    "absolwentów."),
+                     Panel1);
     done->setWordWrap(true);
     second->addWidget(done);
     second->addStretch();
     auto* secondButtons = new QHBoxLayout;
-    BitBtn5 = new QPushButton(Utf8("Lista uczniów"), Panel1);
+    BitBtn5 = new QPushButton(QStringLiteral("Lista uczniów"), Panel1);
     BitBtn5->setObjectName(QStringLiteral("BitBtn5"));
     BitBtn5->setEnabled(false);
-    BitBtn4 = new QPushButton(Utf8("&Zamknij"), Panel1);
+    BitBtn4 = new QPushButton(QStringLiteral("&Zamknij"), Panel1);
     BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
     secondButtons->addWidget(BitBtn5);
     secondButtons->addStretch();
@@ -85,12 +84,12 @@ Tnowyrok::Tnowyrok(const QString& projectPath, int year, std::function<bool()> s
     outer->addWidget(Panel1);
 
     auto* buttons = new QHBoxLayout;
-    BitBtn3 = new QPushButton(Utf8("Zmień na inny plik"), this);
+    BitBtn3 = new QPushButton(QStringLiteral("Zmień na inny plik"), this);
     BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
-    BitBtn1 = new QPushButton(Utf8("Nowy rok"), this);
+    BitBtn1 = new QPushButton(QStringLiteral("Nowy rok"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(Utf8("Anuluj"), this);
+    BitBtn2 = new QPushButton(QStringLiteral("Anuluj"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     buttons->addWidget(BitBtn3);
     buttons->addStretch();
@@ -122,7 +121,7 @@ void Tnowyrok::ShowPathLabel() {
 }
 
 void Tnowyrok::BitBtn1Click() {
-    if (AskYesNo(Utf8("Czy na pewno chcesz rozpocząć nowy rok szkolny?")) != AnswerFirst) return;
+    if (AskYesNo(QStringLiteral("Czy na pewno chcesz rozpocząć nowy rok szkolny?")) != AnswerFirst) return;
     // The previous year's file must hold the year as it was: when it cannot
     // be saved (its message has been shown) the new year does not start.
     if (saveCurrent_ && !saveCurrent_()) return;
@@ -136,8 +135,8 @@ void Tnowyrok::BitBtn1Click() {
 
 void Tnowyrok::BitBtn3Click() {
     FileDialogRequest request;
-    request.title = Utf8("Zapisz nowy rok szkolny jako ...");
-    request.filter = Utf8("Plik programu QUIB (*.fpl)");
+    request.title = QStringLiteral("Zapisz nowy rok szkolny jako ...");
+    request.filter = QStringLiteral("Plik programu QUIB (*.fpl)");
     request.folder = NewYearFilePath;
     request.defaultSuffix = QStringLiteral("fpl");
     request.confirmOverwrite = true;

@@ -13,8 +13,6 @@ namespace quib {
 
 namespace {
 
-QString Utf8(const char* text) { return QString::fromUtf8(text); }
-
 // Selected items on the light green, others on white, black text.
 constexpr QRgb SelectedSchoolColour = 0xCDFCD6; // colour reference 14089421 as RGB
 
@@ -23,27 +21,27 @@ constexpr QRgb SelectedSchoolColour = 0xCDFCD6; // colour reference 14089421 as 
 Tszkola::Tszkola(const SchoolInfoBlock& info, QWidget* parent)
     : FramedDialog(parent), draft_(LoadSchoolInfoDraft(info)) {
     setObjectName(QStringLiteral("Tszkola"));
-    setWindowTitle(Utf8("Informacje o szkole "));
+    setWindowTitle(QStringLiteral("Informacje o szkole "));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, FramedDialog::DragStripHeight, 12, 12);
     layout->setSpacing(4);
 
-    layout->addWidget(new QLabel(Utf8("Nazwa szkoły lub zespołu szkół"), this));
+    layout->addWidget(new QLabel(QStringLiteral("Nazwa szkoły lub zespołu szkół"), this));
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setMaxLength(SchoolNameLength);
     Edit1->setText(draft_.Name);
     layout->addWidget(Edit1);
 
-    layout->addWidget(new QLabel(Utf8("Patron"), this));
+    layout->addWidget(new QLabel(QStringLiteral("Patron"), this));
     Edit2 = new QLineEdit(this);
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit2->setMaxLength(255);
     Edit2->setText(draft_.Patron);
     layout->addWidget(Edit2);
 
-    layout->addWidget(new QLabel(Utf8("Adres"), this));
+    layout->addWidget(new QLabel(QStringLiteral("Adres"), this));
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setPlainText(draft_.Address);
@@ -51,7 +49,7 @@ Tszkola::Tszkola(const SchoolInfoBlock& info, QWidget* parent)
     Memo1->setTabChangesFocus(true);
     layout->addWidget(Memo1);
 
-    CheckBox1 = new QCheckBox(Utf8("Zespół szkół"), this);
+    CheckBox1 = new QCheckBox(QStringLiteral("Zespół szkół"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setChecked(draft_.IsComplex);
     layout->addWidget(CheckBox1);
@@ -60,7 +58,7 @@ Tszkola::Tszkola(const SchoolInfoBlock& info, QWidget* parent)
     Panel1->setObjectName(QStringLiteral("Panel1"));
     auto* panel = new QVBoxLayout(Panel1);
     panel->setContentsMargins(0, 0, 0, 0);
-    panel->addWidget(new QLabel(Utf8("Zespół szkół zawiera następujące szkoły:"), Panel1));
+    panel->addWidget(new QLabel(QStringLiteral("Zespół szkół zawiera następujące szkoły:"), Panel1));
     auto* listRow = new QHBoxLayout;
     ListBox1 = new QListWidget(Panel1);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
@@ -72,11 +70,11 @@ Tszkola::Tszkola(const SchoolInfoBlock& info, QWidget* parent)
     ListBox1->setPalette(pal);
     listRow->addWidget(ListBox1, 1);
     auto* buttons = new QVBoxLayout;
-    BitBtn3 = new QPushButton(Utf8("&Dodaj szkołę"), Panel1);
+    BitBtn3 = new QPushButton(QStringLiteral("&Dodaj szkołę"), Panel1);
     BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
-    BitBtn4 = new QPushButton(Utf8("&Zmień nazwę"), Panel1);
+    BitBtn4 = new QPushButton(QStringLiteral("&Zmień nazwę"), Panel1);
     BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
-    BitBtn5 = new QPushButton(Utf8("&Usuń szkołę"), Panel1);
+    BitBtn5 = new QPushButton(QStringLiteral("&Usuń szkołę"), Panel1);
     BitBtn5->setObjectName(QStringLiteral("BitBtn5"));
     buttons->addWidget(BitBtn3);
     buttons->addWidget(BitBtn4);
@@ -88,15 +86,15 @@ Tszkola::Tszkola(const SchoolInfoBlock& info, QWidget* parent)
     layout->addStretch();
 
     auto* bottom = new QHBoxLayout;
-    BitBtn6 = new QPushButton(Utf8("Plan szkoły"), this);
+    BitBtn6 = new QPushButton(QStringLiteral("Plan szkoły"), this);
     BitBtn6->setObjectName(QStringLiteral("BitBtn6"));
     BitBtn6->setEnabled(false);
     bottom->addWidget(BitBtn6);
     bottom->addStretch();
-    BitBtn1 = new QPushButton(Utf8("Ok"), this);
+    BitBtn1 = new QPushButton(QStringLiteral("Ok"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(Utf8("Anuluj"), this);
+    BitBtn2 = new QPushButton(QStringLiteral("Anuluj"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     bottom->addWidget(BitBtn1);
     bottom->addWidget(BitBtn2);

@@ -20,11 +20,6 @@ namespace quib {
 
 namespace {
 
-QString Utf8(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
 const char* const KindCaptions[] = {
     "Drukuj ogólny Plan lekcji",
     "Drukuj Plan lekcji dla klasy",
@@ -44,9 +39,9 @@ QToolButton* ToolButton(QWidget* parent, const char* name, const char* caption, 
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(QLatin1String(name));
-    button->setText(Utf8(caption));
+    button->setText(QString::fromUtf8(caption));
     if (hint)
-        button->setToolTip(Utf8(hint));
+        button->setToolTip(QString::fromUtf8(hint));
     return button;
 }
 
@@ -54,7 +49,7 @@ QToolButton* ToolButton(QWidget* parent, const char* name, const char* caption, 
 
 QString PrintKindCaption(int kind)
 {
-    return kind >= 1 && kind <= 7 ? Utf8(KindCaptions[kind - 1]) : QString();
+    return kind >= 1 && kind <= 7 ? QString::fromUtf8(KindCaptions[kind - 1]) : QString();
 }
 
 PrintPage::PrintPage(ProjectData& data, const PrintPageHost& host, QWidget* parent)
@@ -264,7 +259,7 @@ void PrintPage::BuildPrintout()
     building_ = true;
     ikony->hide();
     if (host_.Status) {
-        host_.Status->setText(Utf8("Przygotowanie do wydruku..."));
+        host_.Status->setText(QStringLiteral("Przygotowanie do wydruku..."));
         host_.Status->repaint();
     }
     const PrintoutResult result = quib::BuildPrintout(d_, Options->Options(), document_, teacherPlan_);
@@ -375,9 +370,10 @@ void PrintPage::SpeedButton32Click()
 
 void PrintPage::PrintAllClasses()
 {
-    if (AskYesNo(Utf8("Wybrałeś opcję wydruku wszystkich klas, plan lekcji dla każdej klasy będzie drukowany na "
-                      "osobnej kartce!. Jeżeli w szkole znajduje się dużo klas wydruk zajmie od kilkunastu do "
-                      "kilkudziesięciu stron. Czy chcesz kontynuować?"))
+    if (AskYesNo(
+            QStringLiteral("Wybrałeś opcję wydruku wszystkich klas, plan lekcji dla każdej klasy będzie drukowany na "
+                           "osobnej kartce!. Jeżeli w szkole znajduje się dużo klas wydruk zajmie od kilkunastu do "
+                           "kilkudziesięciu stron. Czy chcesz kontynuować?"))
         != AnswerFirst)
         return;
     service_->SetPrinterOrientation(Preview->Landscape());
@@ -399,9 +395,10 @@ void PrintPage::PrintAllClasses()
 
 void PrintPage::PrintAllTeachers()
 {
-    if (AskYesNo(Utf8("Wybrałeś opcję wydruku wszystkich planów zajęć, plan zajęć dla każdego nauczyciela będzie "
-                      "drukowany na osobnej kartce!. Jeżeli w szkole znajduje się dużo nauczycieli wydruk zajmie od "
-                      "kilkunastu do kilkudziesięciu stron. Czy chcesz kontynuować?"))
+    if (AskYesNo(QStringLiteral(
+            "Wybrałeś opcję wydruku wszystkich planów zajęć, plan zajęć dla każdego nauczyciela będzie "
+            "drukowany na osobnej kartce!. Jeżeli w szkole znajduje się dużo nauczycieli wydruk zajmie od "
+            "kilkunastu do kilkudziesięciu stron. Czy chcesz kontynuować?"))
         != AnswerFirst)
         return;
     // Without a teacher there is nothing to print: no job, not even a blank page.

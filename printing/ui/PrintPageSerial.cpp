@@ -28,15 +28,13 @@ namespace quib {
 
 namespace {
 
-QString Utf8(const char* text) { return QString::fromUtf8(text); }
-
 constexpr int AutoScrollStep = 100;
 
 FileDialogRequest TemplateDialog(const QString& programFolder, bool save)
 {
     FileDialogRequest r;
-    r.title = save ? QStringLiteral("Zapisz jako") : Utf8("Otwórz");
-    r.filter = Utf8("Wzór dokumentu seryjnego (*.fwz)");
+    r.title = save ? QStringLiteral("Zapisz jako") : QStringLiteral("Otwórz");
+    r.filter = QStringLiteral("Wzór dokumentu seryjnego (*.fwz)");
     r.folder = QDir(programFolder).filePath(QStringLiteral("wzory"));
     r.confirmOverwrite = false;
     return r;
@@ -50,9 +48,9 @@ void PrintPage::ConnectSerialCommands()
     PopupMenu4->setObjectName(QStringLiteral("PopupMenu4"));
     Modyfikujpole1 = PopupMenu4->addAction(QStringLiteral("Modyfikuj pole"));
     Modyfikujpole1->setObjectName(QStringLiteral("Modyfikujpole1"));
-    Odstppomidzypolami1 = PopupMenu4->addAction(Utf8("Odstęp pomiędzy polami"));
+    Odstppomidzypolami1 = PopupMenu4->addAction(QStringLiteral("Odstęp pomiędzy polami"));
     Odstppomidzypolami1->setObjectName(QStringLiteral("Odstppomidzypolami1"));
-    Usupole1 = PopupMenu4->addAction(Utf8("Usuń pole"));
+    Usupole1 = PopupMenu4->addAction(QStringLiteral("Usuń pole"));
     Usupole1->setObjectName(QStringLiteral("Usupole1"));
     PopupMenu4->addSeparator();
     PopupMenu4->addAction(QStringLiteral("Anuluj"));
@@ -185,7 +183,8 @@ void PrintPage::MoveDataPosition(int position)
 void PrintPage::DataRangeClick()
 {
     if (d_.Cohorts.isEmpty()) {
-        ShowMessageOk(Utf8("Nie można ustalić zakresu danych, ponieważ nie ustalono liczby klas. Przejdź na zakładkę "
+        ShowMessageOk(
+            QStringLiteral("Nie można ustalić zakresu danych, ponieważ nie ustalono liczby klas. Przejdź na zakładkę "
                            "Lista klas i wprowadź wszystkie klasy w Twojej szkoły."));
         return;
     }
@@ -207,7 +206,8 @@ void PrintPage::ComboBox3Change(int item)
 
 void PrintPage::SpeedButton6Click()
 {
-    if (AskYesNo(Utf8("Czy na pewno chcesz stworzyć nowy projekt świadectwa bez zapisywania aktualnego projektu?"))
+    if (AskYesNo(
+            QStringLiteral("Czy na pewno chcesz stworzyć nowy projekt świadectwa bez zapisywania aktualnego projektu?"))
         != AnswerFirst)
         return;
     ResetDocTemplate(d_.DocTemplate);
@@ -218,7 +218,8 @@ void PrintPage::SpeedButton6Click()
 
 void PrintPage::SpeedButton7Click()
 {
-    if (AskYesNo(Utf8("Czy na pewno chcesz odczytać wzór bez zapisywania aktualnego wzoru dokumentu seryjnego?"))
+    if (AskYesNo(
+            QStringLiteral("Czy na pewno chcesz odczytać wzór bez zapisywania aktualnego wzoru dokumentu seryjnego?"))
         != AnswerFirst)
         return;
     const QString chosen = GetOpenFileName(TemplateDialog(host_.ProgramFolder, false));
@@ -246,8 +247,8 @@ void PrintPage::SpeedButton9Click()
 void PrintPage::SpeedButton12Click()
 {
     QString name;
-    InputQueryDefault(Utf8("Zmień nazwę profilu klasy"), Utf8("Wprowadź nową nazwę dla zaznaczonego profilu"),
-                      d_.DocTemplate.Title.str(), name);
+    InputQueryDefault(QStringLiteral("Zmień nazwę profilu klasy"),
+                      QStringLiteral("Wprowadź nową nazwę dla zaznaczonego profilu"), d_.DocTemplate.Title.str(), name);
     RenameDocTemplate(d_.DocTemplate, name);
     Options->Label7->setText(d_.DocTemplate.Title.str());
 }

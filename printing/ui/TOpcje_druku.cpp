@@ -23,11 +23,6 @@ namespace quib {
 
 namespace {
 
-QString Utf8(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
 QFrame* MakePanel(const char* name, QWidget* parent, QVBoxLayout* into)
 {
     auto* panel = new QFrame(parent);
@@ -50,7 +45,7 @@ T* Add(QFrame* panel, T* widget, const char* name)
 
 QCheckBox* Check(QFrame* panel, const char* name, const char* caption, bool ticked)
 {
-    auto* box = Add(panel, new QCheckBox(Utf8(caption), panel), name);
+    auto* box = Add(panel, new QCheckBox(QString::fromUtf8(caption), panel), name);
     box->setChecked(ticked);
     return box;
 }
@@ -58,7 +53,7 @@ QCheckBox* Check(QFrame* panel, const char* name, const char* caption, bool tick
 QToolButton* Button(QFrame* panel, const char* name, const char* caption)
 {
     auto* button = Add(panel, new QToolButton(panel), name);
-    button->setText(Utf8(caption));
+    button->setText(QString::fromUtf8(caption));
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     return button;
@@ -98,9 +93,9 @@ TOpcje_druku::TOpcje_druku(ProjectData& data, QWidget* parent)
     CheckBox5 = Check(Panel3, "CheckBox5", "Kwalifikacje", false);
 
     Panel4 = MakePanel("Panel4", this, layout);
-    RadioButton1 = Add(Panel4, new QRadioButton(Utf8("Wszystkie klasy"), Panel4), "RadioButton1");
-    RadioButton2 = Add(Panel4, new QRadioButton(Utf8("Wybrany rocznik"), Panel4), "RadioButton2");
-    RadioButton3 = Add(Panel4, new QRadioButton(Utf8("Wybraną klasę"), Panel4), "RadioButton3");
+    RadioButton1 = Add(Panel4, new QRadioButton(QStringLiteral("Wszystkie klasy"), Panel4), "RadioButton1");
+    RadioButton2 = Add(Panel4, new QRadioButton(QStringLiteral("Wybrany rocznik"), Panel4), "RadioButton2");
+    RadioButton3 = Add(Panel4, new QRadioButton(QStringLiteral("Wybraną klasę"), Panel4), "RadioButton3");
     RadioButton1->setChecked(true);
     SpeedButton1 = Button(Panel4, "SpeedButton1", "...");
     Label3 = Add(Panel4, new QLabel(Panel4), "Label3");
@@ -132,7 +127,7 @@ TOpcje_druku::TOpcje_druku(ProjectData& data, QWidget* parent)
         h->setContentsMargins(0, 0, 0, 0);
         auto* button = new QToolButton(row);
         button->setObjectName(QLatin1String(name));
-        button->setText(Utf8(caption));
+        button->setText(QString::fromUtf8(caption));
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         swatch = new QFrame(row);
         swatch->setObjectName(QLatin1String(swatchName));
@@ -151,13 +146,13 @@ TOpcje_druku::TOpcje_druku(ProjectData& data, QWidget* parent)
     SpeedButton13 = Button(Panel8, "SpeedButton13", "Rozmiar komórek");
 
     panel9 = MakePanel("panel9", this, layout);
-    Add(panel9, new QLabel(Utf8("Zakres druku"), panel9), "Label_zakres");
+    Add(panel9, new QLabel(QStringLiteral("Zakres druku"), panel9), "Label_zakres");
     ComboBox2 = Add(panel9, new QComboBox(panel9), "ComboBox2");
-    ComboBox2->addItems({Utf8("od Poniedziałku do Piątku"), Utf8("od Poniedziałku do Soboty"),
-                         Utf8("od Poniedziałku do Niedzieli")});
+    ComboBox2->addItems({QStringLiteral("od Poniedziałku do Piątku"), QStringLiteral("od Poniedziałku do Soboty"),
+                         QStringLiteral("od Poniedziałku do Niedzieli")});
 
     Panel11 = MakePanel("Panel11", this, layout);
-    auto* templateBox = Add(Panel11, new QLabel(Utf8("Nazwa wzoru"), Panel11), "Label_nazwa");
+    auto* templateBox = Add(Panel11, new QLabel(QStringLiteral("Nazwa wzoru"), Panel11), "Label_nazwa");
     templateBox->setStyleSheet(QStringLiteral("font-weight: bold"));
     Label7 = Add(Panel11, new ClickLabel(Panel11), "Label7");
     Label7->setFrameShape(QFrame::Panel);
@@ -167,10 +162,10 @@ TOpcje_druku::TOpcje_druku(ProjectData& data, QWidget* parent)
     SpeedButton6 = Button(Panel11, "SpeedButton6", "Nowy wzór");
     SpeedButton7 = Button(Panel11, "SpeedButton7", "Otwórz");
     SpeedButton9 = Button(Panel11, "SpeedButton9", "Zapisz");
-    Add(Panel11, new QLabel(Utf8("Ilość stron"), Panel11), "Label_strony");
+    Add(Panel11, new QLabel(QStringLiteral("Ilość stron"), Panel11), "Label_strony");
     ComboBox3 = Add(Panel11, new QComboBox(Panel11), "ComboBox3");
-    ComboBox3->addItems(
-        {Utf8("Jedna strona"), Utf8("Dwie strony (wydruk obustronny)"), Utf8("Cztery strony (książka)")});
+    ComboBox3->addItems({QStringLiteral("Jedna strona"), QStringLiteral("Dwie strony (wydruk obustronny)"),
+                         QStringLiteral("Cztery strony (książka)")});
     SpeedButton16 = Button(Panel11, "SpeedButton16", "Czcionka dla całości");
     SpeedButton10 = Button(Panel11, "SpeedButton10", "Nowe pole");
     SpeedButton14 = Button(Panel11, "SpeedButton14", "Modyfikuj");
@@ -186,7 +181,7 @@ TOpcje_druku::TOpcje_druku(ProjectData& data, QWidget* parent)
         auto* button = new QToolButton(navigation);
         button->setObjectName(QLatin1String(name));
         button->setText(QLatin1String(caption));
-        button->setToolTip(Utf8(hint));
+        button->setToolTip(QString::fromUtf8(hint));
         button->setEnabled(false);
         nav->addWidget(button);
         return button;
@@ -310,7 +305,7 @@ void TOpcje_druku::FormShow()
     const QSignalBlocker teachers(ComboBox1);
     ComboBox1->clear();
     for (const Tnauczyciel& t : d_.Teachers)
-        ComboBox1->addItem(TeacherTitleText(t) + t.Surname.str() + QLatin1Char(' ') + t.FirstName.str());
+        ComboBox1->addItem(TeacherTitleText(t.Title) + t.Surname.str() + QLatin1Char(' ') + t.FirstName.str());
     if (d_.Teachers.isEmpty())
         ComboBox1->addItem(QStringLiteral("Brak nauczycieli"));
     ComboBox1->setCurrentIndex(0);

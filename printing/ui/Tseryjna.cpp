@@ -18,15 +18,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-
 #include <algorithm>
 #include <tuple>
 
 namespace quib {
 
 namespace {
-
-QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
 const char* const ConditionCaptions[] = {
     "Zawsze wyświetlaj (bez warunku)",
@@ -65,7 +62,7 @@ QToolButton* Toggle(QWidget* parent, const char* name, const char* caption)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(QLatin1String(name));
-    button->setText(Utf8(caption));
+    button->setText(QString::fromUtf8(caption));
     button->setCheckable(true);
     button->setAutoRaise(false);
     return button;
@@ -73,7 +70,7 @@ QToolButton* Toggle(QWidget* parent, const char* name, const char* caption)
 
 QPushButton* Button(QWidget* parent, const char* name, const char* caption)
 {
-    auto* button = new QPushButton(Utf8(caption), parent);
+    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
     button->setObjectName(QLatin1String(name));
     button->setAutoDefault(false);
     return button;
@@ -175,7 +172,7 @@ void FieldEdgeGuide::paintEvent(QPaintEvent*)
 Tseryjna::Tseryjna(const QStringList& subjectItems, QWidget* parent) : FramedDialog(parent)
 {
     setObjectName(QStringLiteral("seryjna"));
-    setWindowTitle(Utf8("Wstaw nowe pole"));
+    setWindowTitle(QStringLiteral("Wstaw nowe pole"));
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
 
     auto* layout = new QVBoxLayout(this);
@@ -187,9 +184,9 @@ Tseryjna::Tseryjna(const QStringList& subjectItems, QWidget* parent) : FramedDia
     // --- tab 1: position and size ---
     auto* place = new QWidget(PageControl3);
     place->setObjectName(QStringLiteral("TabSheet1"));
-    PageControl3->addTab(place, Utf8("Położenie i rozmiar"));
+    PageControl3->addTab(place, QStringLiteral("Położenie i rozmiar"));
     auto* placeLayout = new QHBoxLayout(place);
-    auto* box = new QGroupBox(Utf8(" Położenie i rozmiar pola "), place);
+    auto* box = new QGroupBox(QStringLiteral(" Położenie i rozmiar pola "), place);
     placeLayout->addWidget(box, 1);
     auto* grid = new QGridLayout(box);
 
@@ -207,19 +204,19 @@ Tseryjna::Tseryjna(const QStringList& subjectItems, QWidget* parent) : FramedDia
         h->addWidget(new QLabel(QStringLiteral("mm"), panel));
         grid->addWidget(panel, row, 0, 1, 2);
     };
-    Label2 = new QLabel(Utf8(HorizontalLabels[0]));
+    Label2 = new QLabel(QString::fromUtf8(HorizontalLabels[0]));
     Label2->setObjectName(QStringLiteral("Label2"));
     editorRow(0, "Panel2", Panel2, Label2, SpinEdit2, "SpinEdit2", Shape4, "Shape4");
-    editorRow(1, "Panel4", Panel4, new QLabel(Utf8("Szerokość")), SpinEdit4, "SpinEdit4", Shape5, "Shape5");
-    editorRow(2, "Panel1", Panel1, new QLabel(Utf8("Od górnej krawędzi kartki\ndo dolnej krawędzi pola")),
+    editorRow(1, "Panel4", Panel4, new QLabel(QStringLiteral("Szerokość")), SpinEdit4, "SpinEdit4", Shape5, "Shape5");
+    editorRow(2, "Panel1", Panel1, new QLabel(QStringLiteral("Od górnej krawędzi kartki\ndo dolnej krawędzi pola")),
               SpinEdit1, "SpinEdit1", Shape3, "Shape3");
-    editorRow(3, "Panel3", Panel3, new QLabel(Utf8("Wysokość")), SpinEdit3, "SpinEdit3", Shape6, "Shape6");
+    editorRow(3, "Panel3", Panel3, new QLabel(QStringLiteral("Wysokość")), SpinEdit3, "SpinEdit3", Shape6, "Shape6");
 
-    CheckBox1 = new QCheckBox(Utf8("Automatyczne dopasowanie szerokości i wysokości pola"), box);
+    CheckBox1 = new QCheckBox(QStringLiteral("Automatyczne dopasowanie szerokości i wysokości pola"), box);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     grid->addWidget(CheckBox1, 4, 0, 1, 2);
 
-    auto* alignBox = new QGroupBox(Utf8(" Wyrównanie tekstu "), box);
+    auto* alignBox = new QGroupBox(QStringLiteral(" Wyrównanie tekstu "), box);
     auto* alignLayout = new QHBoxLayout(alignBox);
     SpeedButton16 = Toggle(alignBox, "SpeedButton16", "Do lewej");
     SpeedButton17 = Toggle(alignBox, "SpeedButton17", "Do środka");
@@ -231,7 +228,7 @@ Tseryjna::Tseryjna(const QStringList& subjectItems, QWidget* parent) : FramedDia
     Panel10 = Panel(box, "Panel10");
     auto* spacingRow = new QHBoxLayout(Panel10);
     spacingRow->setContentsMargins(0, 0, 0, 0);
-    spacingRow->addWidget(new QLabel(Utf8("Odstęp pomiędzy \nzaznaczonymi polami"), Panel10), 1);
+    spacingRow->addWidget(new QLabel(QStringLiteral("Odstęp pomiędzy \nzaznaczonymi polami"), Panel10), 1);
     Panel11 = Panel(Panel10, "Panel11");
     auto* spacingEditor = new QHBoxLayout(Panel11);
     spacingEditor->setContentsMargins(0, 0, 0, 0);
@@ -247,16 +244,16 @@ Tseryjna::Tseryjna(const QStringList& subjectItems, QWidget* parent) : FramedDia
 
     auto* side = new QVBoxLayout;
     placeLayout->addLayout(side);
-    auto* guideBox = new QGroupBox(Utf8("Widok pomocniczy dla krawędzi pola"), place);
+    auto* guideBox = new QGroupBox(QStringLiteral("Widok pomocniczy dla krawędzi pola"), place);
     auto* guideLayout = new QVBoxLayout(guideBox);
     Guide = new FieldEdgeGuide(guideBox);
     guideLayout->addWidget(Guide);
-    GuideUnavailable = new QLabel(Utf8("(Podgląd niedostępny)"), guideBox);
+    GuideUnavailable = new QLabel(QStringLiteral("(Podgląd niedostępny)"), guideBox);
     GuideUnavailable->setObjectName(QStringLiteral("Label_podglad"));
     GuideUnavailable->setAlignment(Qt::AlignCenter);
     guideLayout->addWidget(GuideUnavailable);
     side->addWidget(guideBox);
-    auto* helpBox = new QGroupBox(Utf8("Obszar pomocy"), place);
+    auto* helpBox = new QGroupBox(QStringLiteral("Obszar pomocy"), place);
     auto* helpLayout = new QVBoxLayout(helpBox);
     HelpArea = new QLabel(helpBox);
     HelpArea->setObjectName(QStringLiteral("Label_pomoc"));
@@ -268,16 +265,16 @@ Tseryjna::Tseryjna(const QStringList& subjectItems, QWidget* parent) : FramedDia
     // --- tab 2: kinds, texts and lines ---
     auto* kinds = new QWidget(PageControl3);
     kinds->setObjectName(QStringLiteral("TabSheet2"));
-    PageControl3->addTab(kinds, Utf8("Rodzaj tekstu oraz linii"));
+    PageControl3->addTab(kinds, QStringLiteral("Rodzaj tekstu oraz linii"));
     auto* kindsStack = new QGridLayout(kinds);
     auto* kindsBody = new QWidget(kinds);
     kindsStack->addWidget(kindsBody, 0, 0);
     auto* body = new QVBoxLayout(kindsBody);
-    body->addWidget(new QLabel(Utf8("Warunek"), kindsBody));
+    body->addWidget(new QLabel(QStringLiteral("Warunek"), kindsBody));
     ComboBox1 = new QComboBox(kindsBody);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     for (const char* caption : ConditionCaptions)
-        ComboBox1->addItem(Utf8(caption));
+        ComboBox1->addItem(QString::fromUtf8(caption));
     body->addWidget(ComboBox1);
 
     auto branch = [&](QWidget* parent, bool met) {
@@ -286,7 +283,7 @@ Tseryjna::Tseryjna(const QStringList& subjectItems, QWidget* parent) : FramedDia
         // Fixed text.
         auto* text = new QWidget(pages);
         auto* textLayout = new QVBoxLayout(text);
-        textLayout->addWidget(new QLabel(Utf8("Tekst (zwykły)"), text));
+        textLayout->addWidget(new QLabel(QStringLiteral("Tekst (zwykły)"), text));
         auto* memo = new QPlainTextEdit(text);
         memo->setObjectName(met ? QStringLiteral("Memo1") : QStringLiteral("Memo2"));
         memo->setMaximumHeight(70);
@@ -298,11 +295,11 @@ Tseryjna::Tseryjna(const QStringList& subjectItems, QWidget* parent) : FramedDia
         textFonts->addWidget(default1);
         textFonts->addStretch(1);
         textLayout->addLayout(textFonts);
-        pages->addTab(text, Utf8(KindCaptions[0]));
+        pages->addTab(text, QString::fromUtf8(KindCaptions[0]));
         // Line.
         auto* line = new QWidget(pages);
         auto* lineLayout = new QVBoxLayout(line);
-        lineLayout->addWidget(new QLabel(Utf8("Rodzaj przekreślenia"), line));
+        lineLayout->addWidget(new QLabel(QStringLiteral("Rodzaj przekreślenia"), line));
         auto* lineButtons = new QHBoxLayout;
         QToolButton* horizontal = Toggle(line, met ? "SpeedButton11" : "SpeedButton2", "Przekreślenie poziome");
         QToolButton* diagonal = Toggle(line, met ? "SpeedButton1" : "SpeedButton3", "Przekreślenie ukośne");
@@ -311,20 +308,20 @@ Tseryjna::Tseryjna(const QStringList& subjectItems, QWidget* parent) : FramedDia
         lineButtons->addStretch(1);
         lineLayout->addLayout(lineButtons);
         lineLayout->addStretch(1);
-        pages->addTab(line, Utf8(KindCaptions[1]));
+        pages->addTab(line, QString::fromUtf8(KindCaptions[1]));
         // Student data.
         auto* data = new QWidget(pages);
         auto* dataLayout = new QVBoxLayout(data);
-        dataLayout->addWidget(new QLabel(Utf8("Pobierz tekst z bazy danych o uczniach "), data));
+        dataLayout->addWidget(new QLabel(QStringLiteral("Pobierz tekst z bazy danych o uczniach "), data));
         auto* source = new QComboBox(data);
         source->setObjectName(met ? QStringLiteral("ComboBox4") : QStringLiteral("ComboBox5"));
         for (const char* caption : SourceCaptions)
-            source->addItem(Utf8(caption));
+            source->addItem(QString::fromUtf8(caption));
         dataLayout->addWidget(source);
         QFrame* subjectPanel = Panel(data, met ? "Panel6" : "Panel7");
         auto* subjectLayout = new QVBoxLayout(subjectPanel);
         subjectLayout->setContentsMargins(0, 0, 0, 0);
-        subjectLayout->addWidget(new QLabel(Utf8("Ocena z ... (wybierz przedmiot)"), subjectPanel));
+        subjectLayout->addWidget(new QLabel(QStringLiteral("Ocena z ... (wybierz przedmiot)"), subjectPanel));
         auto* subject = new QComboBox(subjectPanel);
         subject->setObjectName(met ? QStringLiteral("ComboBox2") : QStringLiteral("ComboBox3"));
         subject->setEditable(true);
@@ -339,7 +336,7 @@ Tseryjna::Tseryjna(const QStringList& subjectItems, QWidget* parent) : FramedDia
         dataFonts->addWidget(default2);
         dataFonts->addStretch(1);
         dataLayout->addLayout(dataFonts);
-        pages->addTab(data, Utf8(KindCaptions[2]));
+        pages->addTab(data, QString::fromUtf8(KindCaptions[2]));
         if (met) {
             PageControl1 = pages;
             Memo1 = memo;
@@ -367,7 +364,7 @@ Tseryjna::Tseryjna(const QStringList& subjectItems, QWidget* parent) : FramedDia
         }
         return pages;
     };
-    LabelMet = new QLabel(Utf8("Jeśli warunek jest spełniony to wyświetl ..."), kindsBody);
+    LabelMet = new QLabel(QStringLiteral("Jeśli warunek jest spełniony to wyświetl ..."), kindsBody);
     LabelMet->setObjectName(QStringLiteral("Label_spelniony"));
     body->addWidget(LabelMet);
     body->addWidget(branch(kindsBody, true));
@@ -375,7 +372,7 @@ Tseryjna::Tseryjna(const QStringList& subjectItems, QWidget* parent) : FramedDia
     NotMetPart->setObjectName(QStringLiteral("Panel_niespelniony"));
     auto* notMet = new QVBoxLayout(NotMetPart);
     notMet->setContentsMargins(0, 0, 0, 0);
-    notMet->addWidget(new QLabel(Utf8("Jeśli warunek nie jest spełniony to wyświetl ..."), NotMetPart));
+    notMet->addWidget(new QLabel(QStringLiteral("Jeśli warunek nie jest spełniony to wyświetl ..."), NotMetPart));
     notMet->addWidget(branch(NotMetPart, false));
     body->addWidget(NotMetPart);
     body->addStretch(1);
@@ -383,9 +380,10 @@ Tseryjna::Tseryjna(const QStringList& subjectItems, QWidget* parent) : FramedDia
     Panel9 = Panel(kinds, "Panel9");
     Panel9->setAutoFillBackground(true);
     auto* cover = new QVBoxLayout(Panel9);
-    auto* coverText = new QLabel(Utf8("Zastała wybrana grupa pól, jeśli chcesz zmienić rodzaj tekstu lub linii dla "
-                                      "całej grupy \nnaciśnij przycisk Modyfikuj całą grupę."),
-                                 Panel9);
+    auto* coverText
+        = new QLabel(QStringLiteral("Zastała wybrana grupa pól, jeśli chcesz zmienić rodzaj tekstu lub linii dla "
+                                    "całej grupy \nnaciśnij przycisk Modyfikuj całą grupę."),
+                     Panel9);
     coverText->setAlignment(Qt::AlignCenter);
     cover->addStretch(1);
     cover->addWidget(coverText);
@@ -461,7 +459,7 @@ Tseryjna::Tseryjna(const QStringList& subjectItems, QWidget* parent) : FramedDia
 void Tseryjna::SetForm(const SerialFieldForm& form, bool modifying)
 {
     form_ = form;
-    setWindowTitle(modifying ? Utf8("Modyfikuj zaznaczone pole") : Utf8("Wstaw nowe pole"));
+    setWindowTitle(modifying ? QStringLiteral("Modyfikuj zaznaczone pole") : QStringLiteral("Wstaw nowe pole"));
     update();
     {
         const QSignalBlocker b2(SpinEdit2), b4(SpinEdit4), b1(SpinEdit1), b3(SpinEdit3);
@@ -484,13 +482,14 @@ void Tseryjna::SetForm(const SerialFieldForm& form, bool modifying)
     Panel10->setVisible(form.Group);
     Panel11->setVisible(false);
     Shape7->setVisible(form.Group);
-    HelpArea->setText(form.Group ? Utf8("Kliknij na wybrany biały prostokąt jeśli chcesz aby zmiana parametrów "
-                                        "(położenia lub rozmiaru)\ndotyczyła wszystkich zaznaczonych pól.\n\n"
-                                        "Aktualnie została zaznaczona grupa obiektów, każda zmiana parametrów "
-                                        "dotyczy wszystkich zaznaczonych pól.\nJeżeli chcesz zmienić tylko jeden "
-                                        "parametr (np. Położenie od lewej krawędzi) kliknij odpowiedni\nbiały "
-                                        "kwadracik i wprowadź wartość (Pozostałych parametrów nie modyfikuj).")
-                                 : QString());
+    HelpArea->setText(form.Group
+                          ? QStringLiteral("Kliknij na wybrany biały prostokąt jeśli chcesz aby zmiana parametrów "
+                                           "(położenia lub rozmiaru)\ndotyczyła wszystkich zaznaczonych pól.\n\n"
+                                           "Aktualnie została zaznaczona grupa obiektów, każda zmiana parametrów "
+                                           "dotyczy wszystkich zaznaczonych pól.\nJeżeli chcesz zmienić tylko jeden "
+                                           "parametr (np. Położenie od lewej krawędzi) kliknij odpowiedni\nbiały "
+                                           "kwadracik i wprowadź wartość (Pozostałych parametrów nie modyfikuj).")
+                          : QString());
 
     {
         const QSignalBlocker c1(ComboBox1), c4(ComboBox4), c5(ComboBox5);
@@ -557,7 +556,7 @@ void Tseryjna::ShowAlignment()
     SpeedButton17->setChecked(a == DocAlignCentre);
     SpeedButton18->setChecked(a == DocAlignRight);
     if (a >= DocAlignLeft && a <= DocAlignRight)
-        Label2->setText(Utf8(HorizontalLabels[a]));
+        Label2->setText(QString::fromUtf8(HorizontalLabels[a]));
     Guide->SetAlignment(a);
     Guide->setVisible(a >= DocAlignLeft);
     GuideUnavailable->setVisible(a < DocAlignLeft);
@@ -634,34 +633,35 @@ TCzcionkaPola::TCzcionkaPola(const Tczcionka& font, QWidget* parent) : FramedDia
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(10, DragStripHeight + 4, 10, 10);
-    layout->addWidget(new QLabel(Utf8("Czcionka:"), this), 0, 0);
+    layout->addWidget(new QLabel(QStringLiteral("Czcionka:"), this), 0, 0);
     auto* face = new QLabel(font.Name.str() + QStringLiteral(", ") + QString::number(font.Size) + QStringLiteral(" pt"),
                             this);
     face->setObjectName(QStringLiteral("Label_czcionka"));
     layout->addWidget(face, 0, 1);
-    layout->addWidget(new QLabel(Utf8("Styl czcionki:"), this), 1, 0);
+    layout->addWidget(new QLabel(QStringLiteral("Styl czcionki:"), this), 1, 0);
     StyleBox = new QComboBox(this);
     StyleBox->setObjectName(QStringLiteral("ComboBox_styl"));
-    StyleBox->addItems({Utf8("Normalny"), Utf8("Kursywa"), Utf8("Pogrubiony"), Utf8("Pogrubiona kursywa")});
+    StyleBox->addItems({QStringLiteral("Normalny"), QStringLiteral("Kursywa"), QStringLiteral("Pogrubiony"),
+                        QStringLiteral("Pogrubiona kursywa")});
     StyleBox->setCurrentIndex((font.Italic ? 1 : 0) + (font.Bold ? 2 : 0));
     layout->addWidget(StyleBox, 1, 1);
-    auto* effects = new QGroupBox(Utf8("Efekty"), this);
+    auto* effects = new QGroupBox(QStringLiteral("Efekty"), this);
     auto* effectsLayout = new QGridLayout(effects);
-    StrikeOutBox = new QCheckBox(Utf8("Przekreślenie"), effects);
+    StrikeOutBox = new QCheckBox(QStringLiteral("Przekreślenie"), effects);
     StrikeOutBox->setObjectName(QStringLiteral("CheckBox_przekreslenie"));
     StrikeOutBox->setChecked(font.StrikeOut);
-    UnderlineBox = new QCheckBox(Utf8("Podkreślenie"), effects);
+    UnderlineBox = new QCheckBox(QStringLiteral("Podkreślenie"), effects);
     UnderlineBox->setObjectName(QStringLiteral("CheckBox_podkreslenie"));
     UnderlineBox->setChecked(font.Underline);
     effectsLayout->addWidget(StrikeOutBox, 0, 0, 1, 2);
     effectsLayout->addWidget(UnderlineBox, 1, 0, 1, 2);
-    effectsLayout->addWidget(new QLabel(Utf8("Kolor:"), effects), 2, 0);
+    effectsLayout->addWidget(new QLabel(QStringLiteral("Kolor:"), effects), 2, 0);
     ColourBox = new QComboBox(effects);
     ColourBox->setObjectName(QStringLiteral("ComboBox_kolor"));
     FillFontColourBox(ColourBox, font.Color);
     effectsLayout->addWidget(ColourBox, 2, 1);
     layout->addWidget(effects, 2, 0, 1, 2);
-    Sample = new QLabel(Utf8("AaBbŻżŹź"), this);
+    Sample = new QLabel(QStringLiteral("AaBbŻżŹź"), this);
     Sample->setObjectName(QStringLiteral("Label_przyklad"));
     Sample->setAlignment(Qt::AlignCenter);
     Sample->setMinimumHeight(40);

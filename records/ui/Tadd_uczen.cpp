@@ -16,7 +16,6 @@
 namespace quib {
 
 namespace {
-QString U(const char* text) { return QString::fromUtf8(text); }
 }
 
 Tadd_uczen::Tadd_uczen(Mode mode, QWidget* parent) : QDialog(parent), mode_(mode)
@@ -30,10 +29,10 @@ Tadd_uczen::Tadd_uczen(Mode mode, QWidget* parent) : QDialog(parent), mode_(mode
     const char* const headings[] = {"Wprowadz imię i nazwisko ucznia", "Wprowadz nowe dane personalne ucznia",
                                     "Wprowadź kryteria poszukiwania ucznia"};
     const char* const actions[] = {"Dodaj", "Zmień", "Szukaj"};
-    setWindowTitle(U(captions[mode]));
+    setWindowTitle(QString::fromUtf8(captions[mode]));
 
     auto* outer = new QVBoxLayout(this);
-    Label3 = new QLabel(U(headings[mode]), this);
+    Label3 = new QLabel(QString::fromUtf8(headings[mode]), this);
     QFont bold = Label3->font();
     bold.setBold(true);
     Label3->setFont(bold);
@@ -47,7 +46,7 @@ Tadd_uczen::Tadd_uczen(Mode mode, QWidget* parent) : QDialog(parent), mode_(mode
     Edit3->setObjectName(QStringLiteral("Edit3"));
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->addItems({U("Wybierz"), U("Mężczyzna"), U("Kobieta")});
+    ComboBox1->addItems({QStringLiteral("Wybierz"), QStringLiteral("Mężczyzna"), QStringLiteral("Kobieta")});
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setFixedHeight(56);
@@ -57,12 +56,12 @@ Tadd_uczen::Tadd_uczen(Mode mode, QWidget* parent) : QDialog(parent), mode_(mode
     // Tab goes on to the next field; a tab character has no place in them.
     Memo1->setTabChangesFocus(true);
     Memo2->setTabChangesFocus(true);
-    form->addRow(U("Imię"), Edit1);
-    form->addRow(U("Nazwisko"), Edit2);
-    form->addRow(U("Numer identyfikacyjny"), Edit3);
-    form->addRow(U("Płeć"), ComboBox1);
-    form->addRow(U("Adres"), Memo1);
-    form->addRow(U("Dodatkowe informacje"), Memo2);
+    form->addRow(QStringLiteral("Imię"), Edit1);
+    form->addRow(QStringLiteral("Nazwisko"), Edit2);
+    form->addRow(QStringLiteral("Numer identyfikacyjny"), Edit3);
+    form->addRow(QStringLiteral("Płeć"), ComboBox1);
+    form->addRow(QStringLiteral("Adres"), Memo1);
+    form->addRow(QStringLiteral("Dodatkowe informacje"), Memo2);
     outer->addLayout(form);
 
     Panel1 = new QWidget(this);
@@ -71,12 +70,13 @@ Tadd_uczen::Tadd_uczen(Mode mode, QWidget* parent) : QDialog(parent), mode_(mode
     search->setContentsMargins(0, 0, 0, 0);
     Edit4 = new QLineEdit(Panel1);
     Edit4->setObjectName(QStringLiteral("Edit4"));
-    Edit4->setToolTip(U("Wprowadź ocenę (cyfrą) jeśli chcesz znaleźć uczniów, którzy posiadają podane stopnie.\n"
-                        "Jeśli chcesz wprowadzić kilka ocen oddziel je przecinkiem."));
-    search->addRow(U("Szukaj wg ocen"), Edit4);
-    CheckBox2 = new QCheckBox(U("Przeszukuj tylko bieżącą listę"), Panel1);
+    Edit4->setToolTip(
+        QStringLiteral("Wprowadź ocenę (cyfrą) jeśli chcesz znaleźć uczniów, którzy posiadają podane stopnie.\n"
+                       "Jeśli chcesz wprowadzić kilka ocen oddziel je przecinkiem."));
+    search->addRow(QStringLiteral("Szukaj wg ocen"), Edit4);
+    CheckBox2 = new QCheckBox(QStringLiteral("Przeszukuj tylko bieżącą listę"), Panel1);
     CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
-    CheckBox1 = new QCheckBox(U("Dodaj wynik poszukiwań do listy."), Panel1);
+    CheckBox1 = new QCheckBox(QStringLiteral("Dodaj wynik poszukiwań do listy."), Panel1);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     search->addRow(CheckBox2);
     search->addRow(CheckBox1);
@@ -84,10 +84,10 @@ Tadd_uczen::Tadd_uczen(Mode mode, QWidget* parent) : QDialog(parent), mode_(mode
     outer->addWidget(Panel1);
 
     auto* buttons = new QHBoxLayout;
-    BitBtn1 = new QPushButton(U(actions[mode]), this);
+    BitBtn1 = new QPushButton(QString::fromUtf8(actions[mode]), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(U("Anuluj"), this);
+    BitBtn2 = new QPushButton(QStringLiteral("Anuluj"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     buttons->addStretch();
     buttons->addWidget(BitBtn1);
@@ -150,7 +150,7 @@ void Tadd_uczen::BitBtn1Click()
         return;
     }
     if (Edit1->text().isEmpty() || Edit2->text().isEmpty() || ComboBox1->currentIndex() == 0) {
-        ShowMessageOk(U("Wprowadź imię i nazwisko ucznia oraz jego płeć."));
+        ShowMessageOk(QStringLiteral("Wprowadź imię i nazwisko ucznia oraz jego płeć."));
         return;
     }
     accept();

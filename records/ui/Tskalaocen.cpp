@@ -18,13 +18,15 @@
 namespace quib {
 
 namespace {
-QString U(const char* text) { return QString::fromUtf8(text); }
-QString Lines(const char* text) { return U(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
+QString Lines(const char* text)
+{
+    return QString::fromUtf8(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
 const QColor SelectionColour(0xCD, 0xFC, 0xD6); // 14089421 as red, green, blue
 
 QPushButton* Button(const char* name, const char* caption, QWidget* parent)
 {
-    auto* b = new QPushButton(U(caption), parent);
+    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
     b->setObjectName(QLatin1String(name));
     return b;
 }
@@ -33,7 +35,7 @@ QPushButton* Button(const char* name, const char* caption, QWidget* parent)
 Tskalaocen::Tskalaocen(ProjectData& data, QWidget* parent) : FramedDialog(parent), d_(data)
 {
     setObjectName(QStringLiteral("Tskalaocen"));
-    setWindowTitle(U("Skala ocen"));
+    setWindowTitle(QStringLiteral("Skala ocen"));
     setFixedSize(560, 470);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(14, DragStripHeight + 4, 14, 12);
@@ -41,12 +43,12 @@ Tskalaocen::Tskalaocen(ProjectData& data, QWidget* parent) : FramedDialog(parent
                                    "możesz zdefiniować niestandardowe skale ocen, według \r\nwłasnego uznania."),
                              this);
     outer->addWidget(intro);
-    outer->addWidget(new QLabel(U("Zdefiniowane wzory skal ocen"), this));
+    outer->addWidget(new QLabel(QStringLiteral("Zdefiniowane wzory skal ocen"), this));
     auto* listRow = new QHBoxLayout;
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setMinimumWidth(300);
-    Label5 = new QLabel(U("Brak "), this);
+    Label5 = new QLabel(QStringLiteral("Brak "), this);
     listRow->addWidget(ComboBox1);
     listRow->addWidget(Label5);
     listRow->addStretch();
@@ -64,7 +66,7 @@ Tskalaocen::Tskalaocen(ProjectData& data, QWidget* parent) : FramedDialog(parent
     Panel3->setObjectName(QStringLiteral("Panel3"));
     auto* panel = new QVBoxLayout(Panel3);
     panel->setContentsMargins(0, 6, 0, 0);
-    panel->addWidget(new QLabel(U("Wybrana skala ocen"), Panel3));
+    panel->addWidget(new QLabel(QStringLiteral("Wybrana skala ocen"), Panel3));
     auto* titles = new QHBoxLayout;
     const char* const titleTexts[] = {"Symbol", "Skrót", "Pełna nazwa"};
     const char* const hints[] = {
@@ -81,12 +83,12 @@ Tskalaocen::Tskalaocen(ProjectData& data, QWidget* parent) : FramedDialog(parent
                                    placeholder.FullName.str()};
         const QFontMetrics metrics(Panel3->font());
         for (int i = 0; i < 3; ++i)
-            widths[i] = std::max({widths[i], metrics.horizontalAdvance(U(titleTexts[i])) + 8,
+            widths[i] = std::max({widths[i], metrics.horizontalAdvance(QString::fromUtf8(titleTexts[i])) + 8,
                                   metrics.horizontalAdvance(samples[i]) + 10});
     }
     for (int i = 0; i < 3; ++i) {
-        auto* t = new QLabel(U(titleTexts[i]), Panel3);
-        t->setToolTip(U(hints[i]));
+        auto* t = new QLabel(QString::fromUtf8(titleTexts[i]), Panel3);
+        t->setToolTip(QString::fromUtf8(hints[i]));
         t->setFixedWidth(widths[i] + 1);
         titles->addWidget(t);
     }
@@ -214,7 +216,7 @@ void Tskalaocen::ComboBox1Change(int)
 void Tskalaocen::BitBtn6Click()
 {
     QString name;
-    InputQueryDefault(U("Nowa skala ocen"), U("Wprowadź nazwę"), QString(), name);
+    InputQueryDefault(QStringLiteral("Nowa skala ocen"), QStringLiteral("Wprowadź nazwę"), QString(), name);
     if (name.isEmpty())
         return;
     AddGradeScale(d_, name);
@@ -229,7 +231,8 @@ void Tskalaocen::BitBtn10Click()
     if (k < 0)
         return;
     QString name;
-    InputQueryDefault(U("Zmień nazwę dla skali ocen"), U("Wprowadź nazwę"), d_.GradeScales[k].Name, name);
+    InputQueryDefault(QStringLiteral("Zmień nazwę dla skali ocen"), QStringLiteral("Wprowadź nazwę"),
+                      d_.GradeScales[k].Name, name);
     if (name.isEmpty())
         return;
     d_.GradeScales[k].Name = name.left(60);
@@ -239,7 +242,7 @@ void Tskalaocen::BitBtn10Click()
 void Tskalaocen::BitBtn7Click()
 {
     const int k = SelectedScale();
-    if (k < 0 || AskYesNo(U("Czy na pewno chcesz usunąć wybraną skalę ocen?")) != AnswerFirst)
+    if (k < 0 || AskYesNo(QStringLiteral("Czy na pewno chcesz usunąć wybraną skalę ocen?")) != AnswerFirst)
         return;
     DeleteGradeScale(d_, k + 1);
     FormShow();
@@ -247,7 +250,7 @@ void Tskalaocen::BitBtn7Click()
 
 void Tskalaocen::BitBtn8Click()
 {
-    if (AskYesNo(U("Czy na pewno chcesz usunąć wszystkie skale ocen?")) != AnswerFirst)
+    if (AskYesNo(QStringLiteral("Czy na pewno chcesz usunąć wszystkie skale ocen?")) != AnswerFirst)
         return;
     DeleteAllGradeScales(d_);
     FormShow();
@@ -255,7 +258,7 @@ void Tskalaocen::BitBtn8Click()
 
 void Tskalaocen::BitBtn9Click()
 {
-    if (AskYesNo(U("Czy na pewno chcesz przywrócić standardową skalę ocen?")) != AnswerFirst)
+    if (AskYesNo(QStringLiteral("Czy na pewno chcesz przywrócić standardową skalę ocen?")) != AnswerFirst)
         return;
     RestoreStandardGradeScales(d_);
     FormShow();
@@ -267,7 +270,7 @@ void Tskalaocen::BitBtn3Click()
     if (k < 0)
         return;
     if (!AddGrade(d_, k)) {
-        ShowMessageOk(U("Nie można wprowadzić więcej niż 64 pozycji."));
+        ShowMessageOk(QStringLiteral("Nie można wprowadzić więcej niż 64 pozycji."));
         return;
     }
     UpdateGradeGrid();
@@ -291,7 +294,7 @@ void Tskalaocen::BitBtn4Click()
 void Tskalaocen::BitBtn5Click()
 {
     const int k = SelectedScale();
-    if (k < 0 || AskYesNo(U("Czy na pewno chcesz usunąć wszystkie oceny z listy?")) != AnswerFirst)
+    if (k < 0 || AskYesNo(QStringLiteral("Czy na pewno chcesz usunąć wszystkie oceny z listy?")) != AnswerFirst)
         return;
     if (k < d_.GradeScaleGrades.size())
         d_.GradeScaleGrades[k].clear();

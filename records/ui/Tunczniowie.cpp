@@ -6,6 +6,7 @@
 #include "records/StudentOps.h"
 #include "records/ui/Tadd_uczen.h"
 #include "school/Messages.h"
+#include "school/SchoolNames.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,8 +25,10 @@
 namespace quib {
 
 namespace {
-QString U(const char* text) { return QString::fromUtf8(text); }
-QString Lines(const char* text) { return U(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
+QString Lines(const char* text)
+{
+    return QString::fromUtf8(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
 const QColor SelectionColour(0xCD, 0xFC, 0xD6); // 14089421 as red, green, blue
 constexpr int NodeRole = Qt::UserRole + 1;
 
@@ -34,7 +37,7 @@ int StudentNodeKind = 0;
 
 QPushButton* Button(const char* name, const char* caption, QWidget* parent)
 {
-    auto* b = new QPushButton(U(caption), parent);
+    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
     b->setObjectName(QLatin1String(name));
     return b;
 }
@@ -142,7 +145,7 @@ Tunczniowie::Tunczniowie(ProjectData& data, int cohort, int classIndex, QWidget*
     : FramedDialog(parent), d_(data)
 {
     setObjectName(QStringLiteral("Tunczniowie"));
-    setWindowTitle(U("Lista uczniów"));
+    setWindowTitle(QStringLiteral("Lista uczniów"));
     resize(900, 620);
     if (GridVerticalFont().Angle != 900)
         SetGridFontAngle(900);
@@ -176,13 +179,12 @@ Tunczniowie::Tunczniowie(ProjectData& data, int cohort, int classIndex, QWidget*
     Panel3->setObjectName(QStringLiteral("Panel3"));
     auto* tutor = new QHBoxLayout(Panel3);
     tutor->setContentsMargins(0, 0, 0, 0);
-    tutor->addWidget(new QLabel(U("Wychowawca klasy"), Panel3));
+    tutor->addWidget(new QLabel(QStringLiteral("Wychowawca klasy"), Panel3));
     ComboBox3 = new QComboBox(Panel3);
     ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
-    ComboBox3->addItem(U("Brak wychowawcy"));
+    ComboBox3->addItem(QStringLiteral("Brak wychowawcy"));
     for (const Tnauczyciel& t : d_.Teachers) {
-        const QString title = t.Title < TeacherTitles.size() ? U(TeacherTitles[t.Title]) : QString();
-        ComboBox3->addItem(title + QString(t.FirstName) + QLatin1Char(' ') + QString(t.Surname) + QLatin1Char(' '));
+        ComboBox3->addItem(TeacherTitleText(t.Title) + QString(t.FirstName) + QLatin1Char(' ') + QString(t.Surname) + QLatin1Char(' '));
     }
     tutor->addWidget(ComboBox3, 1);
     middle->addWidget(Panel3);
@@ -198,12 +200,12 @@ Tunczniowie::Tunczniowie(ProjectData& data, int cohort, int classIndex, QWidget*
     TreeView1->DragSource = ListBox1;
     middle->addWidget(ListBox1, 1);
     auto* counts = new QHBoxLayout;
-    counts->addWidget(new QLabel(U("Liczba uczniów na powyższej liście"), this));
+    counts->addWidget(new QLabel(QStringLiteral("Liczba uczniów na powyższej liście"), this));
     Label15 = new QLabel(this);
     Label15->setObjectName(QStringLiteral("Label15"));
     counts->addWidget(Label15);
     counts->addStretch();
-    counts->addWidget(new QLabel(U("Liczba wszystkich uczniów w szkole"), this));
+    counts->addWidget(new QLabel(QStringLiteral("Liczba wszystkich uczniów w szkole"), this));
     Label14 = new QLabel(this);
     Label14->setObjectName(QStringLiteral("Label14"));
     counts->addWidget(Label14);
@@ -223,7 +225,7 @@ Tunczniowie::Tunczniowie(ProjectData& data, int cohort, int classIndex, QWidget*
     Panel1->setFixedWidth(330);
     auto* grades = new QVBoxLayout(Panel1);
     grades->setContentsMargins(0, 0, 0, 0);
-    grades->addWidget(new QLabel(U("Oceny końcowe"), Panel1));
+    grades->addWidget(new QLabel(QStringLiteral("Oceny końcowe"), Panel1));
     auto* grids = new QHBoxLayout;
     grids->setSpacing(0);
     StringGrid2 = new StringGrid(Panel1);
@@ -249,7 +251,7 @@ Tunczniowie::Tunczniowie(ProjectData& data, int cohort, int classIndex, QWidget*
     Panel2 = new QWidget(Panel1);
     Panel2->setObjectName(QStringLiteral("Panel2"));
     auto* none = new QVBoxLayout(Panel2);
-    none->addWidget(new QLabel(U("Brak zdefiniowanych przedmiotów."), Panel2));
+    none->addWidget(new QLabel(QStringLiteral("Brak zdefiniowanych przedmiotów."), Panel2));
     auto* howTo = new QLabel(
         Lines("Jeśli chcesz zdefiniować przedmioty, zaznacz klasę na liście klas\r\ni wypierz opcję ustal przedmioty."),
         Panel2);
@@ -284,7 +286,7 @@ Tunczniowie::Tunczniowie(ProjectData& data, int cohort, int classIndex, QWidget*
         if (row == 0) {
             p.setPen(Qt::gray);
             p.setFont(Tahoma(11));
-            p.drawText(rect, Qt::AlignCenter, U("Przedmiot"));
+            p.drawText(rect, Qt::AlignCenter, QStringLiteral("Przedmiot"));
             return;
         }
         QFont f(QStringLiteral("Tahoma"));
@@ -375,7 +377,7 @@ void Tunczniowie::ChooseNode(int node)
         TreeView1->setCurrentItem(item);
     }
     if (n.Kind == NodeClass) {
-        Label6->setText(n.IsElective ? U("Fakultet grupowy") : U("Klasa"));
+        Label6->setText(n.IsElective ? QStringLiteral("Fakultet grupowy") : QStringLiteral("Klasa"));
         Label6->show();
     } else {
         Label6->hide();
@@ -487,7 +489,9 @@ void Tunczniowie::DrawGradeCell(QPainter& p, int col, int row, const QRect& rect
         return;
     }
     p.setFont(Tahoma(11));
-    p.setPen(text == QStringLiteral("1") ? QColor(Qt::red) : text.isEmpty() ? QColor(Qt::lightGray) : QColor(Qt::black));
+    p.setPen(text == QStringLiteral("1") ? QColor(Qt::red)
+                 : text.isEmpty()        ? QColor(Qt::lightGray)
+                                         : QColor(Qt::black));
     p.drawText(rect, Qt::AlignCenter, text);
 }
 
@@ -523,7 +527,8 @@ void Tunczniowie::ShowSubjectHint(const QPoint& pos)
         return;
     // The column keeps no tooltip of its own: the one hint window follows
     // the pointer, and no second window comes up beside it.
-    ShowHintNow(StringGrid2, StringGrid2->viewport()->mapToGlobal(pos), SubjectScaleHint(d_, GradeGridSubjects[row - 1]));
+    ShowHintNow(StringGrid2, StringGrid2->viewport()->mapToGlobal(pos),
+                SubjectScaleHint(d_, GradeGridSubjects[row - 1]));
 }
 
 void Tunczniowie::RefillAfterChange()
@@ -576,7 +581,7 @@ void Tunczniowie::BitBtn6Click()
 
 void Tunczniowie::BitBtn4Click()
 {
-    if (AskYesNo(U("Czy na pewno chcesz usunąć ucznia z listy?")) != AnswerFirst)
+    if (AskYesNo(QStringLiteral("Czy na pewno chcesz usunąć ucznia z listy?")) != AnswerFirst)
         return;
     DeleteStudents(d_, SelectedStudents());
     RefillAfterChange();
@@ -584,7 +589,7 @@ void Tunczniowie::BitBtn4Click()
 
 void Tunczniowie::BitBtn2Click()
 {
-    if (AskYesNo(U("Czy na pewno chcesz usunąć wszystkich uczniów z bazy danych?")) != AnswerFirst)
+    if (AskYesNo(QStringLiteral("Czy na pewno chcesz usunąć wszystkich uczniów z bazy danych?")) != AnswerFirst)
         return;
     d_.Students.clear();
     RefillAfterChange();
@@ -593,7 +598,7 @@ void Tunczniowie::BitBtn2Click()
 void Tunczniowie::BitBtn5Click()
 {
     if (d_.Students.isEmpty()) {
-        ShowMessageOk(U(EmptyRegisterMessage));
+        ShowMessageOk(QString::fromUtf8(EmptyRegisterMessage));
         return;
     }
     Tadd_uczen dialog(Tadd_uczen::SearchMode, this);
@@ -602,7 +607,7 @@ void Tunczniowie::BitBtn5Click()
         return;
     const int hits = SearchStudents(d_, dialog.Criteria(), map_);
     if (hits == 0) {
-        ShowMessageOk(U(NothingFoundMessage));
+        ShowMessageOk(QString::fromUtf8(NothingFoundMessage));
         return;
     }
     for (int i = 0; i < nodes_.size(); ++i) {

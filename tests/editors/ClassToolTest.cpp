@@ -16,8 +16,6 @@ using quib::test::SchoolFixture;
 
 namespace {
 
-QString U(const char* text) { return QString::fromUtf8(text); }
-
 // Subjects: 0 form period, 1 Angielski, 2 Niemiecki, 3 Fizyka.
 // Cohort 1: 1a (30 students), 1b (28), group "Ang" (subject 1; 10 from 1b),
 // group "Niem" (subject 2; 5 from 1a). Columns: 0 1a, 1 1b, 2 Ang, 3 Niem;
@@ -25,10 +23,13 @@ QString U(const char* text) { return QString::fromUtf8(text); }
 ProjectData School()
 {
     SchoolFixture f;
-    f.FormPeriod().Subject(U("Angielski")).Subject(U("Niemiecki")).Subject(U("Fizyka"));
-    f.Cohort().Class(U("a"), 30).Class(U("b"), 28);
-    f.Elective(U("Ang"), 1, {Member{1, 2, 10}});
-    f.Elective(U("Niem"), 2, {Member{1, 1, 5}});
+    f.FormPeriod()
+        .Subject(QStringLiteral("Angielski"))
+        .Subject(QStringLiteral("Niemiecki"))
+        .Subject(QStringLiteral("Fizyka"));
+    f.Cohort().Class(QStringLiteral("a"), 30).Class(QStringLiteral("b"), 28);
+    f.Elective(QStringLiteral("Ang"), 1, {Member{1, 2, 10}});
+    f.Elective(QStringLiteral("Niem"), 2, {Member{1, 1, 5}});
     f.StandardHours(6).ShapePlan();
     return f.Build();
 }
@@ -48,8 +49,8 @@ TEST(ClassToolProfiles, FormPeriodIsLockedAnd33TicksStoreTheFirst32)
     SchoolFixture f;
     f.FormPeriod();
     for (int i = 1; i <= 40; ++i)
-        f.Subject(U("P") + QString::number(i));
-    f.Class(U("a"), 25, {3});
+        f.Subject(QStringLiteral("P") + QString::number(i));
+    f.Class(QStringLiteral("a"), 25, {3});
     ProjectData d = f.Build();
     Select(d, 1, 1);
     ScriptedMessageService messages;
@@ -78,11 +79,11 @@ TEST(ClassToolProfiles, SymbolIsCutToTenAndABlankOneIsRestored)
 {
     ProjectData d = School();
     Select(d, 1, 1);
-    StoreEntrySymbol(d, U("abcdefghijkl"));
-    EXPECT_EQ(d.Cohorts[0][0].Symbol.str(), U("abcdefghij"));
+    StoreEntrySymbol(d, QStringLiteral("abcdefghijkl"));
+    EXPECT_EQ(d.Cohorts[0][0].Symbol.str(), QStringLiteral("abcdefghij"));
     EXPECT_TRUE(SymbolNeedsRestore(QString()));
-    EXPECT_TRUE(SymbolNeedsRestore(U("   ")));
-    EXPECT_FALSE(SymbolNeedsRestore(U(" a ")));
+    EXPECT_TRUE(SymbolNeedsRestore(QStringLiteral("   ")));
+    EXPECT_FALSE(SymbolNeedsRestore(QStringLiteral(" a ")));
 }
 
 TEST(ClassToolProfiles, NewRenameAndDeleteOfAProfile)
@@ -90,30 +91,30 @@ TEST(ClassToolProfiles, NewRenameAndDeleteOfAProfile)
     ProjectData d = School();
     ScriptedMessageService messages;
     ScopedMessageService install(messages);
-    messages.AnswerInput(U("fizyka"), U("Wprowadź nazwę nowego profilu"))
-        .AnswerInput(U("Biologia"))
-        .AnswerInput(U("angielski"), U("Wprowadź nową nazwę dla zaznaczonego profilu"))
-        .AnswerInput(U("BIOLOGIA"));
+    messages.AnswerInput(QStringLiteral("fizyka"), QStringLiteral("Wprowadź nazwę nowego profilu"))
+        .AnswerInput(QStringLiteral("Biologia"))
+        .AnswerInput(QStringLiteral("angielski"), QStringLiteral("Wprowadź nową nazwę dla zaznaczonego profilu"))
+        .AnswerInput(QStringLiteral("BIOLOGIA"));
 
     EXPECT_EQ(AddClassProfile(d), -1) << "a name in another case is taken";
     EXPECT_EQ(messages.Messages().last(), DuplicateProfileOrQualificationMessage());
     EXPECT_EQ(AddClassProfile(d), 4);
-    EXPECT_EQ(d.Subjects[4].ShortName.str(), U("Biologia"));
-    EXPECT_EQ(d.Subjects[4].FullName.str(), U("Biologia"));
+    EXPECT_EQ(d.Subjects[4].ShortName.str(), QStringLiteral("Biologia"));
+    EXPECT_EQ(d.Subjects[4].FullName.str(), QStringLiteral("Biologia"));
     EXPECT_EQ(d.Subjects[4].GradeScale, 1);
 
     EXPECT_TRUE(RenameClassProfile(d, 1)) << "its own name in another case";
-    EXPECT_EQ(d.Subjects[1].ShortName.str(), U("angielski"));
+    EXPECT_EQ(d.Subjects[1].ShortName.str(), QStringLiteral("angielski"));
     EXPECT_FALSE(RenameClassProfile(d, 3)) << "another subject's name";
-    EXPECT_EQ(d.Subjects[3].ShortName.str(), U("Fizyka"));
-    EXPECT_EQ(d.Subjects[3].FullName.str(), U("Fizyka"));
-    EXPECT_EQ(messages.Messages().last(), U("Wpisana nazwa profilu już istnieje. Wprowadź inną nazwę."));
+    EXPECT_EQ(d.Subjects[3].ShortName.str(), QStringLiteral("Fizyka"));
+    EXPECT_EQ(d.Subjects[3].FullName.str(), QStringLiteral("Fizyka"));
+    EXPECT_EQ(messages.Messages().last(), QStringLiteral("Wpisana nazwa profilu już istnieje. Wprowadź inną nazwę."));
     EXPECT_FALSE(RenameClassProfile(d, 0)) << "nothing for the form period";
 
     messages.ClearCalls();
-    messages.AnswerYes(U("usunąć profil/kwalifikacje"));
+    messages.AnswerYes(QStringLiteral("usunąć profil/kwalifikacje"));
     EXPECT_FALSE(DeleteProfileOrQualification(d, 0));
-    EXPECT_TRUE(messages.Saw(U("Nie można usunąć tej pozycji")));
+    EXPECT_TRUE(messages.Saw(QStringLiteral("Nie można usunąć tej pozycji")));
     EXPECT_TRUE(DeleteProfileOrQualification(d, 3));
     EXPECT_EQ(d.Subjects.size(), 4);
 }
@@ -121,8 +122,8 @@ TEST(ClassToolProfiles, NewRenameAndDeleteOfAProfile)
 TEST(ClassToolProfiles, CancelledCurriculumComesBackRenumberedAfterADeletion)
 {
     SchoolFixture f;
-    f.FormPeriod().Subject(U("A")).Subject(U("B")).Subject(U("C"));
-    f.Class(U("a")).Curriculum(1, 2).Curriculum(2, 3).Curriculum(3, 4);
+    f.FormPeriod().Subject(QStringLiteral("A")).Subject(QStringLiteral("B")).Subject(QStringLiteral("C"));
+    f.Class(QStringLiteral("a")).Curriculum(1, 2).Curriculum(2, 3).Curriculum(3, 4);
     ProjectData d = f.Build();
     CurriculumCopy copy = CopyCurriculum(d.Cohorts[0][0]);
     // The dialog changes the list, and a subject goes meanwhile.
@@ -147,18 +148,19 @@ TEST(ClassToolElective, SymbolMustBeNewInAnyCase)
     ProjectData d = School();
     ScriptedMessageService messages;
     ScopedMessageService install(messages);
-    messages.AnswerInput(U("NIEM")).AnswerInput(U("Francuski123"));
-    EXPECT_EQ(AskElectiveSymbol(d, U("Ang")), std::optional<QString>(U("Francuski1")));
-    EXPECT_EQ(messages.Messages(), QStringList{U("Fakultet o nazwie NIEM już istniej wprowadź inną nazwę.")});
+    messages.AnswerInput(QStringLiteral("NIEM")).AnswerInput(QStringLiteral("Francuski123"));
+    EXPECT_EQ(AskElectiveSymbol(d, QStringLiteral("Ang")), std::optional<QString>(QStringLiteral("Francuski1")));
+    EXPECT_EQ(messages.Messages(),
+              QStringList{QStringLiteral("Fakultet o nazwie NIEM już istniej wprowadź inną nazwę.")});
 
     // The group's own symbol in another case is taken too; the same symbol
     // or a cancel stops.
     messages.ClearCalls();
-    messages.AnswerInput(U("ANG")).AnswerInput(U("Ang"));
-    EXPECT_EQ(AskElectiveSymbol(d, U("Ang")), std::nullopt);
+    messages.AnswerInput(QStringLiteral("ANG")).AnswerInput(QStringLiteral("Ang"));
+    EXPECT_EQ(AskElectiveSymbol(d, QStringLiteral("Ang")), std::nullopt);
     EXPECT_EQ(messages.Messages().size(), 1);
     messages.CancelInput();
-    EXPECT_EQ(AskElectiveSymbol(d, U("Ang")), std::nullopt);
+    EXPECT_EQ(AskElectiveSymbol(d, QStringLiteral("Ang")), std::nullopt);
 }
 
 TEST(ClassToolElective, KindChangeRewritesEveryLessonAfterTheQuestion)
@@ -180,12 +182,12 @@ TEST(ClassToolElective, KindChangeRewritesEveryLessonAfterTheQuestion)
     EXPECT_TRUE(messages.Calls().isEmpty());
 
     const ProjectData before = d;
-    messages.AnswerNo(U("Zmiana profilu spowoduje usunięcie z planu lekcji"));
+    messages.AnswerNo(QStringLiteral("Zmiana profilu spowoduje usunięcie z planu lekcji"));
     EXPECT_FALSE(ChangeElectiveKind(d, 1, 3, 0));
     EXPECT_EQ(d.Plan, before.Plan);
     EXPECT_EQ(d.Cohorts, before.Cohorts);
 
-    messages.AnswerYes(U("Zmiana profilu spowoduje usunięcie z planu lekcji"));
+    messages.AnswerYes(QStringLiteral("Zmiana profilu spowoduje usunięcie z planu lekcji"));
     EXPECT_TRUE(ChangeElectiveKind(d, 1, 3, 0));
     EXPECT_EQ(d.Cohorts[0][2].Profiles[0], 0);
     EXPECT_EQ(d.Plan[MondayThird][2].Weeks[1].Subject, 0);
@@ -196,7 +198,7 @@ TEST(ClassToolElective, KindChangeRewritesEveryLessonAfterTheQuestion)
     d.PlanColumns.removeLast();
     messages.ClearCalls();
     EXPECT_FALSE(ChangeElectiveKind(d, 1, 3, 1));
-    EXPECT_EQ(messages.Messages(), QStringList{U("Plan nie został przygotowany do zmiany profilu.")});
+    EXPECT_EQ(messages.Messages(), QStringList{QStringLiteral("Plan nie został przygotowany do zmiany profilu.")});
     EXPECT_EQ(d.Cohorts[0][2].Profiles[0], 0);
 }
 
@@ -215,43 +217,47 @@ TEST(ClassToolElective, MemberListButtonsAndCounts)
     EXPECT_EQ(niem.StudentCount, 5);
     const MemberRow first = ElectiveMemberRow(d, niem, 0);
     EXPECT_TRUE(first.Valid);
-    EXPECT_EQ(first.ClassText, U("1a"));
+    EXPECT_EQ(first.ClassText, QStringLiteral("1a"));
     EXPECT_EQ(first.Count, 5);
     EXPECT_FALSE(ElectiveMemberRow(d, niem, 1).Valid);
     EXPECT_FALSE(ElectiveMemberRow(d, niem, 2).Valid);
-    EXPECT_EQ(MemberCountText(12), U("Liczba uczniów:12"));
+    EXPECT_EQ(MemberCountText(12), QStringLiteral("Liczba uczniów:12"));
 
     ScriptedMessageService messages;
     ScopedMessageService install(messages);
     EXPECT_FALSE(EditMemberStudentCount(d, niem, 1)) << "no class, no question";
-    messages.AnswerNo().AnswerYes(U("usunąć z listy zaznaczoną pozycję"));
+    messages.AnswerNo().AnswerYes(QStringLiteral("usunąć z listy zaznaczoną pozycję"));
     EXPECT_FALSE(RemoveElectiveMember(niem, 0));
     EXPECT_TRUE(RemoveElectiveMember(niem, 0));
     ASSERT_EQ(niem.CurriculumCount, 2);
     EXPECT_EQ(niem.Curriculum[0], MemberCode(3, 1));
     EXPECT_EQ(niem.Hours[0], 7);
-    messages.AnswerYes(U("wyczyścić całą listę"));
+    messages.AnswerYes(QStringLiteral("wyczyścić całą listę"));
     EXPECT_TRUE(ClearElectiveMembers(niem));
     EXPECT_EQ(niem.CurriculumCount, 0);
 
     niem.CurriculumCount = MaxMembers;
     EXPECT_FALSE(CanAddMember(niem));
-    EXPECT_EQ(messages.Messages().last(), U("Nie można przypisać więcej niż 128 klas do jednego fakultetu."));
+    EXPECT_EQ(messages.Messages().last(),
+              QStringLiteral("Nie można przypisać więcej niż 128 klas do jednego fakultetu."));
 }
 
 TEST(ClassToolElective, MemberCountAboveTheClassSizeIsAskedAgain)
 {
     ScriptedMessageService messages;
     ScopedMessageService install(messages);
-    messages.AnswerNumber(U("31"), U("Wpisz ile uczniów z tej klasy ma zostać przypisanych do fakultetu:"))
-        .AnswerNumber(U("0"))
-        .AnswerNumber(U("x"))
-        .AnswerNumber(U("30"));
+    messages
+        .AnswerNumber(QStringLiteral("31"),
+                      QStringLiteral("Wpisz ile uczniów z tej klasy ma zostać przypisanych do fakultetu:"))
+        .AnswerNumber(QStringLiteral("0"))
+        .AnswerNumber(QStringLiteral("x"))
+        .AnswerNumber(QStringLiteral("30"));
     EXPECT_EQ(AskMemberStudentCount(30), std::optional<qint32>(30));
     EXPECT_EQ(messages.Messages(),
-              QStringList{U("Nie można przypisać tylu uczniów ponieważ w wybranej klasie znajduję się ich tylko 30")});
+              QStringList{QStringLiteral(
+                  "Nie można przypisać tylu uczniów ponieważ w wybranej klasie znajduję się ich tylko 30")});
     ASSERT_EQ(messages.Calls().size(), 5);
-    EXPECT_EQ(messages.Calls()[0].defaultText, U("1"));
+    EXPECT_EQ(messages.Calls()[0].defaultText, QStringLiteral("1"));
     messages.CancelNumber();
     EXPECT_EQ(AskMemberStudentCount(30), std::nullopt);
 }
@@ -267,10 +273,11 @@ TEST(ClassToolElective, AddingAMemberChecksItsHour)
         QStringList messages;
         bool angStillPlaced;
     };
-    const QString removed = U("Fakultet został usunięty z planu lekcji.");
-    const QString other = U("Nie można przypisać klasy do tego fakultetu, ponieważ jest ona przypisana do innego "
-                            "fakultetu o nazwie: Niem kl.1 ,który jest prowadzony o tej samej godzinie.");
-    const QString notAdded = U("Wybrana klasa nie została dodana do fakultetu.");
+    const QString removed = QStringLiteral("Fakultet został usunięty z planu lekcji.");
+    const QString other
+        = QStringLiteral("Nie można przypisać klasy do tego fakultetu, ponieważ jest ona przypisana do innego "
+                         "fakultetu o nazwie: Niem kl.1 ,który jest prowadzony o tej samej godzinie.");
+    const QString notAdded = QStringLiteral("Wybrana klasa nie została dodana do fakultetu.");
     const Case cases[] = {
         {"free hour", false, false, 0, MemberPickResult::Added, {}, true},
         {"busy, yes", true, false, 1, MemberPickResult::Added, {removed}, false},
@@ -295,9 +302,10 @@ TEST(ClassToolElective, AddingAMemberChecksItsHour)
         Select(d, 1, 2);
         ScriptedMessageService messages;
         ScopedMessageService install(messages);
-        messages.AnswerNumber(U("12"));
+        messages.AnswerNumber(QStringLiteral("12"));
         if (c.answer != 0)
-            messages.AnswerButton(c.answer, U("Wybrana klasa ma zajęcia o tej samej godzinie co fakultet."));
+            messages.AnswerButton(c.answer,
+                                  QStringLiteral("Wybrana klasa ma zajęcia o tej samej godzinie co fakultet."));
 
         EXPECT_EQ(AddPickedMember(d, 1, 3, 1, 2), c.result);
         EXPECT_EQ(messages.Messages(), c.messages);
@@ -334,9 +342,9 @@ TEST(ClassToolElective, AGroupPlacedInTwoRowsIsCheckedAtItsLastRow)
         d.Plan[busyAtLastRow ? MondayThird : 0][1].Weeks[1].Subject = 4;
         ScriptedMessageService messages;
         ScopedMessageService install(messages);
-        messages.AnswerNumber(U("12"));
+        messages.AnswerNumber(QStringLiteral("12"));
         if (busyAtLastRow)
-            messages.AnswerNo(U("Wybrana klasa ma zajęcia o tej samej godzinie co fakultet."));
+            messages.AnswerNo(QStringLiteral("Wybrana klasa ma zajęcia o tej samej godzinie co fakultet."));
         const MemberPickResult result = AddPickedMember(d, 1, 3, 1, 2);
         EXPECT_EQ(result, busyAtLastRow ? MemberPickResult::Refused : MemberPickResult::Added);
         EXPECT_EQ(d.Plan[0][2].Weeks[1].Subject, 2) << "the earlier row is never touched";
@@ -352,15 +360,15 @@ TEST(ClassToolElective, MemberPickEndsThatAddNothing)
 
     EXPECT_EQ(AddPickedMember(d, 1, 3, 1, 3), MemberPickResult::Cancelled);
     EXPECT_EQ(AddPickedMember(d, 1, 3, 1, 2), MemberPickResult::AlreadyMember);
-    EXPECT_EQ(messages.Messages().last(), U("Wybrana klasa jest już przypisana do tego fakultetu."));
+    EXPECT_EQ(messages.Messages().last(), QStringLiteral("Wybrana klasa jest już przypisana do tego fakultetu."));
 
     messages.CancelNumber();
     EXPECT_EQ(AddPickedMember(d, 1, 3, 1, 1), MemberPickResult::CountCancelled);
 
     d.PlanColumns.clear();
-    messages.AnswerNumber(U("3"));
+    messages.AnswerNumber(QStringLiteral("3"));
     EXPECT_EQ(AddPickedMember(d, 1, 3, 1, 1), MemberPickResult::NoPlanColumn);
-    EXPECT_EQ(messages.Messages().last(), U("Plan nie został przygotowany do dodania klasy."));
+    EXPECT_EQ(messages.Messages().last(), QStringLiteral("Plan nie został przygotowany do dodania klasy."));
     EXPECT_EQ(d.Cohorts[0][2].CurriculumCount, 1);
 }
 
@@ -368,9 +376,9 @@ TEST(ClassToolRange, SchoolOfEveryEntryInTheRange)
 {
     SchoolFixture f;
     f.FormPeriod();
-    f.Cohort().Class(U("a")).Class(U("b")).Class(U("c"));
-    f.Cohort().Class(U("a"));
-    f.Cohort().Class(U("a")).Class(U("b"));
+    f.Cohort().Class(QStringLiteral("a")).Class(QStringLiteral("b")).Class(QStringLiteral("c"));
+    f.Cohort().Class(QStringLiteral("a"));
+    f.Cohort().Class(QStringLiteral("a")).Class(QStringLiteral("b"));
     ProjectData d = f.Build();
     ClassMapState s;
     s.ClassRangeMinCohort = 1;
@@ -380,7 +388,7 @@ TEST(ClassToolRange, SchoolOfEveryEntryInTheRange)
     ScriptedMessageService messages;
     ScopedMessageService install(messages);
     EXPECT_FALSE(ChangeRangeSchool(d, s, 0));
-    messages.AnswerNo().AnswerYes(U("zmienić dla zaznaczonych klas szkołę"));
+    messages.AnswerNo().AnswerYes(QStringLiteral("zmienić dla zaznaczonych klas szkołę"));
     EXPECT_FALSE(ChangeRangeSchool(d, s, 2));
     EXPECT_TRUE(ChangeRangeSchool(d, s, 2));
     EXPECT_EQ(d.Cohorts[0][0].School, 0);
@@ -392,19 +400,20 @@ TEST(ClassToolRange, SchoolOfEveryEntryInTheRange)
 
 TEST(ClassToolTexts, SubtitleAndSchoolName)
 {
-    EXPECT_EQ(ElectiveSubtitle(1), U("dla klas pierwszych"));
-    EXPECT_EQ(ElectiveSubtitle(10), U("dla klas dziesiątych"));
-    EXPECT_EQ(ElectiveSubtitle(11), U("dla klas 11-stych"));
+    EXPECT_EQ(ElectiveSubtitle(1), QStringLiteral("dla klas pierwszych"));
+    EXPECT_EQ(ElectiveSubtitle(10), QStringLiteral("dla klas dziesiątych"));
+    EXPECT_EQ(ElectiveSubtitle(11), QStringLiteral("dla klas 11-stych"));
 
     SchoolFixture f;
-    f.FormPeriod().Class(U("a")).School(2);
+    f.FormPeriod().Class(QStringLiteral("a")).School(2);
     ProjectData d = f.Build();
     const Tklasa& k = d.Cohorts[0][0];
-    EXPECT_EQ(ToolSchoolText(d, k), U("Szkoła bez nazwy")) << "outside a complex the school number is ignored";
-    d.SchoolInfo.Name = U("Zespół");
+    EXPECT_EQ(ToolSchoolText(d, k), QStringLiteral("Szkoła bez nazwy"))
+        << "outside a complex the school number is ignored";
+    d.SchoolInfo.Name = QStringLiteral("Zespół");
     d.SchoolInfo.IsComplex = 1;
     d.SchoolInfo.SchoolCount = 2;
-    d.SchoolInfo.Schools[1] = U("Technikum");
+    d.SchoolInfo.Schools[1] = QStringLiteral("Technikum");
     EXPECT_EQ(ToolSchoolNumber(d, k), 2);
-    EXPECT_EQ(ToolSchoolText(d, k), U("Technikum"));
+    EXPECT_EQ(ToolSchoolText(d, k), QStringLiteral("Technikum"));
 }

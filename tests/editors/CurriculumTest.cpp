@@ -17,19 +17,21 @@ using quib::test::SchoolFixture;
 
 namespace {
 
-QString U(const char* text) { return QString::fromUtf8(text); }
-
-const QString SurplusQuestion = U("Zmiana programu nauczania dla klasy związane jest z usunięciem z planu lekcji");
+const QString SurplusQuestion
+    = QStringLiteral("Zmiana programu nauczania dla klasy związane jest z usunięciem z planu lekcji");
 
 // Subjects: 0 form period, 1 Matematyka, 2 Polski, 3 Fizyka. Classes 1a
 // (Matematyka 3, Polski 2) and 1b; 6 hours a day, columns 0 1a and 1 1b.
 SchoolFixture Fixture()
 {
     SchoolFixture f;
-    f.FormPeriod().Subject(U("Matematyka")).Subject(U("Polski")).Subject(U("Fizyka"));
-    f.Teacher(U("Anna"), U("Nowak"), {1});
-    f.Room(U("101"));
-    f.Cohort().Class(U("a")).Curriculum(1, 3).Curriculum(2, 2).Class(U("b")).Curriculum(1, 1);
+    f.FormPeriod()
+        .Subject(QStringLiteral("Matematyka"))
+        .Subject(QStringLiteral("Polski"))
+        .Subject(QStringLiteral("Fizyka"));
+    f.Teacher(QStringLiteral("Anna"), QStringLiteral("Nowak"), {1});
+    f.Room(QStringLiteral("101"));
+    f.Cohort().Class(QStringLiteral("a")).Curriculum(1, 3).Curriculum(2, 2).Class(QStringLiteral("b")).Curriculum(1, 1);
     f.StandardHours(6).ShapePlan();
     return f;
 }
@@ -45,7 +47,7 @@ TEST(Curriculum, TicksAndHoursOfTheRows)
     CurriculumDraft draft = OpenCurriculumDraft(d, k);
     EXPECT_EQ(Ticks(draft), (QList<bool>{false, true, true, false}));
     EXPECT_EQ(draft.CurriculumHoursDraft, (QList<qint32>{0, 3, 2, 0}));
-    EXPECT_EQ(CurriculumTotalText(draft), U("5 godz."));
+    EXPECT_EQ(CurriculumTotalText(draft), QStringLiteral("5 godz."));
 
     // Ticking a row without lessons gives it one; the class's subject list
     // follows at once, its hours only on Ok.
@@ -90,8 +92,8 @@ TEST(Curriculum, NoMoreThan128SubjectsAreStored)
     SchoolFixture f;
     f.FormPeriod();
     for (int i = 1; i <= 130; ++i)
-        f.Subject(U("S") + QString::number(i));
-    f.Class(U("a"));
+        f.Subject(QStringLiteral("S") + QString::number(i));
+    f.Class(QStringLiteral("a"));
     f.StandardHours(1).ShapePlan();
     ProjectData d = f.Build();
     Tklasa& k = d.Cohorts[0][0];
@@ -167,8 +169,8 @@ TEST(Curriculum, RotatedAndNegativeCodesCountTheirLessons)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SchoolFixture f;
-        f.FormPeriod().Subject(U("Matematyka"));
-        f.Class(U("a")).Curriculum(1, c.hours);
+        f.FormPeriod().Subject(QStringLiteral("Matematyka"));
+        f.Class(QStringLiteral("a")).Curriculum(1, c.hours);
         f.StandardHours(2).ShapePlan();
         for (int w : c.weeks)
             f.Lesson(0, 0, 1, NoIndex, NoIndex, w);
@@ -180,7 +182,9 @@ TEST(Curriculum, RotatedAndNegativeCodesCountTheirLessons)
 TEST(Curriculum, ClassWithoutAPlanColumnKeepsTheDialogOpen)
 {
     SchoolFixture f = Fixture();
-    f.Student(U("Jan"), U("Kowalski"), 1, 1).Grade(1, U("5")).Grade(2, U("4"));
+    f.Student(QStringLiteral("Jan"), QStringLiteral("Kowalski"), 1, 1)
+        .Grade(1, QStringLiteral("5"))
+        .Grade(2, QStringLiteral("4"));
     ProjectData d = f.Build();
     d.PlanColumns.clear();
     const ProjectData before = d;
@@ -190,8 +194,9 @@ TEST(Curriculum, ClassWithoutAPlanColumnKeepsTheDialogOpen)
     ScopedMessageService install(messages);
 
     EXPECT_FALSE(AcceptCurriculum(d, 1, 1, draft));
-    EXPECT_EQ(messages.Messages(),
-              QStringList{U("Nie można zmienić programu nauczania, ponieważ plan nie został przygotowany!")});
+    EXPECT_EQ(
+        messages.Messages(),
+        QStringList{QStringLiteral("Nie można zmienić programu nauczania, ponieważ plan nie został przygotowany!")});
     EXPECT_EQ(d.Plan, before.Plan);
     EXPECT_EQ(d.Students, before.Students);
 }
@@ -199,8 +204,10 @@ TEST(Curriculum, ClassWithoutAPlanColumnKeepsTheDialogOpen)
 TEST(Curriculum, OkRemapsTheStudentsOfTheClass)
 {
     SchoolFixture f = Fixture();
-    f.Student(U("Jan"), U("Kowalski"), 1, 1).Grade(1, U("5")).Grade(2, U("4"));
-    f.Student(U("Ewa"), U("Nowak"), 1, 2).Grade(1, U("3"));
+    f.Student(QStringLiteral("Jan"), QStringLiteral("Kowalski"), 1, 1)
+        .Grade(1, QStringLiteral("5"))
+        .Grade(2, QStringLiteral("4"));
+    f.Student(QStringLiteral("Ewa"), QStringLiteral("Nowak"), 1, 2).Grade(1, QStringLiteral("3"));
     ProjectData d = f.Build();
     CurriculumDraft draft = OpenCurriculumDraft(d, d.Cohorts[0][0]);
     DropCurriculumRow(draft, 2);
@@ -220,13 +227,13 @@ TEST(Curriculum, NewRenameAndDeleteOfASubject)
 {
     ProjectData d = Fixture().Build();
     CurriculumDraft draft = OpenCurriculumDraft(d, d.Cohorts[0][0]);
-    const QString duplicate = U("Wpisana nazwa przedmiotu już istnieje. Wprowadź inną nazwę.");
+    const QString duplicate = QStringLiteral("Wpisana nazwa przedmiotu już istnieje. Wprowadź inną nazwę.");
     ScriptedMessageService messages;
     ScopedMessageService install(messages);
-    messages.AnswerInput(U("POLSKI"), U("Wprowadź nazwę nowego przedmiotu"))
-        .AnswerInput(U("Chemia"))
-        .AnswerInput(U("Fizyka"), U("Wprowadź nazwę dla wybranego przedmiotu"))
-        .AnswerInput(U("POLSKI"))
+    messages.AnswerInput(QStringLiteral("POLSKI"), QStringLiteral("Wprowadź nazwę nowego przedmiotu"))
+        .AnswerInput(QStringLiteral("Chemia"))
+        .AnswerInput(QStringLiteral("Fizyka"), QStringLiteral("Wprowadź nazwę dla wybranego przedmiotu"))
+        .AnswerInput(QStringLiteral("POLSKI"))
         .CancelInput();
 
     EXPECT_EQ(AddCurriculumSubject(d, draft), -1);
@@ -236,17 +243,17 @@ TEST(Curriculum, NewRenameAndDeleteOfASubject)
 
     // This dialog's rename takes a name that another subject has too.
     EXPECT_TRUE(RenameCurriculumSubject(d, 2)) << "another subject's name";
-    EXPECT_EQ(d.Subjects[2].ShortName.str(), U("Fizyka"));
-    EXPECT_EQ(d.Subjects[2].FullName.str(), U("Polski")) << "the full name stays";
+    EXPECT_EQ(d.Subjects[2].ShortName.str(), QStringLiteral("Fizyka"));
+    EXPECT_EQ(d.Subjects[2].FullName.str(), QStringLiteral("Polski")) << "the full name stays";
     EXPECT_TRUE(RenameCurriculumSubject(d, 2)) << "a name in another case";
-    EXPECT_EQ(d.Subjects[2].ShortName.str(), U("POLSKI"));
+    EXPECT_EQ(d.Subjects[2].ShortName.str(), QStringLiteral("POLSKI"));
     EXPECT_FALSE(RenameCurriculumSubject(d, 2)) << "a cancel keeps the name";
-    EXPECT_EQ(d.Subjects[2].ShortName.str(), U("POLSKI"));
+    EXPECT_EQ(d.Subjects[2].ShortName.str(), QStringLiteral("POLSKI"));
     EXPECT_FALSE(RenameCurriculumSubject(d, 0)) << "nothing for the form period";
     EXPECT_EQ(messages.Messages(), QStringList{duplicate}) << "only the new subject's name is refused";
 
     messages.ClearCalls();
-    messages.AnswerYes(U("Czy na pewno chcesz usunąć przedmiot z powyższej listy?"));
+    messages.AnswerYes(QStringLiteral("Czy na pewno chcesz usunąć przedmiot z powyższej listy?"));
     EXPECT_FALSE(DeleteCurriculumSubject(d, draft, 0));
     EXPECT_EQ(messages.Messages(), QStringList{FormPeriodDeleteMessage()});
     EXPECT_TRUE(DeleteCurriculumSubject(d, draft, 1));

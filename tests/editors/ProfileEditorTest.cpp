@@ -15,8 +15,6 @@ using quib::test::SchoolFixture;
 
 namespace {
 
-QString U(const char* text) { return QString::fromUtf8(text); }
-
 // Form period, "Polski", "Fizyka", "Chemia"; a teacher qualified for
 // Fizyka and Chemia; a class learning Fizyka and Chemia.
 ProjectData School()
@@ -46,13 +44,14 @@ TEST(ProfileEditor, DeleteActsAtOnceAndSurvivesCancel)
     ProjectData d = School();
     ScriptedMessageService messages;
     ScopedMessageService install(messages);
-    messages.AnswerYes(U("usunąć przedmiot/profil"));
+    messages.AnswerYes(QStringLiteral("usunąć przedmiot/profil"));
 
     EXPECT_TRUE(DeleteProfileEntry(d, 2));
     EXPECT_EQ(ShortNames(d.SubjectDrafts), ShortNames(d.Subjects));
     DiscardSubjectDrafts(d);
 
-    EXPECT_EQ(ShortNames(d.Subjects), (QStringList{U("Godz. wych."), U("Polski"), U("Chemia")}));
+    EXPECT_EQ(ShortNames(d.Subjects),
+              (QStringList{QStringLiteral("Godz. wych."), QStringLiteral("Polski"), QStringLiteral("Chemia")}));
     // Chemia moved down one place in every reference.
     const Tnauczyciel& t = d.Teachers[0];
     ASSERT_EQ(t.QualificationCount, 2);
@@ -84,7 +83,7 @@ TEST(ProfileEditor, RenamesLiveInTheDraftsUntilOk)
         ProjectData d = School();
         ScriptedMessageService messages;
         ScopedMessageService install(messages);
-        messages.AnswerInput(QStringLiteral("Fizyka R"), U("Wprowadź nową nazwę"))
+        messages.AnswerInput(QStringLiteral("Fizyka R"), QStringLiteral("Wprowadź nową nazwę"))
             .AnswerInput(QStringLiteral("Fizyka rozszerzona"));
         EXPECT_TRUE(RenameProfileShortName(d, 2));
         EXPECT_TRUE(RenameProfileFullName(d, 2));
@@ -111,7 +110,7 @@ TEST(ProfileEditor, FormPeriodRenameWarnsThenStores)
     EXPECT_EQ(messages.Messages(), (QStringList{FormPeriodRenameWarning(), FormPeriodRenameWarning()}));
     AcceptSubjectDrafts(d);
     EXPECT_EQ(d.Subjects[0].ShortName.str(), QStringLiteral("Wych."));
-    EXPECT_EQ(d.Subjects[0].FullName.str(), U("Zajęcia z wychowawcą"));
+    EXPECT_EQ(d.Subjects[0].FullName.str(), QStringLiteral("Zajęcia z wychowawcą"));
 }
 
 TEST(ProfileEditor, ShortNameClashKeepsTheOldName)
@@ -129,10 +128,12 @@ TEST(ProfileEditor, ShortNameClashKeepsTheOldName)
         ProjectData d = School();
         ScriptedMessageService messages;
         ScopedMessageService install(messages);
-        messages.AnswerInput(U(c.typed));
+        messages.AnswerInput(QString::fromUtf8(c.typed));
         EXPECT_EQ(RenameProfileShortName(d, 2), c.stored) << c.typed;
-        EXPECT_EQ(d.SubjectDrafts[2].ShortName.str(), c.stored ? U(c.typed) : QStringLiteral("Fizyka")) << c.typed;
-        EXPECT_EQ(messages.Saw(DuplicateProfileMessage()), QString(U(c.typed)) == QStringLiteral("chemia"));
+        EXPECT_EQ(d.SubjectDrafts[2].ShortName.str(), c.stored ? QString::fromUtf8(c.typed) : QStringLiteral("Fizyka"))
+            << c.typed;
+        EXPECT_EQ(messages.Saw(DuplicateProfileMessage()),
+                  QString(QString::fromUtf8(c.typed)) == QStringLiteral("chemia"));
     }
 }
 

@@ -15,8 +15,6 @@ using quib::test::SchoolFixture;
 
 namespace {
 
-QString U(const char* text) { return QString::fromUtf8(text); }
-
 struct Person {
     const char* first;
     const char* surname;
@@ -31,7 +29,7 @@ ProjectData TeachersOf(const QList<Person>& people, int subjects = 3)
     for (int s = 1; s < subjects; ++s)
         f.Subject(QStringLiteral("Przedmiot %1").arg(s));
     for (const Person& p : people)
-        f.Teacher(U(p.first), U(p.surname), p.qualifications, p.title);
+        f.Teacher(QString::fromUtf8(p.first), QString::fromUtf8(p.surname), p.qualifications, p.title);
     return f.Build();
 }
 
@@ -102,14 +100,14 @@ TEST(SortTeachers, EmptyListGivesAnEmptyOrderAndAStaleOrderIsRebuilt)
 TEST(AddTeacher, NewRecordHoldsTheDefaultsWithCapitalisedCutNames)
 {
     ProjectData d;
-    const QString first = U("anna-maria łucja") + QString(20, QLatin1Char('x'));
-    const QString surname = U("żółkiewska ") + QString(60, QLatin1Char('y'));
+    const QString first = QStringLiteral("anna-maria łucja") + QString(20, QLatin1Char('x'));
+    const QString surname = QStringLiteral("żółkiewska ") + QString(60, QLatin1Char('y'));
     ASSERT_EQ(AddTeacher(d, 1, first, surname), 0);
 
     const Tnauczyciel& t = d.Teachers[0];
     EXPECT_EQ(t.Title, 1);
-    EXPECT_EQ(t.FirstName.str(), (U("Anna-Maria Łucja") + QString(20, QLatin1Char('x'))).left(25));
-    EXPECT_EQ(t.Surname.str(), (U("Żółkiewska Y") + QString(59, QLatin1Char('y'))).left(55));
+    EXPECT_EQ(t.FirstName.str(), (QStringLiteral("Anna-Maria Łucja") + QString(20, QLatin1Char('x'))).left(25));
+    EXPECT_EQ(t.Surname.str(), (QStringLiteral("Żółkiewska Y") + QString(59, QLatin1Char('y'))).left(55));
     EXPECT_EQ(t.Seniority, 0);
     EXPECT_EQ(t.QualificationCount, 1);
     EXPECT_EQ(t.Qualifications[0], 0);
@@ -130,7 +128,7 @@ TEST(AddTeacher, The500thIsAddedAndThe501stRefused)
     EXPECT_EQ(AddTeacher(d, 0, QStringLiteral("Ola"), QStringLiteral("Lis")), -1);
     EXPECT_EQ(d.Teachers.size(), MaxTeachers);
     EXPECT_EQ(d.Teachers.last().Surname.str(), QStringLiteral("Kos"));
-    EXPECT_EQ(TeacherLimitMessage(), U("Nie można wprowadzić więcej niż 500 nauczycieli."));
+    EXPECT_EQ(TeacherLimitMessage(), QStringLiteral("Nie można wprowadzić więcej niż 500 nauczycieli."));
 }
 
 // --- deleting ---
@@ -143,7 +141,7 @@ TEST(DeleteTeacher, ReferencesToTheDeletedBecomeNoneAndLaterOnesDropByOne)
         .Subject(QStringLiteral("Matematyka"))
         .Teacher(QStringLiteral("Anna"), QStringLiteral("Nowak"), {1})
         .Teacher(QStringLiteral("Jan"), QStringLiteral("Kowalski"), {1})
-        .Teacher(QStringLiteral("Ewa"), U("Wiśniewska"), {1})
+        .Teacher(QStringLiteral("Ewa"), QStringLiteral("Wiśniewska"), {1})
         .Cohort()
         .Class(QStringLiteral("a")).Tutor(0)
         .Class(QStringLiteral("b")).Tutor(1)
@@ -221,11 +219,13 @@ TEST(Qualifications, TicksAreStoredInListOrderUpToThirtyTwo)
     EXPECT_EQ(ClickQualification(d, 0, 39, all), QualificationClickResult::TooMany);
     EXPECT_EQ(d.Teachers[0].QualificationCount, 32);
     EXPECT_EQ(d.Teachers[0].Qualifications[31], 31);
-    EXPECT_EQ(TooManyQualificationsMessage(), U("Maksymalna ilość przypisanych profili do klasy nie może być większa od 32."));
+    EXPECT_EQ(TooManyQualificationsMessage(),
+              QStringLiteral("Maksymalna ilość przypisanych profili do klasy nie może być większa od 32."));
 
     EXPECT_EQ(ReservedQualificationMessage(),
-              U("Ten profil jest zarezerwowany ponieważ, każdy z nauczycieli powinien mieć możliwość prowadzenia "
-                "Godziny Wychowawczej z klasą, którą prowadzi.\nWychowawcę klasy można przypisać w liście klas."));
+              QStringLiteral(
+                  "Ten profil jest zarezerwowany ponieważ, każdy z nauczycieli powinien mieć możliwość prowadzenia "
+                  "Godziny Wychowawczej z klasą, którą prowadzi.\nWychowawcę klasy można przypisać w liście klas."));
 }
 
 TEST(Qualifications, RenameKeepsNamesUniqueIgnoringCase)
@@ -242,9 +242,10 @@ TEST(Qualifications, RenameKeepsNamesUniqueIgnoringCase)
         {"a new name", 1, QStringLiteral("Algebra"), QualificationRenameResult::Renamed, QStringLiteral("Algebra")},
         {"the own name in other letters", 1, QStringLiteral("MATEMATYKA"), QualificationRenameResult::Renamed,
          QStringLiteral("MATEMATYKA")},
-        {"another subject's name ignoring case", 1, U("fizyka"), QualificationRenameResult::Duplicate,
+        {"another subject's name ignoring case", 1, QStringLiteral("fizyka"), QualificationRenameResult::Duplicate,
          QStringLiteral("Matematyka")},
-        {"the form period's name", 2, U("GODZ. WYCH."), QualificationRenameResult::Duplicate, QStringLiteral("Fizyka")},
+        {"the form period's name", 2, QStringLiteral("GODZ. WYCH."), QualificationRenameResult::Duplicate,
+         QStringLiteral("Fizyka")},
         {"cut to 80 characters", 2, long90, QualificationRenameResult::Renamed, long90.left(80)},
         {"an empty name", 1, QString(), QualificationRenameResult::Unchanged, QStringLiteral("Matematyka")},
         {"the form period itself", 0, QStringLiteral("Wychowawcza"), QualificationRenameResult::Unchanged,
@@ -268,16 +269,20 @@ TEST(Qualifications, RenameKeepsNamesUniqueIgnoringCase)
 TEST(TeacherTexts, ComboItemsAndListNames)
 {
     ProjectData d = TeachersOf({{"Anna", "Nowak", 4, {}}, {"Jan", "Kos", 8, {}}});
-    EXPECT_EQ(TutorComboItems(d), (QStringList{QStringLiteral("Brak wychowawcy"), U("mgr inż. Anna Nowak "),
-                                              QStringLiteral("ks.Jan Kos ")}));
-    EXPECT_EQ(ElectiveSubjectComboItems(d), (QStringList{QStringLiteral("Nie zdefiniowano"), U("Godz. wych."),
-                                                        QStringLiteral("Przedmiot 1"), QStringLiteral("Przedmiot 2")}));
+    EXPECT_EQ(TutorComboItems(d),
+              (QStringList{QStringLiteral("Brak wychowawcy"), QStringLiteral("mgr inż. Anna Nowak "),
+                           QStringLiteral("ks.Jan Kos ")}));
+    EXPECT_EQ(ElectiveSubjectComboItems(d),
+              (QStringList{QStringLiteral("Nie zdefiniowano"), QStringLiteral("Godz. wych."),
+                           QStringLiteral("Przedmiot 1"), QStringLiteral("Przedmiot 2")}));
     EXPECT_EQ(TeacherListName(d.Teachers[0], false), QStringLiteral("Anna Nowak"));
     EXPECT_EQ(TeacherListName(d.Teachers[0], true), QStringLiteral("Nowak Anna"));
     d.Teachers[1].Seniority = 12;
-    EXPECT_EQ(TeacherSeniorityText(d.Teachers[1]), U("Staż pracy (w latach): 12"));
+    EXPECT_EQ(TeacherSeniorityText(d.Teachers[1]), QStringLiteral("Staż pracy (w latach): 12"));
     EXPECT_EQ(TeacherTitleText(9), QString());
-    EXPECT_EQ(TeacherSortModeNames(), (QStringList{U("Tytułu"), U("Nazwiska"), U("Imienia"), U("Kwalifikacji")}));
+    EXPECT_EQ(TeacherSortModeNames(),
+              (QStringList{QStringLiteral("Tytułu"), QStringLiteral("Nazwiska"), QStringLiteral("Imienia"),
+                           QStringLiteral("Kwalifikacji")}));
 }
 
 TEST(TutorLessonInfo, TellsWhereEachTutoredClassHasItsFormPeriod)
@@ -302,11 +307,12 @@ TEST(TutorLessonInfo, TellsWhereEachTutoredClassHasItsFormPeriod)
         std::function<void(SchoolFixture&)> lessons;
         QString expected;
     };
-    const QString noClassText = U("Nauczyciel nie prowadzi żadnej klasy.\n\nJeśli chcesz ustalić, wychowawców dla\n"
-                                  "poszczególnych klas, przejdź na zakładkę\nlista klas, następnie zaznacz dowolną "
-                                  "klasę\ni wybierz dla niej wychowawcę.");
-    const QString missing1b = U("Na planie zajęć nie uwzględniono\ngodziny wychowawczej dla klasy 1b");
-    const QString missing1c = U("Na planie zajęć nie uwzględniono\ngodziny wychowawczej dla klasy 1c");
+    const QString noClassText
+        = QStringLiteral("Nauczyciel nie prowadzi żadnej klasy.\n\nJeśli chcesz ustalić, wychowawców dla\n"
+                         "poszczególnych klas, przejdź na zakładkę\nlista klas, następnie zaznacz dowolną "
+                         "klasę\ni wybierz dla niej wychowawcę.");
+    const QString missing1b = QStringLiteral("Na planie zajęć nie uwzględniono\ngodziny wychowawczej dla klasy 1b");
+    const QString missing1c = QStringLiteral("Na planie zajęć nie uwzględniono\ngodziny wychowawczej dla klasy 1c");
     const Case cases[] = {
         {"a placed form period with a room, the other classes without one",
          [&](SchoolFixture& s) { s.Lesson(PlanRowOf(1, 1, h), 0, 0, 0, 0, 1); },

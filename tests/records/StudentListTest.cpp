@@ -12,7 +12,6 @@ using quib::test::SchoolFixture;
 using quib::test::ScriptedMessageService;
 
 namespace {
-QString U(const char* text) { return QString::fromUtf8(text); }
 
 QStringList Names(const ProjectData& d)
 {
@@ -87,8 +86,8 @@ TEST(GradeScales, TheSixtyFourthGradeIsAddedTheNextRefusedAlsoAboveTheLimit)
     EXPECT_TRUE(AddGrade(d, 0)); // the 64th
     EXPECT_EQ(d.GradeScaleGrades[0].size(), 64);
     EXPECT_EQ(QString(d.GradeScaleGrades[0][63].Symbol), QStringLiteral("?"));
-    EXPECT_EQ(QString(d.GradeScaleGrades[0][63].Abbreviation), U("[skrót]"));
-    EXPECT_EQ(QString(d.GradeScaleGrades[0][63].FullName), U("[wpisz nazwę]"));
+    EXPECT_EQ(QString(d.GradeScaleGrades[0][63].Abbreviation), QStringLiteral("[skrót]"));
+    EXPECT_EQ(QString(d.GradeScaleGrades[0][63].FullName), QStringLiteral("[wpisz nazwę]"));
     EXPECT_FALSE(AddGrade(d, 0));
     EXPECT_EQ(d.GradeScaleGrades[0].size(), 64);
 
@@ -105,11 +104,11 @@ TEST(GradeScales, CellRules)
         QString stored;
     } cases[] = {
         {0, QStringLiteral("Bz"), QStringLiteral("b")},
-        {0, U("Ńp"), U("ń")},
+        {0, QStringLiteral("Ńp"), QStringLiteral("ń")},
         {0, QString(), QString()},
         {1, QStringLiteral("NDST"), QStringLiteral("ndst")},
         {1, QString(20, QLatin1Char('A')), QString(15, QLatin1Char('a'))},
-        {2, U("Bardzo Dobry ŻÓŁW"), U("bardzo dobry żółw")},
+        {2, QStringLiteral("Bardzo Dobry ŻÓŁW"), QStringLiteral("bardzo dobry żółw")},
         {2, QString(60, QLatin1Char('Q')), QString(50, QLatin1Char('q'))},
     };
     for (const auto& c : cases) {
@@ -130,9 +129,11 @@ TEST(ClassTree, NodesInTreeOrderAndTheOpeningChoice)
     QStringList texts;
     for (const Twezel& n : nodes)
         texts << n.Text + QLatin1Char('/') + QString::number(n.Kind);
-    EXPECT_EQ(texts, (QStringList{U("Wszystkie klasy/1"), U("Rocznik 1/2"), U("1a/0"), U("1b/0"),
-                                  U("inf kl.1/0"), U("Rocznik 2/2"), U("2a/0"), U("Wynik szukania/3"),
-                                  U("Uczniowie bez klasy/4")}));
+    EXPECT_EQ(texts,
+              (QStringList{QStringLiteral("Wszystkie klasy/1"), QStringLiteral("Rocznik 1/2"), QStringLiteral("1a/0"),
+                           QStringLiteral("1b/0"), QStringLiteral("inf kl.1/0"), QStringLiteral("Rocznik 2/2"),
+                           QStringLiteral("2a/0"), QStringLiteral("Wynik szukania/3"),
+                           QStringLiteral("Uczniowie bez klasy/4")}));
     EXPECT_EQ(nodes[4].IsElective, 1);
     EXPECT_EQ(ChooseOpeningNode(nodes, 1, 2), 3);
     EXPECT_EQ(ChooseOpeningNode(nodes, 2, 0), 5);
@@ -166,7 +167,8 @@ TEST(NewStudent, RefusedOnEveryNodeButAClass)
         const QString refusal = NewStudentRefusal(d, n);
         const QString expected = n.Kind == NodeClass
             ? QString()
-            : U("Jeśli chcesz dodać nowego ucznia, wybierz najpierw klasę, do której ma zostać przypisany.");
+            : QStringLiteral(
+                "Jeśli chcesz dodać nowego ucznia, wybierz najpierw klasę, do której ma zostać przypisany.");
         EXPECT_EQ(refusal, expected) << n.Text.toStdString();
     }
 }
@@ -178,7 +180,7 @@ TEST(NewStudent, TheStudentLimit)
     d.Students.resize(4999);
     EXPECT_TRUE(NewStudentRefusal(d, node).isEmpty());
     AddStudent(d, node, {QStringLiteral("a"), QStringLiteral("b"), {}, {}, {}, SexMale});
-    EXPECT_EQ(NewStudentRefusal(d, node), U("Program umożliwia wprowadzenie tylko 5000 uczniów."));
+    EXPECT_EQ(NewStudentRefusal(d, node), QStringLiteral("Program umożliwia wprowadzenie tylko 5000 uczniów."));
     d.Students.resize(5200);
     EXPECT_FALSE(NewStudentRefusal(d, node).isEmpty());
 }
@@ -190,11 +192,11 @@ TEST(NewStudent, GradesPerCurriculumSubjectAndNamesCapitalisedAndCut)
     f.data().Cohorts[0][0].CurriculumCount = 4;
     ProjectData d = f.Build();
     const QList<Twezel> nodes = BuildClassTreeNodes(d);
-    const int i = AddStudent(d, nodes[2], {U("jan-maria łukasz"), QString(60, QLatin1Char('k')),
+    const int i = AddStudent(d, nodes[2], {QStringLiteral("jan-maria łukasz"), QString(60, QLatin1Char('k')),
                                            QStringLiteral("ab 1234567890123456"), QStringLiteral("ul. A\r\n1"),
                                            QStringLiteral("x"), SexFemale});
     const Tuczen& s = d.Students[i];
-    EXPECT_EQ(QString(s.FirstName), U("Jan-Maria Łukasz"));
+    EXPECT_EQ(QString(s.FirstName), QStringLiteral("Jan-Maria Łukasz"));
     EXPECT_EQ(QString(s.Surname), QStringLiteral("K") + QString(48, QLatin1Char('k')));
     EXPECT_EQ(QString(s.IdNumber), QStringLiteral("Ab 123456789012"));
     EXPECT_EQ(s.Address, QStringLiteral("ul. A\r\n1"));
@@ -241,8 +243,11 @@ TEST(DropStudents, ByNodeKind)
     };
     for (const auto& c : cases) {
         SchoolFixture f = School();
-        f.Student(QStringLiteral("A"), QStringLiteral("a"), 1, 1).Grade(1, QStringLiteral("5")).Grade(3, QStringLiteral("4"))
-            .Student(QStringLiteral("B"), QStringLiteral("b"), 1, 2).Grade(1, QStringLiteral("3"))
+        f.Student(QStringLiteral("A"), QStringLiteral("a"), 1, 1)
+            .Grade(1, QStringLiteral("5"))
+            .Grade(3, QStringLiteral("4"))
+            .Student(QStringLiteral("B"), QStringLiteral("b"), 1, 2)
+            .Grade(1, QStringLiteral("3"))
             .Student(QStringLiteral("C"), QStringLiteral("c"));
         ProjectData d = f.Build();
         ScriptedMessageService messages;
@@ -255,7 +260,8 @@ TEST(DropStudents, ByNodeKind)
         for (const Tuczen& s : d.Students)
             classes.append({s.Cohort, s.Class});
         EXPECT_EQ(classes, c.classes) << c.node;
-        EXPECT_EQ(messages.Messages(), c.accepted ? QStringList{} : QStringList{U(RefusedDropMessage)}) << c.node;
+        EXPECT_EQ(messages.Messages(), c.accepted ? QStringList{} : QStringList{QString::fromUtf8(RefusedDropMessage)})
+            << c.node;
         if (c.node == 4) { // a group keeps the grades as they are
             EXPECT_EQ(GradeList(d.Students[0]), (QStringList{QStringLiteral("1=5"), QStringLiteral("3=4")}));
         }
@@ -295,7 +301,7 @@ TEST(DropStudents, OnACohortTheClassNumberMustNameAClassThere)
             EXPECT_EQ(GradeList(d.Students[0]), QStringList{QStringLiteral("3=6")}); // grades unchanged
         } else {
             EXPECT_EQ(d.Students, before.Students);
-            EXPECT_EQ(messages.Messages(), QStringList{U(RefusedDropMessage)});
+            EXPECT_EQ(messages.Messages(), QStringList{QString::fromUtf8(RefusedDropMessage)});
         }
     }
     // A class number naming the group of cohort 1 is refused too.
@@ -331,8 +337,10 @@ TEST(RemapStudentGrades, KeepingOrDroppingSubjectsTheClassLacks)
         ScriptedMessageService messages;
         ScopedMessageService install(messages);
         if (c.answer)
-            messages.AnswerButton(c.answer, U("Zdefiniowane przedmioty dla ucznia o imieniu Jan Nowak różnią się "
-                                              "od przedmiotów w nowej klasie. Czy chcesz zachować poprzednie oceny?"));
+            messages.AnswerButton(
+                c.answer,
+                QStringLiteral("Zdefiniowane przedmioty dla ucznia o imieniu Jan Nowak różnią się "
+                               "od przedmiotów w nowej klasie. Czy chcesz zachować poprzednie oceny?"));
         RemapStudentGrades(d, 0, c.callAnswer);
         EXPECT_EQ(GradeList(d.Students[0]), c.grades) << c.answer << " " << c.callAnswer;
         EXPECT_EQ(messages.Calls().size(), c.answer ? 1 : 0); // asked once for two subjects
@@ -367,8 +375,11 @@ TEST(RemapStudentGrades, TheSameCurriculumAsksNothingAndTheLastDuplicateCounts)
 TEST(RemapStudentGrades, ACurriculumChangeDropsSilentlyForThatClassOnly)
 {
     SchoolFixture f = School();
-    f.Student(QStringLiteral("A"), QStringLiteral("a"), 1, 1).Grade(3, QStringLiteral("5")).Grade(1, QStringLiteral("4"))
-        .Student(QStringLiteral("B"), QStringLiteral("b"), 1, 2).Grade(3, QStringLiteral("6"));
+    f.Student(QStringLiteral("A"), QStringLiteral("a"), 1, 1)
+        .Grade(3, QStringLiteral("5"))
+        .Grade(1, QStringLiteral("4"))
+        .Student(QStringLiteral("B"), QStringLiteral("b"), 1, 2)
+        .Grade(3, QStringLiteral("6"));
     ProjectData d = f.Build();
     d.Cohorts[0][0].CurriculumCount = 2; // Fizyka leaves 1a
     ScriptedMessageService messages;
@@ -390,7 +401,7 @@ TEST(EnterGrade, AcceptedOnlyFromTheSubjectsScale)
         bool stored;
         QString hint;
     } cases[] = {
-        {1, QStringLiteral("5"), QStringLiteral("5"), true, U("Zajęcia edukacyjne, religia/etyka")},
+        {1, QStringLiteral("5"), QStringLiteral("5"), true, QStringLiteral("Zajęcia edukacyjne, religia/etyka")},
         {1, QStringLiteral("7"), QStringLiteral("x"), true, {}},
         {1, QStringLiteral("bz"), QStringLiteral("b"), true, {}},
         {1, QStringLiteral("B"), QStringLiteral("x"), true, {}},
@@ -427,15 +438,18 @@ TEST(EnterGrade, AcceptedOnlyFromTheSubjectsScale)
 TEST(GradeGrid, SubjectsOfTheSelectionInSubjectOrder)
 {
     SchoolFixture f = School();
-    f.Student(QStringLiteral("A"), QStringLiteral("a"), 2, 1).Grade(4, QStringLiteral("5")).Grade(1, QStringLiteral("3"))
-        .Student(QStringLiteral("B"), QStringLiteral("b"), 1, 2).Grade(2, QStringLiteral("4"));
+    f.Student(QStringLiteral("A"), QStringLiteral("a"), 2, 1)
+        .Grade(4, QStringLiteral("5"))
+        .Grade(1, QStringLiteral("3"))
+        .Student(QStringLiteral("B"), QStringLiteral("b"), 1, 2)
+        .Grade(2, QStringLiteral("4"));
     ProjectData d = f.Build();
     d.Students[1].SubjectIds.append(500);
     d.Students[1].Grades.append(QStringLiteral("1"));
     EXPECT_EQ(GradeGridSubjectList(d, {0, 1}), (QList<int>{1, 2, 4}));
     EXPECT_EQ(StudentGradeText(d.Students[1], 4), QStringLiteral("x"));
     EXPECT_TRUE(GradeGridSubjectList(d, {}).isEmpty());
-    EXPECT_EQ(SubjectScaleHint(d, 4).left(48), U("Skala ocen: Zajęcia edukacyjne, religia/etyka\n\n1"));
+    EXPECT_EQ(SubjectScaleHint(d, 4).left(48), QStringLiteral("Skala ocen: Zajęcia edukacyjne, religia/etyka\n\n1"));
 }
 
 // --- search ---
@@ -458,18 +472,22 @@ TEST(Search, GradeCharactersParsing)
 TEST(Search, AnyFilledCriterionMatchesPolishCaseInsensitive)
 {
     SchoolFixture f = School();
-    f.Student(U("Łucja"), U("Żak"), 1, 1, SexFemale).Grade(1, QStringLiteral("5"))
-        .Student(QStringLiteral("Jan"), U("Wójcik"), 1, 2, SexMale, QStringLiteral("0811")).Address(U("ul. Śląska 3"))
-        .Student(QStringLiteral("Ewa"), QStringLiteral("Nowak"), 2, 1, SexFemale).Grade(1, QStringLiteral("b"))
-        .Student(QStringLiteral("Olaf"), QStringLiteral("Lis"), 0, 0, SexMale).ExtraInfo(QStringLiteral("tel 600"));
+    f.Student(QStringLiteral("Łucja"), QStringLiteral("Żak"), 1, 1, SexFemale)
+        .Grade(1, QStringLiteral("5"))
+        .Student(QStringLiteral("Jan"), QStringLiteral("Wójcik"), 1, 2, SexMale, QStringLiteral("0811"))
+        .Address(QStringLiteral("ul. Śląska 3"))
+        .Student(QStringLiteral("Ewa"), QStringLiteral("Nowak"), 2, 1, SexFemale)
+        .Grade(1, QStringLiteral("b"))
+        .Student(QStringLiteral("Olaf"), QStringLiteral("Lis"), 0, 0, SexMale)
+        .ExtraInfo(QStringLiteral("tel 600"));
     const struct {
         SearchCriteria criteria;
         QList<int> currentList;
         QList<int> hits;
     } cases[] = {
-        {{.FirstName = U("łuc")}, {}, {0}},
-        {{.Surname = U("wÓj"), .Address = U("ŚLĄSKA")}, {}, {1}},
-        {{.FirstName = U("ewa"), .Grades = QStringLiteral("5")}, {}, {0, 2}},       // OR across fields
+        {{.FirstName = QStringLiteral("łuc")}, {}, {0}},
+        {{.Surname = QStringLiteral("wÓj"), .Address = QStringLiteral("ŚLĄSKA")}, {}, {1}},
+        {{.FirstName = QStringLiteral("ewa"), .Grades = QStringLiteral("5")}, {}, {0, 2}},       // OR across fields
         {{.Sex = SexMale}, {}, {1, 3}},
         {{.Grades = QStringLiteral("B")}, {}, {}},                                  // grades compare exactly
         {{.Grades = QStringLiteral("b, 5")}, {}, {0, 2}},

@@ -8,22 +8,28 @@ using namespace quib;
 using quib::test::SchoolFixture;
 
 namespace {
-QString U(const char* text) { return QString::fromUtf8(text); }
 
 // Three students with every field set, two of them in class 1a.
 ProjectData ThreeStudents()
 {
     SchoolFixture f;
-    f.FormPeriod().Subject(QStringLiteral("Matematyka"))
-        .Cohort().Class(QStringLiteral("a")).Class(QStringLiteral("b"))
-        .Student(QStringLiteral("Piotr"), U("Zieliński"), 1, 1, SexMale, QStringLiteral("08211203456"))
-        .Address(U("ul. Długa 5\r\n00-001 Warszawa")).ExtraInfo(QStringLiteral("tel. 601"))
+    f.FormPeriod()
+        .Subject(QStringLiteral("Matematyka"))
+        .Cohort()
+        .Class(QStringLiteral("a"))
+        .Class(QStringLiteral("b"))
+        .Student(QStringLiteral("Piotr"), QStringLiteral("Zieliński"), 1, 1, SexMale, QStringLiteral("08211203456"))
+        .Address(QStringLiteral("ul. Długa 5\r\n00-001 Warszawa"))
+        .ExtraInfo(QStringLiteral("tel. 601"))
         .Grade(1, QStringLiteral("5"))
         .Student(QStringLiteral("Zofia"), QStringLiteral("Lewandowska"), 1, 2, SexFemale, QStringLiteral("0922"))
-        .Address(U("os. Słoneczne 12\r\nKraków")).ExtraInfo(U("matka: 512 000 111\r\nojciec: -"))
-        .Grade(0, QStringLiteral("4")).Grade(1, QString(QStringLiteral("x")) + QChar(0))
-        .Student(QStringLiteral("Tomasz"), U("Wójcik"), 1, 1, SexMale)
-        .Address(QStringLiteral("Rynek 1")).Grade(1, QStringLiteral("3"));
+        .Address(QStringLiteral("os. Słoneczne 12\r\nKraków"))
+        .ExtraInfo(QStringLiteral("matka: 512 000 111\r\nojciec: -"))
+        .Grade(0, QStringLiteral("4"))
+        .Grade(1, QString(QStringLiteral("x")) + QChar(0))
+        .Student(QStringLiteral("Tomasz"), QStringLiteral("Wójcik"), 1, 1, SexMale)
+        .Address(QStringLiteral("Rynek 1"))
+        .Grade(1, QStringLiteral("3"));
     ProjectData d = f.Build();
     d.Students[1].SearchHit = 1;
     d.Students[1].Reserved1 = 11;
@@ -113,14 +119,14 @@ struct GradeRow {
 void ExpectScale(const ProjectData& d, int scale, const char* name, const QList<GradeRow>& rows)
 {
     ASSERT_LT(scale, d.GradeScales.size());
-    EXPECT_EQ(d.GradeScales[scale].Name.str(), U(name));
+    EXPECT_EQ(d.GradeScales[scale].Name.str(), QString::fromUtf8(name));
     EXPECT_EQ(d.GradeScales[scale].Reserved, (std::array<quint8, 7>{}));
     const QList<Tocena>& grades = d.GradeScaleGrades[scale];
     ASSERT_EQ(grades.size(), rows.size()) << name;
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        EXPECT_EQ(grades[i].Symbol.str(), U(rows[i].symbol)) << name << " #" << i + 1;
-        EXPECT_EQ(grades[i].Abbreviation.str(), U(rows[i].abbreviation)) << name << " #" << i + 1;
-        EXPECT_EQ(grades[i].FullName.str(), U(rows[i].fullName)) << name << " #" << i + 1;
+        EXPECT_EQ(grades[i].Symbol.str(), QString::fromUtf8(rows[i].symbol)) << name << " #" << i + 1;
+        EXPECT_EQ(grades[i].Abbreviation.str(), QString::fromUtf8(rows[i].abbreviation)) << name << " #" << i + 1;
+        EXPECT_EQ(grades[i].FullName.str(), QString::fromUtf8(rows[i].fullName)) << name << " #" << i + 1;
     }
 }
 
@@ -161,7 +167,8 @@ TEST(StandardGradeScales, RestoringDropsFurtherScalesAndOverwritesTheFirstTwo)
         .Subject(QStringLiteral("Fizyka"), {}, {}, ObligatorySubjectFlag + 3)
         .Subject(QStringLiteral("Chemia"), {}, {}, 3)
         .StandardGradeScales()
-        .GradeScale(QStringLiteral("Skala punktowa"), {{QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("A")}});
+        .GradeScale(QStringLiteral("Skala punktowa"),
+                    {{QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("A")}});
     ProjectData& d = f.data();
     d.GradeScales[0].Name = QStringLiteral("zmieniona");
     d.GradeScales[0].Reserved = {1, 2, 3, 4, 5, 6, 7};

@@ -22,20 +22,27 @@ TEST(Win1250, EveryByteMatchesIconvAndRoundTrips)
     EXPECT_EQ(EncodeWin1250(text), all);
 
     const QList<int> undefined = {0x81, 0x83, 0x88, 0x90, 0x98};
+    QByteArray defined;
     for (int b = 0; b < 256; ++b) {
-        if (undefined.contains(b)) {
+        if (undefined.contains(b))
             EXPECT_EQ(text[b].unicode(), b) << "undefined code " << b << " stands for its C1 control";
-            continue;
-        }
-        QProcess iconv;
-        iconv.start(QStringLiteral("iconv"), {QStringLiteral("-f"), QStringLiteral("CP1250"), QStringLiteral("-t"), QStringLiteral("UTF-16LE")});
-        ASSERT_TRUE(iconv.waitForStarted());
-        iconv.write(QByteArray(1, char(b)));
-        iconv.closeWriteChannel();
-        ASSERT_TRUE(iconv.waitForFinished());
-        const QByteArray out = iconv.readAllStandardOutput();
-        ASSERT_EQ(out.size(), 2) << "byte " << b;
-        const char16_t expected = char16_t(quint8(out[0]) | (quint8(out[1]) << 8));
+        else
+            defined.append(char(b));
+    }
+
+    // Every defined byte in one run; each becomes one UTF-16 unit.
+    QProcess iconv;
+    iconv.start(QStringLiteral("iconv"), {QStringLiteral("-f"), QStringLiteral("CP1250"), QStringLiteral("-t"),
+                                          QStringLiteral("UTF-16LE")});
+    ASSERT_TRUE(iconv.waitForStarted());
+    iconv.write(defined);
+    iconv.closeWriteChannel();
+    ASSERT_TRUE(iconv.waitForFinished());
+    const QByteArray out = iconv.readAllStandardOutput();
+    ASSERT_EQ(out.size(), 2 * defined.size());
+    for (qsizetype i = 0; i < defined.size(); ++i) {
+        const int b = quint8(defined[i]);
+        const char16_t expected = char16_t(quint8(out[2 * i]) | (quint8(out[2 * i + 1]) << 8));
         EXPECT_EQ(text[b].unicode(), expected) << "byte " << b;
     }
 }

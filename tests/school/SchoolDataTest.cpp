@@ -10,10 +10,6 @@
 using namespace quib;
 using quib::test::SchoolFixture;
 
-namespace {
-QString U(const char* text) { return QString::fromUtf8(text); }
-} // namespace
-
 // --- collation ---
 
 TEST(Collation, AlphabetIsTheFiftyFourCharactersFromSpaceToFullStop)
@@ -35,7 +31,7 @@ TEST(Collation, RankOfCharacters)
         {"?", 0}, {"(", 0}, {"é", 0}, {"ß", 0},
     };
     for (const auto& c : cases) {
-        const QString text = U(c.ch);
+        const QString text = QString::fromUtf8(c.ch);
         ASSERT_EQ(text.size(), 1);
         EXPECT_EQ(CollationRank(text[0]), c.rank) << c.ch;
     }
@@ -79,7 +75,7 @@ TEST(Collation, NotLess)
         {"Nowak Kowalska", "Nowakowska", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CollateNotLess(U(c.a), U(c.b)), c.notLess) << c.a << " / " << c.b;
+        EXPECT_EQ(CollateNotLess(QString::fromUtf8(c.a), QString::fromUtf8(c.b)), c.notLess) << c.a << " / " << c.b;
 }
 
 // --- member codes ---
@@ -259,9 +255,9 @@ TEST(SubjectNames, FindIgnoresCaseWithPolishLetters)
 {
     ProjectData d = SchoolFixture()
                         .FormPeriod()
-                        .Subject(U("Język polski"))
-                        .Subject(U("Matematyka"))
-                        .Subject(U("matematyka"))
+                        .Subject(QStringLiteral("Język polski"))
+                        .Subject(QStringLiteral("Matematyka"))
+                        .Subject(QStringLiteral("matematyka"))
                         .Build();
     d.SubjectDrafts = {d.Subjects[0], d.Subjects[2]};
 
@@ -281,8 +277,8 @@ TEST(SubjectNames, FindIgnoresCaseWithPolishLetters)
         {"", -1, -1},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(FindSubjectByName(d, U(c.name)), c.subject) << c.name;
-        EXPECT_EQ(FindSubjectDraftByName(d, U(c.name)), c.draft) << c.name;
+        EXPECT_EQ(FindSubjectByName(d, QString::fromUtf8(c.name)), c.subject) << c.name;
+        EXPECT_EQ(FindSubjectDraftByName(d, QString::fromUtf8(c.name)), c.draft) << c.name;
     }
 }
 
@@ -295,7 +291,7 @@ TEST(ElectiveNames, OnlyElectiveGroupsOfAnyCohortCount)
                               .Elective(QStringLiteral("Fak-inf"), test::NoIndex)
                               .Cohort()
                               .Class(QStringLiteral("a"))
-                              .Elective(U("Łacina"), test::NoIndex)
+                              .Elective(QStringLiteral("Łacina"), test::NoIndex)
                               .Build();
     const struct {
         const char* name;
@@ -306,7 +302,7 @@ TEST(ElectiveNames, OnlyElectiveGroupsOfAnyCohortCount)
         {"Łac", false}, {"", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ElectiveNameExists(d, U(c.name)), c.exists) << c.name;
+        EXPECT_EQ(ElectiveNameExists(d, QString::fromUtf8(c.name)), c.exists) << c.name;
 }
 
 // --- tutors and qualifications ---
@@ -362,7 +358,10 @@ TEST(TutorLinks, ATeacherOfMoreThanThirtyTwoClassesKeepsTheFirstThirtyTwo)
 TEST(Qualifications, OnlyUsedEntriesAndIndexesInRange)
 {
     SchoolFixture f;
-    f.FormPeriod().Subject(QStringLiteral("Matematyka")).Subject(QStringLiteral("Fizyka")).Subject(QStringLiteral("Chemia"));
+    f.FormPeriod()
+        .Subject(QStringLiteral("Matematyka"))
+        .Subject(QStringLiteral("Fizyka"))
+        .Subject(QStringLiteral("Chemia"));
     f.Teacher(QStringLiteral("Anna"), QStringLiteral("Nowak"), {2});
     ProjectData& d = f.data();
     d.Teachers[0].Qualifications[2] = 3; // beyond the count: not a qualification

@@ -1,6 +1,5 @@
 #include "timetable/PlanCellHint.h"
 
-#include "timetable/PlanGridView.h"
 #include "support/core/SchoolFixture.h"
 
 #include <gtest/gtest.h>
@@ -83,11 +82,8 @@ TEST(CellHint, TextsOfCellsAndHeaders)
     EXPECT_EQ(BuildPlanCellHint(d, C1a, 1), QStringLiteral("Raz na tydzień (1)")) << "week 1 still names the rotation";
 }
 
-TEST(CellHint, CohortOrdinalsAndTitles)
+TEST(CellHint, RotationTitles)
 {
-    EXPECT_EQ(CohortOrdinal(1), QStringLiteral("pierwszych"));
-    EXPECT_EQ(CohortOrdinal(10), QStringLiteral("dziesiątych"));
-    EXPECT_EQ(CohortOrdinal(11), QStringLiteral("11-stych"));
     EXPECT_EQ(RotationTitle(0), QStringLiteral("Tygodniowy rozkład zajęć - Plan Główny"));
     EXPECT_EQ(RotationTitle(3), QStringLiteral("Czterotygodniowy rozkład zajęć - Plan zamienny"));
 }

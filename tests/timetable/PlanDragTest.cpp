@@ -356,6 +356,61 @@ TEST_F(PlanDragTest, AMessageDuringThePreviewDropsTheDrag)
     EXPECT_EQ(d.Plan, before.Plan) << "the release after the box drops nothing";
 }
 
+// An elective group naming a class of cohort 1 that has no column yet: the
+// move check cannot look at every member, so every road refuses the move
+// with one box.
+ProjectData UnpreparedElectiveSchool()
+{
+    test::SchoolFixture f = School();
+    f.Lesson(0, CInf, Computing, Nowak, None, 1, true).Lesson(1, CInf, Computing, Nowak, None, 1, true);
+    ProjectData d = f.Build();
+    Tklasa late = d.Cohorts[0][0];
+    d.Cohorts[0].append(late);
+    Tklasa& group = d.Cohorts[0][2];
+    group.Curriculum[group.CurriculumCount++] = 1 * 50 + 4;
+    return d;
+}
+
+const QString UnpreparedText = QString::fromUtf8("Plan nie został przygotowany dla przeniesienia fakultetu.");
+
+TEST_F(PlanDragTest, AnUnpreparedElectiveDropShowsOneBoxAndMovesNothing)
+{
+    Use(UnpreparedElectiveSchool());
+    const ProjectData before = d;
+    drag.Press(GridPress{CInf, G1, GridButton::Left, false});
+    drag.BeginLessonDrag(CInf, G1, QStringLiteral("Informatyka"));
+    drag.Release(CInf, G3); // no preview before: the drop checks on its own
+    EXPECT_EQ(messages.Messages(), QStringList{UnpreparedText});
+    EXPECT_EQ(d.Plan, before.Plan);
+}
+
+TEST_F(PlanDragTest, AnUnpreparedElectiveBlockShowsOneBoxOnEveryRoad)
+{
+    Use(UnpreparedElectiveSchool());
+    const ProjectData before = d;
+
+    // Dragged: the trial's box takes the release, the block is dropped.
+    SelectBlock(CInf, G1, G2);
+    drag.Press(GridPress{CInf, G1, GridButton::Left, false});
+    const DragFeedback fb = drag.Move(G3, CInf, G3);
+    EXPECT_TRUE(fb.Interrupted);
+    EXPECT_EQ(state.BlockState, 0);
+    EXPECT_EQ(messages.Messages(), QStringList{UnpreparedText});
+    EXPECT_EQ(d.Plan, before.Plan);
+
+    // Moved for real: its own box only, not the block's clash message too.
+    messages.ClearCalls();
+    state.BlockColumn = CInf;
+    state.BlockFirstRow = 0;
+    state.BlockLastRow = 1;
+    state.BlockTargetRow = 2;
+    DragFeedback real;
+    EXPECT_FALSE(drag.MoveBlock(false, &real));
+    EXPECT_FALSE(real.Interrupted) << "the button is no longer held";
+    EXPECT_EQ(messages.Messages(), QStringList{UnpreparedText});
+    EXPECT_EQ(d.Plan, before.Plan);
+}
+
 // --- blocks ---
 
 TEST_F(PlanDragTest, ACtrlClickOnOneCellLeavesNoBlock)

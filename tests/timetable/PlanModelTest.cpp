@@ -2,6 +2,7 @@
 
 #include "school/SchoolData.h"
 #include "school/TimeOfDay.h"
+#include "timetable/PlanAccess.h"
 #include "support/core/SchoolFixture.h"
 #include "support/core/ScriptedMessages.h"
 
@@ -78,6 +79,39 @@ TEST(PlanShape, ColumnsListEveryClassBeforeEveryElectiveGroup)
     EXPECT_EQ(headers, (QStringList{"1a", "1b", "2a", QStringLiteral("Chór kl.1"), "Szachy kl.2"}));
     EXPECT_EQ(PlanColumnHeader(d, 5), QString());
     EXPECT_EQ(PlanColumnHeader(d, -1), QString());
+}
+
+TEST(PlanShape, TheColumnOfAClassIsFoundInItsRange)
+{
+    ProjectData d = test::SchoolFixture()
+                        .Cohort()
+                        .Class(QStringLiteral("a"))
+                        .Elective(QStringLiteral("Chór"), test::NoIndex, {{1, 1, 5}})
+                        .Class(QStringLiteral("b"))
+                        .Build();
+    ReshapePlan(d); // columns 1a, 1b | Chór
+    using plan::ColumnRange;
+    const struct {
+        int cohort, classIndex;
+        ColumnRange range;
+        int column;
+    } cases[] = {
+        {1, 1, ColumnRange::All, 0},
+        {1, 3, ColumnRange::All, 1},
+        {1, 2, ColumnRange::All, 2}, // the last column
+        {1, 2, ColumnRange::ClassColumns, -1},
+        {1, 2, ColumnRange::ElectiveColumns, 2},
+        {1, 3, ColumnRange::ClassColumns, 1}, // the last class column
+        {1, 3, ColumnRange::ElectiveColumns, -1},
+        {1, 4, ColumnRange::All, -1},
+        {2, 1, ColumnRange::All, -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(plan::ColumnOfClass(d, c.cohort, c.classIndex, c.range), c.column)
+            << c.cohort << "/" << c.classIndex << " range " << int(c.range);
+
+    d.PlanColumns.append(d.PlanColumns[0]); // a damaged file's second 1a
+    EXPECT_EQ(plan::ColumnOfClass(d, 1, 1), 0) << "the first column counts";
 }
 
 TEST(PlanShape, ReshapeKeepsEveryCellAtItsRowAndColumn)

@@ -579,18 +579,26 @@ TEST_F(Rules, SidewaysOrStandingStillIsNotChecked)
     }
 }
 
-TEST_F(Rules, ElectiveMoveWithAMemberWithoutColumnStopsWithItsMessage)
+TEST_F(Rules, ElectiveMoveWithAMemberWithoutColumnStopsAndSaysSo)
 {
     test::SchoolFixture f = School();
     f.Lesson(0, E1, 3, 2, 0).Lesson(1, C1c, 1, 2, 0);
     ProjectData d = f.Build();
     d.Cohorts[0][3].Curriculum[0] = MemberCode(1, 7); // E4: no class column
-    const MoveCheckResult r = CheckMoveConflicts(d, state, 0, E1, 1, E1);
-    EXPECT_EQ(messages.Messages(), QStringList{Unprepared});
+    MoveCheckResult r = CheckMoveConflicts(d, state, 0, E1, 1, E1);
+    EXPECT_TRUE(messages.Calls().isEmpty()) << "the rule shows nothing";
+    EXPECT_TRUE(r.Unprepared);
     EXPECT_TRUE(r.Message.isEmpty());
     EXPECT_EQ(r.RoomClash, 1) << "the clashes found before stay";
     EXPECT_EQ(r.TeacherClash, 3);
-    EXPECT_EQ(ClassifyMoveOutcome(r).Verdict, MoveVerdict::Ask);
+    const MoveOutcome outcome = ClassifyMoveOutcome(r);
+    EXPECT_EQ(outcome.Verdict, MoveVerdict::RefuseUnprepared);
+    EXPECT_EQ(outcome.Text, Unprepared);
+
+    // A result used again for a check that ends normally loses the mark.
+    d.Cohorts[0][3].Curriculum[0] = MemberCode(1, 1);
+    CheckMoveConflicts(d, state, 0, E1, 1, E1, r);
+    EXPECT_FALSE(r.Unprepared);
 }
 
 TEST_F(Rules, DirectModeAsksForANewLessonInTheTargetCell)

@@ -1,5 +1,7 @@
 #include "timetable/ui/TWizard.h"
 
+#include "school/SchoolNames.h"
+
 #include <QCheckBox>
 #include <QFont>
 #include <QLabel>
@@ -13,11 +15,6 @@ namespace {
 constexpr int DialogWidth = 560;
 constexpr int Left = 16;
 
-QString Utf8(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
 } // namespace
 
 TWizard::TWizard(QWidget* parent, std::function<void()> showHelp)
@@ -29,7 +26,7 @@ TWizard::TWizard(QWidget* parent, std::function<void()> showHelp)
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
 
     auto label = [this](const char* text, int x, int y, int w, int h) {
-        auto* l = new QLabel(Utf8(text), this);
+        auto* l = new QLabel(QString::fromUtf8(text), this);
         l->setGeometry(x, y, w, h);
         return l;
     };
@@ -62,7 +59,7 @@ TWizard::TWizard(QWidget* parent, std::function<void()> showHelp)
     SpinEdit3 = spin("SpinEdit3", "Maksymalne przerwy pomiędzy lekcjami (okienka):", 0, WizardMaxGapsMax);
 
     auto check = [this](const char* name, const char* caption, int x, int yy, int w) {
-        auto* box = new QCheckBox(Utf8(caption), this);
+        auto* box = new QCheckBox(QString::fromUtf8(caption), this);
         box->setObjectName(QLatin1String(name));
         box->setGeometry(x, yy, w, 20);
         return box;
@@ -77,16 +74,15 @@ TWizard::TWizard(QWidget* parent, std::function<void()> showHelp)
     y += 30;
     label("Dni tygodnia:", Left, y, 200, 18);
     y += 20;
-    const char* days[7] = {"Poniedziałek", "Wtorek", "Środa", "Czwartek", "Piątek", "Sobota", "Niedziela"};
     for (int i = 0; i < 7; ++i) {
         const int column = i % 4, row = i / 4;
-        DayBoxes[size_t(i)] = check(QStringLiteral("CheckBox%1").arg(6 + i).toLatin1().constData(), days[i],
-                                    Left + column * 130, y + row * 22, 125);
+        DayBoxes[size_t(i)] = check(QStringLiteral("CheckBox%1").arg(6 + i).toLatin1().constData(),
+                                    DayName(i).toUtf8().constData(), Left + column * 130, y + row * 22, 125);
     }
     y += 2 * 22 + 20;
 
     auto button = [this, y](const char* name, const char* caption, int x) {
-        auto* b = new QPushButton(Utf8(caption), this);
+        auto* b = new QPushButton(QString::fromUtf8(caption), this);
         b->setObjectName(QLatin1String(name));
         b->setGeometry(x, y, 100, 27);
         b->setAutoDefault(false);

@@ -3,6 +3,7 @@
 #include "platform/ui/HintWindow.h"
 #include "platform/ui/StringGrid.h"
 #include "school/Messages.h"
+#include "school/SchoolNames.h"
 #include "timetable/CellCommands.h"
 #include "timetable/LessonPicker.h"
 #include "timetable/PlanCellHint.h"
@@ -478,7 +479,7 @@ bool TimetablePage::StringGrid2SelectCell(int column, int gridRow)
         return false;
     }
     UpdatePlanStatusBar(column, gridRow);
-    if (state_.DraggingLesson == 1 || state_.BlockState != 0 || cells_.BaseColumnWidth <= DetailColumnWidth) {
+    if (state_.DraggingLesson == 1 || state_.BlockState != BlockNone || cells_.BaseColumnWidth <= DetailColumnWidth) {
         Panel25->hide();
     } else {
         PlaceCellButton(column, gridRow);

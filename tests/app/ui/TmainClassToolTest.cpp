@@ -54,23 +54,21 @@ using test::ScopedSettingsStore;
 using test::ScriptedFileDialogs;
 using test::ScriptedMessageService;
 
-QString U(const char* text) { return QString::fromUtf8(text); }
-
 // Subjects 0 form period, 1 Matematyka, 2 Fizyka, 3 Angielski; one teacher;
 // cohort 1: 1a (28), 1b (26), the group "Ang" (Angielski; 10 from 1b).
 ProjectData School()
 {
     return SchoolFixture()
         .FormPeriod()
-        .Subject(U("Matematyka"))
-        .Subject(U("Fizyka"))
-        .Subject(U("Angielski"))
-        .Teacher(U("Anna"), U("Nowak"), {1})
+        .Subject(QStringLiteral("Matematyka"))
+        .Subject(QStringLiteral("Fizyka"))
+        .Subject(QStringLiteral("Angielski"))
+        .Teacher(QStringLiteral("Anna"), QStringLiteral("Nowak"), {1})
         .Cohort()
-        .Class(U("a"), 28)
+        .Class(QStringLiteral("a"), 28)
         .Curriculum(1, 4)
-        .Class(U("b"), 26)
-        .Elective(U("Ang"), 3, {Member{1, 2, 10}})
+        .Class(QStringLiteral("b"), 26)
+        .Elective(QStringLiteral("Ang"), 3, {Member{1, 2, 10}})
         .StandardHours(6)
         .ShapePlan()
         .Build();
@@ -131,16 +129,16 @@ TEST_F(TmainClassToolTest, ClassPanelEditsTheClassThroughItsControls)
     EXPECT_FALSE(tool->isVisible()) << "nothing selected yet";
     ClickBox(0, 0);
     ASSERT_TRUE(tool->isVisible());
-    EXPECT_EQ(tool->Label7->text(), U("Informacja o klasie"));
+    EXPECT_EQ(tool->Label7->text(), QStringLiteral("Informacja o klasie"));
     EXPECT_TRUE(tool->Panel3->isVisible());
     EXPECT_FALSE(tool->Panel4->isVisible());
-    EXPECT_EQ(tool->Edit1->text(), U("a"));
+    EXPECT_EQ(tool->Edit1->text(), QStringLiteral("a"));
     EXPECT_EQ(tool->SpinEdit1->value(), 28);
     EXPECT_EQ(tool->ListBox1->count(), 1);
     EXPECT_EQ(tool->CheckListBox1->count(), 4);
     EXPECT_FALSE(tool->bitbtn2->isEnabled()) << "no profile selected";
     EXPECT_FALSE(tool->SpeedButton15->isEnabled());
-    EXPECT_EQ(tool->Label16->text(), U("Szkoła bez nazwy"));
+    EXPECT_EQ(tool->Label16->text(), QStringLiteral("Szkoła bez nazwy"));
     Tklasa& k = D().Cohorts[0][0];
 
     // Symbol: typed text is cut to 10; an emptied edit gets the old one back.
@@ -149,7 +147,7 @@ TEST_F(TmainClassToolTest, ClassPanelEditsTheClassThroughItsControls)
     ASSERT_TRUE(test::WaitUntil([&] { return tool->Edit1->hasFocus(); }));
     tool->Edit1->selectAll();
     QTest::keyClicks(tool->Edit1, QStringLiteral("abcdefghijkl"));
-    EXPECT_EQ(k.Symbol.str(), U("abcdefghij"));
+    EXPECT_EQ(k.Symbol.str(), QStringLiteral("abcdefghij"));
     tool->SpinEdit1->setFocus();
     tool->Edit1->setFocus();
     ASSERT_TRUE(test::WaitUntil([&] { return tool->Edit1->hasFocus(); }));
@@ -158,8 +156,8 @@ TEST_F(TmainClassToolTest, ClassPanelEditsTheClassThroughItsControls)
     EXPECT_EQ(k.Symbol.str(), QString());
     tool->SpinEdit1->setFocus();
     ASSERT_TRUE(test::WaitUntil([&] { return !tool->Edit1->hasFocus(); }));
-    EXPECT_EQ(tool->Edit1->text(), U("abcdefghijkl"));
-    EXPECT_EQ(k.Symbol.str(), U("abcdefghij"));
+    EXPECT_EQ(tool->Edit1->text(), QStringLiteral("abcdefghijkl"));
+    EXPECT_EQ(k.Symbol.str(), QStringLiteral("abcdefghij"));
 
     tool->SpinEdit1->setValue(31);
     EXPECT_EQ(k.StudentCount, 31);
@@ -170,7 +168,7 @@ TEST_F(TmainClassToolTest, ClassPanelEditsTheClassThroughItsControls)
     // Profiles: the form period refuses its tick; another one is stored.
     tool->CheckListBox1->item(0)->setCheckState(Qt::Checked);
     EXPECT_EQ(messages.Messages().last(),
-              U("Ten profil jest zarezerwowany i nie można go przyporządkować żadnej z klas."));
+              QStringLiteral("Ten profil jest zarezerwowany i nie można go przyporządkować żadnej z klas."));
     EXPECT_EQ(tool->CheckListBox1->item(0)->checkState(), Qt::Unchecked);
     tool->CheckListBox1->item(2)->setCheckState(Qt::Checked);
     ASSERT_EQ(k.ProfileCount, 1);
@@ -180,7 +178,7 @@ TEST_F(TmainClassToolTest, ClassPanelEditsTheClassThroughItsControls)
     EXPECT_TRUE(tool->SpeedButton15->isEnabled());
 
     // "Nowy profil" reaches the teachers page's qualification list as well.
-    messages.AnswerInput(U("Biologia"), U("Wprowadź nazwę nowego profilu"));
+    messages.AnswerInput(QStringLiteral("Biologia"), QStringLiteral("Wprowadź nazwę nowego profilu"));
     tool->SpeedButton1->click();
     EXPECT_EQ(tool->CheckListBox1->count(), 5);
     EXPECT_EQ(window->TeachersPage1->CheckListBox1->count(), 5);
@@ -202,7 +200,7 @@ TEST_F(TmainClassToolTest, ClassPanelEditsTheClassThroughItsControls)
         EXPECT_TRUE(dialog->SpinEdit1->isVisible());
         EXPECT_EQ(dialog->SpinEdit1->value(), 1);
         dialog->SpinEdit1->setValue(2);
-        EXPECT_EQ(dialog->Label3->text(), U("Razem 6 godz."));
+        EXPECT_EQ(dialog->Label3->text(), QStringLiteral("Razem 6 godz."));
         dialog->BitBtn1->click();
     });
     tool->SpeedButton2->click();
@@ -229,11 +227,11 @@ TEST_F(TmainClassToolTest, ElectivePanelAndAMemberPickedOnTheMap)
 {
     ClickBox(0, 2);
     ASSERT_TRUE(tool->isVisible());
-    EXPECT_EQ(tool->Label7->text(), U("Fakultet"));
-    EXPECT_EQ(tool->Label13->text(), U("dla klas pierwszych"));
+    EXPECT_EQ(tool->Label7->text(), QStringLiteral("Fakultet"));
+    EXPECT_EQ(tool->Label13->text(), QStringLiteral("dla klas pierwszych"));
     EXPECT_TRUE(tool->Panel4->isVisible());
     EXPECT_FALSE(tool->Panel3->isVisible());
-    EXPECT_EQ(tool->Edit2->text(), U("Ang"));
+    EXPECT_EQ(tool->Edit2->text(), QStringLiteral("Ang"));
     EXPECT_EQ(tool->ComboBox2->currentIndex(), 4);
     EXPECT_EQ(tool->SpinEdit2->value(), 10);
     ASSERT_EQ(tool->ListBox2->count(), 1);
@@ -245,16 +243,16 @@ TEST_F(TmainClassToolTest, ElectivePanelAndAMemberPickedOnTheMap)
     EXPECT_TRUE(tool->SpeedButton8->isEnabled());
     Tklasa& group = D().Cohorts[0][2];
 
-    messages.AnswerInput(U("Angielski2"), U("Wprowadź symbol fakultetu"));
+    messages.AnswerInput(QStringLiteral("Angielski2"), QStringLiteral("Wprowadź symbol fakultetu"));
     tool->SpeedButton9->click();
-    EXPECT_EQ(tool->Edit2->text(), U("Angielski2"));
-    EXPECT_EQ(group.Symbol.str(), U("Angielski2"));
+    EXPECT_EQ(tool->Edit2->text(), QStringLiteral("Angielski2"));
+    EXPECT_EQ(group.Symbol.str(), QStringLiteral("Angielski2"));
 
     tool->ComboBox2->setCurrentIndex(2);
     Q_EMIT tool->ComboBox2->activated(2);
     EXPECT_EQ(group.Profiles[0], 2);
 
-    messages.AnswerNumber(U("27"), U("Wpisz ile uczniów")).AnswerNumber(U("12"));
+    messages.AnswerNumber(QStringLiteral("27"), QStringLiteral("Wpisz ile uczniów")).AnswerNumber(QStringLiteral("12"));
     tool->SpeedButton8->click();
     EXPECT_EQ(group.Hours[0], 12);
     EXPECT_EQ(tool->SpinEdit2->value(), 12);
@@ -263,14 +261,14 @@ TEST_F(TmainClassToolTest, ElectivePanelAndAMemberPickedOnTheMap)
     tool->SpeedButton3->click();
     EXPECT_FALSE(tool->isVisible());
     EXPECT_EQ(D().ClassMapMode, 1);
-    EXPECT_EQ(window->Label1->text(), U("Wybierz, którą klasę chcesz dodać..."));
+    EXPECT_EQ(window->Label1->text(), QStringLiteral("Wybierz, którą klasę chcesz dodać..."));
     EXPECT_FALSE(window->Classes->SpeedButton6->isEnabled());
-    messages.AnswerNumber(U("5"));
+    messages.AnswerNumber(QStringLiteral("5"));
     ClickBox(0, 0);
     EXPECT_EQ(D().ClassMapMode, 0);
     EXPECT_TRUE(tool->isVisible());
     EXPECT_EQ(D().CurrentClass, 3) << "the group stays selected";
-    EXPECT_EQ(window->Label1->text(), U("Lista klas"));
+    EXPECT_EQ(window->Label1->text(), QStringLiteral("Lista klas"));
     ASSERT_EQ(group.CurriculumCount, 2);
     EXPECT_EQ(group.Curriculum[1], MemberCode(1, 1));
     EXPECT_EQ(tool->ListBox2->count(), 2);
@@ -284,7 +282,7 @@ TEST_F(TmainClassToolTest, ElectivePanelAndAMemberPickedOnTheMap)
     EXPECT_TRUE(tool->isVisible());
     EXPECT_EQ(group.CurriculumCount, 2);
 
-    messages.AnswerYes(U("wyczyścić całą listę"));
+    messages.AnswerYes(QStringLiteral("wyczyścić całą listę"));
     tool->SpeedButton7->click();
     EXPECT_EQ(tool->ListBox2->count(), 0);
     EXPECT_FALSE(tool->SpeedButton7->isEnabled());
@@ -320,8 +318,8 @@ TEST_F(TmainClassToolTest, PrintPickEndedByEscOrARightPressRestoresEveryControl)
         EXPECT_TRUE(options->RadioButton3->isChecked());
         EXPECT_EQ(D().ClassMapMode, 1);
         EXPECT_EQ(window->CurrentPage, 2);
-        EXPECT_EQ(window->Label1->text(), U("Wybierz klasę..."));
-        EXPECT_EQ(window->Label3->text(), U("Naciśnij Esc lub Prawy przycisk myszy aby Anulować."));
+        EXPECT_EQ(window->Label1->text(), QStringLiteral("Wybierz klasę..."));
+        EXPECT_EQ(window->Label3->text(), QStringLiteral("Naciśnij Esc lub Prawy przycisk myszy aby Anulować."));
         EXPECT_FALSE(tool->isVisible());
         EXPECT_FALSE(window->menuBar()->isVisible());
         EXPECT_TRUE(window->Classes->PaintBox1->isEnabled());
@@ -350,7 +348,7 @@ TEST_F(TmainClassToolTest, PrintPickEndedByEscOrARightPressRestoresEveryControl)
     ClickBox(0, 0);
     EXPECT_EQ(D().ClassMapMode, 0);
     EXPECT_EQ(D().CurrentClass, 1);
-    EXPECT_EQ(options->Label3->text(), U("Rocznik: 1\nSymbol klasy: a"));
+    EXPECT_EQ(options->Label3->text(), QStringLiteral("Rocznik: 1\nSymbol klasy: a"));
     EXPECT_EQ(OwnFlags(window.get()), before);
 }
 
@@ -369,14 +367,14 @@ TEST_F(TmainClassToolTest, SchoolsEditedFromTheRangePanelCanBeChosenThere)
     EXPECT_EQ(tool->ComboBox3->count(), 2);
     EXPECT_EQ(test::CutLabels(tool), QStringList());
 
-    messages.AnswerInput(U("Liceum"), U("Wprowadz nazwę szkoły"));
+    messages.AnswerInput(QStringLiteral("Liceum"), QStringLiteral("Wprowadz nazwę szkoły"));
     bool ran = false;
     QTimer::singleShot(0, [&] {
         Tszkola* dialog = nullptr;
         test::WaitUntil([&] { return (dialog = qobject_cast<Tszkola*>(QApplication::activeModalWidget())); });
         ASSERT_NE(dialog, nullptr);
         ran = true;
-        dialog->Edit1->setText(U("Zespół Szkół nr 2"));
+        dialog->Edit1->setText(QStringLiteral("Zespół Szkół nr 2"));
         dialog->CheckBox1->click();
         dialog->BitBtn3->click();
         dialog->BitBtn1->click();
@@ -385,11 +383,11 @@ TEST_F(TmainClassToolTest, SchoolsEditedFromTheRangePanelCanBeChosenThere)
     ASSERT_TRUE(ran);
     EXPECT_TRUE(tool->Panel7->isVisible()) << "the range panel closed";
     ASSERT_EQ(tool->ComboBox3->count(), 3);
-    EXPECT_EQ(tool->ComboBox3->itemText(1), U("Zespół Szkół nr 2"));
-    EXPECT_EQ(tool->ComboBox3->itemText(2), U("Liceum"));
+    EXPECT_EQ(tool->ComboBox3->itemText(1), QStringLiteral("Zespół Szkół nr 2"));
+    EXPECT_EQ(tool->ComboBox3->itemText(2), QStringLiteral("Liceum"));
     EXPECT_EQ(tool->ComboBox3->currentIndex(), 0);
 
-    messages.AnswerYes(U("Czy na pewno chcesz zmienić dla zaznaczonych klas szkołę do której należą?"));
+    messages.AnswerYes(QStringLiteral("Czy na pewno chcesz zmienić dla zaznaczonych klas szkołę do której należą?"));
     tool->ComboBox3->setCurrentIndex(2);
     Q_EMIT tool->ComboBox3->activated(2);
     EXPECT_EQ(D().Cohorts[0][0].School, 1);
@@ -406,14 +404,14 @@ TEST_F(TmainClassToolTest, SchoolsEditedFromTheRangePanelCanBeChosenThere)
         ASSERT_NE(dialog, nullptr);
         ran = true;
         dialog->ListBox1->setCurrentRow(0);
-        messages.AnswerInput(U("Technikum"), U("Wprowadz nową nazwę szkoły"));
+        messages.AnswerInput(QStringLiteral("Technikum"), QStringLiteral("Wprowadz nową nazwę szkoły"));
         dialog->BitBtn4->click();
         dialog->BitBtn1->click();
     });
     window->Informacjeoszkole1->trigger();
     ASSERT_TRUE(ran);
-    EXPECT_EQ(tool->Label16->text(), U("Technikum"));
-    EXPECT_EQ(tool->ComboBox3->itemText(2), U("Technikum"));
+    EXPECT_EQ(tool->Label16->text(), QStringLiteral("Technikum"));
+    EXPECT_EQ(tool->ComboBox3->itemText(2), QStringLiteral("Technikum"));
 }
 
 TEST_F(TmainClassToolTest, TeachersPageProfileButtons)
@@ -423,22 +421,24 @@ TEST_F(TmainClassToolTest, TeachersPageProfileButtons)
     EXPECT_TRUE(page->SpeedButton13->isEnabled());
     EXPECT_FALSE(page->SpeedButton14->isEnabled()) << "no qualification selected";
 
-    messages.AnswerInput(U("MATEMATYKA"), U("Wprowadź nazwę nowego profilu")).AnswerInput(U("Chemia"));
+    messages.AnswerInput(QStringLiteral("MATEMATYKA"), QStringLiteral("Wprowadź nazwę nowego profilu"))
+        .AnswerInput(QStringLiteral("Chemia"));
     page->SpeedButton13->click();
-    EXPECT_EQ(messages.Messages().last(), U("Wpisana nazwa profilu/kwalifikacji już istnieje. Wprowadź inną nazwę."));
+    EXPECT_EQ(messages.Messages().last(),
+              QStringLiteral("Wpisana nazwa profilu/kwalifikacji już istnieje. Wprowadź inną nazwę."));
     page->SpeedButton13->click();
     ASSERT_EQ(D().Subjects.size(), 5);
-    EXPECT_EQ(D().Subjects[4].ShortName.str(), U("Chemia"));
+    EXPECT_EQ(D().Subjects[4].ShortName.str(), QStringLiteral("Chemia"));
     EXPECT_EQ(page->CheckListBox1->count(), 5);
     EXPECT_EQ(tool->CheckListBox1->count(), 5);
 
     page->CheckListBox1->setCurrentRow(0);
     ASSERT_TRUE(test::WaitUntil([&] { return page->SpeedButton14->isEnabled(); }));
     page->SpeedButton14->click();
-    EXPECT_TRUE(messages.Messages().last().startsWith(U("Nie można usunąć tej pozycji")));
+    EXPECT_TRUE(messages.Messages().last().startsWith(QStringLiteral("Nie można usunąć tej pozycji")));
 
     page->CheckListBox1->setCurrentRow(1);
-    messages.AnswerYes(U("usunąć profil/kwalifikacje"));
+    messages.AnswerYes(QStringLiteral("usunąć profil/kwalifikacje"));
     page->SpeedButton14->click();
     EXPECT_EQ(D().Subjects.size(), 4);
     EXPECT_EQ(page->CheckListBox1->count(), 4);

@@ -44,8 +44,6 @@ using test::SchoolFixture;
 using test::ScopedMessageService;
 using test::ScriptedMessageService;
 
-QString U(const char* text) { return QString::fromUtf8(text); }
-
 // Fills the add dialog and presses "&Dodaj".
 std::function<void(QWidget*)> AddDialog(int title, const QString& first, const QString& surname)
 {
@@ -134,15 +132,16 @@ TEST_F(TeachersPageTest, AddTwoEditTheCardSortAndDelete)
 {
     Open(SchoolWithSubjects());
     EXPECT_FALSE(page->Panel15->isHidden()) << "the hint covers the empty list";
-    EXPECT_EQ(page->Label20->text(), U("Jeżeli chcesz wprowadzić nowego \nnauczyciela kliknij dwukrotnie \n"
-                                       "w tym miejscu, lub naciśnij przycisk \nDodaj nauczyciela."));
+    EXPECT_EQ(page->Label20->text(),
+              QStringLiteral("Jeżeli chcesz wprowadzić nowego \nnauczyciela kliknij dwukrotnie \n"
+                             "w tym miejscu, lub naciśnij przycisk \nDodaj nauczyciela."));
     EXPECT_TRUE(CardDisabled());
     EXPECT_FALSE(page->SpeedButton5->isEnabled());
     EXPECT_EQ(page->StringGrid1->RowCount(), 1);
 
     ModalScript modals;
     modals.Then(AddDialog(2, QStringLiteral("jan"), QStringLiteral("nowak")))
-        .Then(AddDialog(1, U("ewa"), U("adamska")));
+        .Then(AddDialog(1, QStringLiteral("ewa"), QStringLiteral("adamska")));
     page->SpeedButton4->click();
     ASSERT_EQ(d.Teachers.size(), 1);
     EXPECT_EQ(d.Teachers[0].FirstName.str(), QStringLiteral("Jan"));
@@ -184,10 +183,10 @@ TEST_F(TeachersPageTest, AddTwoEditTheCardSortAndDelete)
     EXPECT_EQ(d.TeacherOrder, (QList<qint32>{1, 0}));
 
     // Deleting row 1 (Nowak) leaves Adamska-Kos shown.
-    messages.AnswerNo(U("Czy na pewno chcesz usunąć nauczyciela z powyższej listy?"));
+    messages.AnswerNo(QStringLiteral("Czy na pewno chcesz usunąć nauczyciela z powyższej listy?"));
     page->SpeedButton5->click();
     EXPECT_EQ(d.Teachers.size(), 2) << "\"&Nie\" deletes nothing";
-    messages.AnswerYes(U("Czy na pewno chcesz usunąć nauczyciela z powyższej listy?"));
+    messages.AnswerYes(QStringLiteral("Czy na pewno chcesz usunąć nauczyciela z powyższej listy?"));
     page->SpeedButton5->click();
     ASSERT_EQ(d.Teachers.size(), 1);
     EXPECT_EQ(d.Teachers[0].Surname.str(), QStringLiteral("Adamska-Kos"));
@@ -260,7 +259,7 @@ TEST_F(TeachersPageTest, AddRefusesTheFiveHundredFirstAndANameless)
         dialog->Edit1->setText(QStringLiteral("Ola"));
         dialog->Dodaj->click();
         EXPECT_TRUE(dialog->isVisible()) << "without a surname the dialog stays";
-        EXPECT_EQ(messages.Messages(), QStringList{U("Wprowadź imię i nazwisko nauczyciela.")});
+        EXPECT_EQ(messages.Messages(), QStringList{QStringLiteral("Wprowadź imię i nazwisko nauczyciela.")});
         dialog->Anuluj->click();
     });
     page->SpeedButton4->click();
@@ -273,7 +272,7 @@ TEST_F(TeachersPageTest, AddRefusesTheFiveHundredFirstAndANameless)
     messages.ClearCalls();
     page->SpeedButton4->click();
     EXPECT_EQ(d.Teachers.size(), MaxTeachers);
-    EXPECT_EQ(messages.Messages(), QStringList{U("Nie można wprowadzić więcej niż 500 nauczycieli.")});
+    EXPECT_EQ(messages.Messages(), QStringList{QStringLiteral("Nie można wprowadzić więcej niż 500 nauczycieli.")});
     EXPECT_EQ(modals.Shown(), 2) << "the full list opens no dialog";
     EXPECT_EQ(modals.Unexpected(), 0);
 }
@@ -334,8 +333,8 @@ TEST_F(TeachersPageTest, DoubleClickRenamesAQualificationUnlessTheNameIsTaken)
     EXPECT_EQ(d.Subjects[1].ShortName.str(), QStringLiteral("Algebra"));
     EXPECT_EQ(page->CheckListBox1->item(1)->text(), QStringLiteral("Algebra"));
     ASSERT_FALSE(messages.Calls().isEmpty());
-    EXPECT_EQ(messages.Calls().first().caption, U("Zmień nazwę kwalifikacji nauczyciela"));
-    EXPECT_EQ(messages.Calls().first().text, U("Wprowadź nową nazwę"));
+    EXPECT_EQ(messages.Calls().first().caption, QStringLiteral("Zmień nazwę kwalifikacji nauczyciela"));
+    EXPECT_EQ(messages.Calls().first().text, QStringLiteral("Wprowadź nową nazwę"));
     EXPECT_EQ(messages.Calls().first().defaultText, QStringLiteral("Matematyka"));
 
     messages.ClearCalls();
@@ -416,7 +415,7 @@ TEST_F(TeachersPageTest, SortByQualificationThroughItsDialog)
              .Subject(QStringLiteral("Fizyka"))
              .Teacher(QStringLiteral("S"), QStringLiteral("Dudek"), {2}, 0)
              .Teacher(QStringLiteral("P"), QStringLiteral("Adamska"), {1}, 1)
-             .Teacher(QStringLiteral("R"), U("Cieślak"), {}, 2)
+             .Teacher(QStringLiteral("R"), QStringLiteral("Cieślak"), {}, 2)
              .Teacher(QStringLiteral("Q"), QStringLiteral("Bednarz"), {1}, 3)
              .Build());
 
@@ -425,7 +424,7 @@ TEST_F(TeachersPageTest, SortByQualificationThroughItsDialog)
         .Then([](QWidget* w) {
             auto* dialog = qobject_cast<TKsortuj*>(w);
             ASSERT_NE(dialog, nullptr);
-            EXPECT_EQ(dialog->windowTitle(), U("Sortuj według kwalifikacji"));
+            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Sortuj według kwalifikacji"));
             EXPECT_EQ(dialog->CheckListBox1->count(), 3);
             EXPECT_FALSE(dialog->SpeedButton2->isEnabled()) << "nothing ticked yet";
             dialog->CheckListBox1->item(1)->setCheckState(Qt::Checked);
@@ -573,7 +572,7 @@ TEST_F(TeachersPageTest, StartTextIsTheStartSectionOfTheHelpDocument)
         {"no file: the box as designed", File::Missing, "", {}},
         {"no start heading: nothing rather than all", File::WithoutHeading, "", {}},
         {"unreadable: the busy message and an empty box", File::Unreadable, "",
-         {U("Pliku pomoc jest używany przez inny program.")}},
+         {QStringLiteral("Pliku pomoc jest używany przez inny program.")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -593,7 +592,7 @@ TEST_F(TeachersPageTest, StartTextIsTheStartSectionOfTheHelpDocument)
             out.write(rtf);
         }
         page->LoadStartText(folder.path());
-        EXPECT_EQ(page->RichEdit1->toPlainText(), U(c.expected));
+        EXPECT_EQ(page->RichEdit1->toPlainText(), QString::fromUtf8(c.expected));
         EXPECT_TRUE(page->RichEdit1->isReadOnly());
         EXPECT_EQ(messages.Messages(), c.messages);
     }

@@ -45,8 +45,6 @@ namespace {
 using test::ModalScript;
 using test::SchoolFixture;
 
-QString U(const char* text) { return QString::fromUtf8(text); }
-
 // One class with two students with grades, a one-page template without fields.
 ProjectData School()
 {
@@ -133,12 +131,12 @@ Tseryjna* Dialog(QWidget* modal)
 TEST_F(SerialDesignerUiTest, TheSeventhKindShowsTheTemplatePanelAndItsDocument)
 {
     EXPECT_EQ(window->Data().PrintKind, PrintSerialDocuments);
-    EXPECT_EQ(window->Label1->text(), U("Drukuj świadectwa, dyplomy, oceny"));
+    EXPECT_EQ(window->Label1->text(), QStringLiteral("Drukuj świadectwa, dyplomy, oceny"));
     EXPECT_TRUE(options->Panel11->isVisible());
     EXPECT_FALSE(options->Panel8->isVisible());
     EXPECT_FALSE(options->Panel1->isVisible());
     EXPECT_EQ(page->Document().Title(), SerialDocumentTitle);
-    EXPECT_EQ(options->Label7->text(), U("Świadectwo"));
+    EXPECT_EQ(options->Label7->text(), QStringLiteral("Świadectwo"));
     EXPECT_EQ(options->ComboBox3->currentIndex(), 0);
     EXPECT_FALSE(options->SpeedButton14->isEnabled());
     EXPECT_FALSE(options->SpeedButton20->isEnabled());
@@ -171,7 +169,7 @@ TEST_F(SerialDesignerUiTest, ANewFieldThroughTheDialogAndAnAnulujThatLeavesNothi
     ModalScript modals;
     modals.Then([](QWidget* w) {
         Tseryjna* d = Dialog(w);
-        EXPECT_EQ(d->windowTitle(), U("Wstaw nowe pole"));
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Wstaw nowe pole"));
         EXPECT_EQ(d->SpinEdit2->value(), 10);
         EXPECT_EQ(d->SpinEdit4->value(), 90);
         EXPECT_EQ(d->Memo1->toPlainText(), QStringLiteral("Wpisz tekst"));
@@ -188,7 +186,7 @@ TEST_F(SerialDesignerUiTest, ANewFieldThroughTheDialogAndAnAnulujThatLeavesNothi
         d->SpinEdit1->setValue(40);
         d->SpinEdit3->setValue(8);
         EXPECT_FALSE(d->CheckBox1->isChecked());
-        d->Memo1->setPlainText(U("Świadectwo\nukończenia"));
+        d->Memo1->setPlainText(QStringLiteral("Świadectwo\nukończenia"));
         d->BitBtn1->click();
     });
     options->SpeedButton10->click();
@@ -200,7 +198,7 @@ TEST_F(SerialDesignerUiTest, ANewFieldThroughTheDialogAndAnAnulujThatLeavesNothi
     EXPECT_DOUBLE_EQ(f.Top, 32);
     EXPECT_DOUBLE_EQ(f.Bottom, 40);
     EXPECT_EQ(f.AutoSize, 0);
-    EXPECT_EQ(f.TextMet.str(), U("Świadectwo\r\nukończenia"));
+    EXPECT_EQ(f.TextMet.str(), QStringLiteral("Świadectwo\r\nukończenia"));
     EXPECT_EQ(page->Designer().SelectedField, 1);
     EXPECT_TRUE(options->SpeedButton14->isEnabled());
     EXPECT_TRUE(options->SpeedButton20->isEnabled());
@@ -217,7 +215,7 @@ TEST_F(SerialDesignerUiTest, TheFieldDialogsConditionSourcesAndTheNotMetFont)
     modals
         .Then([&](QWidget* w) {
             Tseryjna* d = Dialog(w);
-            EXPECT_EQ(d->windowTitle(), U("Modyfikuj zaznaczone pole"));
+            EXPECT_EQ(d->windowTitle(), QStringLiteral("Modyfikuj zaznaczone pole"));
             EXPECT_TRUE(d->SpeedButton17->isChecked());
             EXPECT_EQ(d->SpinEdit2->value(), 45);
             EXPECT_EQ(d->SpinEdit4->value(), 50);
@@ -324,10 +322,10 @@ TEST_F(SerialDesignerUiTest, DraggingABandAndTheGroupDialog)
     EXPECT_EQ(a.Alignment, DocAlignLeft);
 
     // "Odstęp pomiędzy polami" from the pop-up menu, then "Usuń pole" for the group.
-    messages.AnswerNumber(QStringLiteral("20"), U("Wprowadź odstęp pomiędzy polami"));
+    messages.AnswerNumber(QStringLiteral("20"), QStringLiteral("Wprowadź odstęp pomiędzy polami"));
     page->Odstppomidzypolami1->trigger();
     EXPECT_NEAR(Template().Fields[1].Top - Template().Fields[0].Top, 20, 1e-9);
-    messages.AnswerYes(U("Czy na pewno chcesz usunąć zaznaczone pola?"));
+    messages.AnswerYes(QStringLiteral("Czy na pewno chcesz usunąć zaznaczone pola?"));
     options->SpeedButton20->click();
     ASSERT_EQ(Template().Fields.size(), 1);
     EXPECT_DOUBLE_EQ(Template().Fields[0].Left, 100);
@@ -388,21 +386,21 @@ TEST_F(SerialDesignerUiTest, ZapiszOtworzAndNowyWzorLeaveNoSelectionAndItsComman
     expectNoSelection("Zapisz");
 
     select();
-    messages.AnswerYes(U("Czy na pewno chcesz odczytać wzór"));
+    messages.AnswerYes(QStringLiteral("Czy na pewno chcesz odczytać wzór"));
     dialogs.AnswerOpen(path + QStringLiteral(".fwz"));
     options->SpeedButton7->click();
     ASSERT_EQ(Template().Fields.size(), 1);
     expectNoSelection("Otwórz");
 
     select();
-    messages.AnswerYes(U("Czy na pewno chcesz stworzyć nowy projekt świadectwa"));
+    messages.AnswerYes(QStringLiteral("Czy na pewno chcesz stworzyć nowy projekt świadectwa"));
     options->SpeedButton6->click();
     expectNoSelection("Nowy wzór");
 }
 
 TEST_F(SerialDesignerUiTest, ASeriesOfFieldsSavedAndOpenedAsATemplate)
 {
-    messages.AnswerNumber(QStringLiteral("abc"), U("Wprowadź ile nowych pól ma zostać utworzonych"))
+    messages.AnswerNumber(QStringLiteral("abc"), QStringLiteral("Wprowadź ile nowych pól ma zostać utworzonych"))
         .AnswerNumber(QStringLiteral("3"));
     ModalScript modals;
     modals.Then([](QWidget* w) { Dialog(w)->BitBtn1->click(); });
@@ -421,19 +419,19 @@ TEST_F(SerialDesignerUiTest, ASeriesOfFieldsSavedAndOpenedAsATemplate)
     EXPECT_EQ(dialogs.Calls().last().request.folder, QDir(folder.path()).filePath(QStringLiteral("wzory")));
     EXPECT_EQ(QFileInfo(path + QStringLiteral(".fwz")).size(), 285 + 3 * 904);
 
-    messages.AnswerYes(U("Czy na pewno chcesz stworzyć nowy projekt świadectwa"));
+    messages.AnswerYes(QStringLiteral("Czy na pewno chcesz stworzyć nowy projekt świadectwa"));
     options->SpeedButton6->click();
     EXPECT_TRUE(Template().Fields.isEmpty());
 
-    messages.AnswerInput(QStringLiteral("Dyplom ukończenia szkoły"), U("Wprowadź nową nazwę"));
+    messages.AnswerInput(QStringLiteral("Dyplom ukończenia szkoły"), QStringLiteral("Wprowadź nową nazwę"));
     options->SpeedButton12->click();
     EXPECT_EQ(options->Label7->text(), QStringLiteral("Dyplom ukończen"));
 
-    messages.AnswerYes(U("Czy na pewno chcesz odczytać wzór"));
+    messages.AnswerYes(QStringLiteral("Czy na pewno chcesz odczytać wzór"));
     dialogs.AnswerOpen(path + QStringLiteral(".fwz"));
     options->SpeedButton7->click();
     EXPECT_EQ(Template().Fields.size(), 3);
-    EXPECT_EQ(options->Label7->text(), U("Świadectwo"));
+    EXPECT_EQ(options->Label7->text(), QStringLiteral("Świadectwo"));
 }
 
 TEST_F(SerialDesignerUiTest, TheDocumentFontReachesEveryFieldOnOkOnly)
@@ -505,8 +503,9 @@ TEST_F(SerialDesignerUiTest, TheDataRangeNeedsClassesAndOpensTheStudentList)
     window->Data().Cohorts.clear();
     options->SpeedButton19->click();
     EXPECT_EQ(messages.Messages(),
-              QStringList{U("Nie można ustalić zakresu danych, ponieważ nie ustalono liczby klas. Przejdź na zakładkę "
-                            "Lista klas i wprowadź wszystkie klasy w Twojej szkoły.")});
+              QStringList{QStringLiteral(
+                  "Nie można ustalić zakresu danych, ponieważ nie ustalono liczby klas. Przejdź na zakładkę "
+                  "Lista klas i wprowadź wszystkie klasy w Twojej szkoły.")});
 
     window->Data() = School();
     window->Data().PrintKind = PrintSerialDocuments;
@@ -534,7 +533,8 @@ TEST_F(SerialDesignerUiTest, PrintingOneDocumentPerChosenStudent)
     page->SpeedButton20->click();
     EXPECT_TRUE(printer.Jobs().isEmpty());
     ASSERT_EQ(messages.Messages().size(), 1);
-    EXPECT_TRUE(messages.Messages()[0].startsWith(U("Brak danych dla dokumentu seryjnego - Drukowanie przerwane.\n")));
+    EXPECT_TRUE(messages.Messages()[0].startsWith(
+        QStringLiteral("Brak danych dla dokumentu seryjnego - Drukowanie przerwane.\n")));
 
     window->Data().DocDataRange = {0, 1};
     page->ShowSerialDataPosition();

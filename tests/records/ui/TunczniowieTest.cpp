@@ -45,8 +45,6 @@ using test::ScopedMessageService;
 using test::ScopedSettingsStore;
 using test::ScriptedMessageService;
 
-QString U(const char* text) { return QString::fromUtf8(text); }
-
 // Subjects 1 Polski, 2 Matematyka (scale 1), 3 Zachowanie (scale 2);
 // 1a: Polski, Matematyka, Zachowanie; 1b: Polski.
 ProjectData School()
@@ -117,11 +115,11 @@ TEST_F(TunczniowieTest, ANewStudentThroughTheDialog)
     window.show();
     bool ran = false;
     WhenModal<Tadd_uczen>(&window, [this](Tadd_uczen* dialog) {
-        EXPECT_EQ(dialog->windowTitle(), U("Nowy uczeń"));
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Nowy uczeń"));
         EXPECT_EQ(dialog->BitBtn1->text(), QStringLiteral("Dodaj"));
         EXPECT_FALSE(dialog->Panel1->isVisible());
-        Type(dialog->Edit1, U("łucja"));
-        Type(dialog->Edit2, U("nowak-żak"));
+        Type(dialog->Edit1, QStringLiteral("łucja"));
+        Type(dialog->Edit2, QStringLiteral("nowak-żak"));
         dialog->BitBtn1->click(); // no sex chosen: stays open
         EXPECT_TRUE(dialog->isVisible());
         dialog->ComboBox1->setCurrentIndex(2);
@@ -130,11 +128,11 @@ TEST_F(TunczniowieTest, ANewStudentThroughTheDialog)
     }, &ran);
     window.BitBtn3->click();
     ASSERT_TRUE(ran);
-    EXPECT_EQ(messages.Messages(), QStringList{U("Wprowadź imię i nazwisko ucznia oraz jego płeć.")});
+    EXPECT_EQ(messages.Messages(), QStringList{QStringLiteral("Wprowadź imię i nazwisko ucznia oraz jego płeć.")});
     ASSERT_EQ(d.Students.size(), 4);
     const Tuczen& s = d.Students.last();
-    EXPECT_EQ(QString(s.FirstName), U("Łucja"));
-    EXPECT_EQ(QString(s.Surname), U("Nowak-Żak"));
+    EXPECT_EQ(QString(s.FirstName), QStringLiteral("Łucja"));
+    EXPECT_EQ(QString(s.Surname), QStringLiteral("Nowak-Żak"));
     EXPECT_EQ(s.Address, QStringLiteral("ul. Polna 1\r\n00-950 Warszawa"));
     EXPECT_EQ(s.Sex, SexFemale);
     EXPECT_EQ(s.Cohort, 1);
@@ -176,8 +174,9 @@ TEST_F(TunczniowieTest, ANewStudentOnACohortNodeIsRefusedWithoutTheDialog)
     Tunczniowie window(d, 1, 0);
     window.show();
     window.BitBtn3->click(); // a dialog would block here: no modal driver is set
-    EXPECT_EQ(messages.Messages(), QStringList{U("Jeśli chcesz dodać nowego ucznia, wybierz najpierw klasę, do której "
-                                                 "ma zostać przypisany.")});
+    EXPECT_EQ(messages.Messages(),
+              QStringList{QStringLiteral("Jeśli chcesz dodać nowego ucznia, wybierz najpierw klasę, do której "
+                                         "ma zostać przypisany.")});
     EXPECT_EQ(d.Students.size(), 3);
 }
 
@@ -258,7 +257,7 @@ TEST_F(TunczniowieTest, ASearchThroughItsDialogShowsTheResultNode)
     window.show();
     bool ran = false;
     WhenModal<Tadd_uczen>(&window, [](Tadd_uczen* dialog) {
-        EXPECT_EQ(dialog->windowTitle(), U("Szukaj ucznia"));
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Szukaj ucznia"));
         EXPECT_TRUE(dialog->Panel1->isVisible());
         EXPECT_TRUE(dialog->CheckBox2->isEnabled());
         Type(dialog->Edit2, QStringLiteral("SOW"));
@@ -278,7 +277,7 @@ TEST_F(TunczniowieTest, ASearchThroughItsDialogShowsTheResultNode)
         dialog->BitBtn1->click();
     }, &ran);
     window.BitBtn5->click();
-    EXPECT_EQ(messages.Messages(), QStringList{U(NothingFoundMessage)});
+    EXPECT_EQ(messages.Messages(), QStringList{QString::fromUtf8(NothingFoundMessage)});
 }
 
 TEST_F(TunczniowieTest, SearchingAnEmptyRegisterSaysSo)
@@ -287,7 +286,7 @@ TEST_F(TunczniowieTest, SearchingAnEmptyRegisterSaysSo)
     Tunczniowie window(d, 1, 1);
     window.show();
     window.BitBtn5->click();
-    EXPECT_EQ(messages.Messages(), QStringList{U(EmptyRegisterMessage)});
+    EXPECT_EQ(messages.Messages(), QStringList{QString::fromUtf8(EmptyRegisterMessage)});
 }
 
 TEST_F(TunczniowieTest, DeletingTheSelectedRowsAndChoosingATutor)
@@ -299,7 +298,7 @@ TEST_F(TunczniowieTest, DeletingTheSelectedRowsAndChoosingATutor)
     window.show();
     window.ListBox1->item(0)->setSelected(true);
     window.ListBox1->item(2)->setSelected(true);
-    messages.AnswerYes(U("Czy na pewno chcesz usunąć ucznia z listy?"));
+    messages.AnswerYes(QStringLiteral("Czy na pewno chcesz usunąć ucznia z listy?"));
     window.BitBtn4->click();
     ASSERT_EQ(d.Students.size(), 1);
     EXPECT_EQ(QString(d.Students[0].FirstName), QStringLiteral("Jan"));
@@ -327,7 +326,7 @@ TEST_F(TunczniowieTest, TheMenuOpensTheStudentListAndTheGradeScales)
 
     main.Data().Cohorts.clear();
     main.Listaklas1->trigger();
-    EXPECT_TRUE(messages.Saw(U("Lista uczniów nie jest dostępna, ponieważ nie ustalono liczby klas.")));
+    EXPECT_TRUE(messages.Saw(QStringLiteral("Lista uczniów nie jest dostępna, ponieważ nie ustalono liczby klas.")));
 
     main.Data() = School();
     bool ran = false;
@@ -371,7 +370,7 @@ TEST_F(TunczniowieTest, TheMenuOpensTheStudentListAndTheGradeScales)
     ran = false;
     WhenModal<Tskalaocen>(&main, [this](Tskalaocen* dialog) {
         EXPECT_EQ(dialog->ComboBox1->count(), 2);
-        messages.AnswerInput(QStringLiteral("Punkty"), U("Wprowadź nazwę"));
+        messages.AnswerInput(QStringLiteral("Punkty"), QStringLiteral("Wprowadź nazwę"));
         dialog->BitBtn6->click();
         EXPECT_EQ(dialog->ComboBox1->currentText(), QStringLiteral("Punkty"));
         EXPECT_FALSE(dialog->StringGrid1->isVisible()); // no grades yet
@@ -401,7 +400,7 @@ TEST_F(TskalaocenTest, TypedCellsAreStoredLowerCaseAndOnlyWhenChanged)
         grid->HideEditor();
     };
     typeInto(0, 2, QStringLiteral("Bz"));
-    typeInto(2, 2, U("DOSTATECZNY PLUS"));
+    typeInto(2, 2, QStringLiteral("DOSTATECZNY PLUS"));
     EXPECT_EQ(QString(d.GradeScaleGrades[0][2].Symbol), QStringLiteral("b"));
     EXPECT_EQ(QString(d.GradeScaleGrades[0][2].FullName), QStringLiteral("dostateczny plus"));
     EXPECT_EQ(grid->Cell(0, 2), QStringLiteral("b"));
@@ -423,13 +422,13 @@ TEST_F(TskalaocenTest, TypedCellsAreStoredLowerCaseAndOnlyWhenChanged)
     EXPECT_FALSE(dialog.BitBtn5->isEnabled());
 
     // Deleting every scale hides the panel; only new and restore act.
-    messages.AnswerYes(U("Czy na pewno chcesz usunąć wszystkie skale ocen?"));
+    messages.AnswerYes(QStringLiteral("Czy na pewno chcesz usunąć wszystkie skale ocen?"));
     dialog.BitBtn8->click();
     EXPECT_FALSE(dialog.Panel3->isVisible());
     EXPECT_FALSE(dialog.BitBtn7->isEnabled());
     EXPECT_FALSE(dialog.BitBtn10->isEnabled());
     EXPECT_EQ(d.Subjects[3].GradeScale, 0);
-    messages.AnswerYes(U("Czy na pewno chcesz przywrócić standardową skalę ocen?"));
+    messages.AnswerYes(QStringLiteral("Czy na pewno chcesz przywrócić standardową skalę ocen?"));
     dialog.BitBtn9->click();
     EXPECT_EQ(dialog.ComboBox1->count(), 2);
     EXPECT_TRUE(dialog.Panel3->isVisible());
@@ -450,7 +449,7 @@ TEST_F(TskalaocenTest, HeadingsAndANewGradeFitTheirColumns)
     QList<QLabel*> headings;
     for (const char* title : {"Symbol", "Skrót", "Pełna nazwa"}) {
         for (QLabel* label : dialog.findChildren<QLabel*>()) {
-            if (label->text() == U(title))
+            if (label->text() == QString::fromUtf8(title))
                 headings.append(label);
         }
     }
@@ -476,7 +475,7 @@ TEST_F(TskalaocenTest, TheSixtyFifthGradeIsRefusedWithTheMessage)
     EXPECT_EQ(dialog.StringGrid1->Row(), 63);
     dialog.BitBtn3->click();
     EXPECT_EQ(d.GradeScaleGrades[0].size(), 64);
-    EXPECT_EQ(messages.Messages(), QStringList{U("Nie można wprowadzić więcej niż 64 pozycji.")});
+    EXPECT_EQ(messages.Messages(), QStringList{QStringLiteral("Nie można wprowadzić więcej niż 64 pozycji.")});
 }
 
 } // namespace
