@@ -4,10 +4,9 @@
 #include "school/Messages.h"
 #include "school/RecordCodec.h"
 #include "platform/FileDialogs.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 
 namespace quib {
@@ -116,21 +115,19 @@ bool ExportSchoolMaps(const ProjectData& d, qsizetype first, qsizetype count, co
 
 int ImportSchoolMaps(ProjectData& d, qsizetype slot, const QString& fileName, MapImportMode mode)
 {
-    if (!QFileInfo::exists(fileName))
-        return 0;
     if (mode == ReplaceSelected && (slot < 0 || slot >= d.SchoolMaps.size()))
         return 0;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    switch (ReadRegularFile(fileName, bytes)) {
+    case FileOpen::Missing:
+        return 0;
+    case FileOpen::NotRegularFile:
+    case FileOpen::Failed:
         ShowMessageOk(ReadFailed());
         return 0;
+    case FileOpen::Opened:
+        break;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        ShowMessageOk(ReadFailed());
-        return 0;
-    }
-    file.close();
 
     QList<Tmapa> plans;
     switch (ParseMapFile(bytes, mode == ReplaceSelected, plans)) {

@@ -1,9 +1,9 @@
 #include "platform/RtfReader.h"
 
+#include "platform/RegularFile.h"
 #include "school/Win1250.h"
 
 #include <QColor>
-#include <QFile>
 #include <QList>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -250,10 +250,8 @@ bool ReadRtf(const QByteArray& rtf, QTextDocument& document) {
 }
 
 bool LoadRtfFile(const QString& path, QTextDocument& document) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return false;
+    QByteArray bytes;
+    if (ReadRegularFile(path, bytes) != FileOpen::Opened) return false;
     return ReadRtf(bytes, document);
 }
 

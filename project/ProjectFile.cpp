@@ -1,5 +1,6 @@
 #include "project/ProjectFile.h"
 
+#include "platform/RegularFile.h"
 #include "records/StudentOps.h"
 #include "school/ByteStream.h"
 #include "school/Messages.h"
@@ -9,9 +10,6 @@
 #include "timetable/PlanModel.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <cmath>
@@ -301,40 +299,99 @@ void TakeStoredData(ProjectData& to, ProjectData&& from)
 
 // --- the new project ---
 
+// One line of defprofil.txt as it is read: the short name is the text
+// before the first ":", the full name the text after it (the whole line
+// without one). Only as much of each is kept as its field holds, so a line
+// of any length costs no more.
+class DefaultSubjectLine {
+public:
+    void Add(char c)
+    {
+        ++length_;
+        if (!colon_ && c == ':') {
+            colon_ = true;
+            return;
+        }
+        QByteArray& part = colon_ ? after_ : before_;
+        if (part.size() < kKept)
+            part += c;
+    }
+    bool IsEmpty() const { return length_ == 0; }
+    Tprzedmiot Subject() const
+    {
+        Tprzedmiot s;
+        s.ShortName = colon_ ? DecodeWin1250(before_) : QString();
+        s.FullName = DecodeWin1250(colon_ ? after_ : before_);
+        return s;
+    }
+    void Clear()
+    {
+        before_.clear();
+        after_.clear();
+        colon_ = false;
+        length_ = 0;
+    }
+
+private:
+    static constexpr qsizetype kKept = 255; // the longer of the two fields
+    QByteArray before_;
+    QByteArray after_;
+    bool colon_ = false;
+    qsizetype length_ = 0;
+};
+
 // The subjects of defprofil.txt: line 1 is a comment, empty lines are
-// skipped, the short name is the text before the first ":".
+// skipped. The file is read a piece at a time and no further than a project
+// can hold subjects, so a new project can always be saved and a huge file
+// costs neither memory nor minutes.
 void AppendDefaultSubjects(ProjectData& d, const QString& programFolder)
 {
     if (programFolder.isEmpty())
         return;
-    const QString path = QDir(programFolder).filePath(QStringLiteral("defprofil.txt"));
-    if (!QFileInfo::exists(path))
+    RegularFile file;
+    if (file.Open(QDir(programFolder).filePath(QStringLiteral("defprofil.txt"))) != FileOpen::Opened)
         return;
-    QFile file(path);
-    bool complete = file.open(QIODevice::ReadOnly);
-    QByteArray bytes;
-    if (complete) {
-        bytes = file.readAll();
-        complete = file.error() == QFileDevice::NoError;
-    }
 
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-    const QStringList lines = DecodeWin1250(bytes).split(lineBreak);
     // One picker for the whole file: the used colours are gathered once, not
     // again for every line.
     SubjectColourPicker colours(d);
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QString& line = lines[i];
-        if (line.isEmpty())
-            continue;
-        const qsizetype colon = line.indexOf(QLatin1Char(':'));
-        Tprzedmiot s;
-        s.ShortName = colon < 0 ? QString() : line.left(colon);
-        s.FullName = colon < 0 ? line : line.mid(colon + 1);
-        s.Colour = colours.Pick();
-        s.GradeScale = ObligatorySubjectFlag + 1;
-        d.Subjects.append(s);
+    DefaultSubjectLine line;
+    qsizetype lineNumber = 0;
+    bool afterCR = false; // a CR LF pair is one line break
+    bool complete = true;
+    const auto endLine = [&] {
+        if (lineNumber++ > 0 && !line.IsEmpty()) {
+            Tprzedmiot s = line.Subject();
+            s.Colour = colours.Pick();
+            s.GradeScale = ObligatorySubjectFlag + 1;
+            d.Subjects.append(s);
+        }
+        line.Clear();
+    };
+    QByteArray chunk(qsizetype(1) << 16, Qt::Uninitialized);
+    qint64 left = file.size();
+    while (left > 0 && d.Subjects.size() < MaxStoredSubjects) {
+        const qint64 got = file.read(chunk.data(), qMin<qint64>(chunk.size(), left));
+        if (got <= 0) {
+            complete = false;
+            break;
+        }
+        left -= got;
+        const char* bytes = chunk.constData();
+        for (qint64 i = 0; i < got && d.Subjects.size() < MaxStoredSubjects; ++i) {
+            const char c = bytes[i];
+            const bool cr = afterCR;
+            afterCR = c == '\r';
+            if (c == '\n' && cr)
+                continue;
+            if (c == '\r' || c == '\n')
+                endLine();
+            else
+                line.Add(c);
+        }
     }
+    if (complete && d.Subjects.size() < MaxStoredSubjects)
+        endLine(); // the last line, without a break after it
     // A failed read keeps what it got but does not know which subject is last.
     if (complete && !d.Subjects.isEmpty())
         d.Subjects.last().GradeScale = 1;
@@ -548,16 +605,20 @@ bool LoadProjectFromBytes(ProjectData& d, QByteArrayView bytes, const QString& p
 
 bool LoadProject(ProjectData& d, const QString& path, const QString& programFolder, const ProjectFileHooks& hooks)
 {
-    // The callers test for the file first; a missing one is not an error.
-    if (!QFileInfo::exists(path))
+    // The reader keeps its own window of the file, which is read as the body
+    // is decoded, so the open project, the new one and the whole file are
+    // never in memory together. A name that is not a regular file is refused
+    // before anything is read.
+    RegularFile file;
+    switch (file.Open(path)) {
+    case FileOpen::Missing: // the callers test for the file first; a missing one is not an error
         return true;
-    // Unbuffered: the reader keeps its own window of the file, which is
-    // read as the body is decoded, so the open project, the new one and the
-    // whole file are never in memory together.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    case FileOpen::NotRegularFile:
+    case FileOpen::Failed:
         ShowMessageOk(kCannotOpen);
         return false;
+    case FileOpen::Opened:
+        break;
     }
     ByteReader rd(file);
     return LoadFromReader(d, rd, programFolder, hooks);

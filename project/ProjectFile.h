@@ -15,6 +15,8 @@ namespace quib {
 
 inline const QByteArray ProjectFileHeader = QByteArrayLiteral("Tavro Solne Quib - Plan lekcji - plik projektu .fpl");
 inline constexpr double ProjectFileVersion = 1.3;
+// The file counts its subjects in 16 bits.
+inline constexpr int MaxStoredSubjects = 0xFFFF;
 
 // Screen refresh steps of the file routines. The windows connect them; the
 // file routines only call them after the data set has been replaced.
@@ -55,7 +57,8 @@ bool LoadProjectFromBytes(ProjectData& d, QByteArrayView bytes, const QString& p
                           const ProjectFileHooks& hooks = {});
 
 // A new empty project: the form period, the subjects of defprofil.txt in
-// programFolder (none when programFolder is empty), 30 undefined hours, the
+// programFolder (none when programFolder is empty; no more than
+// MaxStoredSubjects in all, so the new project can be saved), 30 undefined hours, the
 // standard grade scales, a new template.
 void ResetProject(ProjectData& d, const QString& programFolder, const ProjectFileHooks& hooks = {});
 

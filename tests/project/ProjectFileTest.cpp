@@ -609,26 +609,63 @@ TEST_F(ProjectFileTest, DefaultSubjectFileVariants)
     }
 }
 
+// defprofil.txt with a comment line and `lines` subjects P0, P1, ...
+QByteArray DefaultSubjectFile(int lines)
+{
+    QByteArray bytes = QByteArrayLiteral("Komentarz\r\n");
+    for (int i = 0; i < lines; ++i)
+        bytes += "P" + QByteArray::number(i) + ":Przedmiot " + QByteArray::number(i) + "\r\n";
+    return bytes;
+}
+
 TEST_F(ProjectFileTest, ALongDefaultSubjectFileGivesEachSubjectItsOwnColour)
 {
     // Every new project reads the file; 70,000 lines must neither take
     // minutes nor run out of colours (the speed itself: bench/).
-    constexpr int lines = 70000;
-    QByteArray bytes = QByteArrayLiteral("Komentarz\r\n");
-    for (int i = 0; i < lines; ++i)
-        bytes += "P" + QByteArray::number(i) + ":Przedmiot " + QByteArray::number(i) + "\r\n";
     QTemporaryDir folder;
-    WriteBytes(folder.filePath(QStringLiteral("defprofil.txt")), bytes);
+    WriteBytes(folder.filePath(QStringLiteral("defprofil.txt")), DefaultSubjectFile(70000));
     ProjectData d;
     ResetProject(d, folder.path());
-    ASSERT_EQ(d.Subjects.size(), 1 + lines);
+    ASSERT_EQ(d.Subjects.size(), MaxStoredSubjects);
     QSet<qint32> colours;
     for (const Tprzedmiot& s : d.Subjects)
         colours.insert(s.Colour);
     EXPECT_EQ(colours.size(), d.Subjects.size());
-    EXPECT_EQ(d.Subjects[1].GradeScale, ObligatorySubjectFlag + 1);
-    EXPECT_EQ(d.Subjects.last().ShortName.str(), QStringLiteral("P69999"));
-    EXPECT_EQ(d.Subjects.last().GradeScale, 1);
+}
+
+TEST_F(ProjectFileTest, DefaultSubjectsStopWhereAProjectIsFullSoItCanBeSaved)
+{
+    // With the form period, MaxStoredSubjects - 1 lines fill the project.
+    struct Case {
+        const char* name;
+        QByteArray file;
+        int subjects;
+        bool save = false;
+    };
+    const int fill = MaxStoredSubjects - 1;
+    const Case cases[] = {
+        {"at the limit", DefaultSubjectFile(fill), MaxStoredSubjects},
+        {"one past", DefaultSubjectFile(fill + 1), MaxStoredSubjects, true},
+        {"a million lines", DefaultSubjectFile(fill) + QByteArray("X:Y\r\n").repeated(1000000 - fill),
+         MaxStoredSubjects},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        WriteBytes(folder.filePath(QStringLiteral("defprofil.txt")), c.file);
+        ProjectData d;
+        ResetProject(d, folder.path());
+        ASSERT_EQ(d.Subjects.size(), c.subjects);
+        // The last subject taken is the list's last, not obligatory.
+        const QString last = QStringLiteral("P") + QString::number(c.subjects - 2);
+        EXPECT_EQ(d.Subjects.last().ShortName.str(), last);
+        EXPECT_EQ(d.Subjects.last().GradeScale, 1);
+        EXPECT_EQ(d.Subjects[c.subjects - 2].GradeScale, ObligatorySubjectFlag + 1);
+        if (c.save) {
+            EXPECT_TRUE(SaveProject(d, Path(QStringLiteral("pelny.fpl"))));
+            EXPECT_TRUE(messages.Calls().isEmpty());
+        }
+    }
 }
 
 TEST_F(ProjectFileTest, ResetLeavesANewProject)
