@@ -10,9 +10,16 @@
 #include "timetable/PlanModel.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <cmath>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <functional>
 #include <utility>
 
@@ -490,6 +497,56 @@ bool ProjectWriter::Write(QIODevice& file, QByteArrayView bytes)
     return file.write(bytes.data(), bytes.size()) == bytes.size();
 }
 
+bool ProjectWriter::OpenNewFile(QSaveFile& file)
+{
+    return file.open(QIODevice::WriteOnly);
+}
+
+bool ProjectWriter::SyncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // A file system that cannot sync a folder has nothing more to keep.
+    const bool synced = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
+    ::close(fd);
+    return synced;
+}
+
+namespace {
+
+// The old file, opened for writing over it, when it is a regular file: the
+// open neither waits on a FIFO nor creates anything. Null otherwise.
+std::unique_ptr<QFile> OpenInPlace(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    auto file = std::make_unique<QFile>();
+    if (!file->open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return nullptr;
+    }
+    return file;
+}
+
+// The end of an in-place save: the file ends where the image does and its
+// bytes are on the disk.
+bool FinishInPlace(QFile& file, qint64 size)
+{
+    return file.flush() && ::ftruncate(file.handle(), off_t(size)) == 0 && ::fdatasync(file.handle()) == 0;
+}
+
+} // namespace
+
 bool SaveProject(ProjectData& d, const QString& path, const ProjectFileHooks& hooks)
 {
     ProjectWriter writer;
@@ -498,12 +555,19 @@ bool SaveProject(ProjectData& d, const QString& path, const ProjectFileHooks& ho
 
 bool SaveProject(ProjectData& d, const QString& path, const ProjectFileHooks& hooks, ProjectWriter& writer)
 {
-    // The old file is replaced only by a complete new one.
+    // The old file is replaced only by a complete new one, where the folder
+    // lets a new file be made; else the old file is written over, as the
+    // only save such a folder allows.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        ShowMessageOk(kCannotSave);
-        return false;
+    std::unique_ptr<QFile> inPlace;
+    if (!writer.OpenNewFile(file)) {
+        inPlace = OpenInPlace(path);
+        if (!inPlace) {
+            ShowMessageOk(kCannotSave);
+            return false;
+        }
     }
+    QIODevice& out = inPlace ? static_cast<QIODevice&>(*inPlace) : static_cast<QIODevice&>(file);
 
     // No selection mark may reach the file; a save that cannot start leaves
     // the designer's selection alone.
@@ -512,22 +576,28 @@ bool SaveProject(ProjectData& d, const QString& path, const ProjectFileHooks& ho
     for (Tpole& field : d.DocTemplate.Fields)
         field.Selected = 0;
     struct WriteFailed {};
+    qint64 written = 0;
     try {
         ImageWriter iw([&](QByteArrayView chunk) {
-            if (!writer.Write(file, chunk))
+            if (!writer.Write(out, chunk))
                 throw WriteFailed{};
+            written += chunk.size();
         });
         PutImage(iw, d);
     } catch (const DamagedData&) { // a list too long for its count
-        file.cancelWriting();
+        if (!inPlace)
+            file.cancelWriting();
         ShowMessageOk(kCannotSave);
         return false;
     } catch (const WriteFailed&) {
-        file.cancelWriting();
+        if (!inPlace)
+            file.cancelWriting();
         ShowMessageOk(kCannotSave);
         return false;
     }
-    if (!file.commit()) {
+    const bool done = inPlace ? FinishInPlace(*inPlace, written)
+                              : file.commit() && writer.SyncFolder(QFileInfo(path).canonicalPath());
+    if (!done) {
         ShowMessageOk(kCannotSave);
         return false;
     }
