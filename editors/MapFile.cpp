@@ -28,6 +28,13 @@ QString NotMapFileMessage()
     return QString::fromUtf8("Nie można otworzyć pliku, ponieważ nie jest on zapisany w formacie *.fms.");
 }
 
+// The plans of a sound file that do not fit beside the project's own.
+QString ProjectFullMessage()
+{
+    return QString::fromUtf8(
+        "Nie można dodać planów z pliku: projekt nie może zawierać więcej niż 65535 planów (map budynków).");
+}
+
 // Markers and count.
 constexpr qsizetype MapFileHeaderBytes = 8;
 // The smallest stored plan: three zero counts, a zero name length, the reserved word.
@@ -155,7 +162,7 @@ int ImportSchoolMaps(ProjectData& d, qsizetype slot, const QString& fileName, Ma
     }
     case AppendAll:
         if (d.SchoolMaps.size() + plans.size() > MaxStoredPlans) {
-            ShowMessageOk(ReadFailed());
+            ShowMessageOk(ProjectFullMessage());
             return 0;
         }
         for (Tmapa& m : plans) {
