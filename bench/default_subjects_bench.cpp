@@ -1,7 +1,8 @@
 // A new project over a long "defprofil.txt": every new project, every
 // refused start file and every 1.0 file reads it. Goal: time grows with the
 // number of lines, not with its square (5,000 lines once took 11 s and
-// 70,000 did not finish); 70,000 lines well under a second.
+// 70,000 did not finish); 70,000 lines well under a second. Past what a
+// project can hold nothing more is read: a million lines cost what 65,534 do.
 
 #include "project/ProjectFile.h"
 
@@ -43,6 +44,7 @@ BENCHMARK(quib::BM_ResetProjectDefaultSubjects)
     ->Arg(20)
     ->Arg(5000)
     ->Arg(70000)
+    ->Arg(1000000)
     ->Complexity()
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

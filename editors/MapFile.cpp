@@ -4,10 +4,9 @@
 #include "school/Messages.h"
 #include "school/RecordCodec.h"
 #include "platform/FileDialogs.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 
 namespace quib {
@@ -27,6 +26,13 @@ QString ReadFailed()
 QString NotMapFileMessage()
 {
     return QString::fromUtf8("Nie można otworzyć pliku, ponieważ nie jest on zapisany w formacie *.fms.");
+}
+
+// The plans of a sound file that do not fit beside the project's own.
+QString ProjectFullMessage()
+{
+    return QString::fromUtf8(
+        "Nie można dodać planów z pliku: projekt nie może zawierać więcej niż 65535 planów (map budynków).");
 }
 
 // Markers and count.
@@ -116,21 +122,19 @@ bool ExportSchoolMaps(const ProjectData& d, qsizetype first, qsizetype count, co
 
 int ImportSchoolMaps(ProjectData& d, qsizetype slot, const QString& fileName, MapImportMode mode)
 {
-    if (!QFileInfo::exists(fileName))
-        return 0;
     if (mode == ReplaceSelected && (slot < 0 || slot >= d.SchoolMaps.size()))
         return 0;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    switch (ReadRegularFile(fileName, bytes)) {
+    case FileOpen::Missing:
+        return 0;
+    case FileOpen::NotRegularFile:
+    case FileOpen::Failed:
         ShowMessageOk(ReadFailed());
         return 0;
+    case FileOpen::Opened:
+        break;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        ShowMessageOk(ReadFailed());
-        return 0;
-    }
-    file.close();
 
     QList<Tmapa> plans;
     switch (ParseMapFile(bytes, mode == ReplaceSelected, plans)) {
@@ -158,7 +162,7 @@ int ImportSchoolMaps(ProjectData& d, qsizetype slot, const QString& fileName, Ma
     }
     case AppendAll:
         if (d.SchoolMaps.size() + plans.size() > MaxStoredPlans) {
-            ShowMessageOk(ReadFailed());
+            ShowMessageOk(ProjectFullMessage());
             return 0;
         }
         for (Tmapa& m : plans) {

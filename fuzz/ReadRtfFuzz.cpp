@@ -2,11 +2,15 @@
 // the help window and, by sections, as the start page's and the tutorial's
 // texts. Besides never crashing: a refused text leaves an empty document, and
 // cutting out a section (by a heading of the help file, and by a heading
-// taken from the text itself) keeps the document within what it held.
+// taken from the text itself) keeps the document within what it held. The
+// whole text is read into a document with a layout, as the text boxes hold
+// it, so a reader that lays a paragraph out again for every run exceeds the
+// per-input time limit of fuzz/run.sh on the long-paragraph seeds.
 
 #include "platform/RtfReader.h"
 
-#include <QCoreApplication>
+#include <QAbstractTextDocumentLayout>
+#include <QGuiApplication>
 #include <QTextDocument>
 
 #include <cstddef>
@@ -32,10 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static int argc = 1;
     static char name[] = "fuzz_rtf";
     static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
+    static const bool platform = qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(argc, argv);
+    (void)platform;
 
     const QByteArray rtf(reinterpret_cast<const char*>(data), qsizetype(size));
     QTextDocument document;
+    document.documentLayout();
     if (!quib::ReadRtf(rtf, document)) {
         if (!document.isEmpty())
             std::abort(); // a refused text must leave nothing behind

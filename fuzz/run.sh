@@ -8,7 +8,10 @@
 # grow to 128 KB (-max_len), past the largest seed, so the later sections of
 # a real-sized project are mutated too. Further flags (-jobs=4 -workers=4, a
 # -max_len of its own) go to each fuzzer as given, the later -max_len
-# winning. Exits non-zero when a fuzzer finds a crash; the failing input is
+# winning. The help text has a per-input time limit of 10 s (the others 30 s):
+# its seeds hold one long paragraph of formatted runs and many empty ones,
+# which a reader whose time grows with the square of a paragraph takes
+# minutes over. Exits non-zero when a fuzzer finds a crash; the failing input is
 # kept in the temporary folder it prints.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -36,8 +39,11 @@ if [ "$name" = fuzz_rtf ]; then cp "$here/../data/pomoc.rtf" "$work/corpus/"; fi
 
 # The fuzzer reports every new input; its log stays in the work folder and
 # only the closing statistics are shown, unless it fails.
+timeout=30
+if [ "$name" = fuzz_rtf ]; then timeout=10; fi
+
 status=0
-(cd "$work" && "$fuzzer" -max_total_time="$share" -timeout=30 -print_final_stats=1 -max_len=131072 \
+(cd "$work" && "$fuzzer" -max_total_time="$share" -timeout="$timeout" -print_final_stats=1 -max_len=131072 \
   -artifact_prefix="$work/crashes/" "$@" corpus) > "$work/fuzz.log" 2>&1 || status=$?
 
 if [ "$status" -ne 0 ]; then

@@ -1,18 +1,22 @@
 #include "platform/RtfReader.h"
 
+#include "platform/RegularFile.h"
 #include "school/Win1250.h"
 
 #include <QColor>
-#include <QFile>
 #include <QList>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <QHash>
+
 #include <cctype>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace quib {
 
@@ -30,8 +34,8 @@ struct RtfState {
 };
 
 // Destinations whose text is not part of the document.
-const std::set<std::string>& SkippedDestinations() {
-    static const std::set<std::string> names = {
+const std::set<std::string, std::less<>>& SkippedDestinations() {
+    static const std::set<std::string, std::less<>> names = {
         "fonttbl", "stylesheet", "info", "pict", "header", "footer", "headerl", "headerr", "headerf", "footerl",
         "footerr", "footerf", "footnote", "object", "fldinst", "themedata", "colorschememapping", "latentstyles",
         "datastore", "xmlnstbl", "listtable", "listoverridetable", "rsidtbl", "generator", "filetbl", "revtbl",
@@ -39,12 +43,16 @@ const std::set<std::string>& SkippedDestinations() {
     return names;
 }
 
+// Builds the document in one edit block: the document's layout (a text box
+// has one) and the cursor lay out the text once at the end, not the whole
+// paragraph again after each run, so reading grows with the text.
 class RtfParser {
 public:
     RtfParser(const QByteArray& rtf, QTextDocument& document) : in_(rtf), cursor_(&document) {}
 
     bool Parse() {
         if (!in_.startsWith("{\\rtf")) return false;
+        cursor_.beginEditBlock();
         stack_.append(RtfState{});
         while (pos_ < in_.size()) {
             const char c = in_[pos_];
@@ -77,6 +85,7 @@ public:
             Char(Win1250ToUnicode(static_cast<quint8>(c)));
         }
         Flush();
+        cursor_.endEditBlock();
         return true;
     }
 
@@ -94,15 +103,24 @@ private:
 
     void Flush() {
         if (pending_.isEmpty()) return;
+        cursor_.insertText(pending_, Format(stack_.back()));
+        pending_.clear();
+    }
+
+    // The character format of a state, made once per distinct state.
+    const QTextCharFormat& Format(const RtfState& s) {
+        const bool coloured = s.colour > 0 && s.colour < colours_.size();
+        const quint64 key = quint64(s.bold) | quint64(s.italic) << 1 | quint64(s.underline) << 2
+            | quint64(quint16(s.halfPoints)) << 3 | quint64(coloured ? quint32(s.colour) : 0u) << 19;
+        auto it = formats_.constFind(key);
+        if (it != formats_.constEnd()) return *it;
         QTextCharFormat format;
-        const RtfState& s = stack_.back();
         format.setFontWeight(s.bold ? QFont::Bold : QFont::Normal);
         format.setFontItalic(s.italic);
         format.setFontUnderline(s.underline);
         format.setFontPointSize(qMax(1, s.halfPoints) / 2.0);
-        if (s.colour > 0 && s.colour < colours_.size()) format.setForeground(colours_[s.colour]);
-        cursor_.insertText(pending_, format);
-        pending_.clear();
+        if (coloured) format.setForeground(colours_[s.colour]);
+        return *formats_.insert(key, format);
     }
 
     void Paragraph() {
@@ -113,6 +131,7 @@ private:
 
     void ColourTableChar(char c) {
         if (c == ';') {
+            formats_.clear(); // a colour index may now name another colour
             colours_.append(QColor(red_, green_, blue_));
             red_ = green_ = blue_ = 0;
         }
@@ -148,7 +167,7 @@ private:
         }
         const qsizetype start = pos_;
         while (pos_ < in_.size() && std::isalpha(static_cast<unsigned char>(in_[pos_]))) ++pos_;
-        const std::string word = in_.mid(start, pos_ - start).toStdString();
+        const std::string_view word(in_.constData() + start, size_t(pos_ - start));
         std::optional<int> param;
         const qsizetype numberStart = pos_;
         if (pos_ < in_.size() && (in_[pos_] == '-' || std::isdigit(static_cast<unsigned char>(in_[pos_])))) {
@@ -161,7 +180,7 @@ private:
         Apply(word, param);
     }
 
-    void Apply(const std::string& word, std::optional<int> param) {
+    void Apply(std::string_view word, std::optional<int> param) {
         RtfState& s = State();
         const bool on = !param || *param != 0;
         if (groupStartPending_ && SkippedDestinations().count(word)) {
@@ -173,6 +192,7 @@ private:
             s.colourTable = true;
             s.skip = true;
             colours_.clear();
+            formats_.clear();
             return;
         }
         if (s.colourTable) {
@@ -228,6 +248,7 @@ private:
     qsizetype pos_ = 0;
     QList<RtfState> stack_;
     QList<QColor> colours_;
+    QHash<quint64, QTextCharFormat> formats_;
     int red_ = 0;
     int green_ = 0;
     int blue_ = 0;
@@ -240,20 +261,20 @@ private:
 } // namespace
 
 bool ReadRtf(const QByteArray& rtf, QTextDocument& document) {
+    // Nobody edits the help text: an undo step per run would only hold memory.
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
     document.clear();
     RtfParser parser(rtf, document);
-    if (!parser.Parse()) {
-        document.clear();
-        return false;
-    }
-    return true;
+    const bool read = parser.Parse();
+    if (!read) document.clear();
+    document.setUndoRedoEnabled(undo);
+    return read;
 }
 
 bool LoadRtfFile(const QString& path, QTextDocument& document) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return false;
+    QByteArray bytes;
+    if (ReadRegularFile(path, bytes) != FileOpen::Opened) return false;
     return ReadRtf(bytes, document);
 }
 

@@ -1,11 +1,10 @@
 #include "printing/SerialTemplate.h"
 
+#include "platform/RegularFile.h"
 #include "school/ByteStream.h"
 #include "school/Messages.h"
 #include "school/RecordCodec.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -191,17 +190,16 @@ bool SaveDocTemplate(Tswiadestwo& t, const QString& fileName)
 
 bool LoadDocTemplate(Tswiadestwo& t, const QString& fileName)
 {
-    if (!QFileInfo::exists(fileName))
+    QByteArray bytes;
+    switch (ReadRegularFile(fileName, bytes)) {
+    case FileOpen::Missing:
         return false;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    case FileOpen::NotRegularFile:
+    case FileOpen::Failed:
         ShowMessageOk(ReadFailed());
         return false;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        ShowMessageOk(ReadFailed());
-        return false;
+    case FileOpen::Opened:
+        break;
     }
     switch (ParseTemplateFile(bytes, t)) {
     case TemplateFileRead::NotTemplateFile:

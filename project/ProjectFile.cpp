@@ -1,5 +1,6 @@
 #include "project/ProjectFile.h"
 
+#include "platform/RegularFile.h"
 #include "records/StudentOps.h"
 #include "school/ByteStream.h"
 #include "school/Messages.h"
@@ -11,10 +12,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <cmath>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <functional>
 #include <utility>
 
@@ -301,40 +306,99 @@ void TakeStoredData(ProjectData& to, ProjectData&& from)
 
 // --- the new project ---
 
+// One line of defprofil.txt as it is read: the short name is the text
+// before the first ":", the full name the text after it (the whole line
+// without one). Only as much of each is kept as its field holds, so a line
+// of any length costs no more.
+class DefaultSubjectLine {
+public:
+    void Add(char c)
+    {
+        ++length_;
+        if (!colon_ && c == ':') {
+            colon_ = true;
+            return;
+        }
+        QByteArray& part = colon_ ? after_ : before_;
+        if (part.size() < kKept)
+            part += c;
+    }
+    bool IsEmpty() const { return length_ == 0; }
+    Tprzedmiot Subject() const
+    {
+        Tprzedmiot s;
+        s.ShortName = colon_ ? DecodeWin1250(before_) : QString();
+        s.FullName = DecodeWin1250(colon_ ? after_ : before_);
+        return s;
+    }
+    void Clear()
+    {
+        before_.clear();
+        after_.clear();
+        colon_ = false;
+        length_ = 0;
+    }
+
+private:
+    static constexpr qsizetype kKept = 255; // the longer of the two fields
+    QByteArray before_;
+    QByteArray after_;
+    bool colon_ = false;
+    qsizetype length_ = 0;
+};
+
 // The subjects of defprofil.txt: line 1 is a comment, empty lines are
-// skipped, the short name is the text before the first ":".
+// skipped. The file is read a piece at a time and no further than a project
+// can hold subjects, so a new project can always be saved and a huge file
+// costs neither memory nor minutes.
 void AppendDefaultSubjects(ProjectData& d, const QString& programFolder)
 {
     if (programFolder.isEmpty())
         return;
-    const QString path = QDir(programFolder).filePath(QStringLiteral("defprofil.txt"));
-    if (!QFileInfo::exists(path))
+    RegularFile file;
+    if (file.Open(QDir(programFolder).filePath(QStringLiteral("defprofil.txt"))) != FileOpen::Opened)
         return;
-    QFile file(path);
-    bool complete = file.open(QIODevice::ReadOnly);
-    QByteArray bytes;
-    if (complete) {
-        bytes = file.readAll();
-        complete = file.error() == QFileDevice::NoError;
-    }
 
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-    const QStringList lines = DecodeWin1250(bytes).split(lineBreak);
     // One picker for the whole file: the used colours are gathered once, not
     // again for every line.
     SubjectColourPicker colours(d);
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QString& line = lines[i];
-        if (line.isEmpty())
-            continue;
-        const qsizetype colon = line.indexOf(QLatin1Char(':'));
-        Tprzedmiot s;
-        s.ShortName = colon < 0 ? QString() : line.left(colon);
-        s.FullName = colon < 0 ? line : line.mid(colon + 1);
-        s.Colour = colours.Pick();
-        s.GradeScale = ObligatorySubjectFlag + 1;
-        d.Subjects.append(s);
+    DefaultSubjectLine line;
+    qsizetype lineNumber = 0;
+    bool afterCR = false; // a CR LF pair is one line break
+    bool complete = true;
+    const auto endLine = [&] {
+        if (lineNumber++ > 0 && !line.IsEmpty()) {
+            Tprzedmiot s = line.Subject();
+            s.Colour = colours.Pick();
+            s.GradeScale = ObligatorySubjectFlag + 1;
+            d.Subjects.append(s);
+        }
+        line.Clear();
+    };
+    QByteArray chunk(qsizetype(1) << 16, Qt::Uninitialized);
+    qint64 left = file.size();
+    while (left > 0 && d.Subjects.size() < MaxStoredSubjects) {
+        const qint64 got = file.read(chunk.data(), qMin<qint64>(chunk.size(), left));
+        if (got <= 0) {
+            complete = false;
+            break;
+        }
+        left -= got;
+        const char* bytes = chunk.constData();
+        for (qint64 i = 0; i < got && d.Subjects.size() < MaxStoredSubjects; ++i) {
+            const char c = bytes[i];
+            const bool cr = afterCR;
+            afterCR = c == '\r';
+            if (c == '\n' && cr)
+                continue;
+            if (c == '\r' || c == '\n')
+                endLine();
+            else
+                line.Add(c);
+        }
     }
+    if (complete && d.Subjects.size() < MaxStoredSubjects)
+        endLine(); // the last line, without a break after it
     // A failed read keeps what it got but does not know which subject is last.
     if (complete && !d.Subjects.isEmpty())
         d.Subjects.last().GradeScale = 1;
@@ -433,6 +497,56 @@ bool ProjectWriter::Write(QIODevice& file, QByteArrayView bytes)
     return file.write(bytes.data(), bytes.size()) == bytes.size();
 }
 
+bool ProjectWriter::OpenNewFile(QSaveFile& file)
+{
+    return file.open(QIODevice::WriteOnly);
+}
+
+bool ProjectWriter::SyncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // A file system that cannot sync a folder has nothing more to keep.
+    const bool synced = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
+    ::close(fd);
+    return synced;
+}
+
+namespace {
+
+// The old file, opened for writing over it, when it is a regular file: the
+// open neither waits on a FIFO nor creates anything. Null otherwise.
+std::unique_ptr<QFile> OpenInPlace(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    auto file = std::make_unique<QFile>();
+    if (!file->open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return nullptr;
+    }
+    return file;
+}
+
+// The end of an in-place save: the file ends where the image does and its
+// bytes are on the disk.
+bool FinishInPlace(QFile& file, qint64 size)
+{
+    return file.flush() && ::ftruncate(file.handle(), off_t(size)) == 0 && ::fdatasync(file.handle()) == 0;
+}
+
+} // namespace
+
 bool SaveProject(ProjectData& d, const QString& path, const ProjectFileHooks& hooks)
 {
     ProjectWriter writer;
@@ -441,12 +555,19 @@ bool SaveProject(ProjectData& d, const QString& path, const ProjectFileHooks& ho
 
 bool SaveProject(ProjectData& d, const QString& path, const ProjectFileHooks& hooks, ProjectWriter& writer)
 {
-    // The old file is replaced only by a complete new one.
+    // The old file is replaced only by a complete new one, where the folder
+    // lets a new file be made; else the old file is written over, as the
+    // only save such a folder allows.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        ShowMessageOk(kCannotSave);
-        return false;
+    std::unique_ptr<QFile> inPlace;
+    if (!writer.OpenNewFile(file)) {
+        inPlace = OpenInPlace(path);
+        if (!inPlace) {
+            ShowMessageOk(kCannotSave);
+            return false;
+        }
     }
+    QIODevice& out = inPlace ? static_cast<QIODevice&>(*inPlace) : static_cast<QIODevice&>(file);
 
     // No selection mark may reach the file; a save that cannot start leaves
     // the designer's selection alone.
@@ -455,22 +576,28 @@ bool SaveProject(ProjectData& d, const QString& path, const ProjectFileHooks& ho
     for (Tpole& field : d.DocTemplate.Fields)
         field.Selected = 0;
     struct WriteFailed {};
+    qint64 written = 0;
     try {
         ImageWriter iw([&](QByteArrayView chunk) {
-            if (!writer.Write(file, chunk))
+            if (!writer.Write(out, chunk))
                 throw WriteFailed{};
+            written += chunk.size();
         });
         PutImage(iw, d);
     } catch (const DamagedData&) { // a list too long for its count
-        file.cancelWriting();
+        if (!inPlace)
+            file.cancelWriting();
         ShowMessageOk(kCannotSave);
         return false;
     } catch (const WriteFailed&) {
-        file.cancelWriting();
+        if (!inPlace)
+            file.cancelWriting();
         ShowMessageOk(kCannotSave);
         return false;
     }
-    if (!file.commit()) {
+    const bool done = inPlace ? FinishInPlace(*inPlace, written)
+                              : file.commit() && writer.SyncFolder(QFileInfo(path).canonicalPath());
+    if (!done) {
         ShowMessageOk(kCannotSave);
         return false;
     }
@@ -548,16 +675,20 @@ bool LoadProjectFromBytes(ProjectData& d, QByteArrayView bytes, const QString& p
 
 bool LoadProject(ProjectData& d, const QString& path, const QString& programFolder, const ProjectFileHooks& hooks)
 {
-    // The callers test for the file first; a missing one is not an error.
-    if (!QFileInfo::exists(path))
+    // The reader keeps its own window of the file, which is read as the body
+    // is decoded, so the open project, the new one and the whole file are
+    // never in memory together. A name that is not a regular file is refused
+    // before anything is read.
+    RegularFile file;
+    switch (file.Open(path)) {
+    case FileOpen::Missing: // the callers test for the file first; a missing one is not an error
         return true;
-    // Unbuffered: the reader keeps its own window of the file, which is
-    // read as the body is decoded, so the open project, the new one and the
-    // whole file are never in memory together.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    case FileOpen::NotRegularFile:
+    case FileOpen::Failed:
         ShowMessageOk(kCannotOpen);
         return false;
+    case FileOpen::Opened:
+        break;
     }
     ByteReader rd(file);
     return LoadFromReader(d, rd, programFolder, hooks);

@@ -10,11 +10,14 @@
 #include <functional>
 
 class QIODevice;
+class QSaveFile;
 
 namespace quib {
 
 inline const QByteArray ProjectFileHeader = QByteArrayLiteral("Tavro Solne Quib - Plan lekcji - plik projektu .fpl");
 inline constexpr double ProjectFileVersion = 1.3;
+// The file counts its subjects in 16 bits.
+inline constexpr int MaxStoredSubjects = 0xFFFF;
 
 // Screen refresh steps of the file routines. The windows connect them; the
 // file routines only call them after the data set has been replaced.
@@ -27,19 +30,30 @@ struct ProjectFileHooks {
 // True within 0.001 of 1.0, 1.15 or ProjectFileVersion.
 bool IsKnownProjectVersion(double version);
 
-// How SaveProject hands its bytes to the new file, a piece at a time. The
-// default writes them all; a test injects one that fails part-way.
+// How SaveProject reaches the file system. The defaults do the real work; a
+// test injects one that fails part-way, a folder that refuses new files, or
+// watches the folder sync.
 class ProjectWriter {
 public:
     virtual ~ProjectWriter() = default;
-    // True when every byte reached the file.
+    // Hands the bytes to the file, a piece at a time. True when every byte
+    // reached the file.
     virtual bool Write(QIODevice& file, QByteArrayView bytes);
+    // Opens the new file beside the old one. False when it cannot be made
+    // (a folder that refuses new files does so).
+    virtual bool OpenNewFile(QSaveFile& file);
+    // Syncs the folder once the new file has taken the name, so the name
+    // survives a power cut. False when the folder could not be synced.
+    virtual bool SyncFolder(const QString& folder);
 };
 
 // Writes the whole data set into a new file that replaces the old one only
-// once it is complete. A failure shows "Nie można zapisać pliku.", leaves any
-// previous file as it was and gives false. Once the new file is open, every
-// template field is unselected before anything is written.
+// once it is complete, then syncs the folder. Where the folder refuses a new
+// file but the file itself is a writable regular file, the file is written
+// in place instead (cut to the new length and synced). A failure shows "Nie
+// można zapisać pliku." and gives false; it leaves any previous file as it was
+// except in place, where nothing else was possible. Once the file is open,
+// every template field is unselected before anything is written.
 bool SaveProject(ProjectData& d, const QString& path, const ProjectFileHooks& hooks = {});
 bool SaveProject(ProjectData& d, const QString& path, const ProjectFileHooks& hooks, ProjectWriter& writer);
 
@@ -55,7 +69,8 @@ bool LoadProjectFromBytes(ProjectData& d, QByteArrayView bytes, const QString& p
                           const ProjectFileHooks& hooks = {});
 
 // A new empty project: the form period, the subjects of defprofil.txt in
-// programFolder (none when programFolder is empty), 30 undefined hours, the
+// programFolder (none when programFolder is empty; no more than
+// MaxStoredSubjects in all, so the new project can be saved), 30 undefined hours, the
 // standard grade scales, a new template.
 void ResetProject(ProjectData& d, const QString& programFolder, const ProjectFileHooks& hooks = {});
 

@@ -43,6 +43,30 @@ namespace quib {
 
 namespace {
 
+// The project's name in the top bar: as much of it as fits, ending in "…",
+// so a long file name never widens the window past the screen; the whole
+// name is the tool tip.
+class ProjectNameLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    QSize minimumSizeHint() const override
+    {
+        QSize size = QLabel::minimumSizeHint();
+        size.setWidth(qMin(size.width(), fontMetrics().horizontalAdvance(QString::fromUtf8("Projekt…"))));
+        return size;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QRect area = contentsRect();
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
+        style()->drawItemText(&painter, area, int(alignment()), palette(), isEnabled(), shown, foregroundRole());
+    }
+};
+
 constexpr int BackupIntervalMs = 600000;
 constexpr int LeftPanelWidth = 108;
 constexpr int PageButtonLeft = 14;
@@ -152,7 +176,7 @@ void Tmain::FormCreate()
     SpeedButton19->setObjectName(QStringLiteral("SpeedButton19"));
     SpeedButton19->setText(QStringLiteral("Jaki wydruk?"));
     SpeedButton19->hide();
-    Label2 = new QLabel(topBar);
+    Label2 = new ProjectNameLabel(topBar);
     Label2->setObjectName(QStringLiteral("Label2"));
     QFont nameFont = font();
     nameFont.setBold(true);
@@ -616,6 +640,7 @@ void Tmain::Timer1Timer()
 void Tmain::ShowProjectName()
 {
     Label2->setText(ProjectNameFor(ReadSetting(QLatin1String(ProjectSetting))));
+    Label2->setToolTip(Label2->text());
 }
 
 void Tmain::ArrangePages()
@@ -683,6 +708,7 @@ void Tmain::Wywietl3Click()
 void Tmain::AfterProjectLoaded()
 {
     Label2->setText(ProjectNameFor(loadingPath_));
+    Label2->setToolTip(Label2->text());
     Classes->ProjectReplaced();
     TeachersPage1->AfterProjectChanged();
     // The designer's numbers named fields of the template that went.

@@ -381,7 +381,17 @@ TEST_F(MapFileTest, AnAppendThatWouldPassTheProjectFilesCountIsRefused)
     const QString path = Write(QStringLiteral("dwa.fms"), FileOf(FilePlans()));
     EXPECT_EQ(ImportSchoolMaps(d, -1, path, AppendAll), 0);
     EXPECT_EQ(d.SchoolMaps.size(), 0xFFFF - 1);
-    EXPECT_EQ(messages.Messages(), QStringList{ReadFailed});
+    // The file is sound: the message says the project is full.
+    EXPECT_EQ(messages.Messages(),
+              QStringList{QString::fromUtf8(
+                  "Nie można dodać planów z pliku: projekt nie może zawierać więcej niż 65535 planów (map budynków).")});
+
+    // Exactly up to the limit is taken.
+    messages.ClearCalls();
+    d.SchoolMaps.resize(0xFFFF - 2);
+    EXPECT_EQ(ImportSchoolMaps(d, -1, path, AppendAll), 2);
+    EXPECT_EQ(d.SchoolMaps.size(), 0xFFFF);
+    EXPECT_TRUE(messages.Calls().isEmpty());
 
     // Past 64 is fine: only "Dodaj plan" keeps to that.
     ProjectData many;

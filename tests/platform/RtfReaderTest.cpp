@@ -1,10 +1,17 @@
 #include "platform/RtfReader.h"
 
+#include "support/core/TestPaths.h"
+
+#include <QBrush>
+#include <QDir>
+#include <QFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace quib {
 namespace {
@@ -36,6 +43,85 @@ TEST(RtfReaderTest, ReadsTextFormatsAndSkipsTheTables) {
     EXPECT_EQ(FormatAt(document, QStringLiteral("czerwony")).foreground().color(), QColor(255, 0, 0));
     EXPECT_EQ(FormatAt(document, QString::fromUtf8("duży")).fontPointSize(), 16.0);
     EXPECT_EQ(FormatAt(document, QString::fromUtf8("Łódź")).fontPointSize(), 10.0);
+}
+
+// A format as text: every property, brushes by colour and style.
+QString DescribeFormat(const QTextFormat& format) {
+    QStringList parts;
+    const QMap<int, QVariant> properties = format.properties();
+    for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
+        const QVariant& v = it.value();
+        QString value;
+        if (v.metaType() == QMetaType::fromType<QBrush>()) {
+            const QBrush brush = v.value<QBrush>();
+            value = QStringLiteral("brush %1 %2").arg(brush.color().name(QColor::HexArgb)).arg(int(brush.style()));
+        } else if (v.metaType() == QMetaType::fromType<double>()) {
+            value = QString::number(v.toDouble(), 'g', 17);
+        } else {
+            value = QString::fromLatin1(v.typeName()) + QLatin1Char(' ') + v.toString();
+        }
+        parts << QString::number(it.key(), 16) + QLatin1Char('=') + value;
+    }
+    return parts.join(QLatin1String("; "));
+}
+
+// The document as text: every block with its formats, then its text in runs
+// of one character format (a run is cut only where the format changes).
+QString DescribeDocument(const QTextDocument& document) {
+    QString out;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        out += QStringLiteral("block [") + DescribeFormat(block.blockFormat()) + QStringLiteral("] [")
+            + DescribeFormat(block.charFormat()) + QStringLiteral("]\n");
+        QString text;
+        QString format;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QString f = DescribeFormat(fragment.charFormat());
+            if (f != format && !text.isEmpty()) {
+                out += QStringLiteral("  \"") + text + QStringLiteral("\" [") + format + QStringLiteral("]\n");
+                text.clear();
+            }
+            format = f;
+            text += fragment.text();
+        }
+        if (!text.isEmpty())
+            out += QStringLiteral("  \"") + text + QStringLiteral("\" [") + format + QStringLiteral("]\n");
+    }
+    return out;
+}
+
+// The reader's documents of representative texts, character by character
+// with every format, as the reader built them when each inserted run was
+// laid out on its own: a faster build must give the same document.
+TEST(RtfReaderTest, RepresentativeTextsGiveTheDocumentsTheyAlwaysGave) {
+    const QString folder = test::SourceDir() + QStringLiteral("/tests/platform/rtf");
+    struct Text {
+        QString rtf;
+        QString expected;
+    };
+    QList<Text> texts = {
+        {test::SourceDir() + QStringLiteral("/data/pomoc.rtf"), folder + QStringLiteral("/pomoc.formats")},
+        {test::SourceDir() + QStringLiteral("/fuzz/seeds/formaty.rtf"), folder + QStringLiteral("/formaty.formats")},
+    };
+    for (const QString& name : QDir(folder).entryList({QStringLiteral("*.rtf")}, QDir::Files, QDir::Name))
+        texts.append({folder + QLatin1Char('/') + name,
+                      folder + QLatin1Char('/') + QString(name).replace(QStringLiteral(".rtf"), QStringLiteral(".formats"))});
+    ASSERT_GE(texts.size(), 6);
+    for (const Text& t : texts) {
+        SCOPED_TRACE(t.rtf.toStdString());
+        QTextDocument document;
+        ASSERT_TRUE(LoadRtfFile(t.rtf, document));
+        const QString described = DescribeDocument(document);
+        if (qEnvironmentVariableIsSet("QUIB_WRITE_RTF_FORMATS")) {
+            QFile out(t.expected);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(described.toUtf8());
+            continue;
+        }
+        QFile expected(t.expected);
+        ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
+        EXPECT_EQ(described.toStdString(), QString::fromUtf8(expected.readAll()).toStdString());
+    }
 }
 
 TEST(RtfReaderTest, EscapedBracesAndBackslashesAreText) {

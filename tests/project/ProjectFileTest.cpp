@@ -14,6 +14,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -22,6 +24,9 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 namespace quib {
 namespace {
@@ -609,26 +614,63 @@ TEST_F(ProjectFileTest, DefaultSubjectFileVariants)
     }
 }
 
+// defprofil.txt with a comment line and `lines` subjects P0, P1, ...
+QByteArray DefaultSubjectFile(int lines)
+{
+    QByteArray bytes = QByteArrayLiteral("Komentarz\r\n");
+    for (int i = 0; i < lines; ++i)
+        bytes += "P" + QByteArray::number(i) + ":Przedmiot " + QByteArray::number(i) + "\r\n";
+    return bytes;
+}
+
 TEST_F(ProjectFileTest, ALongDefaultSubjectFileGivesEachSubjectItsOwnColour)
 {
     // Every new project reads the file; 70,000 lines must neither take
     // minutes nor run out of colours (the speed itself: bench/).
-    constexpr int lines = 70000;
-    QByteArray bytes = QByteArrayLiteral("Komentarz\r\n");
-    for (int i = 0; i < lines; ++i)
-        bytes += "P" + QByteArray::number(i) + ":Przedmiot " + QByteArray::number(i) + "\r\n";
     QTemporaryDir folder;
-    WriteBytes(folder.filePath(QStringLiteral("defprofil.txt")), bytes);
+    WriteBytes(folder.filePath(QStringLiteral("defprofil.txt")), DefaultSubjectFile(70000));
     ProjectData d;
     ResetProject(d, folder.path());
-    ASSERT_EQ(d.Subjects.size(), 1 + lines);
+    ASSERT_EQ(d.Subjects.size(), MaxStoredSubjects);
     QSet<qint32> colours;
     for (const Tprzedmiot& s : d.Subjects)
         colours.insert(s.Colour);
     EXPECT_EQ(colours.size(), d.Subjects.size());
-    EXPECT_EQ(d.Subjects[1].GradeScale, ObligatorySubjectFlag + 1);
-    EXPECT_EQ(d.Subjects.last().ShortName.str(), QStringLiteral("P69999"));
-    EXPECT_EQ(d.Subjects.last().GradeScale, 1);
+}
+
+TEST_F(ProjectFileTest, DefaultSubjectsStopWhereAProjectIsFullSoItCanBeSaved)
+{
+    // With the form period, MaxStoredSubjects - 1 lines fill the project.
+    struct Case {
+        const char* name;
+        QByteArray file;
+        int subjects;
+        bool save = false;
+    };
+    const int fill = MaxStoredSubjects - 1;
+    const Case cases[] = {
+        {"at the limit", DefaultSubjectFile(fill), MaxStoredSubjects},
+        {"one past", DefaultSubjectFile(fill + 1), MaxStoredSubjects, true},
+        {"a million lines", DefaultSubjectFile(fill) + QByteArray("X:Y\r\n").repeated(1000000 - fill),
+         MaxStoredSubjects},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        WriteBytes(folder.filePath(QStringLiteral("defprofil.txt")), c.file);
+        ProjectData d;
+        ResetProject(d, folder.path());
+        ASSERT_EQ(d.Subjects.size(), c.subjects);
+        // The last subject taken is the list's last, not obligatory.
+        const QString last = QStringLiteral("P") + QString::number(c.subjects - 2);
+        EXPECT_EQ(d.Subjects.last().ShortName.str(), last);
+        EXPECT_EQ(d.Subjects.last().GradeScale, 1);
+        EXPECT_EQ(d.Subjects[c.subjects - 2].GradeScale, ObligatorySubjectFlag + 1);
+        if (c.save) {
+            EXPECT_TRUE(SaveProject(d, Path(QStringLiteral("pelny.fpl"))));
+            EXPECT_TRUE(messages.Calls().isEmpty());
+        }
+    }
 }
 
 TEST_F(ProjectFileTest, ResetLeavesANewProject)
@@ -982,6 +1024,96 @@ TEST_F(ProjectFileTest, UnwritableTargetsGiveTheMessage)
     }
     EXPECT_EQ(ReadBytes(Path(QStringLiteral("plik"))), QByteArray("zwykły plik"));
     EXPECT_TRUE(QDir(Path(QStringLiteral("folder.fpl"))).isEmpty());
+}
+
+// A folder that lets the project file be written but no new file be made.
+class RefusingFolder : public ProjectWriter {
+public:
+    bool OpenNewFile(QSaveFile&) override { return false; }
+};
+
+TEST_F(ProjectFileTest, WhereTheFolderRefusesANewFileAWritableFileIsWrittenInPlace)
+{
+    const QString path = Path(QStringLiteral("projekt.fpl"));
+    ProjectData small = SmallProject();
+    ASSERT_TRUE(SaveProject(small, path));
+    RefusingFolder folder;
+    // Longer, then shorter than what the file holds: the file ends where the project does.
+    ProjectData rich = test::RichProject();
+    for (ProjectData* d : {&rich, &small}) {
+        messages.ClearCalls();
+        EXPECT_TRUE(SaveProject(*d, path, {}, folder));
+        EXPECT_TRUE(messages.Calls().isEmpty());
+        EXPECT_EQ(ReadBytes(path), EncodeProject(*d));
+        EXPECT_EQ(FilesInDir(), QStringList{QStringLiteral("projekt.fpl")});
+    }
+
+    // No file to write into, or one that is no regular file: nothing is made.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path(QStringLiteral("kolejka.fpl"))).constData(), 0600), 0);
+    for (const QString& name : {QStringLiteral("nowy.fpl"), QStringLiteral("kolejka.fpl")}) {
+        SCOPED_TRACE(name.toStdString());
+        messages.ClearCalls();
+        EXPECT_FALSE(SaveProject(small, Path(name), {}, folder));
+        EXPECT_EQ(messages.Messages(), QStringList{kCannotSave});
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden),
+              (QStringList{QStringLiteral("kolejka.fpl"), QStringLiteral("projekt.fpl")}));
+    EXPECT_FALSE(QFileInfo(Path(QStringLiteral("kolejka.fpl"))).isFile());
+}
+
+TEST_F(ProjectFileTest, AFolderWithoutWriteAccessStillTakesASaveOfItsWritableFile)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes into any folder; the same save through a refusing folder is tested above";
+    const QString sub = Path(QStringLiteral("wspolny"));
+    ASSERT_TRUE(QDir().mkdir(sub));
+    const QString path = sub + QStringLiteral("/projekt.fpl");
+    ProjectData small = SmallProject();
+    ASSERT_TRUE(SaveProject(small, path));
+    ASSERT_TRUE(QFile::setPermissions(sub, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    ProjectData rich = test::RichProject();
+    const bool saved = SaveProject(rich, path);
+    QFile::setPermissions(sub, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(messages.Calls().isEmpty());
+    EXPECT_EQ(ReadBytes(path), EncodeProject(rich));
+    EXPECT_EQ(QDir(sub).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("projekt.fpl")});
+}
+
+// Records the folder syncs and what the file held at each.
+class WatchedSync : public ProjectWriter {
+public:
+    explicit WatchedSync(QString path, bool fail = false) : path_(std::move(path)), fail_(fail) {}
+    bool SyncFolder(const QString& folder) override
+    {
+        folders << folder;
+        bytesAtSync << ReadBytes(path_);
+        return !fail_ && ProjectWriter::SyncFolder(folder);
+    }
+    QStringList folders;
+    QList<QByteArray> bytesAtSync;
+
+private:
+    QString path_;
+    bool fail_;
+};
+
+TEST_F(ProjectFileTest, TheFolderIsSyncedOnceTheNewFileHasTheName)
+{
+    const QString path = Path(QStringLiteral("projekt.fpl"));
+    ProjectData small = SmallProject();
+    ASSERT_TRUE(SaveProject(small, path));
+    ProjectData rich = test::RichProject();
+    WatchedSync sync(path);
+    EXPECT_TRUE(SaveProject(rich, path, {}, sync));
+    EXPECT_EQ(sync.folders, QStringList{QFileInfo(dir.path()).canonicalFilePath()});
+    EXPECT_EQ(sync.bytesAtSync, QList<QByteArray>{EncodeProject(rich)});
+    EXPECT_TRUE(messages.Calls().isEmpty());
+
+    // A folder that cannot be synced cannot promise the save.
+    WatchedSync failing(path, true);
+    EXPECT_FALSE(SaveProject(small, path, {}, failing));
+    EXPECT_EQ(messages.Messages(), QStringList{kCannotSave});
 }
 
 TEST_F(ProjectFileTest, ListsBeyondTheir16BitCountAreNeverWrittenWrapped)

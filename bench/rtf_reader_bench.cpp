@@ -1,0 +1,72 @@
+// The help text "pomoc.rtf" read into a document with a layout, as the text
+// boxes of the start page, the help window and the tutorial hold it. Goal:
+// time grows with the file, not with the square of a paragraph's runs (20 KB
+// of short formatted runs in one paragraph once held the main window for
+// 57 s); a megabyte well under a second.
+
+#include "platform/RtfReader.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QGuiApplication>
+#include <QTextDocument>
+
+#include <benchmark/benchmark.h>
+
+namespace quib {
+namespace {
+
+QByteArray Repeated(const QByteArray& piece, qint64 bytes)
+{
+    return "{\\rtf1\\ansi " + piece.repeated(qMax<qint64>(1, bytes / piece.size())) + "}";
+}
+
+void Read(benchmark::State& state, const QByteArray& rtf)
+{
+    for (auto _ : state) {
+        QTextDocument document;
+        document.documentLayout(); // a text box's document has its layout from the start
+        benchmark::DoNotOptimize(ReadRtf(rtf, document));
+        benchmark::DoNotOptimize(document.documentLayout()->documentSize());
+    }
+    state.SetBytesProcessed(state.iterations() * rtf.size());
+    state.SetComplexityN(rtf.size());
+}
+
+// One paragraph of formatted runs, "{\b x}{\i y}" over and over.
+void BM_ReadRtfFormattedRunsInOneParagraph(benchmark::State& state)
+{
+    Read(state, Repeated("{\\b x}{\\i y}", state.range(0)));
+}
+
+// Bare paragraph marks.
+void BM_ReadRtfEmptyParagraphs(benchmark::State& state)
+{
+    Read(state, Repeated("\\par ", state.range(0)));
+}
+
+} // namespace
+} // namespace quib
+
+BENCHMARK(quib::BM_ReadRtfFormattedRunsInOneParagraph)
+    ->Arg(20 << 10)
+    ->Arg(1 << 20)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(quib::BM_ReadRtfEmptyParagraphs)
+    ->Arg(20 << 10)
+    ->Arg(1 << 20)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

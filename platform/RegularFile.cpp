@@ -1,0 +1,120 @@
+#include "platform/RegularFile.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quib {
+
+RegularFile::~RegularFile()
+{
+    close();
+}
+
+FileOpen RegularFile::Open(const QString& path)
+{
+    close();
+    const QByteArray name = QFile::encodeName(path);
+    if (name.isEmpty())
+        return FileOpen::Missing;
+    int fd;
+    do
+        fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? FileOpen::Missing : FileOpen::Failed;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return FileOpen::Failed;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return FileOpen::NotRegularFile;
+    }
+    // A regular file never blocks; the flag only kept the open from waiting.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    fd_ = fd;
+    size_ = qint64(st.st_size);
+    QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    return FileOpen::Opened;
+}
+
+void RegularFile::close()
+{
+    if (fd_ < 0)
+        return;
+    QIODevice::close();
+    ::close(fd_);
+    fd_ = -1;
+    size_ = 0;
+}
+
+bool RegularFile::seek(qint64 pos)
+{
+    if (fd_ < 0 || pos < 0 || pos > size_ || ::lseek(fd_, off_t(pos), SEEK_SET) < 0)
+        return false;
+    return QIODevice::seek(pos);
+}
+
+qint64 RegularFile::readData(char* data, qint64 maxSize)
+{
+    if (fd_ < 0)
+        return -1;
+    qint64 done = 0;
+    // Never past the size at opening, however the file grew.
+    qint64 want = qMin(maxSize, size_ - pos());
+    while (want > 0) {
+        const ssize_t got = ::read(fd_, data + done, size_t(want));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return done > 0 ? done : -1;
+        if (got == 0)
+            break;
+        done += got;
+        want -= got;
+    }
+    return done;
+}
+
+bool RegularFile::ReadAll(QByteArray& bytes)
+{
+    bytes.clear();
+    if (fd_ < 0 || !seek(0))
+        return false;
+    try {
+        bytes.resize(size_);
+    } catch (const std::bad_alloc&) {
+        bytes = QByteArray();
+        return false;
+    }
+    qint64 have = 0;
+    while (have < size_) {
+        const qint64 got = read(bytes.data() + have, size_ - have);
+        if (got <= 0) {
+            bytes = QByteArray();
+            return false;
+        }
+        have += got;
+    }
+    return true;
+}
+
+FileOpen ReadRegularFile(const QString& path, QByteArray& bytes)
+{
+    bytes.clear();
+    RegularFile file;
+    const FileOpen opened = file.Open(path);
+    if (opened != FileOpen::Opened)
+        return opened;
+    return file.ReadAll(bytes) ? FileOpen::Opened : FileOpen::Failed;
+}
+
+} // namespace quib

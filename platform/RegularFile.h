@@ -1,0 +1,54 @@
+#pragma once
+// Reading a file a user can name (a project, a map, a template, the help
+// text, defprofil.txt) only when it is a regular file. The name is opened
+// once, without waiting (a FIFO's open would wait for a writer for ever) and
+// without making a terminal ours; the check is made on what was opened, so
+// the file checked is the file read. A device, a FIFO, a socket or a folder
+// is refused before a byte is read, and no more is read than the file held
+// when it was opened: a file that grows meanwhile (or /dev/zero behind a
+// link) cannot make a reader run on.
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+
+namespace quib {
+
+enum class FileOpen { Opened, Missing, NotRegularFile, Failed };
+
+// A read-only, unbuffered device over the opened file: random access, and
+// size() is the size at opening whatever the file does afterwards.
+class RegularFile : public QIODevice {
+public:
+    RegularFile() = default;
+    ~RegularFile() override;
+    RegularFile(const RegularFile&) = delete;
+    RegularFile& operator=(const RegularFile&) = delete;
+
+    // Missing: nothing of that name (or a path through a non-folder).
+    FileOpen Open(const QString& path);
+    void close() override;
+
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return size_; }
+    bool seek(qint64 pos) override;
+
+    // The whole file from its start, exactly size() bytes; false when the
+    // file could not be read that far (it was cut meanwhile, a read failed,
+    // or there is no memory for it).
+    bool ReadAll(QByteArray& bytes);
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override;
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    int fd_ = -1;
+    qint64 size_ = 0;
+};
+
+// Open and ReadAll in one: Failed also when the read fails; bytes are empty
+// unless Opened.
+FileOpen ReadRegularFile(const QString& path, QByteArray& bytes);
+
+} // namespace quib
