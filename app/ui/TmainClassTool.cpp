@@ -28,8 +28,8 @@ void Tmain::BuildClassTool()
     ClassTool->Notifier = &SubjectNotifier;
     ClassTool->DrawClassMap = [this] { Classes->DrawClassMap(); };
     ClassTool->MapState = [this] { return &Classes->Map; };
-    ClassTool->SchoolFramesShown = [this] { return Classes->SpeedButton41->isChecked(); };
-    ClassTool->ShowSchoolFrames = [this] { Classes->SpeedButton41->setChecked(true); };
+    ClassTool->SchoolFramesShown = [this] { return Classes->SchoolFramesShown(); };
+    ClassTool->ShowSchoolFrames = [this] { Classes->ShowSchoolFrames(); };
     ClassTool->FillTutorAndSubjectCombos = [this] { FillTutorAndSubjectCombos(); };
     ClassTool->SubjectListChanged = [this] { SubjectListChanged(); };
     ClassTool->EditSchools = [this] { Informacjeoszkole1Click(); };
@@ -74,7 +74,7 @@ void Tmain::BuildClassTool()
     Classes->ChosenCohortScope = [options] { return options->RadioButton2->isChecked(); };
     ClassPickHost host;
     host.MainWindow = this;
-    host.KeptEnabled = {Classes->PaintBox1, Label1, Label2, Label3};
+    host.KeptEnabled = {Classes->MapArea(), Label1, Label2, Label3};
     host.Title = Label1;
     host.Hint = Label3;
     host.Menu = menuBar();

@@ -58,7 +58,7 @@ bool Tmain::SpeedButton44Click()
     }
     data_.ClassMapMode = 0;
     ShowPage(5);
-    Timetable->Panel25->hide();
+    Timetable->HideCellButton();
     return true;
 }
 

@@ -394,6 +394,12 @@ void ClassesPage::SpeedButton10Click()
     RunStructureCommand([this] { return DeleteAllCohorts(data_); }, false);
 }
 
+QWidget* ClassesPage::MapArea() const { return PaintBox1; }
+
+bool ClassesPage::SchoolFramesShown() const { return SpeedButton41->isChecked(); }
+
+void ClassesPage::ShowSchoolFrames() { SpeedButton41->setChecked(true); }
+
 void ClassesPage::SpeedButton41Click()
 {
     if (data_.Cohorts.isEmpty())

@@ -91,6 +91,12 @@ public:
     void SpeedButton11Click(); // "Usuń klasę/fakultet", popup "Usuń"
     void SpeedButton10Click(); // "Usuń wszystko"
     void SpeedButton41Click(); // "Podział"
+    // "Podział" pressed: the map frames the schools of a complex. Showing
+    // them presses it without drawing; the caller draws.
+    bool SchoolFramesShown() const;
+    void ShowSchoolFrames();
+    // The class map, kept usable while a class is picked elsewhere.
+    QWidget* MapArea() const;
     void Kopiuj1Click();
     void Wklej1Click();
 

@@ -28,6 +28,7 @@ class OrientationImage;
 class PageThumbnails;
 class PrintPreview;
 class TOpcje_druku;
+enum class SerialCommand;
 
 // What the page uses of the main window.
 struct PrintPageHost {
@@ -95,14 +96,16 @@ public:
     void SpeedButton7Click();  // "Otwórz"
     void SpeedButton9Click();  // "Zapisz"
     void SpeedButton12Click(); // "Zmień nazwę wzoru"
-    void DocumentFontClick();  // "Czcionka dla całości" (SpeedButton16 of the options)
-    void DeleteFieldClick();   // "Usuń pole" (SpeedButton20 of the options)
+    void DocumentFontClick();  // "Czcionka dla całości"
+    void DeleteFieldClick();   // "Usuń pole"
     void SpeedButton10Click(); // "Nowe pole"
     void SpeedButton14Click(); // "Modyfikuj"
     void SpeedButton23Click(); // "Seria pól"
-    void DataRangeClick();     // "Zakres danych" (SpeedButton19 of the options)
+    void DataRangeClick();     // "Zakres danych"
     void ComboBox3Change(int item);    // "Ilość stron"
     void MoveDataPosition(int position);
+    // A command of the options window's serial-document panel.
+    void RunSerialCommand(SerialCommand command);
     void Odstppomidzypolami1Click();
     void PreviewPageMouseDown(int page, QPointF mm, Qt::MouseButton button);
     void PreviewPageMouseMove(int page, QPointF mm);

@@ -58,24 +58,8 @@ void PrintPage::ConnectSerialCommands()
     connect(Odstppomidzypolami1, &QAction::triggered, this, &PrintPage::Odstppomidzypolami1Click);
     connect(Usupole1, &QAction::triggered, this, &PrintPage::DeleteFieldClick);
 
-    TOpcje_druku* o = Options;
-    connect(o->SpeedButton6, &QToolButton::clicked, this, &PrintPage::SpeedButton6Click);
-    connect(o->SpeedButton7, &QToolButton::clicked, this, &PrintPage::SpeedButton7Click);
-    connect(o->SpeedButton9, &QToolButton::clicked, this, &PrintPage::SpeedButton9Click);
-    connect(o->SpeedButton12, &QToolButton::clicked, this, &PrintPage::SpeedButton12Click);
-    connect(o->Label7, &ClickLabel::Clicked, this, &PrintPage::SpeedButton12Click);
-    connect(o->SpeedButton16, &QToolButton::clicked, this, &PrintPage::DocumentFontClick);
-    connect(o->SpeedButton20, &QToolButton::clicked, this, &PrintPage::DeleteFieldClick);
-    connect(o->SpeedButton10, &QToolButton::clicked, this, &PrintPage::SpeedButton10Click);
-    connect(o->SpeedButton14, &QToolButton::clicked, this, &PrintPage::SpeedButton14Click);
-    connect(o->SpeedButton23, &QToolButton::clicked, this, &PrintPage::SpeedButton23Click);
-    connect(o->SpeedButton19, &QToolButton::clicked, this, &PrintPage::DataRangeClick);
-    connect(o->ComboBox3, &QComboBox::activated, this, &PrintPage::ComboBox3Change);
-    connect(o->SpeedButton21, &QToolButton::clicked, this, [this] { MoveDataPosition(0); });
-    connect(o->SpeedButton17, &QToolButton::clicked, this, [this] { MoveDataPosition(d_.DocDataPos - 1); });
-    connect(o->SpeedButton18, &QToolButton::clicked, this, [this] { MoveDataPosition(d_.DocDataPos + 1); });
-    connect(o->SpeedButton22, &QToolButton::clicked, this,
-            [this] { MoveDataPosition(int(d_.DocDataRange.size()) - 1); });
+    connect(Options, &TOpcje_druku::SerialCommandRequested, this, &PrintPage::RunSerialCommand);
+    connect(Options, &TOpcje_druku::PageCountChosen, this, &PrintPage::ComboBox3Change);
 
     connect(Preview, &PrintPreview::PageMouseDown, this, &PrintPage::PreviewPageMouseDown);
     connect(Preview, &PrintPreview::PageMouseMove, this,
@@ -110,19 +94,14 @@ bool PrintPage::eventFilter(QObject* watched, QEvent* event)
 
 void PrintPage::ShowDesignerCommands()
 {
-    Options->SpeedButton14->setEnabled(designer_.ModifyEnabled);
-    Options->SpeedButton20->setEnabled(designer_.ModifyEnabled);
+    Options->SetFieldCommandsEnabled(designer_.ModifyEnabled);
     Odstppomidzypolami1->setEnabled(designer_.SpacingEnabled);
 }
 
 void PrintPage::ShowDocTemplateSettings()
 {
     const int item = d_.DocTemplate.Pages == 1 ? 0 : d_.DocTemplate.Pages == 2 ? 1 : d_.DocTemplate.Pages == 4 ? 2 : -1;
-    if (item >= 0) {
-        const QSignalBlocker block(Options->ComboBox3);
-        Options->ComboBox3->setCurrentIndex(item);
-    }
-    Options->Label7->setText(d_.DocTemplate.Title.str());
+    Options->ShowTemplate(item, d_.DocTemplate.Title.str());
 }
 
 qint32 PrintPage::BuildSerialDocument()
@@ -162,16 +141,45 @@ void PrintPage::ResetSerialDesigner()
 void PrintPage::ShowSerialDataPosition()
 {
     const SerialNavigation n = SerialNavigationState(d_);
-    Options->SpeedButton21->setEnabled(n.FirstEnabled);
-    Options->SpeedButton17->setEnabled(n.FirstEnabled);
-    Options->SpeedButton18->setEnabled(n.LastEnabled);
-    Options->SpeedButton22->setEnabled(n.LastEnabled);
+    Options->ShowRecordNavigation(n.FirstEnabled, n.LastEnabled, n.Label, n.LabelVisible);
     ClearSerialFieldSelection();
-    Options->Label11->setText(n.Label);
-    Options->Label11->setVisible(n.LabelVisible);
     const int page = document_.CurrentPage();
     BuildSerialDocument();
     Preview->SetCurrentPage(page);
+}
+
+void PrintPage::RunSerialCommand(SerialCommand command)
+{
+    switch (command) {
+    case SerialCommand::NewTemplate:
+        return SpeedButton6Click();
+    case SerialCommand::OpenTemplate:
+        return SpeedButton7Click();
+    case SerialCommand::SaveTemplate:
+        return SpeedButton9Click();
+    case SerialCommand::RenameTemplate:
+        return SpeedButton12Click();
+    case SerialCommand::DocumentFont:
+        return DocumentFontClick();
+    case SerialCommand::NewField:
+        return SpeedButton10Click();
+    case SerialCommand::ModifyField:
+        return SpeedButton14Click();
+    case SerialCommand::DeleteField:
+        return DeleteFieldClick();
+    case SerialCommand::FieldSeries:
+        return SpeedButton23Click();
+    case SerialCommand::DataRange:
+        return DataRangeClick();
+    case SerialCommand::FirstRecord:
+        return MoveDataPosition(0);
+    case SerialCommand::PreviousRecord:
+        return MoveDataPosition(d_.DocDataPos - 1);
+    case SerialCommand::NextRecord:
+        return MoveDataPosition(d_.DocDataPos + 1);
+    case SerialCommand::LastRecord:
+        return MoveDataPosition(int(d_.DocDataRange.size()) - 1);
+    }
 }
 
 void PrintPage::MoveDataPosition(int position)
@@ -250,7 +258,7 @@ void PrintPage::SpeedButton12Click()
     InputQueryDefault(QStringLiteral("Zmień nazwę profilu klasy"),
                       QStringLiteral("Wprowadź nową nazwę dla zaznaczonego profilu"), d_.DocTemplate.Title.str(), name);
     RenameDocTemplate(d_.DocTemplate, name);
-    Options->Label7->setText(d_.DocTemplate.Title.str());
+    Options->ShowTemplateTitle(d_.DocTemplate.Title.str());
 }
 
 void PrintPage::DocumentFontClick()

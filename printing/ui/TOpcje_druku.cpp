@@ -224,8 +224,49 @@ TOpcje_druku::TOpcje_druku(ProjectData& data, QWidget* parent)
     connect(ComboBox2, &QComboBox::activated, this, &TOpcje_druku::ComboBox2Change);
     connect(SpeedButton4, &QToolButton::clicked, this, &TOpcje_druku::PrintAllClassesRequested);
     connect(SpeedButton8, &QToolButton::clicked, this, &TOpcje_druku::PrintAllTeachersRequested);
+    const std::pair<QToolButton*, SerialCommand> serial[] = {
+        {SpeedButton6, SerialCommand::NewTemplate},     {SpeedButton7, SerialCommand::OpenTemplate},
+        {SpeedButton9, SerialCommand::SaveTemplate},    {SpeedButton12, SerialCommand::RenameTemplate},
+        {SpeedButton16, SerialCommand::DocumentFont},   {SpeedButton10, SerialCommand::NewField},
+        {SpeedButton14, SerialCommand::ModifyField},    {SpeedButton20, SerialCommand::DeleteField},
+        {SpeedButton23, SerialCommand::FieldSeries},    {SpeedButton19, SerialCommand::DataRange},
+        {SpeedButton21, SerialCommand::FirstRecord},    {SpeedButton17, SerialCommand::PreviousRecord},
+        {SpeedButton18, SerialCommand::NextRecord},     {SpeedButton22, SerialCommand::LastRecord},
+    };
+    for (const auto& [button, command] : serial)
+        connect(button, &QToolButton::clicked, this, [this, command] { Q_EMIT SerialCommandRequested(command); });
+    connect(Label7, &ClickLabel::Clicked, this, [this] { Q_EMIT SerialCommandRequested(SerialCommand::RenameTemplate); });
+    connect(ComboBox3, &QComboBox::activated, this, &TOpcje_druku::PageCountChosen);
     PaintSwatch(Shape6, subjectColour_);
     PaintSwatch(Shape7, electiveColour_);
+}
+
+void TOpcje_druku::ShowTemplate(int pagesItem, const QString& title)
+{
+    if (pagesItem >= 0) {
+        const QSignalBlocker block(ComboBox3);
+        ComboBox3->setCurrentIndex(pagesItem);
+    }
+    ShowTemplateTitle(title);
+}
+
+void TOpcje_druku::ShowTemplateTitle(const QString& title) { Label7->setText(title); }
+
+void TOpcje_druku::SetFieldCommandsEnabled(bool enabled)
+{
+    SpeedButton14->setEnabled(enabled);
+    SpeedButton20->setEnabled(enabled);
+}
+
+void TOpcje_druku::ShowRecordNavigation(bool backEnabled, bool forwardEnabled, const QString& label,
+                                        bool labelVisible)
+{
+    SpeedButton21->setEnabled(backEnabled);
+    SpeedButton17->setEnabled(backEnabled);
+    SpeedButton18->setEnabled(forwardEnabled);
+    SpeedButton22->setEnabled(forwardEnabled);
+    Label11->setText(label);
+    Label11->setVisible(labelVisible);
 }
 
 PrintOptions TOpcje_druku::Options() const

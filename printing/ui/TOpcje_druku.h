@@ -54,6 +54,25 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 };
 
+// The commands of the serial-document panel, which the print page carries
+// out.
+enum class SerialCommand {
+    NewTemplate,    // "Nowy wzór"
+    OpenTemplate,   // "Otwórz"
+    SaveTemplate,   // "Zapisz"
+    RenameTemplate, // "Zmień nazwę wzoru", or a click on the name
+    DocumentFont,   // "Czcionka dla całości"
+    NewField,       // "Nowe pole"
+    ModifyField,    // "Modyfikuj"
+    DeleteField,    // "Usuń pole"
+    FieldSeries,    // "Seria pól"
+    DataRange,      // "Zakres danych"
+    FirstRecord,
+    PreviousRecord,
+    NextRecord,
+    LastRecord,
+};
+
 class TOpcje_druku : public FramedDialog {
     Q_OBJECT
 public:
@@ -83,6 +102,16 @@ public:
     QList<bool> ClassPickSavedEnabled;
     void SpeedButton1Click(); // "..."
     void SpeedButton2Click(); // "Wybierz klasę"
+
+    // --- the serial-document panel, as the print page shows its state ---
+    // The template: its page count ("Ilość stron" item 0..2, -1 leaves the
+    // choice as it is) and its name.
+    void ShowTemplate(int pagesItem, const QString& title);
+    void ShowTemplateTitle(const QString& title);
+    // "Modyfikuj" and "Usuń pole" follow the selected field.
+    void SetFieldCommandsEnabled(bool enabled);
+    // The record navigation: first/previous, next/last and "2 z 7".
+    void ShowRecordNavigation(bool backEnabled, bool forwardEnabled, const QString& label, bool labelVisible);
 
     // --- controls ---
     QFrame* Panel1 = nullptr;
@@ -155,6 +184,9 @@ Q_SIGNALS:
     void RebuildRequested();
     void PrintAllClassesRequested();
     void PrintAllTeachersRequested();
+    void SerialCommandRequested(SerialCommand command);
+    // "Ilość stron": item 0..2 chosen by the user.
+    void PageCountChosen(int item);
 
 private:
     void CheckBox2Click();

@@ -116,12 +116,12 @@ void TeacherPlanPage::BuildControls()
     connect(Informacjeoklasie1, &QAction::triggered, this, &TeacherPlanPage::Informacjeoklasie1Click);
 
     // The toolbar runs the timetable page's own commands.
-    connect(SpeedButton49, &QToolButton::clicked, this, [this] { timetable_.SpeedButton24->click(); });
-    connect(SpeedButton53, &QToolButton::clicked, this, [this] { timetable_.SpeedButton31->click(); });
-    connect(SpeedButton51, &QToolButton::clicked, this, [this] { timetable_.SpeedButton27Click(); });
-    connect(SpeedButton50, &QToolButton::clicked, this, [this] { timetable_.SpeedButton26Click(); });
-    connect(SpeedButton52, &QToolButton::clicked, this, [this] { timetable_.SpeedButton28Click(); });
-    connect(SpeedButton56, &QToolButton::clicked, this, [this] { timetable_.SpeedButton37Click(); });
+    connect(SpeedButton49, &QToolButton::clicked, this, [this] { timetable_.RunLessonHoursCommand(); });
+    connect(SpeedButton53, &QToolButton::clicked, this, [this] { timetable_.RunRoomsCommand(); });
+    connect(SpeedButton51, &QToolButton::clicked, this, [this] { timetable_.ZoomOut(); });
+    connect(SpeedButton50, &QToolButton::clicked, this, [this] { timetable_.ZoomIn(); });
+    connect(SpeedButton52, &QToolButton::clicked, this, [this] { timetable_.ZoomNormal(); });
+    connect(SpeedButton56, &QToolButton::clicked, this, [this] { timetable_.ShowMainPlan(); });
     connect(SpeedButton45, &QToolButton::clicked, this, &TeacherPlanPage::SpeedButton45Click);
     connect(SpeedButton46, &QToolButton::clicked, this, &TeacherPlanPage::SpeedButton46Click);
     connect(SpeedButton47, &QToolButton::clicked, this, &TeacherPlanPage::RepaintGrid);
@@ -136,11 +136,11 @@ void TeacherPlanPage::BuildControls()
         RepaintGrid();
     });
     connect(&timetable_, &TimetablePage::ZoomChanged, this, &TeacherPlanPage::ApplyZoom);
-    connect(timetable_.checkbox2, &QToolButton::toggled, this, [this](bool down) {
+    connect(&timetable_, &TimetablePage::RoomNumbersShownChanged, this, [this](bool down) {
         SpeedButton45->setChecked(down);
         RepaintGrid();
     });
-    connect(timetable_.checkbox1, &QToolButton::toggled, this, [this](bool down) {
+    connect(&timetable_, &TimetablePage::LeftPanelShownChanged, this, [this](bool down) {
         SpeedButton46->setChecked(down);
         StringGrid5->setVisible(down);
     });
@@ -170,8 +170,8 @@ void TeacherPlanPage::BuildControls()
 
 void TeacherPlanPage::PageShown()
 {
-    SpeedButton49->setEnabled(timetable_.SpeedButton24->isEnabled());
-    SpeedButton53->setEnabled(timetable_.SpeedButton31->isEnabled());
+    SpeedButton49->setEnabled(timetable_.LessonHoursCommandEnabled());
+    SpeedButton53->setEnabled(timetable_.RoomsCommandEnabled());
     BuildTeacherPlan();
     if (StringGrid4->RowCount() > 1) {
         StringGrid4->SetSelection(0, 1);
@@ -396,23 +396,20 @@ void TeacherPlanPage::Informacjeoklasie1Click()
 
 void TeacherPlanPage::ComboBox5Change()
 {
-    timetable_.ComboBox4->setCurrentIndex(ComboBox5->currentIndex());
-    timetable_.ComboBox4Change();
+    timetable_.ChooseWeekItem(ComboBox5->currentIndex());
     RepaintGrid();
 }
 
 void TeacherPlanPage::SpeedButton45Click()
 {
-    timetable_.checkbox2->setChecked(SpeedButton45->isChecked());
-    timetable_.checkbox2Click();
+    timetable_.SetRoomNumbersShown(SpeedButton45->isChecked());
     RepaintGrid();
 }
 
 void TeacherPlanPage::SpeedButton46Click()
 {
-    timetable_.checkbox1->setChecked(SpeedButton46->isChecked());
     StringGrid5->setVisible(SpeedButton46->isChecked());
-    timetable_.checkbox1Click();
+    timetable_.SetLeftPanelShown(SpeedButton46->isChecked());
 }
 
 } // namespace quib

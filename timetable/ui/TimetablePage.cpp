@@ -196,6 +196,8 @@ void TimetablePage::BuildControls()
     connect(SpeedButton28, &QToolButton::clicked, this, &TimetablePage::SpeedButton28Click);
     connect(checkbox1, &QToolButton::clicked, this, &TimetablePage::checkbox1Click);
     connect(checkbox2, &QToolButton::clicked, this, &TimetablePage::checkbox2Click);
+    connect(checkbox1, &QToolButton::toggled, this, &TimetablePage::LeftPanelShownChanged);
+    connect(checkbox2, &QToolButton::toggled, this, &TimetablePage::RoomNumbersShownChanged);
     connect(checkbox3, &QToolButton::clicked, this, &TimetablePage::RepaintGrid);
     connect(checkbox4, &QToolButton::clicked, this, &TimetablePage::RepaintGrid);
     connect(ComboBox4, &QComboBox::activated, this, &TimetablePage::ComboBox4Change);
@@ -453,6 +455,34 @@ void TimetablePage::checkbox1Click()
 }
 
 void TimetablePage::checkbox2Click() { RepaintGrid(); }
+
+void TimetablePage::RunLessonHoursCommand() { SpeedButton24->click(); }
+
+void TimetablePage::RunRoomsCommand() { SpeedButton31->click(); }
+
+bool TimetablePage::LessonHoursCommandEnabled() const { return SpeedButton24->isEnabled(); }
+
+bool TimetablePage::RoomsCommandEnabled() const { return SpeedButton31->isEnabled(); }
+
+void TimetablePage::ChooseWeekItem(int item)
+{
+    ComboBox4->setCurrentIndex(item);
+    ComboBox4Change();
+}
+
+void TimetablePage::SetRoomNumbersShown(bool shown)
+{
+    checkbox2->setChecked(shown);
+    checkbox2Click();
+}
+
+void TimetablePage::SetLeftPanelShown(bool shown)
+{
+    checkbox1->setChecked(shown);
+    checkbox1Click();
+}
+
+void TimetablePage::HideCellButton() { Panel25->hide(); }
 
 void TimetablePage::ComboBox4Change()
 {

@@ -86,6 +86,28 @@ public:
     // Both error markers down (the check report shows an error).
     void ShowErrorMarkers();
 
+    // --- what the other pages use, in place of the page's controls ---
+    // "Godziny lekcyjne" and "Wykaz sal", as their buttons run them; nothing
+    // while a button is disabled.
+    void RunLessonHoursCommand();
+    void RunRoomsCommand();
+    bool LessonHoursCommandEnabled() const;
+    bool RoomsCommandEnabled() const;
+    // The zoom steps: in, out and the normal view.
+    void ZoomIn() { SpeedButton26Click(); }
+    void ZoomOut() { SpeedButton27Click(); }
+    void ZoomNormal() { SpeedButton28Click(); }
+    // "Plan główny": week 1.
+    void ShowMainPlan() { SpeedButton37Click(); }
+    // The week selector's item 0..3 chosen, as the user chooses it.
+    void ChooseWeekItem(int item);
+    // The room numbers and the left panel switched on or off, as their
+    // buttons switch them.
+    void SetRoomNumbersShown(bool shown);
+    void SetLeftPanelShown(bool shown);
+    // The cell button over the selected cell goes.
+    void HideCellButton();
+
     // --- handlers, as the controls call them ---
     void SpeedButton25Click(); // the insert command
     void SpeedButton26Click(); // zoom in
@@ -163,6 +185,9 @@ Q_SIGNALS:
     // The zoom or the left-panel switch changed (the teachers' timetable
     // lays itself out again).
     void ZoomChanged();
+    // The room numbers' and the left panel's switches, however they moved.
+    void RoomNumbersShownChanged(bool shown);
+    void LeftPanelShownChanged(bool shown);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -11,6 +11,7 @@
 #include "printing/ui/TOpcje_druku.h"
 #include "project/ProjectFile.h"
 #include "support/core/MemorySettings.h"
+#include "support/core/ProgramFolder.h"
 #include "support/core/SchoolFixture.h"
 #include "support/core/ScriptedFileDialogs.h"
 #include "support/core/ScriptedMessages.h"
@@ -32,7 +33,6 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -90,9 +90,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        ASSERT_TRUE(QFile::copy(test::ProgramDir() + QStringLiteral("/defprofil.txt"),
-                                folder.filePath(QStringLiteral("defprofil.txt"))));
-        ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Dokumenty")));
         const QString path = QDir::toNativeSeparators(folder.filePath(QStringLiteral("Dokumenty/plan.fpl")));
         ProjectData school = School();
         ASSERT_TRUE(SaveProject(school, path));
@@ -113,7 +110,7 @@ protected:
 
     ProjectData& D() { return window->Data(); }
 
-    QTemporaryDir folder;
+    test::ProgramFolder folder;
     MemorySettings settings;
     ScopedSettingsStore installSettings{settings};
     ScriptedMessageService messages;

@@ -9,6 +9,7 @@
 #include "timetable/ui/TWizard.h"
 #include "timetable/ui/TimetablePage.h"
 #include "support/core/MemorySettings.h"
+#include "support/core/ProgramFolder.h"
 #include "support/core/ScriptedFileDialogs.h"
 #include "support/core/ScriptedMessages.h"
 #include "support/core/TestPaths.h"
@@ -20,7 +21,6 @@
 #include <QFile>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextEdit>
@@ -47,9 +47,6 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
         QDir dir(folder.path());
-        ASSERT_TRUE(QFile::copy(test::ProgramDir() + QStringLiteral("/defprofil.txt"),
-                                dir.filePath(QStringLiteral("defprofil.txt"))));
-        ASSERT_TRUE(dir.mkdir(QStringLiteral("Dokumenty")));
         ASSERT_TRUE(dir.mkdir(QStringLiteral("pomoc")));
         const QDir pages(test::ProgramDir() + QStringLiteral("/pomoc"));
         for (const QString& page : pages.entryList(QDir::Files))
@@ -72,7 +69,7 @@ protected:
         return open.isEmpty() ? nullptr : open.last();
     }
 
-    QTemporaryDir folder;
+    test::ProgramFolder folder;
     MemorySettings settings;
     ScopedSettingsStore installSettings{settings};
     ScriptedMessageService messages;

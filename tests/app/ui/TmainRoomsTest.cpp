@@ -9,6 +9,7 @@
 #include "school/SchoolData.h"
 #include "school/TimeOfDay.h"
 #include "support/core/MemorySettings.h"
+#include "support/core/ProgramFolder.h"
 #include "support/core/SchoolFixture.h"
 #include "support/core/ScriptedMessages.h"
 #include "support/core/TestPaths.h"
@@ -25,7 +26,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -105,16 +105,13 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        ASSERT_TRUE(QFile::copy(test::ProgramDir() + QStringLiteral("/defprofil.txt"),
-                                folder.filePath(QStringLiteral("defprofil.txt"))));
-        ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Dokumenty")));
         window = std::make_unique<Tmain>(folder.path());
         window->StartupProjectPath = folder.filePath(QStringLiteral("Dokumenty/nowy.fpl"));
         window->show();
         window->Data() = School();
     }
 
-    QTemporaryDir folder;
+    test::ProgramFolder folder;
     MemorySettings settings;
     ScopedSettingsStore installSettings{settings};
     ScriptedMessageService messages;

@@ -4,6 +4,7 @@
 #include "editors/ui/Tszkola.h"
 #include "project/ProjectFile.h"
 #include "support/core/MemorySettings.h"
+#include "support/core/ProgramFolder.h"
 #include "support/core/SchoolFixture.h"
 #include "support/core/ScriptedFileDialogs.h"
 #include "support/core/ScriptedMessages.h"
@@ -19,7 +20,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -57,9 +57,6 @@ class TmainSchoolTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
-        ASSERT_TRUE(QFile::copy(test::ProgramDir() + QStringLiteral("/defprofil.txt"),
-                                folder.filePath(QStringLiteral("defprofil.txt"))));
-        ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Dokumenty")));
         ProjectData d = SchoolFixture()
                             .FormPeriod()
                             .Teacher(QStringLiteral("Anna"), QStringLiteral("Nowak"), {})
@@ -83,7 +80,7 @@ protected:
         window->show();
     }
 
-    QTemporaryDir folder;
+    test::ProgramFolder folder;
     QString projectPath;
     MemorySettings settings;
     ScopedSettingsStore installSettings{settings};

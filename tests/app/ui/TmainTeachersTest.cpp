@@ -8,6 +8,7 @@
 #include "project/ProjectFile.h"
 #include "support/core/FixedScreen.h"
 #include "support/core/MemorySettings.h"
+#include "support/core/ProgramFolder.h"
 #include "support/core/QtPrinters.h"
 #include "support/core/SchoolFixture.h"
 #include "support/core/ScriptedFileDialogs.h"
@@ -24,7 +25,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -42,9 +42,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        ASSERT_TRUE(QFile::copy(test::ProgramDir() + QStringLiteral("/defprofil.txt"),
-                                folder.filePath(QStringLiteral("defprofil.txt"))));
-        ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Dokumenty")));
     }
 
     QString Docs(const QString& name) const
@@ -67,7 +64,7 @@ protected:
         return window;
     }
 
-    QTemporaryDir folder;
+    test::ProgramFolder folder;
     test::MemorySettings settings;
     test::ScopedSettingsStore installSettings{settings};
     test::ScriptedMessageService messages;

@@ -9,6 +9,7 @@
 #include "timetable/ui/TimetablePage.h"
 #include "project/ProjectFile.h"
 #include "support/core/MemorySettings.h"
+#include "support/core/ProgramFolder.h"
 #include "support/core/SchoolFixture.h"
 #include "support/core/ScriptedFileDialogs.h"
 #include "support/core/ScriptedMessages.h"
@@ -26,7 +27,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -95,9 +95,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        ASSERT_TRUE(QFile::copy(test::ProgramDir() + QStringLiteral("/defprofil.txt"),
-                                folder.filePath(QStringLiteral("defprofil.txt"))));
-        ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Dokumenty")));
     }
 
     QString Docs(const QString& name) const
@@ -128,7 +125,7 @@ protected:
         return window;
     }
 
-    QTemporaryDir folder; // the program folder
+    test::ProgramFolder folder; // the program folder
     MemorySettings settings;
     ScopedSettingsStore installSettings{settings};
     ScriptedMessageService messages;

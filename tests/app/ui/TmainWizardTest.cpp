@@ -2,6 +2,7 @@
 
 #include "project/ProjectFile.h"
 #include "support/core/MemorySettings.h"
+#include "support/core/ProgramFolder.h"
 #include "support/core/SchoolFixture.h"
 #include "support/core/ScriptedMessages.h"
 #include "support/core/TestPaths.h"
@@ -21,7 +22,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 
@@ -85,9 +85,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        ASSERT_TRUE(QFile::copy(test::ProgramDir() + QStringLiteral("/defprofil.txt"),
-                                folder.filePath(QStringLiteral("defprofil.txt"))));
-        ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Dokumenty")));
         const QString path = folder.filePath(QStringLiteral("Dokumenty/szkola.fpl"));
         ProjectData school = School();
         ASSERT_TRUE(SaveProject(school, path));
@@ -137,7 +134,7 @@ protected:
         driver.stop();
     }
 
-    QTemporaryDir folder;
+    test::ProgramFolder folder;
     MemorySettings settings;
     ScopedSettingsStore installSettings{settings};
     ScriptedMessageService messages;

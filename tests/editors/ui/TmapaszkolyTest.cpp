@@ -2,6 +2,7 @@
 
 #include "app/ui/Tmain.h"
 #include "support/core/MemorySettings.h"
+#include "support/core/ProgramFolder.h"
 #include "support/core/SchoolFixture.h"
 #include "support/core/ScriptedFileDialogs.h"
 #include "support/core/ScriptedMessages.h"
@@ -82,11 +83,10 @@ protected:
 
 TEST_F(TmapaszkolyTest, TheMenuOpensTheWindowInWhichAPlanIsAddedAndDrawnWithTheMouse)
 {
-    ASSERT_TRUE(QFile::copy(test::ProgramDir() + QStringLiteral("/defprofil.txt"),
-                            folder.filePath(QStringLiteral("defprofil.txt"))));
-    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Dokumenty")));
-    Tmain main(folder.path());
-    main.StartupProjectPath = folder.filePath(QStringLiteral("Dokumenty/nowy.fpl"));
+    test::ProgramFolder program;
+    ASSERT_TRUE(program.isValid());
+    Tmain main(program.path());
+    main.StartupProjectPath = program.filePath(QStringLiteral("Dokumenty/nowy.fpl"));
     main.show();
     ASSERT_TRUE(main.Planszkoyorazrozmieszczeniesal1->isEnabled());
     EXPECT_EQ(main.Planszkoyorazrozmieszczeniesal1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));

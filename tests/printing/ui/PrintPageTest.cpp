@@ -7,6 +7,7 @@
 #include "printing/ui/TOpcje_druku.h"
 
 #include "support/core/MemorySettings.h"
+#include "support/core/ProgramFolder.h"
 #include "support/core/SchoolFixture.h"
 #include "support/core/ScriptedFileDialogs.h"
 #include "support/core/ScriptedMessages.h"
@@ -27,7 +28,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 
@@ -81,9 +81,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        ASSERT_TRUE(QFile::copy(test::ProgramDir() + QStringLiteral("/defprofil.txt"),
-                                folder.filePath(QStringLiteral("defprofil.txt"))));
-        ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Dokumenty")));
         ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("pdf")));
         settings.Set(QStringLiteral("Projekt"), folder.filePath(QStringLiteral("Dokumenty/nowy.fpl")));
         window = std::make_unique<Tmain>(folder.path());
@@ -115,7 +112,7 @@ protected:
     }
     PageDocument& Document() { return page->Document(); }
 
-    QTemporaryDir folder;
+    test::ProgramFolder folder;
     test::MemorySettings settings;
     test::ScopedSettingsStore installSettings{settings};
     test::ScriptedMessageService messages;

@@ -8,6 +8,7 @@
 #include "records/ui/Tunczniowie.h"
 
 #include "support/core/MemorySettings.h"
+#include "support/core/ProgramFolder.h"
 #include "support/core/SchoolFixture.h"
 #include "support/core/ScriptedFileDialogs.h"
 #include "support/core/ScriptedMessages.h"
@@ -31,7 +32,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 
@@ -63,9 +63,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        ASSERT_TRUE(QFile::copy(test::ProgramDir() + QStringLiteral("/defprofil.txt"),
-                                folder.filePath(QStringLiteral("defprofil.txt"))));
-        for (const char* sub : {"Dokumenty", "wzory", "pdf"})
+        for (const char* sub : {"wzory", "pdf"})
             ASSERT_TRUE(QDir(folder.path()).mkdir(QLatin1String(sub)));
         settings.Set(QStringLiteral("Projekt"), folder.filePath(QStringLiteral("Dokumenty/nowy.fpl")));
         window = std::make_unique<Tmain>(folder.path());
@@ -108,7 +106,7 @@ protected:
         Mouse(QEvent::MouseButtonRelease, x2, y2);
     }
 
-    QTemporaryDir folder;
+    test::ProgramFolder folder;
     test::MemorySettings settings;
     test::ScopedSettingsStore installSettings{settings};
     test::ScriptedMessageService messages;

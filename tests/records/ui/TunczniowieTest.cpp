@@ -10,6 +10,7 @@
 #include "records/ui/Tadd_uczen.h"
 #include "records/ui/Tskalaocen.h"
 #include "support/core/MemorySettings.h"
+#include "support/core/ProgramFolder.h"
 #include "support/core/SchoolFixture.h"
 #include "support/core/ScriptedMessages.h"
 #include "support/core/TestPaths.h"
@@ -27,7 +28,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
@@ -314,10 +314,8 @@ TEST_F(TunczniowieTest, DeletingTheSelectedRowsAndChoosingATutor)
 
 TEST_F(TunczniowieTest, TheMenuOpensTheStudentListAndTheGradeScales)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(QFile::copy(test::ProgramDir() + QStringLiteral("/defprofil.txt"),
-                            folder.filePath(QStringLiteral("defprofil.txt"))));
-    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Dokumenty")));
+    test::ProgramFolder folder;
+    ASSERT_TRUE(folder.isValid());
     Tmain main(folder.path());
     main.StartupProjectPath = folder.filePath(QStringLiteral("Dokumenty/nowy.fpl"));
     main.show();
