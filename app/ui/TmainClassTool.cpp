@@ -60,7 +60,7 @@ void Tmain::BuildClassTool()
 
     Classes->ShowClassInTool = [this] { ShowClassInTool(); };
     Classes->ShowRangeInTool = [this] { ClassTool->ShowRangeInTool(); };
-    Classes->OpenCurriculum = [this] { ClassTool->SpeedButton2Click(); };
+    Classes->OpenCurriculum = [this] { ClassTool->OpenCurriculum(); };
     Classes->OpenStudentList = [this] { Listauczniw1Click(); };
     Classes->UpdateClassMenu(CurrentPage);
 
@@ -71,7 +71,7 @@ void Tmain::BuildClassTool()
     connect(TeachersPage1->SpeedButton14, &QPushButton::clicked, this, &Tmain::SpeedButton14Click);
 
     TOpcje_druku* options = printPage_->Options;
-    Classes->ChosenCohortScope = [options] { return options->RadioButton2->isChecked(); };
+    Classes->ChosenCohortScope = [options] { return options->Scope() == ScopeCohort; };
     ClassPickHost host;
     host.MainWindow = this;
     host.KeptEnabled = {Classes->MapArea(), Label1, Label2, Label3};

@@ -77,7 +77,7 @@ void Tmain::RunTutorialStep(int state)
         return;
     if (state >= 14 && state <= 19) {
         data_.PrintKind = state - 13;
-        printPage_->SpeedButton16Click();
+        printPage_->OpenWithPrintout();
         printPage_->ChoosePrintKind(data_.PrintKind);
         return;
     }

@@ -39,7 +39,7 @@ void Tmain::BuildPrintPage()
 
 void Tmain::SpeedButton16Click()
 {
-    printPage_->SpeedButton16Click();
+    printPage_->OpenWithPrintout();
 }
 
 void Tmain::PrintStudentDocuments()

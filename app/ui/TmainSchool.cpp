@@ -35,8 +35,8 @@ void Tmain::Rozpocznijnowyrokszkolny1Click()
         dialog.SetOpenStudentList([this] { Listaklas1->trigger(); });
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const bool addSeniority = dialog.CheckBox3->isChecked();
-    const bool clearPlan = dialog.CheckBox4->isChecked();
+    const bool addSeniority = dialog.AddSeniorityChosen();
+    const bool clearPlan = dialog.ClearPlanChosen();
     WriteSetting(QLatin1String(ProjectSetting), NewYearSavePath(dialog.NewYearFilePath));
     SaveToProjectPath();
     ShowProjectName();

@@ -42,7 +42,7 @@ void Tmain::OpenStudentList(int cohort, int classIndex)
             printClass = k;
         };
         window.PrintSerialDocuments = [&] { printDocuments = true; };
-        window.BitBtn7->setEnabled(true);
+        window.OfferDocumentPrint();
         window.exec();
     }
     RebuildTutorLinks(data_);
@@ -62,13 +62,13 @@ void Tmain::PrintStudentClassList(int kind, int cohort, int classIndex)
     TOpcje_druku* options = printPage_->Options;
     switch (kind) {
     case NodeClass:
-        options->RadioButton3->setChecked(true);
+        options->SetScope(ScopeClass);
         data_.CurrentCohort = cohort;
         data_.CurrentClass = classIndex;
         break;
-    case NodeAllClasses: options->RadioButton1->setChecked(true); break;
+    case NodeAllClasses: options->SetScope(ScopeAllClasses); break;
     case NodeCohort:
-        options->RadioButton2->setChecked(true);
+        options->SetScope(ScopeCohort);
         data_.CurrentCohort = cohort;
         break;
     default: break; // the search result and the students without class keep the scope

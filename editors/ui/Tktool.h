@@ -90,6 +90,8 @@ public:
     void SpeedButton15Click(); // "Nazwa"
     void SpeedButton5Click();  // the profile "Usuń"
     void SpeedButton2Click();  // "Ustal przedmioty"
+    // The curriculum of the class shown, as "Ustal przedmioty" opens it.
+    void OpenCurriculum() { SpeedButton2Click(); }
     void ComboBox1Change(int item);
     void Edit2Change();
     void SpeedButton9Click();  // "Zmień"

@@ -146,4 +146,8 @@ void Tnowyrok::BitBtn3Click() {
     ShowPathLabel();
 }
 
+bool Tnowyrok::AddSeniorityChosen() const { return CheckBox3->isChecked(); }
+
+bool Tnowyrok::ClearPlanChosen() const { return CheckBox4->isChecked(); }
+
 } // namespace quib

@@ -32,6 +32,10 @@ public:
     void BitBtn3Click();
     void ShowPathLabel();
 
+    // The choices of the second page, read once the dialog is accepted.
+    bool AddSeniorityChosen() const;
+    bool ClearPlanChosen() const;
+
     QLabel* Label4 = nullptr;
     QCheckBox* CheckBox3 = nullptr; // "Zwiększ starz pracy nauczycieli"
     QCheckBox* CheckBox4 = nullptr; // "Wyczyść stary plan lekcji"

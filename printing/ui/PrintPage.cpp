@@ -190,7 +190,7 @@ void PrintPage::PageHidden()
     Options->hide();
 }
 
-void PrintPage::SpeedButton16Click()
+void PrintPage::OpenWithPrintout()
 {
     Options->SetColours(LoadColorSetting(QLatin1String(SubjectColourSetting)),
                         LoadColorSetting(QLatin1String(ElectiveColourSetting)));

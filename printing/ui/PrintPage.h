@@ -56,7 +56,7 @@ public:
     PrintService& Service() { return *service_; }
 
     // "Wydruk", "Drukuj": opens the page with the printout of PrintKind.
-    void SpeedButton16Click();
+    void OpenWithPrintout();
     // What ShowPage does for page 4, and for every other page.
     void PageShown();
     void PageHidden();

@@ -269,6 +269,16 @@ void TOpcje_druku::ShowRecordNavigation(bool backEnabled, bool forwardEnabled, c
     Label11->setVisible(labelVisible);
 }
 
+qint32 TOpcje_druku::Scope() const
+{
+    return RadioButton3->isChecked() ? ScopeClass : RadioButton2->isChecked() ? ScopeCohort : ScopeAllClasses;
+}
+
+void TOpcje_druku::SetScope(qint32 scope)
+{
+    (scope == ScopeClass ? RadioButton3 : scope == ScopeCohort ? RadioButton2 : RadioButton1)->setChecked(true);
+}
+
 PrintOptions TOpcje_druku::Options() const
 {
     PrintOptions o;
@@ -281,7 +291,7 @@ PrintOptions TOpcje_druku::Options() const
     o.TutoredClasses = CheckBox3->isChecked();
     o.Seniority = CheckBox1->isChecked();
     o.Qualifications = CheckBox5->isChecked();
-    o.Scope = RadioButton3->isChecked() ? ScopeClass : RadioButton2->isChecked() ? ScopeCohort : ScopeAllClasses;
+    o.Scope = Scope();
     o.ClassSubjects = CheckBox6->isChecked();
     o.ClassProfiles = CheckBox7->isChecked();
     o.ClassStudents = CheckBox19->isChecked();

@@ -80,6 +80,10 @@ public:
 
     // The controls' state as the printouts read it.
     PrintOptions Options() const;
+    // The class scope of the printout (ScopeAllClasses, ScopeCohort or
+    // ScopeClass), as its three choices show it.
+    qint32 Scope() const;
+    void SetScope(qint32 scope);
     // Shows the panels of a printout kind and hides the others.
     void ShowPanelsFor(int kind);
     // Refills the class labels, the teacher list and the weekday range

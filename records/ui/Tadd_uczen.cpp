@@ -143,6 +143,8 @@ SearchCriteria Tadd_uczen::Criteria() const
     return c;
 }
 
+void Tadd_uczen::SetCurrentListSearchEnabled(bool enabled) { CheckBox2->setEnabled(enabled); }
+
 void Tadd_uczen::BitBtn1Click()
 {
     if (mode_ == SearchMode) {

@@ -25,6 +25,9 @@ public:
     void SetStudent(const Tuczen& student);
     NewStudentInput Input() const;
     SearchCriteria Criteria() const;
+    // The search: "Przeszukuj tylko bieżącą listę" offered only when a list
+    // is shown.
+    void SetCurrentListSearchEnabled(bool enabled);
     void BitBtn1Click();
 
     QLabel* Label3 = nullptr;

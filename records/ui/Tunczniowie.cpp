@@ -602,7 +602,7 @@ void Tunczniowie::BitBtn5Click()
         return;
     }
     Tadd_uczen dialog(Tadd_uczen::SearchMode, this);
-    dialog.CheckBox2->setEnabled(ListBox1->count() > 0);
+    dialog.SetCurrentListSearchEnabled(ListBox1->count() > 0);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const int hits = SearchStudents(d_, dialog.Criteria(), map_);
@@ -615,6 +615,8 @@ void Tunczniowie::BitBtn5Click()
             ChooseNode(i);
     }
 }
+
+void Tunczniowie::OfferDocumentPrint() { BitBtn7->setEnabled(true); }
 
 void Tunczniowie::BitBtn7Click()
 {

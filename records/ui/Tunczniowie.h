@@ -70,6 +70,9 @@ public:
     void BitBtn2Click(); // "Usuń wszystkich uczniów"
     void BitBtn5Click(); // "&Szukaj"
     void BitBtn7Click(); // "Wydruk świadectw"
+    // "Wydruk świadectw" offered: the window was opened where the documents
+    // can be printed.
+    void OfferDocumentPrint();
     void BitBtn8Click(); // "Wydruk listy klas"
     void ComboBox3Change(int index);
 

@@ -7,16 +7,14 @@
 #include "project/ProjectFile.h"
 #include "support/core/FixedScreen.h"
 #include "support/core/MemorySettings.h"
+#include "support/core/ProgramFolder.h"
 #include "support/core/SchoolFixture.h"
 #include "support/core/ScriptedFileDialogs.h"
 #include "support/core/ScriptedMessages.h"
-#include "support/core/TestPaths.h"
 
 #include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -29,12 +27,10 @@ class TmainProjectNameTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(QFile::copy(test::ProgramDir() + QStringLiteral("/defprofil.txt"),
-                                folder.filePath(QStringLiteral("defprofil.txt"))));
-        ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Dokumenty")));
+        ASSERT_TRUE(folder.isValid());
     }
 
-    QTemporaryDir folder;
+    test::ProgramFolder folder;
     test::MemorySettings settings;
     test::ScopedSettingsStore installSettings{settings};
     test::ScriptedMessageService messages;
