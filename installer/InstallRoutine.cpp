@@ -12,13 +12,26 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <sys/stat.h>
+
 namespace installer {
 namespace {
 
-QString TempSibling(const QString& path)
+QString TempName(const QString& name)
 {
-    return QFileInfo(path).path() + QLatin1Char('/') + TemporaryPrefix + QFileInfo(path).fileName() + QLatin1Char('-')
-        + QString::number(QRandomGenerator::global()->generate64(), 36);
+    return TemporaryPrefix + name + QLatin1Char('-') + QString::number(QRandomGenerator::global()->generate64(), 36);
+}
+
+// As root: a folder that only root may change. A sticky folder (like /tmp)
+// lets others add entries but not rename or delete those of root, so it is
+// safe as a parent, never as the install folder itself.
+bool SafeForRoot(const struct stat& st, bool isTarget)
+{
+    if (st.st_uid != 0)
+        return false;
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) == 0)
+        return true;
+    return !isTarget && (st.st_mode & S_ISVTX) != 0;
 }
 
 QSet<QString> RunnableEntries()
@@ -51,14 +64,50 @@ void ProductRecord::writeValue(const QString& name, const QString& value)
     }
 }
 
-void RemoveLeftovers(const QString& folder)
+void RemoveLeftovers(const OpenFolder& folder)
 {
-    const QFileInfoList entries = QDir(folder).entryInfoList(
-        {TemporaryPrefix + QLatin1Char('*'), CabinetFileName},
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::CaseSensitive);
-    for (const QFileInfo& entry : entries)
-        if (entry.isSymLink() || entry.isFile())
-            QFile::remove(entry.filePath());
+    for (const QString& name : folder.entries()) {
+        if (!name.startsWith(TemporaryPrefix) && name != CabinetFileName)
+            continue;
+        const OpenFolder::Kind kind = folder.kindOf(name);
+        if (kind == OpenFolder::Kind::File || kind == OpenFolder::Kind::Link)
+            folder.removeFile(name);
+    }
+}
+
+OpenFolder OpenTargetFolder(const QString& t, const InstallerEnvironment& env, std::vector<CreatedFolder>& created,
+                            QString& refusal)
+{
+    OpenFolder current = OpenFolder::openPath(QStringLiteral("/"));
+    QString path;
+    bool made = false;
+    for (const QString& part : t.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (!current.isOpen())
+            return {};
+        if (env.isRoot && !made && !SafeForRoot(current.status(), false)) {
+            refusal = texts::UnsafeForRoot(path.isEmpty() ? QStringLiteral("/") : path);
+            return {};
+        }
+        path += QLatin1Char('/') + part;
+        OpenFolder next = current.openChild(part);
+        if (!next.isOpen()) {
+            // Only a missing folder is made; a link or a file in its place is
+            // not the folder that was checked.
+            if (current.kindOf(part) != OpenFolder::Kind::Missing || !current.makeFolder(part))
+                return {};
+            next = current.openChild(part);
+            if (!next.isOpen())
+                return {};
+            created.push_back({current.duplicate(), part});
+            made = true;
+        }
+        current = std::move(next);
+    }
+    if (env.isRoot && !made && !SafeForRoot(current.status(), true)) {
+        refusal = texts::UnsafeForRoot(t);
+        return {};
+    }
+    return current;
 }
 
 TargetPreparation::~TargetPreparation()
@@ -69,76 +118,66 @@ TargetPreparation::~TargetPreparation()
 bool TargetPreparation::prepare(const QString& text, const QString& selfPath, const InstallerEnvironment& env)
 {
     undo();
+    m_refusal.clear();
     const QString t = CheckTargetFolder(text, env);
     if (t.isEmpty())
         return false;
+    m_handle = OpenTargetFolder(t, env, m_createdFolders, m_refusal);
+    if (!m_handle.isOpen()) {
+        undo();
+        return false;
+    }
     m_folder = t;
-    // Make the missing folders one by one, so that exactly those are taken back.
-    QStringList missing;
-    for (QString p = t; !QFileInfo::exists(p) && !QFileInfo(p).isSymLink(); p = QFileInfo(p).path())
-        missing.prepend(p);
-    for (const QString& p : missing) {
-        if (!QDir().mkdir(p)) {
-            undo();
-            return false;
-        }
-        m_createdFolders.append(p);
-    }
-    if (!QFileInfo(t).isDir()) {
+    RemoveLeftovers(m_handle);
+    const QString temp = TempName(UninstallerFileName);
+    if (!m_handle.copyFileIn(selfPath, temp, 0755)) {
         undo();
         return false;
     }
-    RemoveLeftovers(t);
-    const QString target = t + QLatin1Char('/') + UninstallerFileName;
-    const QString temp = TempSibling(target);
-    if (!QFile::copy(selfPath, temp)) {
-        QFile::remove(temp);
+    const OpenFolder::Kind existing = m_handle.kindOf(UninstallerFileName);
+    if (existing == OpenFolder::Kind::Folder) {
+        m_handle.removeFile(temp);
         undo();
         return false;
     }
-    const QFileInfo existing(target);
-    if (existing.exists() || existing.isSymLink()) {
-        if (existing.isDir()) {
-            QFile::remove(temp);
-            undo();
-            return false;
-        }
-        m_backup = TempSibling(target);
-        if (!QFile::rename(target, m_backup)) {
+    if (existing != OpenFolder::Kind::Missing) {
+        m_backup = TempName(UninstallerFileName);
+        if (!m_handle.rename(UninstallerFileName, m_backup)) {
             m_backup.clear();
-            QFile::remove(temp);
+            m_handle.removeFile(temp);
             undo();
             return false;
         }
     }
-    if (!QFile::rename(temp, target)) {
-        QFile::remove(temp);
+    if (!m_handle.rename(temp, UninstallerFileName)) {
+        m_handle.removeFile(temp);
         undo();
         return false;
     }
-    m_copy = target;
+    m_copied = true;
     return true;
 }
 
 void TargetPreparation::undo()
 {
-    if (!m_copy.isEmpty())
-        QFile::remove(m_copy);
+    if (m_copied)
+        m_handle.removeFile(UninstallerFileName);
     if (!m_backup.isEmpty())
-        QFile::rename(m_backup, m_copy.isEmpty() ? m_folder + QLatin1Char('/') + UninstallerFileName : m_copy);
-    for (auto it = m_createdFolders.crbegin(); it != m_createdFolders.crend(); ++it)
-        QDir().rmdir(*it);
-    m_copy.clear();
+        m_handle.rename(m_backup, UninstallerFileName);
+    for (auto it = m_createdFolders.rbegin(); it != m_createdFolders.rend(); ++it)
+        it->parent.removeEmptyFolder(it->name);
+    m_copied = false;
     m_backup.clear();
     m_createdFolders.clear();
+    m_handle = OpenFolder();
     m_folder.clear();
 }
 
 void TargetPreparation::keep()
 {
     if (!m_backup.isEmpty())
-        QFile::remove(m_backup);
-    m_copy.clear();
+        m_handle.removeFile(m_backup);
+    m_copied = false;
     m_backup.clear();
     m_createdFolders.clear();
 }
@@ -167,9 +206,35 @@ InstallOutcome InstallProgram(const InstallRequest& request, const InstallerEnvi
         return outcome;
     };
 
-    const QString t = CheckTargetFolder(request.targetText, env);
-    if (t.isEmpty() || !QDir().mkpath(t))
+    auto reached = [&](const QString& moment) {
+        if (request.seam)
+            request.seam(moment);
+    };
+    reached(QStringLiteral("start"));
+    // The folder the folder page checked and holds, or, without one, the
+    // folder named, checked and opened here; from here on everything is made
+    // relative to it.
+    OpenFolder own;
+    std::vector<CreatedFolder> made;
+    QString refusal;
+    const QString t = request.prepared ? request.prepared->folder() : CheckTargetFolder(request.targetText, env);
+    if (!request.prepared && !t.isEmpty())
+        own = OpenTargetFolder(t, env, made, refusal);
+    const OpenFolder& folder = request.prepared ? request.prepared->handle() : own;
+    if (!refusal.isEmpty()) {
+        messages.showInstallerMessage(QStringLiteral("Informacja"), refusal);
+        return outcome;
+    }
+    if (t.isEmpty() || !folder.isOpen())
         return fail();
+    // The paths written into the records must lead to the folder the files
+    // went into.
+    auto changed = [&] {
+        messages.showInstallerMessage(QStringLiteral("Informacja"), texts::FolderChanged(t));
+        return outcome;
+    };
+    if (!folder.isAt(t))
+        return changed();
     progress.setMaximum(1);
     progress.setPosition(0);
 
@@ -178,50 +243,41 @@ InstallOutcome InstallProgram(const InstallRequest& request, const InstallerEnvi
         return fail();
     }
     // The cabinet is written out, read back and checked before anything of
-    // it is extracted; it never outlives the routine.
-    const QString cabPath = t + QLatin1Char('/') + CabinetFileName;
+    // it is extracted; it never outlives the routine. A cabinet a killed run
+    // left goes first; a link in its place is removed, never written through.
     QByteArray cabinet;
-    {
-        // A cabinet a killed run left goes first; a link in its place is
-        // removed, never written through.
-        QFile::remove(cabPath);
-        QFile out(cabPath);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return fail();
-        const bool written = out.write(*request.payload) == request.payload->size() && out.flush();
-        out.close();
-        if (!written || out.error() != QFileDevice::NoError) {
-            QFile::remove(cabPath);
-            return fail();
-        }
-        QFile in(cabPath);
-        if (!in.open(QIODevice::ReadOnly)) {
-            QFile::remove(cabPath);
-            return fail();
-        }
-        cabinet = in.readAll();
+    folder.removeFile(CabinetFileName);
+    if (!folder.createFile(CabinetFileName, *request.payload, 0600)
+        || !folder.readFile(CabinetFileName, cabinet)) {
+        folder.removeFile(CabinetFileName);
+        return fail();
     }
+    reached(QStringLiteral("cabinet"));
     const QByteArray digest = QCryptographicHash::hash(cabinet, QCryptographicHash::Sha256).toHex();
     const int count = digest == request.payloadSha256.toLower() ? CabinetFileCount(cabinet) : -1;
     if (count < 0) {
-        QFile::remove(cabPath);
+        folder.removeFile(CabinetFileName);
         return fail();
     }
     progress.setMaximum(count + 2);
 
     QStringList dataBefore;
     for (const QString& name : DataFolderNames)
-        if (QFileInfo::exists(t + QLatin1Char('/') + name) || QFileInfo(t + QLatin1Char('/') + name).isSymLink())
+        if (folder.kindOf(name) != OpenFolder::Kind::Missing)
             dataBefore.append(name);
-    const ExtractionResult extracted = ExtractCabinet(cabinet, t, RunnableEntries(), [&](const QString& name) {
+    const ExtractionResult extracted = ExtractCabinet(cabinet, folder, RunnableEntries(), {}, [&](const QString& name) {
         progress.setLabel(name);
         progress.step();
+        reached(QStringLiteral("file"));
     });
-    QFile::remove(cabPath);
+    folder.removeFile(CabinetFileName);
     if (!extracted.ok)
         return fail();
     outcome.filesInPlace = true;
     progress.setLabel(QStringLiteral("Aktualizuje system operacyjny..."));
+    reached(QStringLiteral("records"));
+    if (!folder.isAt(t))
+        return changed();
 
     product.writeValue(QStringLiteral("Instalacja"), t);
     product.writeValue(QStringLiteral("Setup"), request.installerFolder);

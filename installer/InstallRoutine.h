@@ -5,6 +5,7 @@
 
 #include "installer/InstallerEnvironment.h"
 #include "installer/InstallerMessages.h"
+#include "installer/OpenFolder.h"
 #include "installer/Registry.h"
 
 #include <QByteArray>
@@ -12,6 +13,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace installer {
 
@@ -29,6 +31,11 @@ private:
     bool m_noRegistryRights = false;
 };
 
+struct CreatedFolder {
+    OpenFolder parent;
+    QString name;
+};
+
 // The folder page's preparation: the folder made and the installer copied
 // into it as the uninstaller. What it made is taken back when the user
 // leaves or names another folder; an uninstaller already there is put back.
@@ -40,20 +47,35 @@ public:
     TargetPreparation& operator=(const TargetPreparation&) = delete;
 
     // False when the folder may not be used, cannot be made, or the copy
-    // fails; nothing is left behind then.
+    // fails; nothing is left behind then. The folder is checked, then opened
+    // (made where missing) one component at a time without following a
+    // link, and held open: the installation works in what was checked.
     bool prepare(const QString& text, const QString& selfPath, const InstallerEnvironment& env);
+    // Why the last prepare failed, when it says more than the standard
+    // message; empty otherwise.
+    const QString& refusal() const { return m_refusal; }
     // Takes back what the last prepare made.
     void undo();
     // The installation has started: what was made stays.
     void keep();
     const QString& folder() const { return m_folder; }
+    const OpenFolder& handle() const { return m_handle; }
 
 private:
     QString m_folder;
-    QStringList m_createdFolders; // deepest last
-    QString m_copy;
-    QString m_backup;
+    OpenFolder m_handle;
+    std::vector<CreatedFolder> m_createdFolders; // deepest last
+    bool m_copied = false;
+    QString m_backup; // the uninstaller that was there, renamed in the folder
+    QString m_refusal;
 };
+
+// The resolved folder t opened from "/" without following a link, each
+// missing component made (and listed in created, with its parent). As root,
+// a folder on the way that another account may write refuses the path, with
+// the reason in refusal. Invalid on any failure.
+OpenFolder OpenTargetFolder(const QString& t, const InstallerEnvironment& env, std::vector<CreatedFolder>& created,
+                            QString& refusal);
 
 class InstallProgress {
 public:
@@ -72,6 +94,11 @@ struct InstallRequest {
     std::optional<QByteArray> payload;
     QByteArray payloadSha256; // hex
     QStringList missingBefore; // MissingOutsidePaths when the program started
+    // The folder the folder page checked and holds open; null: the routine
+    // checks and opens the folder named in targetText itself.
+    const TargetPreparation* prepared = nullptr;
+    // Called at "start", "cabinet", each "file" and "records".
+    RaceSeam seam;
 };
 
 struct InstallOutcome {
@@ -90,7 +117,7 @@ InstallOutcome InstallProgram(const InstallRequest& request, const InstallerEnvi
 // Removes what a killed run left in the install folder: the temporary files
 // of the extraction and of the self-copy, and the cabinet. Files and links
 // only; a folder of that name is the user's.
-void RemoveLeftovers(const QString& folder);
+void RemoveLeftovers(const OpenFolder& folder);
 
 // The uninstall string for the install folder t: the uninstaller's path in
 // quotation marks.

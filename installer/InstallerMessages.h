@@ -72,6 +72,22 @@ inline QString DamagedRegistry(const QString& file)
         + QStringLiteral("”, w którym instalator zapisuje przebieg instalacji: plik jest uszkodzony. Instalator "
                          "pozostawi go bez zmian i nie będzie w nim niczego zapisywał.");
 }
+// Root is asked to install below a folder another account may change.
+inline QString UnsafeForRoot(const QString& folder)
+{
+    return QStringLiteral("Nie można zainstalować programu w tym miejscu: folder „") + folder
+        + QStringLiteral("” może zmieniać inny użytkownik niż administrator, więc pliki zainstalowane przez "
+                         "administratora nie byłyby w nim bezpieczne. Wybierz folder, którego ani on, ani żaden "
+                         "folder nad nim nie jest zapisywalny dla innych użytkowników (na przykład w /opt).");
+}
+// The checked install folder is no longer at its path.
+inline QString FolderChanged(const QString& folder)
+{
+    return QStringLiteral("Folder „") + folder
+        + QStringLiteral("”, sprawdzony przed rozpoczęciem instalacji, został w międzyczasie przeniesiony albo "
+                         "zastąpiony innym (na przykład dowiązaniem symbolicznym). Ze względów bezpieczeństwa "
+                         "instalacja została przerwana. Wybierz folder jeszcze raz i uruchom instalację ponownie.");
+}
 } // namespace texts
 
 } // namespace installer

@@ -92,6 +92,7 @@ bool InstallerProgram::runInstall()
     request.payload = m_seams.payload;
     request.payloadSha256 = m_seams.payloadSha256;
     request.missingBefore = m_missingBefore;
+    request.prepared = &m_preparation;
     const InstallOutcome outcome =
         InstallProgram(request, m_seams.env, *m_seams.registry, *m_product, *m_messages, *m_kopy);
     const bool ok = outcome.ok;

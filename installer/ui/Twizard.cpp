@@ -318,7 +318,8 @@ void Twizard::BitBtn7Click()
         showPage(Panel4);
         return;
     }
-    m_seams.messages->showInstallerMessage(QStringLiteral("Instalacja"), texts::BadLocation);
+    const QString refusal = m_seams.preparation->refusal();
+    m_seams.messages->showInstallerMessage(QStringLiteral("Instalacja"), refusal.isEmpty() ? texts::BadLocation : refusal);
     Edit1->setText(NextTargetFolder(Edit1->text(), DefaultTargetFolders(m_seams.env)));
 }
 
