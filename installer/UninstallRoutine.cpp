@@ -91,14 +91,15 @@ UninstallOutcome UninstallProgram(const InstallerEnvironment& env, const QString
     QStringList created = registry.readValue(Hive::LocalMachine, UninstallKey, CreatedDataFoldersValue)
                               .value_or(QString())
                               .split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    // A damaged record names no folder: the uninstaller's own folder stands
-    // in when it holds the program's files. Which data folders the
-    // installation made is lost with it, so all of them are offered; the
-    // question keeps them unless the user says otherwise.
+    // A record that names no folder (damaged, cut short, emptied): the
+    // uninstaller's own folder stands in when it holds the program's files.
+    // Which data folders the installation made is lost with it, so all of
+    // them are offered; the question keeps them unless the user says
+    // otherwise.
     const QString damaged = registry.damagedFile(Hive::LocalMachine);
     const QString running = ResolvePath(QFileInfo(runningFolder).absoluteFilePath());
     const OpenFolder runningHandle = OpenFolder::openPath(running);
-    if (recorded.isEmpty() && !damaged.isEmpty() && HoldsPayloadFiles(runningHandle)) {
+    if (recorded.isEmpty() && HoldsPayloadFiles(runningHandle)) {
         recorded = running;
         created = DataFolderNames;
     }
@@ -119,15 +120,22 @@ UninstallOutcome UninstallProgram(const InstallerEnvironment& env, const QString
     const OpenFolder parent = x.isEmpty() ? OpenFolder() : OpenFolder::openPath(QFileInfo(x).path());
     const bool own = folder.isOpen() && folder.sameAs(runningHandle);
 
-    registry.deleteKey(Hive::LocalMachine, ProductRegistryKey);
-    registry.deleteKey(Hive::LocalMachine, UninstallKey);
-    registry.deleteKey(Hive::ClassesRoot, QStringLiteral(".fpl"));
-    RemoveAssociation(env, createdOutside);
-    const QString programs = ProgramsFolder(env);
-    if (!programs.isEmpty())
-        RemoveGroup(programs);
-    registry.removeEmptyStore();
-    RemoveCreatedFolders(env, createdOutside);
+    // The record, the group and the association belong to the recorded
+    // installation: they go with it, or when its folder is gone or unknown.
+    // An uninstaller that deletes no file of an installation that is still
+    // there (another folder's, or a folder swapped since) leaves them as
+    // they are.
+    if (x.isEmpty() || gone || own) {
+        registry.deleteKey(Hive::LocalMachine, ProductRegistryKey);
+        registry.deleteKey(Hive::LocalMachine, UninstallKey);
+        registry.deleteKey(Hive::ClassesRoot, QStringLiteral(".fpl"));
+        RemoveAssociation(env, createdOutside);
+        const QString programs = ProgramsFolder(env);
+        if (!programs.isEmpty())
+            RemoveGroup(programs);
+        registry.removeEmptyStore();
+        RemoveCreatedFolders(env, createdOutside);
+    }
 
     if (x.isEmpty()) {
         outcome.message = QStringLiteral("Usuwanie programu zostało zakończone, ale nie usunięto żadnego pliku: "
@@ -144,7 +152,8 @@ UninstallOutcome UninstallProgram(const InstallerEnvironment& env, const QString
     } else if (!own) {
         outcome.message = QStringLiteral("Usuwanie programu zostało zakończone, ale folder ") + Quoted(x)
             + QStringLiteral(" pozostał bez zmian: program usuwający uruchomiono z innego folderu (")
-            + Quoted(running) + QStringLiteral("), więc nie usunięto żadnego pliku.");
+            + Quoted(running) + QStringLiteral("), więc nie usunięto żadnego pliku, a wpisy tamtej instalacji, jej "
+                                               "skróty w menu i skojarzenie plików pozostały bez zmian.");
     } else {
         QDir::setCurrent(env.tempFolder);
         QStringList dataFolders;

@@ -18,6 +18,8 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace installer {
@@ -388,13 +390,14 @@ TEST_F(Installation, ADataFolderThatWasThereBeforeSurvivesAReinstallAndYes)
     EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/wzory")));
 }
 
-TEST_F(Installation, AForeignCopyRemovesTheKeysAndTheGroupButNoFile)
+TEST_F(Installation, AForeignCopyDeletesNoFileAndLeavesTheRecordTheGroupAndTheAssociation)
 {
     ASSERT_TRUE(install());
     const auto installed = Snapshot(target);
     const QString elsewhere = home.root() + QStringLiteral("/pobrane");
     ASSERT_TRUE(WriteFile(elsewhere + QStringLiteral("/odinstaluj"), "copy"));
     const auto elsewhereBefore = Snapshot(elsewhere);
+    const QMap<QString, QString> record = registry->dump();
     const UninstallOutcome outcome = uninstall(elsewhere);
     EXPECT_FALSE(outcome.everythingRemoved);
     ASSERT_EQ(messages.records.size(), 1);
@@ -402,9 +405,9 @@ TEST_F(Installation, AForeignCopyRemovesTheKeysAndTheGroupButNoFile)
     EXPECT_TRUE(messages.records[0].text.contains(QStringLiteral("innego folderu")));
     EXPECT_EQ(test::Describe(Snapshot(target)), test::Describe(installed));
     EXPECT_EQ(test::Describe(Snapshot(elsewhere)), test::Describe(elsewhereBefore));
-    EXPECT_TRUE(registry->dump().isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(env.applicationsFolder + QLatin1Char('/') + ProgramsFolderName));
-    EXPECT_FALSE(QFileInfo::exists(env.applicationsFolder + QLatin1Char('/') + AssociationEntryName));
+    EXPECT_EQ(registry->dump(), record);
+    EXPECT_EQ(QDir(env.applicationsFolder + QLatin1Char('/') + ProgramsFolderName).entryList(QDir::Files).size(), 4);
+    EXPECT_TRUE(QFileInfo::exists(env.applicationsFolder + QLatin1Char('/') + AssociationEntryName));
 }
 
 TEST_F(Installation, ADamagedRecordIsNamedLeftAsItIsAndTheOwnFolderStandsIn)
@@ -450,6 +453,87 @@ TEST_F(Installation, ADamagedRecordIsNamedLeftAsItIsAndTheOwnFolderStandsIn)
         // The damaged file is left exactly as it was.
         EXPECT_EQ(ReadFile(file), bytes) << c.what;
     }
+}
+
+TEST_F(Installation, ARecordThatLostItsUninstallValuesLetsTheOwnFolderBeRemoved)
+{
+    // Read as whole, but cut at a line end or emptied, as a full disk or a
+    // crash leaves it.
+    const QString file = registry->fileOf(Hive::LocalMachine);
+    const struct {
+        const char* what;
+        std::function<QByteArray(const QByteArray&)> damage;
+    } cases[] = {
+        {"cut before the uninstall values",
+         [](const QByteArray& bytes) { return bytes.left(bytes.indexOf("\nmicrosoft") + 1); }},
+        {"emptied", [](const QByteArray&) { return QByteArray(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.records.clear();
+        ASSERT_TRUE(install());
+        ASSERT_TRUE(WriteFile(target + QStringLiteral("/Dokumenty/plan.fpl"), "project"));
+        const QByteArray damaged = c.damage(ReadFile(file));
+        ASSERT_TRUE(SettingsRegistry::LooksWhole(damaged));
+        ASSERT_TRUE(WriteFile(file, damaged));
+        registry = std::make_unique<SettingsRegistry>(env.registryFolder);
+        ASSERT_EQ(registry->readValue(Hive::LocalMachine, UninstallKey, QStringLiteral("UninstallString")), std::nullopt);
+
+        // A copy elsewhere still deletes nothing.
+        const auto installed = Snapshot(target);
+        const QString elsewhere = home.root() + QStringLiteral("/pobrane");
+        ASSERT_TRUE(WriteFile(elsewhere + QStringLiteral("/odinstaluj"), "copy"));
+        EXPECT_FALSE(uninstall(elsewhere).everythingRemoved);
+        EXPECT_EQ(test::Describe(Snapshot(target)), test::Describe(installed));
+
+        // The installed uninstaller removes its own folder; keeping the data
+        // is the default answer.
+        messages.records.clear();
+        messages.answer(ResultYes);
+        const UninstallOutcome outcome = uninstall(target);
+        EXPECT_TRUE(outcome.everythingRemoved) << outcome.message.toStdString();
+        ASSERT_EQ(messages.records.size(), 2);
+        EXPECT_EQ(messages.records[0].defaultResult, ResultNo);
+        EXPECT_FALSE(QFileInfo::exists(target));
+    }
+}
+
+TEST_F(Installation, ASecondInstallationElsewhereKeepsWhatItReliesOnAndEachOneCanBeRemoved)
+{
+    const auto homeBefore = homeSnapshot();
+    ASSERT_TRUE(install());
+    const QString first = target;
+    const QString second = home.path() + QStringLiteral("/Drugi/Quib - Dorvanta");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(second).path()));
+    ASSERT_TRUE(install(test::RealPayload(), test::RealPayloadDigest(), second));
+    const QMap<QString, QString> recordOfTheSecond = registry->dump();
+    const QString group = env.applicationsFolder + QLatin1Char('/') + ProgramsFolderName;
+    const auto groupOfTheSecond = Snapshot(group);
+    const QByteArray association = ReadFile(env.applicationsFolder + QLatin1Char('/') + AssociationEntryName);
+    const QByteArray mimeApps = ReadFile(env.mimeAppsList);
+    ASSERT_TRUE(association.contains(second.toUtf8()));
+    const auto firstInstalled = Snapshot(first);
+
+    // The first folder's uninstaller deletes no file and touches nothing
+    // the second installation relies on.
+    const UninstallOutcome outcome = uninstall(first);
+    EXPECT_FALSE(outcome.everythingRemoved);
+    EXPECT_TRUE(outcome.message.contains(QStringLiteral("innego folderu"))) << outcome.message.toStdString();
+    EXPECT_EQ(test::Describe(Snapshot(first)), test::Describe(firstInstalled));
+    EXPECT_EQ(registry->dump(), recordOfTheSecond);
+    EXPECT_EQ(test::Describe(Snapshot(group)), test::Describe(groupOfTheSecond));
+    EXPECT_EQ(ReadFile(env.applicationsFolder + QLatin1Char('/') + AssociationEntryName), association);
+    EXPECT_EQ(ReadFile(env.mimeAppsList), mimeApps);
+
+    // The second one goes with its record; then the first one, whose record
+    // is gone, goes from its own folder.
+    messages.answer(ResultYes);
+    EXPECT_TRUE(uninstall(second).everythingRemoved);
+    messages.answer(ResultYes);
+    EXPECT_TRUE(uninstall(first).everythingRemoved) << messages.records.last().text.toStdString();
+    ASSERT_TRUE(QDir().rmdir(QFileInfo(second).path()));
+    EXPECT_EQ(test::Describe(homeSnapshot()), test::Describe(homeBefore));
+    EXPECT_TRUE(registry->dump().isEmpty());
 }
 
 TEST(RegistryFileTest, AWholeFileAndADamagedOne)
