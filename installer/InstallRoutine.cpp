@@ -34,6 +34,18 @@ bool SafeForRoot(const struct stat& st, bool isTarget)
     return !isTarget && (st.st_mode & S_ISVTX) != 0;
 }
 
+// The data folders' markers as stored in the cabinet, by their folder.
+QMap<QString, QString> MarkerEntries()
+{
+    QMap<QString, QString> out;
+    for (const PayloadEntry& e : PayloadEntries)
+        if (e.folderMarker) {
+            const QString name = QString::fromUtf8(e.name);
+            out.insert(name.section(QLatin1Char('\\'), 0, 0), name);
+        }
+    return out;
+}
+
 QSet<QString> RunnableEntries()
 {
     QSet<QString> out;
@@ -45,9 +57,10 @@ QSet<QString> RunnableEntries()
 
 } // namespace
 
-ProductRecord::ProductRecord(Registry& registry, InstallerMessages& messages)
+ProductRecord::ProductRecord(Registry& registry, InstallerMessages& messages, QStringList missingBefore)
     : m_registry(registry)
     , m_messages(messages)
+    , m_missingBefore(std::move(missingBefore))
 {
 }
 
@@ -55,13 +68,38 @@ void ProductRecord::writeValue(const QString& name, const QString& value)
 {
     if (m_noRegistryRights)
         return;
-    if (!m_registry.writeValue(Hive::LocalMachine, ProductRegistryKey, name, value)) {
+    if (m_registry.writeValue(Hive::LocalMachine, ProductRegistryKey, name, value)) {
+        if (!m_firstWritten)
+            RecordCreatedOutside(m_registry, m_missingBefore, false);
+        m_firstWritten = true;
+    } else {
         // A damaged file is not a matter of rights: say which file it is.
         const QString damaged = m_registry.damagedFile(Hive::LocalMachine);
         m_messages.showInstallerMessage(QStringLiteral("Informacja"),
                                         damaged.isEmpty() ? texts::NoRegistryRights : texts::DamagedRegistry(damaged));
         m_noRegistryRights = true;
     }
+}
+
+void RecordCreatedOutside(Registry& registry, const QStringList& missingBefore, bool always)
+{
+    // What this run made outside the folder, with what an earlier run made
+    // and recorded: the uninstallation takes it back.
+    const std::optional<QString> recorded = registry.readValue(Hive::LocalMachine, UninstallKey, CreatedPathsValue);
+    QStringList createdOutside = recorded.value_or(QString()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString& path : missingBefore)
+        if (!createdOutside.contains(path) && (QFileInfo::exists(path) || QFileInfo(path).isSymLink()))
+            createdOutside.append(path);
+    const QString joined = createdOutside.join(QLatin1Char('\n'));
+    if (always || joined != recorded.value_or(QString()))
+        registry.writeValue(Hive::LocalMachine, UninstallKey, CreatedPathsValue, joined);
+}
+
+bool HoldsMarker(const OpenFolder& folder, const QString& dataFolder)
+{
+    const QString marker = MarkerEntries().value(dataFolder).section(QLatin1Char('\\'), 1);
+    const OpenFolder data = folder.openChild(dataFolder);
+    return !marker.isEmpty() && data.kindOf(marker) == OpenFolder::Kind::File;
 }
 
 void RemoveLeftovers(const OpenFolder& folder)
@@ -261,11 +299,24 @@ InstallOutcome InstallProgram(const InstallRequest& request, const InstallerEnvi
     }
     progress.setMaximum(count + 2);
 
+    // A marker goes only into a data folder the run makes, so it says that
+    // an installation made the folder. A folder that was there before keeps
+    // what it held; one that holds a marker was made by an earlier
+    // installation (and kept by its uninstallation) and is the
+    // installation's own again.
     QStringList dataBefore;
-    for (const QString& name : DataFolderNames)
-        if (folder.kindOf(name) != OpenFolder::Kind::Missing)
-            dataBefore.append(name);
-    const ExtractionResult extracted = ExtractCabinet(cabinet, folder, RunnableEntries(), {}, [&](const QString& name) {
+    QStringList markedBefore;
+    QSet<QString> left;
+    const QMap<QString, QString> markers = MarkerEntries();
+    for (const QString& name : DataFolderNames) {
+        if (folder.kindOf(name) == OpenFolder::Kind::Missing)
+            continue;
+        dataBefore.append(name);
+        left.insert(markers.value(name));
+        if (HoldsMarker(folder, name))
+            markedBefore.append(name);
+    }
+    const ExtractionResult extracted = ExtractCabinet(cabinet, folder, RunnableEntries(), left, [&](const QString& name) {
         progress.setLabel(name);
         progress.step();
         reached(QStringLiteral("file"));
@@ -299,7 +350,8 @@ InstallOutcome InstallProgram(const InstallRequest& request, const InstallerEnvi
         ? previous->split(QLatin1Char(';'), Qt::SkipEmptyParts)
         : QStringList();
     for (const QString& name : DataFolderNames)
-        if (previousCreated.contains(name) || (!dataBefore.contains(name) && extracted.createdFolders.contains(name)))
+        if (previousCreated.contains(name) || markedBefore.contains(name)
+            || (!dataBefore.contains(name) && extracted.createdFolders.contains(name)))
             created.append(name);
     registry.writeValue(Hive::LocalMachine, UninstallKey, QStringLiteral("DisplayName"), ProductName);
     registry.writeValue(Hive::LocalMachine, UninstallKey, QStringLiteral("UninstallString"), UninstallString(t));
@@ -313,15 +365,7 @@ InstallOutcome InstallProgram(const InstallRequest& request, const InstallerEnvi
         ok = WriteGroup(env.applicationsFolder, t);
     progress.setMaximum(count + 2);
 
-    // What this run made outside the folder, with what an earlier
-    // installation made and recorded: the uninstallation takes it back.
-    QStringList createdOutside =
-        registry.readValue(Hive::LocalMachine, UninstallKey, CreatedPathsValue).value_or(QString()).split(
-            QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (const QString& path : request.missingBefore)
-        if (!createdOutside.contains(path) && (QFileInfo::exists(path) || QFileInfo(path).isSymLink()))
-            createdOutside.append(path);
-    registry.writeValue(Hive::LocalMachine, UninstallKey, CreatedPathsValue, createdOutside.join(QLatin1Char('\n')));
+    RecordCreatedOutside(registry, request.missingBefore, true);
     if (!ok)
         return fail();
     outcome.ok = true;

@@ -21,7 +21,10 @@ namespace installer {
 // message, so a user without the rights is told once and files still go in.
 class ProductRecord {
 public:
-    ProductRecord(Registry& registry, InstallerMessages& messages);
+    // missingBefore: MissingOutsidePaths when the program started; what of
+    // it the first write makes (the record's folders) is recorded at once,
+    // so that a run killed after it leaves nothing the uninstaller misses.
+    ProductRecord(Registry& registry, InstallerMessages& messages, QStringList missingBefore = {});
     void writeValue(const QString& name, const QString& value);
     bool noRegistryRights() const { return m_noRegistryRights; }
 
@@ -29,6 +32,8 @@ private:
     Registry& m_registry;
     InstallerMessages& m_messages;
     bool m_noRegistryRights = false;
+    bool m_firstWritten = false;
+    QStringList m_missingBefore;
 };
 
 struct CreatedFolder {
@@ -118,6 +123,15 @@ InstallOutcome InstallProgram(const InstallRequest& request, const InstallerEnvi
 // of the extraction and of the self-copy, and the cabinet. Files and links
 // only; a folder of that name is the user's.
 void RemoveLeftovers(const OpenFolder& folder);
+
+// Adds the paths of missingBefore that exist now to the uninstall entry's
+// record of what the installation made outside its folder; always: written
+// even when nothing is new.
+void RecordCreatedOutside(Registry& registry, const QStringList& missingBefore, bool always);
+
+// True when the data folder of the open install folder holds the marker
+// that only an installation puts there (in a folder it makes).
+bool HoldsMarker(const OpenFolder& folder, const QString& dataFolder);
 
 // The uninstall string for the install folder t: the uninstaller's path in
 // quotation marks.

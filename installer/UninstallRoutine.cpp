@@ -93,15 +93,18 @@ UninstallOutcome UninstallProgram(const InstallerEnvironment& env, const QString
                               .split(QLatin1Char(';'), Qt::SkipEmptyParts);
     // A record that names no folder (damaged, cut short, emptied): the
     // uninstaller's own folder stands in when it holds the program's files.
-    // Which data folders the installation made is lost with it, so all of
-    // them are offered; the question keeps them unless the user says
-    // otherwise.
+    // Which data folders the installation made is lost with it: those that
+    // hold the installation's marker are offered; the question keeps them
+    // unless the user says otherwise.
     const QString damaged = registry.damagedFile(Hive::LocalMachine);
     const QString running = ResolvePath(QFileInfo(runningFolder).absoluteFilePath());
     const OpenFolder runningHandle = OpenFolder::openPath(running);
     if (recorded.isEmpty() && HoldsPayloadFiles(runningHandle)) {
         recorded = running;
-        created = DataFolderNames;
+        created.clear();
+        for (const QString& name : DataFolderNames)
+            if (HoldsMarker(runningHandle, name))
+                created.append(name);
     }
     const QStringList createdOutside = registry.readValue(Hive::LocalMachine, UninstallKey, CreatedPathsValue)
                                            .value_or(QString())
@@ -206,6 +209,12 @@ UninstallOutcome UninstallProgram(const InstallerEnvironment& env, const QString
         }
         // What a killed installation left is the installation's own too.
         RemoveLeftovers(folder);
+        // The data folders still there keep the folder: the user's own, or
+        // those the user chose to keep.
+        QStringList kept;
+        for (const QString& name : DataFolderNames)
+            if (folder.kindOf(name) != OpenFolder::Kind::Missing)
+                kept.append(Quoted(x + QLatin1Char('/') + name));
         // The folder itself only while its name still leads to it.
         if (parent.holdsAs(leaf, folder) && parent.removeEmptyFolder(leaf)) {
             outcome.everythingRemoved = true;
@@ -213,9 +222,10 @@ UninstallOutcome UninstallProgram(const InstallerEnvironment& env, const QString
         } else if (!ok) {
             outcome.message = QStringLiteral("Usuwanie programu zostało zakończone, ale folder ") + Quoted(x)
                 + QStringLiteral(" pozostał: niektórych plików nie udało się usunąć.");
-        } else if (!dataFolders.isEmpty() && !removeData) {
+        } else if (!kept.isEmpty()) {
             outcome.message = QStringLiteral("Usuwanie programu zostało zakończone. Folder ") + Quoted(x)
-                + QStringLiteral(" pozostał, ponieważ są w nim zachowane foldery z danymi.");
+                + QStringLiteral(" pozostał, ponieważ są w nim zachowane foldery z danymi: ")
+                + kept.join(QStringLiteral(", ")) + QLatin1Char('.');
         } else {
             outcome.message = QStringLiteral("Usuwanie programu zostało zakończone. Folder ") + Quoted(x)
                 + QStringLiteral(" pozostał, ponieważ są w nim pliki, których instalator nie zapisał.");

@@ -32,7 +32,7 @@ InstallerProgram::InstallerProgram(ProgramSeams seams)
         m_widgetMessages = std::make_unique<WidgetMessages>(*m_my);
         m_messages = m_widgetMessages.get();
     }
-    m_product = std::make_unique<ProductRecord>(*m_seams.registry, *m_messages);
+    m_product = std::make_unique<ProductRecord>(*m_seams.registry, *m_messages, m_missingBefore);
     WizardSeams wizardSeams{m_seams.env, m_messages, m_product.get(), &m_preparation, m_seams.selfPath,
                             m_seams.pickFolder, m_seams.shellOpen};
     m_wizard = new Twizard(*m_main, wizardSeams);

@@ -390,6 +390,49 @@ TEST_F(Installation, ADataFolderThatWasThereBeforeSurvivesAReinstallAndYes)
     EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/wzory")));
 }
 
+TEST_F(Installation, DataFoldersKeptByAnUninstallAreOfferedAgainAfterAReinstall)
+{
+    ASSERT_TRUE(install());
+    ASSERT_TRUE(WriteFile(target + QStringLiteral("/Dokumenty/plan.fpl"), "project"));
+    messages.answer(ResultNo);
+    ASSERT_FALSE(uninstall(target).everythingRemoved);
+    ASSERT_TRUE(install());
+
+    // Kept once more: asked, with keeping the default, and told why.
+    messages.records.clear();
+    messages.answer(ResultNo);
+    EXPECT_FALSE(uninstall(target).everythingRemoved);
+    ASSERT_EQ(messages.records.size(), 2);
+    EXPECT_EQ(messages.records[0].kind, QStringLiteral("myMsg"));
+    EXPECT_EQ(messages.records[0].defaultResult, ResultNo);
+    for (const QString& name : DataFolderNames)
+        EXPECT_TRUE(messages.records[0].text.contains(target + QLatin1Char('/') + name)) << name.toStdString();
+    EXPECT_TRUE(messages.records[1].text.contains(QStringLiteral("zachowane foldery z danymi")))
+        << messages.records[1].text.toStdString();
+    EXPECT_EQ(ReadFile(target + QStringLiteral("/Dokumenty/plan.fpl")), "project");
+
+    // And deleted when the user says so.
+    ASSERT_TRUE(install());
+    messages.answer(ResultYes);
+    EXPECT_TRUE(uninstall(target).everythingRemoved);
+    EXPECT_FALSE(QFileInfo::exists(target));
+}
+
+TEST_F(Installation, DataFoldersThatWereThereBeforeGetNoMarkerAndStayAsTheyWere)
+{
+    for (const QString& name : DataFolderNames)
+        ASSERT_TRUE(WriteFile(target + QLatin1Char('/') + name + QStringLiteral("/moje.txt"), "mine"));
+    const auto before = Snapshot(target);
+    ASSERT_TRUE(install());
+    for (const QString& name : DataFolderNames)
+        EXPECT_FALSE(QFileInfo::exists(target + QLatin1Char('/') + name + QStringLiteral("/file.dir"))) << name.toStdString();
+    // Not the installation's: not offered, and the folder stays for them.
+    const UninstallOutcome outcome = uninstall(target);
+    EXPECT_FALSE(outcome.everythingRemoved);
+    EXPECT_EQ(test::Describe(Snapshot(target)), test::Describe(before));
+    EXPECT_TRUE(outcome.message.contains(QStringLiteral("zachowane foldery z danymi"))) << outcome.message.toStdString();
+}
+
 TEST_F(Installation, AForeignCopyDeletesNoFileAndLeavesTheRecordTheGroupAndTheAssociation)
 {
     ASSERT_TRUE(install());
@@ -639,6 +682,31 @@ TEST_F(InstallationInAFreshHome, MakesTheGroupAndTheUninstallationLeavesTheHomeA
               (QStringList{QStringLiteral("Instrukcja.desktop"), QStringLiteral("Odinstaluj.desktop"),
                            QStringLiteral("Pomoc.desktop"), QStringLiteral("Quib - Dorvanta.desktop")}));
     EXPECT_TRUE(QFileInfo::exists(env.applicationsFolder + QLatin1Char('/') + AssociationEntryName));
+    messages.answer(ResultYes);
+    EXPECT_TRUE(uninstall(target).everythingRemoved);
+    EXPECT_EQ(test::Describe(Snapshot(home.path())), test::Describe(before));
+}
+
+TEST_F(InstallationInAFreshHome, AKilledRunAReinstallAndAnUninstallLeaveTheHomeAsItWas)
+{
+    const auto before = Snapshot(home.path());
+    // The killed run got as far as the wizard's first write.
+    {
+        ProductRecord product(*registry, messages, MissingOutsidePaths(env));
+        product.writeValue(QStringLiteral("Instalacja"), QStringLiteral("instaluj"));
+    }
+    ASSERT_TRUE(QFileInfo::exists(env.registryFolder));
+    // The next run starts with the record's folders there.
+    const QStringList missing = MissingOutsidePaths(env);
+    ProductRecord product(*registry, messages, missing);
+    product.writeValue(QStringLiteral("Instalacja"), QStringLiteral("instaluj"));
+    InstallRequest request;
+    request.targetText = target;
+    request.payload = test::RealPayload();
+    request.payloadSha256 = test::RealPayloadDigest();
+    request.missingBefore = missing;
+    test::NullProgress progress;
+    ASSERT_TRUE(InstallProgram(request, env, *registry, product, messages, progress).ok);
     messages.answer(ResultYes);
     EXPECT_TRUE(uninstall(target).everythingRemoved);
     EXPECT_EQ(test::Describe(Snapshot(home.path())), test::Describe(before));
