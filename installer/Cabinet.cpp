@@ -235,6 +235,18 @@ int CabinetFileCount(const QByteArray& cabinet)
     return count;
 }
 
+std::optional<QList<qint64>> CabinetFileSizes(const QByteArray& cabinet)
+{
+    System sys = MakeSystem(&cabinet);
+    Decompressor dec(&sys);
+    if (!dec.open())
+        return std::nullopt;
+    QList<qint64> sizes;
+    for (const mscabd_file* f = dec.cab->files; f; f = f->next)
+        sizes.append(qint64(f->length));
+    return sizes;
+}
+
 ExtractionResult ExtractCabinet(const QByteArray& cabinet, const OpenFolder& folder, const QSet<QString>& runnable,
                                 const QSet<QString>& left, const std::function<void(const QString&)>& perFile)
 {

@@ -21,6 +21,9 @@ std::optional<QString> SafeEntryPath(const QString& name);
 
 // The number of files of the cabinet, or -1 when it cannot be read.
 int CabinetFileCount(const QByteArray& cabinet);
+// The extracted size of each file of the cabinet; nothing when it cannot be
+// read.
+std::optional<QList<qint64>> CabinetFileSizes(const QByteArray& cabinet);
 
 struct ExtractionResult {
     bool ok = false;

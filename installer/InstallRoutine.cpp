@@ -148,12 +148,43 @@ OpenFolder OpenTargetFolder(const QString& t, const InstallerEnvironment& env, s
     return current;
 }
 
+qint64 SpaceNeeded(const QByteArray& payload, qint64 blockSize, qint64 copyBytes)
+{
+    const std::optional<QList<qint64>> sizes = CabinetFileSizes(payload);
+    if (!sizes)
+        return -1;
+    const qint64 block = std::max<qint64>(blockSize, 1);
+    auto whole = [block](qint64 bytes) { return (bytes + block - 1) / block * block; };
+    qint64 need = whole(payload.size()) + whole(copyBytes);
+    for (const qint64 size : *sizes)
+        need += whole(size);
+    return need;
+}
+
+namespace {
+
+// The room check of the folder page and of the routine's start: the text
+// to show when the disk has less than need, else empty.
+QString RoomRefusal(const OpenFolder& folder, const QString& t, const InstallerEnvironment& env,
+                    const QByteArray& payload, qint64 copyBytes)
+{
+    qint64 block = 0;
+    const qint64 real = folder.freeBytes(&block);
+    const qint64 free = env.freeBytes ? env.freeBytes(folder) : real;
+    const qint64 need = SpaceNeeded(payload, block, copyBytes);
+    // A payload that cannot be read is refused later, with its own message.
+    return need >= 0 && free >= 0 && free < need ? texts::NotEnoughSpace(t, need, free) : QString();
+}
+
+} // namespace
+
 TargetPreparation::~TargetPreparation()
 {
     undo();
 }
 
-bool TargetPreparation::prepare(const QString& text, const QString& selfPath, const InstallerEnvironment& env)
+bool TargetPreparation::prepare(const QString& text, const QString& selfPath, const InstallerEnvironment& env,
+                                const std::optional<QByteArray>& payload)
 {
     undo();
     m_refusal.clear();
@@ -166,6 +197,13 @@ bool TargetPreparation::prepare(const QString& text, const QString& selfPath, co
         return false;
     }
     m_folder = t;
+    if (payload) {
+        m_refusal = RoomRefusal(m_handle, t, env, *payload, QFileInfo(selfPath).size());
+        if (!m_refusal.isEmpty()) {
+            undo();
+            return false;
+        }
+    }
     RemoveLeftovers(m_handle);
     const QString temp = TempName(UninstallerFileName);
     if (!m_handle.copyFileIn(selfPath, temp, 0755)) {
@@ -230,6 +268,7 @@ QString OpenCommand(const QString& t)
     return QLatin1Char('"') + t + QLatin1Char('/') + ProgramFileName + QStringLiteral("\" \"%1\"");
 }
 
+
 bool PayloadIsSound(const QByteArray& payload, const QByteArray& sha256)
 {
     return QCryptographicHash::hash(payload, QCryptographicHash::Sha256).toHex() == sha256.toLower();
@@ -279,6 +318,12 @@ InstallOutcome InstallProgram(const InstallRequest& request, const InstallerEnvi
     if (!request.payload) {
         messages.showPlainMessage(texts::NoPayload);
         return fail();
+    }
+    // The disk may have filled since the folder page; the uninstaller's copy
+    // is in place by now.
+    if (const QString room = RoomRefusal(folder, t, env, *request.payload, 0); !room.isEmpty()) {
+        messages.showInstallerMessage(QStringLiteral("Informacja"), room);
+        return outcome;
     }
     // The cabinet is written out, read back and checked before anything of
     // it is extracted; it never outlives the routine. A cabinet a killed run

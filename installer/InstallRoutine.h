@@ -55,7 +55,10 @@ public:
     // fails; nothing is left behind then. The folder is checked, then opened
     // (made where missing) one component at a time without following a
     // link, and held open: the installation works in what was checked.
-    bool prepare(const QString& text, const QString& selfPath, const InstallerEnvironment& env);
+    // With the payload, the folder's disk must also have the room the
+    // installation needs at its peak.
+    bool prepare(const QString& text, const QString& selfPath, const InstallerEnvironment& env,
+                 const std::optional<QByteArray>& payload = std::nullopt);
     // Why the last prepare failed, when it says more than the standard
     // message; empty otherwise.
     const QString& refusal() const { return m_refusal; }
@@ -111,6 +114,12 @@ struct InstallOutcome {
     bool filesInPlace = false; // the payload's files were put into the folder
     explicit operator bool() const { return ok; }
 };
+
+// What an installation needs free in its folder at its peak: the cabinet
+// and every extracted file beside it before the renames, each rounded up to
+// whole blocks, and copyBytes for the uninstaller's copy. -1 when the
+// payload cannot be read.
+qint64 SpaceNeeded(const QByteArray& payload, qint64 blockSize, qint64 copyBytes);
 
 // True when the payload's SHA-256 is the given one (hex).
 bool PayloadIsSound(const QByteArray& payload, const QByteArray& sha256);

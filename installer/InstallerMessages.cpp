@@ -1,6 +1,31 @@
 #include "installer/InstallerMessages.h"
 
+#include <QLocale>
+
+#include <cmath>
+
 namespace installer {
+
+namespace texts {
+
+QString Megabytes(qint64 bytes, bool roundUp)
+{
+    const double tenths = double(bytes) / (1024.0 * 1024.0) * 10.0;
+    const double rounded = (roundUp ? std::ceil(tenths - 1e-9) : std::floor(tenths + 1e-9)) / 10.0;
+    return QLocale(QLocale::Polish).toString(rounded, 'f', 1) + QStringLiteral(" MB");
+}
+
+QString NotEnoughSpace(const QString& folder, qint64 needed, qint64 free)
+{
+    // The need rounded up, the room down: a need above the room always
+    // reads as more.
+    return QStringLiteral("Na dysku, na którym leży folder „") + folder
+        + QStringLiteral("”, jest za mało wolnego miejsca: instalacja potrzebuje ") + Megabytes(needed, true)
+        + QStringLiteral(", a wolne jest tylko ") + Megabytes(std::max<qint64>(free, 0), false)
+        + QStringLiteral(". Zwolnij miejsce na dysku albo wybierz inny folder.");
+}
+
+} // namespace texts
 
 MyMsgLayout LayoutMyMsg(const QString& text, int style, const std::function<int(const QString&)>& width)
 {

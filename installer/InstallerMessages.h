@@ -80,6 +80,12 @@ inline QString UnsafeForRoot(const QString& folder)
                          "administratora nie byłyby w nim bezpieczne. Wybierz folder, którego ani on, ani żaden "
                          "folder nad nim nie jest zapisywalny dla innych użytkowników (na przykład w /opt).");
 }
+// A size in megabytes as the messages give it ("152,4 MB"), rounded up or
+// down to a tenth.
+QString Megabytes(qint64 bytes, bool roundUp);
+// Too little room on the install folder's disk: what the run needs at its
+// peak and what is free.
+QString NotEnoughSpace(const QString& folder, qint64 needed, qint64 free);
 // The checked install folder is no longer at its path.
 inline QString FolderChanged(const QString& folder)
 {

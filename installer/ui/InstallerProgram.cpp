@@ -33,8 +33,8 @@ InstallerProgram::InstallerProgram(ProgramSeams seams)
         m_messages = m_widgetMessages.get();
     }
     m_product = std::make_unique<ProductRecord>(*m_seams.registry, *m_messages, m_missingBefore);
-    WizardSeams wizardSeams{m_seams.env, m_messages, m_product.get(), &m_preparation, m_seams.selfPath,
-                            m_seams.pickFolder, m_seams.shellOpen};
+    WizardSeams wizardSeams{m_seams.env,      m_messages,       m_product.get(),  &m_preparation,
+                            m_seams.selfPath, m_seams.payload,  m_seams.pickFolder, m_seams.shellOpen};
     m_wizard = new Twizard(*m_main, wizardSeams);
     m_kopy = std::make_unique<TKopy>();
     QObject::connect(m_kopy.get(), &TKopy::interruptRequested, m_main.get(), [this] { m_main->close(); });

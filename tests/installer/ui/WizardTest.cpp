@@ -176,6 +176,24 @@ TEST_F(WizardTest, ARefusedFolderOffersTheDefaultsInTurn)
     EXPECT_EQ(pickerTitles.first(), QStringLiteral("Wybierz gdzie chcesz zainstalować program:"));
 }
 
+TEST_F(WizardTest, TooLittleRoomKeepsTheFolderPageAndSaysWhatIsNeeded)
+{
+    env.freeBytes = [](const OpenFolder&) { return qint64(1000); };
+    auto program = makeProgram();
+    Twizard& w = program->wizard();
+    GoToFolderPage(w);
+    const QString folder = w.Edit1->text();
+    const auto before = test::Snapshot(home.path());
+    w.BitBtn7->click();
+    EXPECT_EQ(w.currentPage(), w.Panel3);
+    ASSERT_EQ(messages.records.size(), 1);
+    qint64 block = 0;
+    OpenFolder::openPath(home.path()).freeBytes(&block);
+    EXPECT_EQ(messages.records[0].text,
+              texts::NotEnoughSpace(folder, SpaceNeeded(test::RealPayload(), block, QFileInfo(self).size()), 1000));
+    EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
 TEST_F(WizardTest, KoniecAsksAndYesTakesBackWhatTheWizardMade)
 {
     auto program = makeProgram();
