@@ -66,11 +66,24 @@ ProductRecord::ProductRecord(Registry& registry, InstallerMessages& messages, QS
 
 void ProductRecord::writeValue(const QString& name, const QString& value)
 {
+    writeValues({{name, value}});
+}
+
+void ProductRecord::writeValues(const QList<std::pair<QString, QString>>& values)
+{
     if (m_noRegistryRights)
         return;
-    if (m_registry.writeValue(Hive::LocalMachine, ProductRegistryKey, name, value)) {
-        if (!m_firstWritten)
-            RecordCreatedOutside(m_registry, m_missingBefore, false);
+    QList<RegistryChange> changes;
+    for (const auto& [name, value] : values)
+        changes.append({ProductRegistryKey, name, value});
+    // The first write makes the record's folders: what of them was missing
+    // is recorded with it, so a run killed after it leaves nothing unrecorded.
+    if (!m_firstWritten) {
+        const QString outside = CreatedOutsideValue(m_registry, m_missingBefore, m_registry.storeFolder());
+        if (outside != m_registry.readValue(Hive::LocalMachine, UninstallKey, CreatedPathsValue).value_or(QString()))
+            changes.append({UninstallKey, CreatedPathsValue, outside});
+    }
+    if (m_registry.apply(Hive::LocalMachine, changes)) {
         m_firstWritten = true;
     } else {
         // A damaged file is not a matter of rights: say which file it is.
@@ -81,18 +94,19 @@ void ProductRecord::writeValue(const QString& name, const QString& value)
     }
 }
 
-void RecordCreatedOutside(Registry& registry, const QStringList& missingBefore, bool always)
+QString CreatedOutsideValue(Registry& registry, const QStringList& missingBefore, const QString& madeWith)
 {
     // What this run made outside the folder, with what an earlier run made
     // and recorded: the uninstallation takes it back.
-    const std::optional<QString> recorded = registry.readValue(Hive::LocalMachine, UninstallKey, CreatedPathsValue);
-    QStringList createdOutside = recorded.value_or(QString()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList createdOutside = registry.readValue(Hive::LocalMachine, UninstallKey, CreatedPathsValue)
+                                     .value_or(QString())
+                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (const QString& path : missingBefore)
-        if (!createdOutside.contains(path) && (QFileInfo::exists(path) || QFileInfo(path).isSymLink()))
+        if (!createdOutside.contains(path)
+            && (QFileInfo::exists(path) || QFileInfo(path).isSymLink() || path == madeWith
+                || (!madeWith.isEmpty() && madeWith.startsWith(path + QLatin1Char('/')))))
             createdOutside.append(path);
-    const QString joined = createdOutside.join(QLatin1Char('\n'));
-    if (always || joined != recorded.value_or(QString()))
-        registry.writeValue(Hive::LocalMachine, UninstallKey, CreatedPathsValue, joined);
+    return createdOutside.join(QLatin1Char('\n'));
 }
 
 bool HoldsMarker(const OpenFolder& folder, const QString& dataFolder)
@@ -375,15 +389,14 @@ InstallOutcome InstallProgram(const InstallRequest& request, const InstallerEnvi
     if (!folder.isAt(t))
         return changed();
 
-    product.writeValue(QStringLiteral("Instalacja"), t);
-    product.writeValue(QStringLiteral("Setup"), request.installerFolder);
-    product.writeValue(QStringLiteral("User"), request.user);
-    product.writeValue(QStringLiteral("Firma"), request.firma);
-    product.writeValue(QStringLiteral("Projekt"), QString());
+    product.writeValues({{QStringLiteral("Instalacja"), t},
+                         {QStringLiteral("Setup"), request.installerFolder},
+                         {QStringLiteral("User"), request.user},
+                         {QStringLiteral("Firma"), request.firma},
+                         {QStringLiteral("Projekt"), QString()}});
 
-    registry.writeValue(Hive::ClassesRoot, QStringLiteral(".fpl\\DefaultIcon"), QString(),
-                        t + QLatin1Char('/') + IconFileName);
-    registry.writeValue(Hive::ClassesRoot, QStringLiteral(".fpl\\shell\\open\\command"), QString(), OpenCommand(t));
+    registry.apply(Hive::ClassesRoot, {{QStringLiteral(".fpl\\DefaultIcon"), QString(), t + QLatin1Char('/') + IconFileName},
+                                       {QStringLiteral(".fpl\\shell\\open\\command"), QString(), OpenCommand(t)}});
     WriteAssociation(env, t);
 
     // Which data folders are the installation's own: those it made now, and
@@ -398,9 +411,6 @@ InstallOutcome InstallProgram(const InstallRequest& request, const InstallerEnvi
         if (previousCreated.contains(name) || markedBefore.contains(name)
             || (!dataBefore.contains(name) && extracted.createdFolders.contains(name)))
             created.append(name);
-    registry.writeValue(Hive::LocalMachine, UninstallKey, QStringLiteral("DisplayName"), ProductName);
-    registry.writeValue(Hive::LocalMachine, UninstallKey, QStringLiteral("UninstallString"), UninstallString(t));
-    registry.writeValue(Hive::LocalMachine, UninstallKey, CreatedDataFoldersValue, created.join(QLatin1Char(';')));
 
     progress.setPosition(count + 2);
     progress.setMaximum(count + 1);
@@ -410,7 +420,13 @@ InstallOutcome InstallProgram(const InstallRequest& request, const InstallerEnvi
         ok = WriteGroup(env.applicationsFolder, t);
     progress.setMaximum(count + 2);
 
-    RecordCreatedOutside(registry, request.missingBefore, true);
+    // The uninstall entry, with what the installation made outside its
+    // folder (the group's applications folder included).
+    registry.apply(Hive::LocalMachine, {{UninstallKey, QStringLiteral("DisplayName"), ProductName},
+                                        {UninstallKey, QStringLiteral("UninstallString"), UninstallString(t)},
+                                        {UninstallKey, CreatedDataFoldersValue, created.join(QLatin1Char(';'))},
+                                        {UninstallKey, CreatedPathsValue,
+                                         CreatedOutsideValue(registry, request.missingBefore)}});
     if (!ok)
         return fail();
     outcome.ok = true;

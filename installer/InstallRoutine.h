@@ -26,6 +26,8 @@ public:
     // so that a run killed after it leaves nothing the uninstaller misses.
     ProductRecord(Registry& registry, InstallerMessages& messages, QStringList missingBefore = {});
     void writeValue(const QString& name, const QString& value);
+    // Several values as one set (one write of the record's file).
+    void writeValues(const QList<std::pair<QString, QString>>& values);
     bool noRegistryRights() const { return m_noRegistryRights; }
 
 private:
@@ -133,10 +135,10 @@ InstallOutcome InstallProgram(const InstallRequest& request, const InstallerEnvi
 // only; a folder of that name is the user's.
 void RemoveLeftovers(const OpenFolder& folder);
 
-// Adds the paths of missingBefore that exist now to the uninstall entry's
-// record of what the installation made outside its folder; always: written
-// even when nothing is new.
-void RecordCreatedOutside(Registry& registry, const QStringList& missingBefore, bool always);
+// The uninstall entry's record of what the installation made outside its
+// folder, with the paths of missingBefore that exist now added, and those
+// that the write of the record itself makes (madeWith and its parents).
+QString CreatedOutsideValue(Registry& registry, const QStringList& missingBefore, const QString& madeWith = {});
 
 // True when the data folder of the open install folder holds the marker
 // that only an installation puts there (in a folder it makes).

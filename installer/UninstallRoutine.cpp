@@ -129,8 +129,8 @@ UninstallOutcome UninstallProgram(const InstallerEnvironment& env, const QString
     // there (another folder's, or a folder swapped since) leaves them as
     // they are.
     if (x.isEmpty() || gone || own) {
-        registry.deleteKey(Hive::LocalMachine, ProductRegistryKey);
-        registry.deleteKey(Hive::LocalMachine, UninstallKey);
+        registry.apply(Hive::LocalMachine, {{ProductRegistryKey, QString(), std::nullopt},
+                                            {UninstallKey, QString(), std::nullopt}});
         registry.deleteKey(Hive::ClassesRoot, QStringLiteral(".fpl"));
         RemoveAssociation(env, createdOutside);
         const QString programs = ProgramsFolder(env);

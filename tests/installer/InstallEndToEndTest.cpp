@@ -579,6 +579,45 @@ TEST_F(Installation, ASecondInstallationElsewhereKeepsWhatItReliesOnAndEachOneCa
     EXPECT_TRUE(registry->dump().isEmpty());
 }
 
+TEST_F(Installation, ALargeRecordIsReadOnceAndWrittenOncePerChangeSet)
+{
+    // Other programs' values by the thousand: each run reads a hive once and
+    // writes it once for each set of changes it makes.
+    QByteArray machine = "[software]\n";
+    QByteArray classes = "[.txt]\n";
+    for (int i = 0; i < 20000; ++i) {
+        machine += "inny%20program\\klucz" + QByteArray::number(i) + "=warto\xc5\x9b\xc4\x87 " + QByteArray::number(i) + '\n';
+        classes += "shell\\polecenie" + QByteArray::number(i) + "=edytor %1\n";
+    }
+    ASSERT_TRUE(WriteFile(registry->fileOf(Hive::LocalMachine), machine));
+    ASSERT_TRUE(WriteFile(registry->fileOf(Hive::ClassesRoot), classes));
+    const QMap<QString, QString> others = SettingsRegistry(env.registryFolder).dump();
+    ASSERT_EQ(others.size(), 40000);
+
+    // The installer's run: the wizard's first write, the product record, the
+    // association, the uninstall entry.
+    registry = std::make_unique<SettingsRegistry>(env.registryFolder);
+    {
+        ProductRecord product(*registry, messages, MissingOutsidePaths(env));
+        product.writeValue(QStringLiteral("Instalacja"), QStringLiteral("instaluj"));
+    }
+    ASSERT_TRUE(install());
+    EXPECT_EQ(registry->fileReads(Hive::LocalMachine), 1);
+    EXPECT_EQ(registry->fileWrites(Hive::LocalMachine), 3);
+    EXPECT_EQ(registry->fileReads(Hive::ClassesRoot), 1);
+    EXPECT_EQ(registry->fileWrites(Hive::ClassesRoot), 1);
+
+    // The uninstaller's run: its three keys in two hives.
+    registry = std::make_unique<SettingsRegistry>(env.registryFolder);
+    messages.answer(ResultYes);
+    EXPECT_TRUE(uninstall(target).everythingRemoved);
+    EXPECT_EQ(registry->fileReads(Hive::LocalMachine), 1);
+    EXPECT_EQ(registry->fileWrites(Hive::LocalMachine), 1);
+    EXPECT_EQ(registry->fileReads(Hive::ClassesRoot), 1);
+    EXPECT_EQ(registry->fileWrites(Hive::ClassesRoot), 1);
+    EXPECT_EQ(registry->dump(), others);
+}
+
 TEST(RegistryFileTest, AWholeFileAndADamagedOne)
 {
     const struct {

@@ -494,9 +494,9 @@ TEST_F(WizardTest, AFailedInstallationTakesBackTheFolderAndTheCopy)
 class LockedMachineRegistry : public SettingsRegistry {
 public:
     using SettingsRegistry::SettingsRegistry;
-    bool writeValue(Hive hive, const QString& key, const QString& name, const QString& value) override
+    bool apply(Hive hive, const QList<RegistryChange>& changes) override
     {
-        return hive != Hive::LocalMachine && SettingsRegistry::writeValue(hive, key, name, value);
+        return hive != Hive::LocalMachine && SettingsRegistry::apply(hive, changes);
     }
 };
 
