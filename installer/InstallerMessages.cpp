@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 namespace installer {
@@ -27,6 +28,48 @@ QString NotEnoughSpace(const QString& folder, qint64 needed, qint64 free)
 
 } // namespace texts
 
+QString FitFixedLines(const QStringList& lines, const std::function<int(const QString&)>& width, int available)
+{
+    // Sentences: runs of lines up to one that ends a sentence.
+    QList<QStringList> sentences(1);
+    for (const QString& raw : lines) {
+        const QString line = raw.trimmed();
+        sentences.last().append(line);
+        if (line.endsWith(QLatin1Char('.')) || line.endsWith(QLatin1Char('?')) || line.endsWith(QLatin1Char('!')))
+            sentences.append(QStringList());
+    }
+    QStringList out;
+    for (const QStringList& sentence : sentences) {
+        if (sentence.isEmpty())
+            continue;
+        const bool fits = std::all_of(sentence.cbegin(), sentence.cend(),
+                                      [&](const QString& line) { return width(line) <= available; });
+        out.append(fits ? sentence.join(QLatin1Char('\n')) : sentence.join(QLatin1Char(' ')));
+    }
+    return out.join(QLatin1Char('\n'));
+}
+
+QString KeepPathsWhole(const QString& text)
+{
+    // Inside the quotes every space is a no-break space and a word joiner
+    // stands between any two characters, so no rule of line breaking finds
+    // a place there (not after "/" or "-" either); both are invisible.
+    const QChar joiner(0x2060);
+    QString out;
+    bool inside = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QChar(0x201D))
+            inside = false;
+        if (inside && !c.isLowSurrogate() && !out.endsWith(QChar(0x201E)))
+            out += joiner;
+        out += inside && c == QLatin1Char(' ') ? QChar(0x00A0) : c;
+        if (c == QChar(0x201E))
+            inside = true;
+    }
+    return out;
+}
+
 MyMsgLayout LayoutMyMsg(const QString& text, int style, const std::function<int(const QString&)>& width)
 {
     MyMsgLayout layout;
@@ -48,6 +91,16 @@ MyMsgLayout LayoutMyMsg(const QString& text, int style, const std::function<int(
         words = words.mid(0, MyMsgMaxWords - 1);
         words.append(tail);
     }
+    // A quoted path is one word: its line never breaks inside it.
+    QStringList joined;
+    for (const QString& word : words) {
+        const bool open = !joined.isEmpty() && joined.last().count(QChar(0x201E)) > joined.last().count(QChar(0x201D));
+        if (open)
+            joined.last() += QLatin1Char(' ') + word;
+        else
+            joined.append(word);
+    }
+    words = joined;
     QString line;
     for (const QString& word : words) {
         if (!line.isEmpty() && width(line) >= MyMsgLineWidth) {

@@ -22,6 +22,7 @@
 #include <QTextEdit>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
 
@@ -322,6 +323,69 @@ QStringList CutTexts(QWidget* window)
         }
     }
     return cut;
+}
+
+// The lines a label shows, as its word wrap lays them.
+QStringList VisualLines(const QLabel* label)
+{
+    QStringList out;
+    const int width = label->contentsRect().width();
+    for (const QString& paragraph : label->text().split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, label->font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            out.append(paragraph.mid(line.textStart(), line.textLength()).trimmed());
+        }
+        layout.endLayout();
+    }
+    return out;
+}
+
+TEST_F(WizardTest, TheFixedLinesOfEveryPageStandWholeOrFlowWithoutStubs)
+{
+    auto program = makeProgram();
+    Twizard& w = program->wizard();
+    w.show();
+    w.showFinishedPage(true);
+    w.Label14->show();
+    w.showUninstallPage();
+    const struct {
+        QLabel* label;
+        QStringList lines; // as the page has them
+    } labels[] = {
+        {w.Label14, {QStringLiteral("Naciśnij Rozpocznij, aby instalator rozpoczął kopiowanie plików"),
+                     QStringLiteral("do Twojego komputera.")}},
+        {w.Label15, {QStringLiteral("Instalacja została pomyślnie zakończona."),
+                     QStringLiteral("Naciśnij Zakończ, aby wyjść z programu instalacyjnego."),
+                     QStringLiteral("Jeśli chcesz uruchomić program wybierz"), QStringLiteral("Menu Start -> Programy ->"),
+                     QStringLiteral("Quib - Dorvanta-> Quib - Dorvanta")}},
+        {w.Label6, {QStringLiteral("Naciśnij przycisk Usuń, jeśli chcesz usunąć program"),
+                    QStringLiteral("Quib - Dorvanta z Twojego komputera."),
+                    QStringLiteral("W przeciwnym razie, aby opuścić proces usuwania"),
+                    QStringLiteral("programu naciśnij przycisk Koniec.")}},
+    };
+    for (const auto& l : labels) {
+        l.label->parentWidget()->show();
+        QApplication::processEvents();
+        const QStringList shown = VisualLines(l.label);
+        const QFontMetrics metrics(l.label->font());
+        const int width = l.label->contentsRect().width();
+        QString words = shown.join(QLatin1Char(' '));
+        EXPECT_EQ(words.simplified(), l.lines.join(QLatin1Char(' ')).simplified());
+        // A line ends where the next word would not fit, at a sentence's end,
+        // or as a whole line of the page's text.
+        for (qsizetype i = 0; i + 1 < shown.size(); ++i) {
+            const QString next = shown[i + 1].section(QLatin1Char(' '), 0, 0);
+            const bool full = metrics.horizontalAdvance(shown[i] + QLatin1Char(' ') + next) > width;
+            EXPECT_TRUE(full || shown[i].endsWith(QLatin1Char('.')) || l.lines.contains(shown[i]))
+                << "a stub line \"" << shown[i].toStdString() << "\" in " << shown.join(QStringLiteral(" / ")).toStdString();
+        }
+    }
+    w.closeNow();
 }
 
 TEST_F(WizardTest, EveryPageShowsItsTextsWhole)
