@@ -44,7 +44,31 @@ QString FitFixedLines(const QStringList& lines, const std::function<int(const QS
             continue;
         const bool fits = std::all_of(sentence.cbegin(), sentence.cend(),
                                       [&](const QString& line) { return width(line) <= available; });
-        out.append(fits ? sentence.join(QLatin1Char('\n')) : sentence.join(QLatin1Char(' ')));
+        if (fits) {
+            out.append(sentence.join(QLatin1Char('\n')));
+            continue;
+        }
+        // The sentence flows: filled line by line, then a last line of one
+        // word takes the word before it along where that fits.
+        QList<QStringList> flowed(1);
+        for (const QString& word : sentence.join(QLatin1Char(' ')).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            QStringList longer = flowed.last();
+            longer.append(word);
+            if (!flowed.last().isEmpty() && width(longer.join(QLatin1Char(' '))) > available)
+                flowed.append(QStringList{word});
+            else
+                flowed.last() = longer;
+        }
+        if (flowed.size() > 1 && flowed.last().size() == 1 && flowed[flowed.size() - 2].size() > 2) {
+            QStringList last = flowed.last();
+            last.prepend(flowed[flowed.size() - 2].last());
+            if (width(last.join(QLatin1Char(' '))) <= available) {
+                flowed[flowed.size() - 2].removeLast();
+                flowed.last() = last;
+            }
+        }
+        for (const QStringList& line : flowed)
+            out.append(line.join(QLatin1Char(' ')));
     }
     return out.join(QLatin1Char('\n'));
 }

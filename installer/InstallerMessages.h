@@ -51,8 +51,9 @@ inline constexpr int MyMsgLineWidth = 180;
 MyMsgLayout LayoutMyMsg(const QString& text, int style, const std::function<int(const QString&)>& width);
 
 // Fixed lines laid out for a width: each sentence's lines stay as they are
-// when every one of them fits available pixels, otherwise they flow
-// together, so that word wrap leaves no stub of a line before a fixed break.
+// when every one of them fits available pixels, otherwise the sentence
+// flows over lines that fit, its last line never a single word where the
+// word before can join it; no stub of a line is left before a fixed break.
 QString FitFixedLines(const QStringList& lines, const std::function<int(const QString&)>& width, int available);
 // The text with every quoted path („…”) held together for word wrap: a line
 // may break before or after it, never inside it.

@@ -53,11 +53,17 @@ TEST(FixedLinesTest, KeptWhereEachFitsAndASentenceFlowsWhereOneDoesNot)
     // Too narrow for the first line: its sentence flows, the next one, whose
     // lines fit, stays as it is.
     EXPECT_EQ(FitFixedLines(lines, Width, 500),
-              QStringLiteral("Naciśnij przycisk Usuń, jeśli chcesz usunąć program Quib - Dorvanta z Twojego komputera.\n"
+              QStringLiteral("Naciśnij przycisk Usuń, jeśli chcesz usunąć\nprogram Quib - Dorvanta z Twojego komputera.\n"
                              "W przeciwnym razie, aby opuścić proces usuwania\nprogramu naciśnij przycisk Koniec."));
+    // A last word alone takes the one before it along.
+    EXPECT_EQ(FitFixedLines({QStringLiteral("aaa bbb ccc ddd.")}, Width, 120), QStringLiteral("aaa bbb\nccc ddd."));
     // Exactly as wide as the widest line: kept.
     EXPECT_EQ(FitFixedLines({QStringLiteral("abc"), QStringLiteral("de.")}, Width, 30), QStringLiteral("abc\nde."));
-    EXPECT_EQ(FitFixedLines({QStringLiteral("abc"), QStringLiteral("de.")}, Width, 29), QStringLiteral("abc de."));
+    // One pixel less: flowed, a word a line.
+    EXPECT_EQ(FitFixedLines({QStringLiteral("abc"), QStringLiteral("de.")}, Width, 29), QStringLiteral("abc\nde."));
+    // Flowed, a line of the page's text takes words of the next.
+    EXPECT_EQ(FitFixedLines({QStringLiteral("aa bb"), QStringLiteral("cc dd ee.")}, Width, 80),
+              QStringLiteral("aa bb cc\ndd ee."));
 }
 
 TEST(FixedLinesTest, APathHeldTogetherIsTheSameTextToTheEye)

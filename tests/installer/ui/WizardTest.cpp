@@ -376,12 +376,18 @@ TEST_F(WizardTest, TheFixedLinesOfEveryPageStandWholeOrFlowWithoutStubs)
         const int width = l.label->contentsRect().width();
         QString words = shown.join(QLatin1Char(' '));
         EXPECT_EQ(words.simplified(), l.lines.join(QLatin1Char(' ')).simplified());
-        // A line ends where the next word would not fit, at a sentence's end,
-        // or as a whole line of the page's text.
-        for (qsizetype i = 0; i + 1 < shown.size(); ++i) {
+        // No line is a single word. A line ends where the next word would
+        // not fit, at a sentence's end, as a whole line of the page's text, or
+        // to leave the sentence's last line more than one word.
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            EXPECT_TRUE(shown[i].contains(QLatin1Char(' ')))
+                << "a one-word line in " << shown.join(QStringLiteral(" / ")).toStdString();
+            if (i + 1 == shown.size())
+                continue;
             const QString next = shown[i + 1].section(QLatin1Char(' '), 0, 0);
             const bool full = metrics.horizontalAdvance(shown[i] + QLatin1Char(' ') + next) > width;
-            EXPECT_TRUE(full || shown[i].endsWith(QLatin1Char('.')) || l.lines.contains(shown[i]))
+            EXPECT_TRUE(full || shown[i].endsWith(QLatin1Char('.')) || l.lines.contains(shown[i])
+                        || shown[i + 1].endsWith(QLatin1Char('.')))
                 << "a stub line \"" << shown[i].toStdString() << "\" in " << shown.join(QStringLiteral(" / ")).toStdString();
         }
     }
