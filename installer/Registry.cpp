@@ -68,6 +68,13 @@ int HexDigit(char c)
 // "%XX" and "%UXXXX" for characters, "\" for "/".
 QString UnescapeKey(QByteArrayView raw)
 {
+    // Most keys hold no escape: taken whole, as a hive of millions of lines
+    // is parsed in one go.
+    if (!raw.contains('%')) {
+        QString key = QString::fromLatin1(raw);
+        key.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        return key;
+    }
     QString key;
     for (qsizetype i = 0; i < raw.size(); ++i) {
         const char c = raw[i];
