@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,6 +35,7 @@ struct File {
 struct System {
     mspack_system base;
     const QByteArray* cabinet;
+    int folder; // output files are made in it
 };
 
 mspack_file* Open(mspack_system* self, const char* filename, int mode)
@@ -48,7 +50,9 @@ mspack_file* Open(mspack_system* self, const char* filename, int mode)
     }
     if (mode != MSPACK_SYS_OPEN_WRITE)
         return nullptr;
-    const int fd = ::open(filename, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (sys->folder < 0)
+        return nullptr;
+    const int fd = ::openat(sys->folder, filename, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return nullptr;
     auto* f = new File;
@@ -125,7 +129,7 @@ void* Alloc(mspack_system*, size_t bytes) { return std::malloc(bytes); }
 void Free(void* p) { std::free(p); }
 void Copy(void* src, void* dest, size_t bytes) { std::memmove(dest, src, bytes); }
 
-System MakeSystem(const QByteArray* cabinet)
+System MakeSystem(const QByteArray* cabinet, int folder = -1)
 {
     System sys{};
     sys.base.open = Open;
@@ -140,6 +144,7 @@ System MakeSystem(const QByteArray* cabinet)
     sys.base.copy = Copy;
     sys.base.null_ptr = nullptr;
     sys.cabinet = cabinet;
+    sys.folder = folder;
     return sys;
 }
 
@@ -179,27 +184,24 @@ QString EntryName(const mscabd_file* file)
     return DecodeWin1250(raw);
 }
 
-// True when path (below folder) is a real folder or can be made one; no
-// component may be a symbolic link.
-bool MakeRealFolder(const QString& folder, const QString& relative, QStringList& created)
+// The folder relative (below folder) opened, made where missing; invalid
+// when a component is a link or not a folder. Made folders go to created.
+OpenFolder MakeRealFolder(const OpenFolder& folder, const QString& relative, QStringList& created)
 {
-    QString path = folder;
+    OpenFolder current = folder.duplicate();
     QString rel;
     for (const QString& part : relative.split(QLatin1Char('/'))) {
-        path += QLatin1Char('/') + part;
         rel += (rel.isEmpty() ? QString() : QStringLiteral("/")) + part;
-        struct stat st {};
-        const QByteArray native = QFile::encodeName(path);
-        if (::lstat(native.constData(), &st) == 0) {
-            if (!S_ISDIR(st.st_mode))
-                return false;
-            continue;
+        if (current.kindOf(part) == OpenFolder::Kind::Missing) {
+            if (!current.makeFolder(part))
+                return {};
+            created.append(rel);
         }
-        if (::mkdir(native.constData(), 0755) != 0)
-            return false;
-        created.append(rel);
+        current = current.openChild(part);
+        if (!current.isOpen())
+            return {};
     }
-    return true;
+    return current;
 }
 
 } // namespace
@@ -233,24 +235,37 @@ int CabinetFileCount(const QByteArray& cabinet)
     return count;
 }
 
-ExtractionResult ExtractCabinet(const QByteArray& cabinet, const QString& folder, const QSet<QString>& runnable,
-                                const std::function<void(const QString&)>& perFile)
+std::optional<QList<qint64>> CabinetFileSizes(const QByteArray& cabinet)
 {
-    ExtractionResult result;
     System sys = MakeSystem(&cabinet);
     Decompressor dec(&sys);
     if (!dec.open())
+        return std::nullopt;
+    QList<qint64> sizes;
+    for (const mscabd_file* f = dec.cab->files; f; f = f->next)
+        sizes.append(qint64(f->length));
+    return sizes;
+}
+
+ExtractionResult ExtractCabinet(const QByteArray& cabinet, const OpenFolder& folder, const QSet<QString>& runnable,
+                                const QSet<QString>& left, const std::function<void(const QString&)>& perFile)
+{
+    ExtractionResult result;
+    System sys = MakeSystem(&cabinet, folder.fd());
+    Decompressor dec(&sys);
+    if (!folder.isOpen() || !dec.open())
         return result;
 
     struct Pending {
         QString temp;
         QString path;
         bool run;
+        bool put;
     };
     std::vector<Pending> pending;
     auto discard = [&] {
         for (const Pending& p : pending)
-            QFile::remove(p.temp);
+            folder.removeFile(p.temp);
     };
     const QString stamp = QString::number(QRandomGenerator::global()->generate64(), 36);
     int index = 0;
@@ -261,8 +276,8 @@ ExtractionResult ExtractCabinet(const QByteArray& cabinet, const QString& folder
             discard();
             return result;
         }
-        const QString temp = folder + QLatin1Char('/') + TemporaryPrefix + stamp + QLatin1Char('-') + QString::number(index++);
-        pending.push_back({temp, *path, runnable.contains(name)});
+        const QString temp = TemporaryPrefix + stamp + QLatin1Char('-') + QString::number(index++);
+        pending.push_back({temp, *path, runnable.contains(name), !left.contains(name)});
         if (dec.d->extract(dec.d, f, QFile::encodeName(temp).constData()) != MSPACK_ERR_OK) {
             discard();
             return result;
@@ -272,24 +287,26 @@ ExtractionResult ExtractCabinet(const QByteArray& cabinet, const QString& folder
     }
 
     // Every entry is written: make the folders, then put the files in place.
+    std::map<QString, OpenFolder> folders;
     for (const Pending& p : pending) {
         const QString parent = QFileInfo(p.path).path();
-        const QString target = folder + QLatin1Char('/') + p.path;
-        struct stat st {};
-        const bool exists = ::lstat(QFile::encodeName(target).constData(), &st) == 0;
-        if ((parent != QLatin1String(".") && !MakeRealFolder(folder, parent, result.createdFolders))
-            || (exists && S_ISDIR(st.st_mode))) {
+        if (!folders.count(parent))
+            folders.emplace(parent, parent == QLatin1String(".") ? folder.duplicate()
+                                                                 : MakeRealFolder(folder, parent, result.createdFolders));
+        const OpenFolder& into = folders.at(parent);
+        if (!into.isOpen() || into.kindOf(QFileInfo(p.path).fileName()) == OpenFolder::Kind::Folder) {
             discard();
             return result;
         }
     }
     for (const Pending& p : pending) {
-        const auto mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-            | QFileDevice::ReadOther
-            | (p.run ? QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther : QFileDevice::Permissions());
-        QFile::setPermissions(p.temp, mode);
-        const QString target = folder + QLatin1Char('/') + p.path;
-        if (::rename(QFile::encodeName(p.temp).constData(), QFile::encodeName(target).constData()) != 0) {
+        if (!p.put) {
+            folder.removeFile(p.temp);
+            continue;
+        }
+        const mode_t mode = p.run ? 0755 : 0644;
+        const OpenFolder& into = folders.at(QFileInfo(p.path).path());
+        if (!folder.setMode(p.temp, mode) || !folder.renameInto(p.temp, into, QFileInfo(p.path).fileName())) {
             discard();
             return result;
         }

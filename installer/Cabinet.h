@@ -2,6 +2,8 @@
 // The payload cabinet (Microsoft cabinet, MSZIP) read with libmspack from
 // bytes in memory, and its extraction into a folder: all or nothing.
 
+#include "installer/OpenFolder.h"
+
 #include <QByteArray>
 #include <QSet>
 #include <QString>
@@ -19,6 +21,9 @@ std::optional<QString> SafeEntryPath(const QString& name);
 
 // The number of files of the cabinet, or -1 when it cannot be read.
 int CabinetFileCount(const QByteArray& cabinet);
+// The extracted size of each file of the cabinet; nothing when it cannot be
+// read.
+std::optional<QList<qint64>> CabinetFileSizes(const QByteArray& cabinet);
 
 struct ExtractionResult {
     bool ok = false;
@@ -26,13 +31,14 @@ struct ExtractionResult {
     QStringList createdFolders; // folders that did not exist before, relative
 };
 
-// Extracts every file of the cabinet into folder. Every entry goes to a new
-// temporary file first; only when all of them were written are the folders
-// made and the files renamed over their targets, so a damaged cabinet
-// leaves what was there before. Nothing is written through a symbolic link.
-// runnable: the entries (as stored) that get the run bit. perFile is called
-// once per file with its name as stored.
-ExtractionResult ExtractCabinet(const QByteArray& cabinet, const QString& folder, const QSet<QString>& runnable,
-                                const std::function<void(const QString&)>& perFile);
+// Extracts every file of the cabinet into the open folder. Every entry goes
+// to a new temporary file first; only when all of them were written are the
+// folders made and the files renamed over their targets, so a damaged
+// cabinet leaves what was there before. Everything is made relative to the
+// open folder; no symbolic link is followed. runnable: the entries (as
+// stored) that get the run bit; left: the entries (as stored) that are not
+// put in place. perFile is called once per file with its name as stored.
+ExtractionResult ExtractCabinet(const QByteArray& cabinet, const OpenFolder& folder, const QSet<QString>& runnable,
+                                const QSet<QString>& left, const std::function<void(const QString&)>& perFile);
 
 } // namespace installer

@@ -12,13 +12,38 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <sys/stat.h>
+
 namespace installer {
 namespace {
 
-QString TempSibling(const QString& path)
+QString TempName(const QString& name)
 {
-    return QFileInfo(path).path() + QLatin1Char('/') + TemporaryPrefix + QFileInfo(path).fileName() + QLatin1Char('-')
-        + QString::number(QRandomGenerator::global()->generate64(), 36);
+    return TemporaryPrefix + name + QLatin1Char('-') + QString::number(QRandomGenerator::global()->generate64(), 36);
+}
+
+// As root: a folder that only root may change. A sticky folder (like /tmp)
+// lets others add entries but not rename or delete those of root, so it is
+// safe as a parent, never as the install folder itself.
+bool SafeForRoot(const struct stat& st, bool isTarget)
+{
+    if (st.st_uid != 0)
+        return false;
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) == 0)
+        return true;
+    return !isTarget && (st.st_mode & S_ISVTX) != 0;
+}
+
+// The data folders' markers as stored in the cabinet, by their folder.
+QMap<QString, QString> MarkerEntries()
+{
+    QMap<QString, QString> out;
+    for (const PayloadEntry& e : PayloadEntries)
+        if (e.folderMarker) {
+            const QString name = QString::fromUtf8(e.name);
+            out.insert(name.section(QLatin1Char('\\'), 0, 0), name);
+        }
+    return out;
 }
 
 QSet<QString> RunnableEntries()
@@ -32,17 +57,35 @@ QSet<QString> RunnableEntries()
 
 } // namespace
 
-ProductRecord::ProductRecord(Registry& registry, InstallerMessages& messages)
+ProductRecord::ProductRecord(Registry& registry, InstallerMessages& messages, QStringList missingBefore)
     : m_registry(registry)
     , m_messages(messages)
+    , m_missingBefore(std::move(missingBefore))
 {
 }
 
 void ProductRecord::writeValue(const QString& name, const QString& value)
 {
+    writeValues({{name, value}});
+}
+
+void ProductRecord::writeValues(const QList<std::pair<QString, QString>>& values)
+{
     if (m_noRegistryRights)
         return;
-    if (!m_registry.writeValue(Hive::LocalMachine, ProductRegistryKey, name, value)) {
+    QList<RegistryChange> changes;
+    for (const auto& [name, value] : values)
+        changes.append({ProductRegistryKey, name, value});
+    // The first write makes the record's folders: what of them was missing
+    // is recorded with it, so a run killed after it leaves nothing unrecorded.
+    if (!m_firstWritten) {
+        const QString outside = CreatedOutsideValue(m_registry, m_missingBefore, m_registry.storeFolder());
+        if (outside != m_registry.readValue(Hive::LocalMachine, UninstallKey, CreatedPathsValue).value_or(QString()))
+            changes.append({UninstallKey, CreatedPathsValue, outside});
+    }
+    if (m_registry.apply(Hive::LocalMachine, changes)) {
+        m_firstWritten = true;
+    } else {
         // A damaged file is not a matter of rights: say which file it is.
         const QString damaged = m_registry.damagedFile(Hive::LocalMachine);
         m_messages.showInstallerMessage(QStringLiteral("Informacja"),
@@ -51,94 +94,180 @@ void ProductRecord::writeValue(const QString& name, const QString& value)
     }
 }
 
-void RemoveLeftovers(const QString& folder)
+QString CreatedOutsideValue(Registry& registry, const QStringList& missingBefore, const QString& madeWith)
 {
-    const QFileInfoList entries = QDir(folder).entryInfoList(
-        {TemporaryPrefix + QLatin1Char('*'), CabinetFileName},
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::CaseSensitive);
-    for (const QFileInfo& entry : entries)
-        if (entry.isSymLink() || entry.isFile())
-            QFile::remove(entry.filePath());
+    // What this run made outside the folder, with what an earlier run made
+    // and recorded: the uninstallation takes it back.
+    QStringList createdOutside = registry.readValue(Hive::LocalMachine, UninstallKey, CreatedPathsValue)
+                                     .value_or(QString())
+                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString& path : missingBefore)
+        if (!createdOutside.contains(path)
+            && (QFileInfo::exists(path) || QFileInfo(path).isSymLink() || path == madeWith
+                || (!madeWith.isEmpty() && madeWith.startsWith(path + QLatin1Char('/')))))
+            createdOutside.append(path);
+    return createdOutside.join(QLatin1Char('\n'));
 }
+
+bool HoldsMarker(const OpenFolder& folder, const QString& dataFolder)
+{
+    const QString marker = MarkerEntries().value(dataFolder).section(QLatin1Char('\\'), 1);
+    const OpenFolder data = folder.openChild(dataFolder);
+    return !marker.isEmpty() && data.kindOf(marker) == OpenFolder::Kind::File;
+}
+
+void RemoveLeftovers(const OpenFolder& folder)
+{
+    for (const QString& name : folder.entries()) {
+        if (!name.startsWith(TemporaryPrefix) && name != CabinetFileName)
+            continue;
+        const OpenFolder::Kind kind = folder.kindOf(name);
+        if (kind == OpenFolder::Kind::File || kind == OpenFolder::Kind::Link)
+            folder.removeFile(name);
+    }
+}
+
+OpenFolder OpenTargetFolder(const QString& t, const InstallerEnvironment& env, std::vector<CreatedFolder>& created,
+                            QString& refusal)
+{
+    OpenFolder current = OpenFolder::openPath(QStringLiteral("/"));
+    QString path;
+    bool made = false;
+    for (const QString& part : t.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (!current.isOpen())
+            return {};
+        if (env.isRoot && !made && !SafeForRoot(current.status(), false)) {
+            refusal = texts::UnsafeForRoot(path.isEmpty() ? QStringLiteral("/") : path);
+            return {};
+        }
+        path += QLatin1Char('/') + part;
+        OpenFolder next = current.openChild(part);
+        if (!next.isOpen()) {
+            // Only a missing folder is made; a link or a file in its place is
+            // not the folder that was checked.
+            if (current.kindOf(part) != OpenFolder::Kind::Missing || !current.makeFolder(part))
+                return {};
+            next = current.openChild(part);
+            if (!next.isOpen())
+                return {};
+            created.push_back({current.duplicate(), part});
+            made = true;
+        }
+        current = std::move(next);
+    }
+    if (env.isRoot && !made && !SafeForRoot(current.status(), true)) {
+        refusal = texts::UnsafeForRoot(t);
+        return {};
+    }
+    return current;
+}
+
+qint64 SpaceNeeded(const QByteArray& payload, qint64 blockSize, qint64 copyBytes)
+{
+    const std::optional<QList<qint64>> sizes = CabinetFileSizes(payload);
+    if (!sizes)
+        return -1;
+    const qint64 block = std::max<qint64>(blockSize, 1);
+    auto whole = [block](qint64 bytes) { return (bytes + block - 1) / block * block; };
+    qint64 need = whole(payload.size()) + whole(copyBytes);
+    for (const qint64 size : *sizes)
+        need += whole(size);
+    return need;
+}
+
+namespace {
+
+// The room check of the folder page and of the routine's start: the text
+// to show when the disk has less than need, else empty.
+QString RoomRefusal(const OpenFolder& folder, const QString& t, const InstallerEnvironment& env,
+                    const QByteArray& payload, qint64 copyBytes)
+{
+    qint64 block = 0;
+    const qint64 real = folder.freeBytes(&block);
+    const qint64 free = env.freeBytes ? env.freeBytes(folder) : real;
+    const qint64 need = SpaceNeeded(payload, block, copyBytes);
+    // A payload that cannot be read is refused later, with its own message.
+    return need >= 0 && free >= 0 && free < need ? texts::NotEnoughSpace(t, need, free) : QString();
+}
+
+} // namespace
 
 TargetPreparation::~TargetPreparation()
 {
     undo();
 }
 
-bool TargetPreparation::prepare(const QString& text, const QString& selfPath, const InstallerEnvironment& env)
+bool TargetPreparation::prepare(const QString& text, const QString& selfPath, const InstallerEnvironment& env,
+                                const std::optional<QByteArray>& payload)
 {
     undo();
+    m_refusal.clear();
     const QString t = CheckTargetFolder(text, env);
     if (t.isEmpty())
         return false;
+    m_handle = OpenTargetFolder(t, env, m_createdFolders, m_refusal);
+    if (!m_handle.isOpen()) {
+        undo();
+        return false;
+    }
     m_folder = t;
-    // Make the missing folders one by one, so that exactly those are taken back.
-    QStringList missing;
-    for (QString p = t; !QFileInfo::exists(p) && !QFileInfo(p).isSymLink(); p = QFileInfo(p).path())
-        missing.prepend(p);
-    for (const QString& p : missing) {
-        if (!QDir().mkdir(p)) {
+    if (payload) {
+        m_refusal = RoomRefusal(m_handle, t, env, *payload, QFileInfo(selfPath).size());
+        if (!m_refusal.isEmpty()) {
             undo();
             return false;
         }
-        m_createdFolders.append(p);
     }
-    if (!QFileInfo(t).isDir()) {
+    RemoveLeftovers(m_handle);
+    const QString temp = TempName(UninstallerFileName);
+    if (!m_handle.copyFileIn(selfPath, temp, 0755)) {
         undo();
         return false;
     }
-    RemoveLeftovers(t);
-    const QString target = t + QLatin1Char('/') + UninstallerFileName;
-    const QString temp = TempSibling(target);
-    if (!QFile::copy(selfPath, temp)) {
-        QFile::remove(temp);
+    const OpenFolder::Kind existing = m_handle.kindOf(UninstallerFileName);
+    if (existing == OpenFolder::Kind::Folder) {
+        m_handle.removeFile(temp);
         undo();
         return false;
     }
-    const QFileInfo existing(target);
-    if (existing.exists() || existing.isSymLink()) {
-        if (existing.isDir()) {
-            QFile::remove(temp);
-            undo();
-            return false;
-        }
-        m_backup = TempSibling(target);
-        if (!QFile::rename(target, m_backup)) {
+    if (existing != OpenFolder::Kind::Missing) {
+        m_backup = TempName(UninstallerFileName);
+        if (!m_handle.rename(UninstallerFileName, m_backup)) {
             m_backup.clear();
-            QFile::remove(temp);
+            m_handle.removeFile(temp);
             undo();
             return false;
         }
     }
-    if (!QFile::rename(temp, target)) {
-        QFile::remove(temp);
+    if (!m_handle.rename(temp, UninstallerFileName)) {
+        m_handle.removeFile(temp);
         undo();
         return false;
     }
-    m_copy = target;
+    m_copied = true;
     return true;
 }
 
 void TargetPreparation::undo()
 {
-    if (!m_copy.isEmpty())
-        QFile::remove(m_copy);
+    if (m_copied)
+        m_handle.removeFile(UninstallerFileName);
     if (!m_backup.isEmpty())
-        QFile::rename(m_backup, m_copy.isEmpty() ? m_folder + QLatin1Char('/') + UninstallerFileName : m_copy);
-    for (auto it = m_createdFolders.crbegin(); it != m_createdFolders.crend(); ++it)
-        QDir().rmdir(*it);
-    m_copy.clear();
+        m_handle.rename(m_backup, UninstallerFileName);
+    for (auto it = m_createdFolders.rbegin(); it != m_createdFolders.rend(); ++it)
+        it->parent.removeEmptyFolder(it->name);
+    m_copied = false;
     m_backup.clear();
     m_createdFolders.clear();
+    m_handle = OpenFolder();
     m_folder.clear();
 }
 
 void TargetPreparation::keep()
 {
     if (!m_backup.isEmpty())
-        QFile::remove(m_backup);
-    m_copy.clear();
+        m_handle.removeFile(m_backup);
+    m_copied = false;
     m_backup.clear();
     m_createdFolders.clear();
 }
@@ -152,6 +281,7 @@ QString OpenCommand(const QString& t)
 {
     return QLatin1Char('"') + t + QLatin1Char('/') + ProgramFileName + QStringLiteral("\" \"%1\"");
 }
+
 
 bool PayloadIsSound(const QByteArray& payload, const QByteArray& sha256)
 {
@@ -167,9 +297,35 @@ InstallOutcome InstallProgram(const InstallRequest& request, const InstallerEnvi
         return outcome;
     };
 
-    const QString t = CheckTargetFolder(request.targetText, env);
-    if (t.isEmpty() || !QDir().mkpath(t))
+    auto reached = [&](const QString& moment) {
+        if (request.seam)
+            request.seam(moment);
+    };
+    reached(QStringLiteral("start"));
+    // The folder the folder page checked and holds, or, without one, the
+    // folder named, checked and opened here; from here on everything is made
+    // relative to it.
+    OpenFolder own;
+    std::vector<CreatedFolder> made;
+    QString refusal;
+    const QString t = request.prepared ? request.prepared->folder() : CheckTargetFolder(request.targetText, env);
+    if (!request.prepared && !t.isEmpty())
+        own = OpenTargetFolder(t, env, made, refusal);
+    const OpenFolder& folder = request.prepared ? request.prepared->handle() : own;
+    if (!refusal.isEmpty()) {
+        messages.showInstallerMessage(QStringLiteral("Informacja"), refusal);
+        return outcome;
+    }
+    if (t.isEmpty() || !folder.isOpen())
         return fail();
+    // The paths written into the records must lead to the folder the files
+    // went into.
+    auto changed = [&] {
+        messages.showInstallerMessage(QStringLiteral("Informacja"), texts::FolderChanged(t));
+        return outcome;
+    };
+    if (!folder.isAt(t))
+        return changed();
     progress.setMaximum(1);
     progress.setPosition(0);
 
@@ -177,61 +333,70 @@ InstallOutcome InstallProgram(const InstallRequest& request, const InstallerEnvi
         messages.showPlainMessage(texts::NoPayload);
         return fail();
     }
-    // The cabinet is written out, read back and checked before anything of
-    // it is extracted; it never outlives the routine.
-    const QString cabPath = t + QLatin1Char('/') + CabinetFileName;
-    QByteArray cabinet;
-    {
-        // A cabinet a killed run left goes first; a link in its place is
-        // removed, never written through.
-        QFile::remove(cabPath);
-        QFile out(cabPath);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return fail();
-        const bool written = out.write(*request.payload) == request.payload->size() && out.flush();
-        out.close();
-        if (!written || out.error() != QFileDevice::NoError) {
-            QFile::remove(cabPath);
-            return fail();
-        }
-        QFile in(cabPath);
-        if (!in.open(QIODevice::ReadOnly)) {
-            QFile::remove(cabPath);
-            return fail();
-        }
-        cabinet = in.readAll();
+    // The disk may have filled since the folder page; the uninstaller's copy
+    // is in place by now.
+    if (const QString room = RoomRefusal(folder, t, env, *request.payload, 0); !room.isEmpty()) {
+        messages.showInstallerMessage(QStringLiteral("Informacja"), room);
+        return outcome;
     }
+    // The cabinet is written out, read back and checked before anything of
+    // it is extracted; it never outlives the routine. A cabinet a killed run
+    // left goes first; a link in its place is removed, never written through.
+    QByteArray cabinet;
+    folder.removeFile(CabinetFileName);
+    if (!folder.createFile(CabinetFileName, *request.payload, 0600)
+        || !folder.readFile(CabinetFileName, cabinet)) {
+        folder.removeFile(CabinetFileName);
+        return fail();
+    }
+    reached(QStringLiteral("cabinet"));
     const QByteArray digest = QCryptographicHash::hash(cabinet, QCryptographicHash::Sha256).toHex();
     const int count = digest == request.payloadSha256.toLower() ? CabinetFileCount(cabinet) : -1;
     if (count < 0) {
-        QFile::remove(cabPath);
+        folder.removeFile(CabinetFileName);
         return fail();
     }
     progress.setMaximum(count + 2);
 
+    // A marker goes only into a data folder the run makes, so it says that
+    // an installation made the folder. A folder that was there before keeps
+    // what it held; one that holds a marker was made by an earlier
+    // installation (and kept by its uninstallation) and is the
+    // installation's own again.
     QStringList dataBefore;
-    for (const QString& name : DataFolderNames)
-        if (QFileInfo::exists(t + QLatin1Char('/') + name) || QFileInfo(t + QLatin1Char('/') + name).isSymLink())
-            dataBefore.append(name);
-    const ExtractionResult extracted = ExtractCabinet(cabinet, t, RunnableEntries(), [&](const QString& name) {
+    QStringList markedBefore;
+    QSet<QString> left;
+    const QMap<QString, QString> markers = MarkerEntries();
+    for (const QString& name : DataFolderNames) {
+        if (folder.kindOf(name) == OpenFolder::Kind::Missing)
+            continue;
+        dataBefore.append(name);
+        left.insert(markers.value(name));
+        if (HoldsMarker(folder, name))
+            markedBefore.append(name);
+    }
+    const ExtractionResult extracted = ExtractCabinet(cabinet, folder, RunnableEntries(), left, [&](const QString& name) {
         progress.setLabel(name);
         progress.step();
+        reached(QStringLiteral("file"));
     });
-    QFile::remove(cabPath);
+    folder.removeFile(CabinetFileName);
     if (!extracted.ok)
         return fail();
     outcome.filesInPlace = true;
     progress.setLabel(QStringLiteral("Aktualizuje system operacyjny..."));
+    reached(QStringLiteral("records"));
+    if (!folder.isAt(t))
+        return changed();
 
-    product.writeValue(QStringLiteral("Instalacja"), t);
-    product.writeValue(QStringLiteral("Setup"), request.installerFolder);
-    product.writeValue(QStringLiteral("User"), request.user);
-    product.writeValue(QStringLiteral("Firma"), request.firma);
-    product.writeValue(QStringLiteral("Projekt"), QString());
+    product.writeValues({{QStringLiteral("Instalacja"), t},
+                         {QStringLiteral("Setup"), request.installerFolder},
+                         {QStringLiteral("User"), request.user},
+                         {QStringLiteral("Firma"), request.firma},
+                         {QStringLiteral("Projekt"), QString()}});
 
-    registry.writeValue(Hive::ClassesRoot, QStringLiteral(".fpl\\DefaultIcon"), QString(),
-                        t + QLatin1Char('/') + IconFileName);
-    registry.writeValue(Hive::ClassesRoot, QStringLiteral(".fpl\\shell\\open\\command"), QString(), OpenCommand(t));
+    registry.apply(Hive::ClassesRoot, {{QStringLiteral(".fpl\\DefaultIcon"), QString(), t + QLatin1Char('/') + IconFileName},
+                                       {QStringLiteral(".fpl\\shell\\open\\command"), QString(), OpenCommand(t)}});
     WriteAssociation(env, t);
 
     // Which data folders are the installation's own: those it made now, and
@@ -243,11 +408,9 @@ InstallOutcome InstallProgram(const InstallRequest& request, const InstallerEnvi
         ? previous->split(QLatin1Char(';'), Qt::SkipEmptyParts)
         : QStringList();
     for (const QString& name : DataFolderNames)
-        if (previousCreated.contains(name) || (!dataBefore.contains(name) && extracted.createdFolders.contains(name)))
+        if (previousCreated.contains(name) || markedBefore.contains(name)
+            || (!dataBefore.contains(name) && extracted.createdFolders.contains(name)))
             created.append(name);
-    registry.writeValue(Hive::LocalMachine, UninstallKey, QStringLiteral("DisplayName"), ProductName);
-    registry.writeValue(Hive::LocalMachine, UninstallKey, QStringLiteral("UninstallString"), UninstallString(t));
-    registry.writeValue(Hive::LocalMachine, UninstallKey, CreatedDataFoldersValue, created.join(QLatin1Char(';')));
 
     progress.setPosition(count + 2);
     progress.setMaximum(count + 1);
@@ -257,15 +420,13 @@ InstallOutcome InstallProgram(const InstallRequest& request, const InstallerEnvi
         ok = WriteGroup(env.applicationsFolder, t);
     progress.setMaximum(count + 2);
 
-    // What this run made outside the folder, with what an earlier
-    // installation made and recorded: the uninstallation takes it back.
-    QStringList createdOutside =
-        registry.readValue(Hive::LocalMachine, UninstallKey, CreatedPathsValue).value_or(QString()).split(
-            QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (const QString& path : request.missingBefore)
-        if (!createdOutside.contains(path) && (QFileInfo::exists(path) || QFileInfo(path).isSymLink()))
-            createdOutside.append(path);
-    registry.writeValue(Hive::LocalMachine, UninstallKey, CreatedPathsValue, createdOutside.join(QLatin1Char('\n')));
+    // The uninstall entry, with what the installation made outside its
+    // folder (the group's applications folder included).
+    registry.apply(Hive::LocalMachine, {{UninstallKey, QStringLiteral("DisplayName"), ProductName},
+                                        {UninstallKey, QStringLiteral("UninstallString"), UninstallString(t)},
+                                        {UninstallKey, CreatedDataFoldersValue, created.join(QLatin1Char(';'))},
+                                        {UninstallKey, CreatedPathsValue,
+                                         CreatedOutsideValue(registry, request.missingBefore)}});
     if (!ok)
         return fail();
     outcome.ok = true;

@@ -5,6 +5,7 @@
 
 #include "installer/InstallerEnvironment.h"
 #include "installer/InstallerMessages.h"
+#include "installer/OpenFolder.h"
 #include "installer/Registry.h"
 
 #include <QByteArray>
@@ -12,6 +13,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace installer {
 
@@ -19,14 +21,26 @@ namespace installer {
 // message, so a user without the rights is told once and files still go in.
 class ProductRecord {
 public:
-    ProductRecord(Registry& registry, InstallerMessages& messages);
+    // missingBefore: MissingOutsidePaths when the program started; what of
+    // it the first write makes (the record's folders) is recorded at once,
+    // so that a run killed after it leaves nothing the uninstaller misses.
+    ProductRecord(Registry& registry, InstallerMessages& messages, QStringList missingBefore = {});
     void writeValue(const QString& name, const QString& value);
+    // Several values as one set (one write of the record's file).
+    void writeValues(const QList<std::pair<QString, QString>>& values);
     bool noRegistryRights() const { return m_noRegistryRights; }
 
 private:
     Registry& m_registry;
     InstallerMessages& m_messages;
     bool m_noRegistryRights = false;
+    bool m_firstWritten = false;
+    QStringList m_missingBefore;
+};
+
+struct CreatedFolder {
+    OpenFolder parent;
+    QString name;
 };
 
 // The folder page's preparation: the folder made and the installer copied
@@ -40,20 +54,38 @@ public:
     TargetPreparation& operator=(const TargetPreparation&) = delete;
 
     // False when the folder may not be used, cannot be made, or the copy
-    // fails; nothing is left behind then.
-    bool prepare(const QString& text, const QString& selfPath, const InstallerEnvironment& env);
+    // fails; nothing is left behind then. The folder is checked, then opened
+    // (made where missing) one component at a time without following a
+    // link, and held open: the installation works in what was checked.
+    // With the payload, the folder's disk must also have the room the
+    // installation needs at its peak.
+    bool prepare(const QString& text, const QString& selfPath, const InstallerEnvironment& env,
+                 const std::optional<QByteArray>& payload = std::nullopt);
+    // Why the last prepare failed, when it says more than the standard
+    // message; empty otherwise.
+    const QString& refusal() const { return m_refusal; }
     // Takes back what the last prepare made.
     void undo();
     // The installation has started: what was made stays.
     void keep();
     const QString& folder() const { return m_folder; }
+    const OpenFolder& handle() const { return m_handle; }
 
 private:
     QString m_folder;
-    QStringList m_createdFolders; // deepest last
-    QString m_copy;
-    QString m_backup;
+    OpenFolder m_handle;
+    std::vector<CreatedFolder> m_createdFolders; // deepest last
+    bool m_copied = false;
+    QString m_backup; // the uninstaller that was there, renamed in the folder
+    QString m_refusal;
 };
+
+// The resolved folder t opened from "/" without following a link, each
+// missing component made (and listed in created, with its parent). As root,
+// a folder on the way that another account may write refuses the path, with
+// the reason in refusal. Invalid on any failure.
+OpenFolder OpenTargetFolder(const QString& t, const InstallerEnvironment& env, std::vector<CreatedFolder>& created,
+                            QString& refusal);
 
 class InstallProgress {
 public:
@@ -72,6 +104,11 @@ struct InstallRequest {
     std::optional<QByteArray> payload;
     QByteArray payloadSha256; // hex
     QStringList missingBefore; // MissingOutsidePaths when the program started
+    // The folder the folder page checked and holds open; null: the routine
+    // checks and opens the folder named in targetText itself.
+    const TargetPreparation* prepared = nullptr;
+    // Called at "start", "cabinet", each "file" and "records".
+    RaceSeam seam;
 };
 
 struct InstallOutcome {
@@ -79,6 +116,12 @@ struct InstallOutcome {
     bool filesInPlace = false; // the payload's files were put into the folder
     explicit operator bool() const { return ok; }
 };
+
+// What an installation needs free in its folder at its peak: the cabinet
+// and every extracted file beside it before the renames, each rounded up to
+// whole blocks, and copyBytes for the uninstaller's copy. -1 when the
+// payload cannot be read.
+qint64 SpaceNeeded(const QByteArray& payload, qint64 blockSize, qint64 copyBytes);
 
 // True when the payload's SHA-256 is the given one (hex).
 bool PayloadIsSound(const QByteArray& payload, const QByteArray& sha256);
@@ -90,7 +133,16 @@ InstallOutcome InstallProgram(const InstallRequest& request, const InstallerEnvi
 // Removes what a killed run left in the install folder: the temporary files
 // of the extraction and of the self-copy, and the cabinet. Files and links
 // only; a folder of that name is the user's.
-void RemoveLeftovers(const QString& folder);
+void RemoveLeftovers(const OpenFolder& folder);
+
+// The uninstall entry's record of what the installation made outside its
+// folder, with the paths of missingBefore that exist now added, and those
+// that the write of the record itself makes (madeWith and its parents).
+QString CreatedOutsideValue(Registry& registry, const QStringList& missingBefore, const QString& madeWith = {});
+
+// True when the data folder of the open install folder holds the marker
+// that only an installation puts there (in a folder it makes).
+bool HoldsMarker(const OpenFolder& folder, const QString& dataFolder);
 
 // The uninstall string for the install folder t: the uninstaller's path in
 // quotation marks.

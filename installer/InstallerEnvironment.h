@@ -4,8 +4,12 @@
 // Root installs for everybody, so its shortcuts and association go to the
 // system's shared folders, never into a home.
 
+#include "installer/OpenFolder.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace installer {
 
@@ -20,6 +24,8 @@ struct InstallerEnvironment {
     QStringList userFolders;    // the user's XDG folders: never an install folder
     QString tempFolder;
     QString updateMimeDatabase; // the program that rebuilds the MIME database; empty: none
+    // The bytes free in an open folder; empty: what its file system says.
+    std::function<qint64(const OpenFolder&)> freeBytes;
 };
 
 // The environment of a user (or of root) with the given folders. The user's

@@ -50,6 +50,15 @@ inline constexpr int MyMsgLineWidth = 180;
 // width measures a line in pixels in the box's font.
 MyMsgLayout LayoutMyMsg(const QString& text, int style, const std::function<int(const QString&)>& width);
 
+// Fixed lines laid out for a width: each sentence's lines stay as they are
+// when every one of them fits available pixels, otherwise the sentence
+// flows over lines that fit, its last line never a single word where the
+// word before can join it; no stub of a line is left before a fixed break.
+QString FitFixedLines(const QStringList& lines, const std::function<int(const QString&)>& width, int available);
+// The text with every quoted path („…”) held together for word wrap: a line
+// may break before or after it, never inside it.
+QString KeepPathsWhole(const QString& text);
+
 // The texts the routines show.
 namespace texts {
 inline const QString NoRegistryRights = QStringLiteral(
@@ -71,6 +80,28 @@ inline QString DamagedRegistry(const QString& file)
     return QStringLiteral("Nie można odczytać pliku „") + file
         + QStringLiteral("”, w którym instalator zapisuje przebieg instalacji: plik jest uszkodzony. Instalator "
                          "pozostawi go bez zmian i nie będzie w nim niczego zapisywał.");
+}
+// Root is asked to install below a folder another account may change.
+inline QString UnsafeForRoot(const QString& folder)
+{
+    return QStringLiteral("Nie można zainstalować programu w tym miejscu: folder „") + folder
+        + QStringLiteral("” może zmieniać inny użytkownik niż administrator, więc pliki zainstalowane przez "
+                         "administratora nie byłyby w nim bezpieczne. Wybierz folder, którego ani on, ani żaden "
+                         "folder nad nim nie jest zapisywalny dla innych użytkowników (na przykład w /opt).");
+}
+// A size in megabytes as the messages give it ("152,4 MB"), rounded up or
+// down to a tenth.
+QString Megabytes(qint64 bytes, bool roundUp);
+// Too little room on the install folder's disk: what the run needs at its
+// peak and what is free.
+QString NotEnoughSpace(const QString& folder, qint64 needed, qint64 free);
+// The checked install folder is no longer at its path.
+inline QString FolderChanged(const QString& folder)
+{
+    return QStringLiteral("Folder „") + folder
+        + QStringLiteral("”, sprawdzony przed rozpoczęciem instalacji, został w międzyczasie przeniesiony albo "
+                         "zastąpiony innym (na przykład dowiązaniem symbolicznym). Ze względów bezpieczeństwa "
+                         "instalacja została przerwana. Wybierz folder jeszcze raz i uruchom instalację ponownie.");
 }
 } // namespace texts
 

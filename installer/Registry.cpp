@@ -7,6 +7,8 @@
 #include <QSettings>
 #include <QStringDecoder>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <iterator>
 #include <vector>
@@ -66,6 +68,13 @@ int HexDigit(char c)
 // "%XX" and "%UXXXX" for characters, "\" for "/".
 QString UnescapeKey(QByteArrayView raw)
 {
+    // Most keys hold no escape: taken whole, as a hive of millions of lines
+    // is parsed in one go.
+    if (!raw.contains('%')) {
+        QString key = QString::fromLatin1(raw);
+        key.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        return key;
+    }
     QString key;
     for (qsizetype i = 0; i < raw.size(); ++i) {
         const char c = raw[i];
@@ -333,104 +342,170 @@ const IniLine* FindValue(const std::vector<IniLine>& lines, const QString& key)
     return found == lines.rend() ? nullptr : &*found;
 }
 
-std::optional<QString> ReadIniValue(const QString& path, const QString& key)
+// One change of a change set, with its key in the file's form.
+struct IniChange {
+    QString key;                  // a value's full key, or the key that goes
+    std::optional<QString> value; // nothing: the key goes
+};
+
+bool Covers(const QString& key, const QString& name)
 {
-    QByteArray data;
-    if (!ReadHive(path, data))
-        return std::nullopt;
-    const std::vector<IniLine> lines = ParseIni(data);
-    const IniLine* line = FindValue(lines, NormalKey(key));
-    return line ? ValueOf(data, *line) : std::nullopt;
+    return key.isEmpty() || name == key || name.startsWith(key + QLatin1Char('/'));
 }
 
-// A write changes the value's own line, or adds one at the end of its
-// section, or the section at the end of the file; every other line stands.
-bool WriteIniValue(const QString& path, const QString& fullKey, const QString& value)
+// The file with a whole change set applied in one pass over its lines. A
+// write changes the value's own line, or adds one at the end of its
+// section, or the section at the end of the file; a key goes with every
+// value under it and the headers of sections this leaves without a value.
+// Every other line stands as it was.
+QByteArray ApplyChanges(const QByteArray& data, const std::vector<IniLine>& lines, const QList<IniChange>& changes)
 {
-    QByteArray data;
-    if (!ReadHive(path, data))
-        return false;
-    const QString key = NormalKey(fullKey);
-    const std::vector<IniLine> lines = ParseIni(data);
-    if (const IniLine* line = FindValue(lines, key)) {
-        data.replace(line->ValueStart, line->End - line->ValueStart, EscapeValue(value));
-        return WriteHive(path, data);
-    }
-    const qsizetype slash = key.indexOf(QLatin1Char('/'));
-    const QString section = slash < 0 ? QString() : key.left(slash);
-    const QByteArray entry = EscapeKey(key.mid(slash + 1)) + '=' + EscapeValue(value);
-    qsizetype after = -1; // the end of the section's last line
-    bool inSection = section.isEmpty();
-    for (const IniLine& line : lines) {
-        if (line.ValueStart < 0)
-            inSection = line.Name == section;
-        if (inSection)
-            after = line.LineEnd;
-    }
-    if (after >= 0) {
-        data.insert(after, '\n' + entry);
-    } else {
-        if (!data.isEmpty())
-            data += data.endsWith('\n') ? "\n" : "\n\n";
-        data += EscapeSection(section) + '\n' + entry + '\n';
-    }
-    return WriteHive(path, data);
-}
-
-// The key's values and those of every key under it go, and the headers of
-// sections this leaves without a value.
-bool DeleteIniKey(const QString& path, const QString& fullKey)
-{
-    QByteArray data;
-    if (!ReadHive(path, data))
-        return false;
-    const QString key = NormalKey(fullKey);
-    const std::vector<IniLine> lines = ParseIni(data);
-    std::vector<bool> drop(lines.size(), false);
-    bool any = false;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const IniLine& line = lines[i];
-        drop[i] = line.ValueStart >= 0
-                  && (key.isEmpty() || line.Name == key || line.Name.startsWith(key + QLatin1Char('/')));
-        any = any || drop[i];
-    }
-    if (!any)
-        return true;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].ValueStart >= 0)
+    // What the set leaves written, in the order first written; a later
+    // deletion takes back an earlier write.
+    QMap<QString, QString> writes;
+    QStringList order;
+    QStringList deletions;
+    for (const IniChange& change : changes) {
+        if (change.value) {
+            if (!writes.contains(change.key))
+                order.append(change.key);
+            writes.insert(change.key, *change.value);
             continue;
-        bool emptied = false, left = false;
-        for (std::size_t k = i + 1; k < lines.size() && lines[k].ValueStart >= 0; ++k)
-            (drop[k] ? emptied : left) = true;
-        drop[i] = emptied && !left;
+        }
+        deletions.append(change.key);
+        for (auto it = writes.begin(); it != writes.end();)
+            it = Covers(change.key, it.key()) ? writes.erase(it) : std::next(it);
     }
-    for (std::size_t i = lines.size(); i-- > 0;) {
+    order.erase(std::remove_if(order.begin(), order.end(), [&](const QString& k) { return !writes.contains(k); }),
+                order.end());
+
+    struct Edit {
+        qsizetype pos;
+        qsizetype length;
+        QByteArray text;
+        int rank; // at one place: replacements and removals before insertions
+    };
+    std::vector<Edit> edits;
+    const std::size_t n = lines.size();
+    std::vector<bool> drop(n, false);
+    QMap<QString, std::size_t> lastLine; // of each key written
+    for (std::size_t i = 0; i < n; ++i) {
+        const IniLine& line = lines[i];
+        if (line.ValueStart < 0)
+            continue;
+        drop[i] = std::any_of(deletions.cbegin(), deletions.cend(), [&](const QString& k) { return Covers(k, line.Name); });
+        if (!drop[i] && writes.contains(line.Name))
+            lastLine.insert(line.Name, i);
+    }
+    // The new lines by section, for keys the file does not hold.
+    QMap<QString, QByteArray> inserts;
+    QStringList newSections;
+    for (const QString& key : order) {
+        if (lastLine.contains(key)) {
+            const IniLine& line = lines[lastLine.value(key)];
+            edits.push_back({line.ValueStart, line.End - line.ValueStart, EscapeValue(writes.value(key)), 0});
+            continue;
+        }
+        const qsizetype slash = key.indexOf(QLatin1Char('/'));
+        const QString section = slash < 0 ? QString() : key.left(slash);
+        if (!inserts.contains(section))
+            newSections.append(section);
+        inserts[section] += '\n' + EscapeKey(key.mid(slash + 1)) + '=' + EscapeValue(writes.value(key));
+    }
+    // Sections as they run in the file: a header (none for the top-level
+    // keys before the first one) and its values. New lines go after the last
+    // kept line of the last run of their section.
+    struct Run {
+        std::ptrdiff_t header; // -1: the top-level run
+        QString name;
+        std::size_t first, last; // value lines [first, last)
+    };
+    std::vector<Run> runs;
+    runs.push_back({-1, QString(), 0, 0});
+    for (std::size_t i = 0; i < n; ++i) {
+        if (lines[i].ValueStart < 0)
+            runs.push_back({std::ptrdiff_t(i), lines[i].Name, i + 1, i + 1});
+        else
+            runs.back().last = i + 1;
+    }
+    QMap<QString, std::size_t> target; // section → its last run
+    for (std::size_t r = 0; r < runs.size(); ++r)
+        if (runs[r].header >= 0 || runs[r].last > runs[r].first)
+            target.insert(runs[r].name, r);
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        Run& run = runs[r];
+        const bool receives = inserts.contains(run.name) && target.value(run.name) == r;
+        bool emptied = false, left = false;
+        for (std::size_t i = run.first; i < run.last; ++i)
+            (drop[i] ? emptied : left) = true;
+        if (run.header >= 0 && emptied && !left && !receives)
+            drop[std::size_t(run.header)] = true;
+        if (!receives)
+            continue;
+        std::ptrdiff_t anchor = run.header;
+        for (std::size_t i = run.first; i < run.last; ++i)
+            if (!drop[i])
+                anchor = std::ptrdiff_t(i);
+        if (anchor < 0)
+            continue; // a top-level run with nothing left: appended below
+        edits.push_back({lines[std::size_t(anchor)].LineEnd, 0, inserts.value(run.name), 1});
+        inserts.remove(run.name);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
         if (!drop[i])
             continue;
         qsizetype end = lines[i].LineEnd;
         if (end < data.size())
             end += end + 1 < data.size() && data[end] == '\r' && data[end + 1] == '\n' ? 2 : 1;
-        data.remove(lines[i].Begin, end - lines[i].Begin);
+        edits.push_back({lines[i].Begin, end - lines[i].Begin, QByteArray(), 0});
     }
-    if (data.trimmed().isEmpty())
-        data.clear();
-    return WriteHive(path, data);
-}
-
-// Every value that reads as a text, by its full key.
-QMap<QString, QString> IniValues(const QString& path)
-{
-    QMap<QString, QString> out;
-    QByteArray data;
-    if (!ReadHive(path, data))
-        return out;
-    for (const IniLine& line : ParseIni(data))
-        if (line.ValueStart >= 0)
-            if (const std::optional<QString> value = ValueOf(data, line))
-                out.insert(line.Name, *value);
+    std::stable_sort(edits.begin(), edits.end(),
+                     [](const Edit& a, const Edit& b) { return a.pos != b.pos ? a.pos < b.pos : a.rank < b.rank; });
+    QByteArray out;
+    out.reserve(data.size() + 256);
+    qsizetype cursor = 0;
+    for (const Edit& edit : edits) {
+        out.append(QByteArrayView(data).sliced(cursor, edit.pos - cursor));
+        out.append(edit.text);
+        cursor = edit.pos + edit.length;
+    }
+    out.append(QByteArrayView(data).sliced(cursor));
+    for (const QString& section : newSections) {
+        if (!inserts.contains(section))
+            continue;
+        if (!out.isEmpty())
+            out += out.endsWith('\n') ? "\n" : "\n\n";
+        out += EscapeSection(section) + inserts.value(section) + '\n';
+    }
+    if (out.trimmed().isEmpty())
+        out.clear();
     return out;
 }
 #endif
+
+} // namespace
+
+// What a hive's file held when it was last read or written, and how to tell
+// that another program has changed it since.
+struct HiveCache {
+    bool loaded = false;
+    bool exists = false;
+    bool readable = true; // false: it could not be read (a matter of rights)
+    bool damaged = false;
+    QByteArray data;
+#ifndef Q_OS_WIN
+    std::vector<IniLine> lines;
+#endif
+    struct stat identity {};
+};
+
+namespace {
+
+bool SameIdentity(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size
+        && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
 
 } // namespace
 
@@ -438,6 +513,8 @@ SettingsRegistry::SettingsRegistry(QString folder)
     : m_folder(std::move(folder))
 {
 }
+
+SettingsRegistry::~SettingsRegistry() = default;
 
 QString SettingsRegistry::FoldKey(const QString& key)
 {
@@ -451,27 +528,64 @@ QString SettingsRegistry::fileOf(Hive hive) const
     return m_folder + QLatin1Char('/') + HiveFileName(hive);
 }
 
-#ifdef Q_OS_WIN
-#define INSTALUJ_OPEN(hive) QSettings settings(HiveRoot(hive), QSettings::NativeFormat)
-#endif
-
 bool SettingsRegistry::LooksWhole(const QByteArray& text)
 {
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString decoded = decoder(text);
     if (decoder.hasError())
         return false;
-    for (const QString& raw : decoded.split(QLatin1Char('\n'))) {
+    // Line by line without splitting: a file of millions of lines is read
+    // once, not copied into millions of texts.
+    const qsizetype n = decoded.size();
+    for (qsizetype begin = 0; begin <= n;) {
+        qsizetype end = decoded.indexOf(QLatin1Char('\n'), begin);
+        if (end < 0)
+            end = n;
+        const QStringView raw = QStringView(decoded).sliced(begin, end - begin);
         for (const QChar c : raw)
             if (c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\r'))
                 return false;
-        const QString line = raw.trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
-            continue;
-        if (line.startsWith(QLatin1Char('[')) ? !line.endsWith(QLatin1Char(']')) : line.indexOf(QLatin1Char('=')) <= 0)
-            return false;
+        const QStringView line = raw.trimmed();
+        if (!line.isEmpty() && !line.startsWith(QLatin1Char(';')) && !line.startsWith(QLatin1Char('#'))) {
+            if (line.startsWith(QLatin1Char('[')) ? !line.endsWith(QLatin1Char(']')) : line.indexOf(QLatin1Char('=')) <= 0)
+                return false;
+        }
+        begin = end + 1;
     }
     return true;
+}
+
+HiveCache& SettingsRegistry::load(Hive hive) const
+{
+    std::unique_ptr<HiveCache>& slot = m_caches[int(hive)];
+    if (!slot)
+        slot = std::make_unique<HiveCache>();
+    HiveCache& cache = *slot;
+#ifndef Q_OS_WIN
+    const QByteArray path = QFile::encodeName(fileOf(hive));
+    struct stat st {};
+    const bool exists = ::stat(path.constData(), &st) == 0;
+    if (cache.loaded && cache.exists == exists && (!exists || SameIdentity(cache.identity, st)))
+        return cache;
+    cache = HiveCache();
+    cache.loaded = true;
+    cache.exists = exists;
+    cache.identity = st;
+    if (!exists)
+        return cache;
+    ++m_reads[int(hive)];
+    if (!ReadHive(fileOf(hive), cache.data)) {
+        cache.readable = false;
+        cache.data.clear();
+        return cache;
+    }
+    cache.damaged = !LooksWhole(cache.data);
+    if (!cache.damaged)
+        cache.lines = ParseIni(cache.data);
+#else
+    cache.loaded = true;
+#endif
+    return cache;
 }
 
 QString SettingsRegistry::damagedFile(Hive hive)
@@ -480,24 +594,45 @@ QString SettingsRegistry::damagedFile(Hive hive)
     Q_UNUSED(hive);
     return {};
 #else
-    QFile file(fileOf(hive));
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
-        return {}; // missing, or a matter of rights
-    return LooksWhole(file.readAll()) ? QString() : file.fileName();
+    return load(hive).damaged ? fileOf(hive) : QString();
 #endif
 }
 
-bool SettingsRegistry::writeValue(Hive hive, const QString& key, const QString& name, const QString& value)
+bool SettingsRegistry::apply(Hive hive, const QList<RegistryChange>& changes)
 {
-    if (!damagedFile(hive).isEmpty())
-        return false;
 #ifndef Q_OS_WIN
-    return WriteIniValue(fileOf(hive), FoldKey(key) + QLatin1Char('/') + ValueName(name), value);
+    HiveCache& cache = load(hive);
+    if (cache.damaged || !cache.readable)
+        return false;
+    QList<IniChange> folded;
+    bool onlyDeletions = true;
+    for (const RegistryChange& change : changes) {
+        const QString key = NormalKey(FoldKey(change.key));
+        onlyDeletions = onlyDeletions && !change.value;
+        folded.append({change.value ? NormalKey(key + QLatin1Char('/') + ValueName(change.name)) : key, change.value});
+    }
+    QByteArray data = ApplyChanges(cache.data, cache.lines, folded);
+    // Deleting what is not there writes nothing; a write always reaches the
+    // file, so that a missing right shows at the first one.
+    if (onlyDeletions && data == cache.data)
+        return true;
+    ++m_writes[int(hive)];
+    if (!WriteHive(fileOf(hive), data))
+        return false;
+    cache.lines = ParseIni(data);
+    cache.data = std::move(data);
+    cache.exists = ::stat(QFile::encodeName(fileOf(hive)).constData(), &cache.identity) == 0;
+    return true;
 #else
-    INSTALUJ_OPEN(hive);
+    QSettings settings(HiveRoot(hive), QSettings::NativeFormat);
     if (settings.status() != QSettings::NoError || !settings.isWritable())
         return false;
-    settings.setValue(FoldKey(key) + QLatin1Char('/') + ValueName(name), value);
+    for (const RegistryChange& change : changes) {
+        if (change.value)
+            settings.setValue(FoldKey(change.key) + QLatin1Char('/') + ValueName(change.name), *change.value);
+        else
+            settings.remove(FoldKey(change.key));
+    }
     settings.sync();
     return settings.status() == QSettings::NoError;
 #endif
@@ -505,32 +640,18 @@ bool SettingsRegistry::writeValue(Hive hive, const QString& key, const QString& 
 
 std::optional<QString> SettingsRegistry::readValue(Hive hive, const QString& key, const QString& name)
 {
-    if (!damagedFile(hive).isEmpty())
-        return std::nullopt;
 #ifndef Q_OS_WIN
-    return ReadIniValue(fileOf(hive), FoldKey(key) + QLatin1Char('/') + ValueName(name));
+    const HiveCache& cache = load(hive);
+    if (cache.damaged || !cache.readable)
+        return std::nullopt;
+    const IniLine* line = FindValue(cache.lines, NormalKey(FoldKey(key) + QLatin1Char('/') + ValueName(name)));
+    return line ? ValueOf(cache.data, *line) : std::nullopt;
 #else
-    INSTALUJ_OPEN(hive);
+    QSettings settings(HiveRoot(hive), QSettings::NativeFormat);
     const QVariant value = settings.value(FoldKey(key) + QLatin1Char('/') + ValueName(name));
     if (!value.isValid())
         return std::nullopt;
     return value.toString();
-#endif
-}
-
-bool SettingsRegistry::deleteKey(Hive hive, const QString& key)
-{
-    if (!damagedFile(hive).isEmpty())
-        return false;
-#ifndef Q_OS_WIN
-    return DeleteIniKey(fileOf(hive), FoldKey(key));
-#else
-    INSTALUJ_OPEN(hive);
-    if (settings.status() != QSettings::NoError)
-        return false;
-    settings.remove(FoldKey(key));
-    settings.sync();
-    return settings.status() == QSettings::NoError;
 #endif
 }
 
@@ -539,13 +660,12 @@ void SettingsRegistry::removeEmptyStore()
 #ifndef Q_OS_WIN
     for (Hive hive : {Hive::LocalMachine, Hive::ClassesRoot, Hive::CurrentUser}) {
         const QFileInfo info(fileOf(hive));
-        if (!info.isFile() || info.isSymLink() || !damagedFile(hive).isEmpty())
+        if (!info.isFile() || info.isSymLink())
             continue;
-        QByteArray data;
-        if (!ReadHive(info.filePath(), data))
+        const HiveCache& cache = load(hive);
+        if (cache.damaged || !cache.readable)
             continue;
-        const std::vector<IniLine> lines = ParseIni(data);
-        if (std::none_of(lines.begin(), lines.end(), [](const IniLine& line) { return line.ValueStart >= 0; }))
+        if (std::none_of(cache.lines.begin(), cache.lines.end(), [](const IniLine& line) { return line.ValueStart >= 0; }))
             QFile::remove(info.filePath());
     }
     QDir().rmdir(m_folder);
@@ -558,18 +678,18 @@ QMap<QString, QString> SettingsRegistry::dump() const
     for (Hive hive : {Hive::LocalMachine, Hive::ClassesRoot, Hive::CurrentUser}) {
         const QString prefix = HiveFileName(hive).chopped(4) + QLatin1Char('/');
 #ifndef Q_OS_WIN
-        const QMap<QString, QString> values = IniValues(fileOf(hive));
-        for (auto it = values.begin(); it != values.end(); ++it)
-            out.insert(prefix + it.key(), it.value());
+        const HiveCache& cache = load(hive);
+        for (const IniLine& line : cache.lines)
+            if (line.ValueStart >= 0)
+                if (const std::optional<QString> value = ValueOf(cache.data, line))
+                    out.insert(prefix + line.Name, *value);
 #else
-        INSTALUJ_OPEN(hive);
+        QSettings settings(HiveRoot(hive), QSettings::NativeFormat);
         for (const QString& key : settings.allKeys())
             out.insert(prefix + key, settings.value(key).toString());
 #endif
     }
     return out;
 }
-
-#undef INSTALUJ_OPEN
 
 } // namespace installer

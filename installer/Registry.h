@@ -7,21 +7,37 @@
 #include <QMap>
 #include <QString>
 
+#include <QList>
+
+#include <memory>
 #include <optional>
 
 namespace installer {
 
 enum class Hive { LocalMachine, ClassesRoot, CurrentUser };
 
+// One change of a change set.
+struct RegistryChange {
+    QString key;
+    QString name;                 // the value; empty: the key's default value
+    std::optional<QString> value; // nothing: the key goes, with its values and subkeys
+};
+
 class Registry {
 public:
     virtual ~Registry() = default;
+    // A set of changes to one hive, stored together (one write of its file);
+    // false when they could not be stored, and then none is.
+    virtual bool apply(Hive hive, const QList<RegistryChange>& changes) = 0;
+    virtual std::optional<QString> readValue(Hive hive, const QString& key, const QString& name) = 0;
     // An empty name is the key's default value. False when the value could
     // not be stored.
-    virtual bool writeValue(Hive hive, const QString& key, const QString& name, const QString& value) = 0;
-    virtual std::optional<QString> readValue(Hive hive, const QString& key, const QString& name) = 0;
+    bool writeValue(Hive hive, const QString& key, const QString& name, const QString& value)
+    {
+        return apply(hive, {{key, name, value}});
+    }
     // The key with its values and subkeys; false when it could not be removed.
-    virtual bool deleteKey(Hive hive, const QString& key) = 0;
+    bool deleteKey(Hive hive, const QString& key) { return apply(hive, {{key, QString(), std::nullopt}}); }
     // After an uninstallation: a store that holds no value any more goes
     // (files of hives without values, then their folder when empty).
     virtual void removeEmptyStore() {}
@@ -29,22 +45,33 @@ public:
     // overwritten); empty when the hive is sound. Such a file is never
     // written: every read of it finds nothing and every write fails.
     virtual QString damagedFile(Hive) { return {}; }
+    // The folder a write makes when it is missing; empty: none.
+    virtual QString storeFolder() const { return {}; }
 };
 
+struct HiveCache;
+
+// Each hive's file is read once per run (again only when another program
+// changed it meanwhile) and written once per change set, so a large file
+// costs its size, not its size times the values changed.
 class SettingsRegistry : public Registry {
 public:
     // folder: where the INI files live (ignored on Windows).
     explicit SettingsRegistry(QString folder);
-    bool writeValue(Hive hive, const QString& key, const QString& name, const QString& value) override;
+    ~SettingsRegistry() override;
+    bool apply(Hive hive, const QList<RegistryChange>& changes) override;
     std::optional<QString> readValue(Hive hive, const QString& key, const QString& name) override;
-    bool deleteKey(Hive hive, const QString& key) override;
     void removeEmptyStore() override;
     QString damagedFile(Hive hive) override;
+    QString storeFolder() const override { return m_folder; }
 
     // The INI file of a hive.
     QString fileOf(Hive hive) const;
     // Every value as "hive/key/name" → data, for checks.
     QMap<QString, QString> dump() const;
+    // How often a hive's file was read and written by this object.
+    int fileReads(Hive hive) const { return m_reads[int(hive)]; }
+    int fileWrites(Hive hive) const { return m_writes[int(hive)]; }
 
     // A key path as stored: case-folded, "\" as "/".
     static QString FoldKey(const QString& key);
@@ -53,7 +80,13 @@ public:
     static bool LooksWhole(const QByteArray& text);
 
 private:
+    // The hive as its file holds it now.
+    HiveCache& load(Hive hive) const;
+
     QString m_folder;
+    mutable std::unique_ptr<HiveCache> m_caches[3];
+    mutable int m_reads[3] = {};
+    mutable int m_writes[3] = {};
 };
 
 } // namespace installer

@@ -15,12 +15,6 @@
 namespace installer {
 namespace {
 
-bool Exists(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
-
 QString Quoted(const QString& path)
 {
     return QStringLiteral("„") + path + QStringLiteral("”");
@@ -44,17 +38,28 @@ void RemoveCreatedFolders(const InstallerEnvironment& env, const QStringList& cr
 }
 
 // True when folder holds every file of the payload that lies directly in it.
-bool HoldsPayloadFiles(const QString& folder)
+bool HoldsPayloadFiles(const OpenFolder& folder)
 {
     for (const PayloadEntry& e : PayloadEntries) {
         const QString name = QString::fromUtf8(e.name);
         if (e.folderMarker || name.contains(QLatin1Char('\\')))
             continue;
-        const QFileInfo info(folder + QLatin1Char('/') + name);
-        if (!info.isFile() || info.isSymLink())
+        if (folder.kindOf(name) != OpenFolder::Kind::File)
             return false;
     }
     return true;
+}
+
+// The folder of a relative path below folder ("a/b/c" gives a/b), opened
+// without following a link; invalid when a component is a link.
+OpenFolder OpenBelow(const OpenFolder& folder, const QString& relativeFolder)
+{
+    OpenFolder current = folder.duplicate();
+    if (relativeFolder == QLatin1String("."))
+        return current;
+    for (const QString& part : relativeFolder.split(QLatin1Char('/')))
+        current = current.openChild(part);
+    return current;
 }
 
 } // namespace
@@ -71,19 +76,13 @@ QString InstallFolderFromUninstallString(const QString& uninstallString)
 
 bool RemoveTreeNoFollow(const QString& path)
 {
-    const QFileInfo info(path);
-    if (info.isSymLink() || !info.isDir())
-        return QFile::remove(path) || !Exists(path);
-    bool ok = true;
-    const QFileInfoList children = QDir(path).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                                            | QDir::NoDotAndDotDot);
-    for (const QFileInfo& child : children)
-        ok = RemoveTreeNoFollow(child.filePath()) && ok;
-    return QDir().rmdir(path) && ok;
+    const QFileInfo info(QDir::cleanPath(path));
+    const OpenFolder parent = OpenFolder::openFollowing(info.path());
+    return parent.isOpen() && parent.removeTree(info.fileName());
 }
 
 UninstallOutcome UninstallProgram(const InstallerEnvironment& env, const QString& runningFolder, Registry& registry,
-                                  InstallerMessages& messages)
+                                  InstallerMessages& messages, const RaceSeam& seam)
 {
     UninstallOutcome outcome;
     const QString uninstallString =
@@ -92,56 +91,84 @@ UninstallOutcome UninstallProgram(const InstallerEnvironment& env, const QString
     QStringList created = registry.readValue(Hive::LocalMachine, UninstallKey, CreatedDataFoldersValue)
                               .value_or(QString())
                               .split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    // A damaged record names no folder: the uninstaller's own folder stands
-    // in when it holds the program's files. Which data folders the
-    // installation made is lost with it, so all of them are offered; the
-    // question keeps them unless the user says otherwise.
+    // A record that names no folder (damaged, cut short, emptied): the
+    // uninstaller's own folder stands in when it holds the program's files.
+    // Which data folders the installation made is lost with it: those that
+    // hold the installation's marker are offered; the question keeps them
+    // unless the user says otherwise.
     const QString damaged = registry.damagedFile(Hive::LocalMachine);
-    if (recorded.isEmpty() && !damaged.isEmpty() && HoldsPayloadFiles(runningFolder)) {
-        recorded = QFileInfo(runningFolder).absoluteFilePath();
-        created = DataFolderNames;
+    const QString running = ResolvePath(QFileInfo(runningFolder).absoluteFilePath());
+    const OpenFolder runningHandle = OpenFolder::openPath(running);
+    if (recorded.isEmpty() && HoldsPayloadFiles(runningHandle)) {
+        recorded = running;
+        created.clear();
+        for (const QString& name : DataFolderNames)
+            if (HoldsMarker(runningHandle, name))
+                created.append(name);
     }
     const QStringList createdOutside = registry.readValue(Hive::LocalMachine, UninstallKey, CreatedPathsValue)
                                            .value_or(QString())
                                            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 
-    registry.deleteKey(Hive::LocalMachine, ProductRegistryKey);
-    registry.deleteKey(Hive::LocalMachine, UninstallKey);
-    registry.deleteKey(Hive::ClassesRoot, QStringLiteral(".fpl"));
-    RemoveAssociation(env, createdOutside);
-    const QString programs = ProgramsFolder(env);
-    if (!programs.isEmpty())
-        RemoveGroup(programs);
-    registry.removeEmptyStore();
-    RemoveCreatedFolders(env, createdOutside);
-
     // The files go only when the recorded folder is one that may be an install
-    // folder and it is where this uninstaller runs from.
+    // folder and it is where this uninstaller runs from. It is checked, then
+    // opened and held before anything is asked: every deletion is made
+    // relative to it, and a link swapped in later leads nowhere.
     const QString x = recorded.isEmpty() ? QString() : CheckTargetFolder(recorded, env);
-    const QString running = ResolvePath(QFileInfo(runningFolder).absoluteFilePath());
+    if (seam)
+        seam(QStringLiteral("checked"));
+    bool gone = false;
+    const OpenFolder folder = x.isEmpty() ? OpenFolder() : OpenFolder::openPath(x, &gone);
+    const QString leaf = QFileInfo(x).fileName();
+    const OpenFolder parent = x.isEmpty() ? OpenFolder() : OpenFolder::openPath(QFileInfo(x).path());
+    const bool own = folder.isOpen() && folder.sameAs(runningHandle);
+
+    // The record, the group and the association belong to the recorded
+    // installation: they go with it, or when its folder is gone or unknown.
+    // An uninstaller that deletes no file of an installation that is still
+    // there (another folder's, or a folder swapped since) leaves them as
+    // they are.
+    if (x.isEmpty() || gone || own) {
+        registry.apply(Hive::LocalMachine, {{ProductRegistryKey, QString(), std::nullopt},
+                                            {UninstallKey, QString(), std::nullopt}});
+        registry.deleteKey(Hive::ClassesRoot, QStringLiteral(".fpl"));
+        RemoveAssociation(env, createdOutside);
+        const QString programs = ProgramsFolder(env);
+        if (!programs.isEmpty())
+            RemoveGroup(programs);
+        registry.removeEmptyStore();
+        RemoveCreatedFolders(env, createdOutside);
+    }
+
     if (x.isEmpty()) {
         outcome.message = QStringLiteral("Usuwanie programu zostało zakończone, ale nie usunięto żadnego pliku: "
                                          "nie wiadomo, w którym folderze zainstalowano program.");
-    } else if (!Exists(x)) {
+    } else if (gone) {
         outcome.message = QStringLiteral("Usuwanie programu zostało zakończone. Folder ") + Quoted(x)
             + QStringLiteral(", w którym zainstalowano program, już nie istnieje, więc nie było w nim plików do "
                              "usunięcia.");
-    } else if (x != running) {
+    } else if (!folder.isOpen()) {
+        outcome.message = QStringLiteral("Usuwanie programu zostało zakończone, ale nie usunięto żadnego pliku: "
+                                         "folder ")
+            + Quoted(x) + QStringLiteral(" nie jest już folderem, w którym zainstalowano program (został "
+                                         "przeniesiony albo zastąpiony innym).");
+    } else if (!own) {
         outcome.message = QStringLiteral("Usuwanie programu zostało zakończone, ale folder ") + Quoted(x)
             + QStringLiteral(" pozostał bez zmian: program usuwający uruchomiono z innego folderu (")
-            + Quoted(running) + QStringLiteral("), więc nie usunięto żadnego pliku.");
+            + Quoted(running) + QStringLiteral("), więc nie usunięto żadnego pliku, a wpisy tamtej instalacji, jej "
+                                               "skróty w menu i skojarzenie plików pozostały bez zmian.");
     } else {
         QDir::setCurrent(env.tempFolder);
         QStringList dataFolders;
         for (const QString& name : DataFolderNames)
-            if (created.contains(name) && Exists(x + QLatin1Char('/') + name))
-                dataFolders.append(x + QLatin1Char('/') + name);
+            if (created.contains(name) && folder.kindOf(name) == OpenFolder::Kind::Folder)
+                dataFolders.append(name);
         bool removeData = false;
         // Return and Esc keep the user's work: only "Tak" deletes it.
         if (!dataFolders.isEmpty()) {
             QStringList quoted;
             for (const QString& f : dataFolders)
-                quoted.append(Quoted(f));
+                quoted.append(Quoted(x + QLatin1Char('/') + f));
             removeData = messages.myMsg(QStringLiteral("Czy usunąć również foldery z danymi, razem ze wszystkim, co w "
                                                        "nich zapisano: ")
                                             + quoted.join(QStringLiteral(", ")) + QLatin1Char('?'),
@@ -151,51 +178,54 @@ UninstallOutcome UninstallProgram(const InstallerEnvironment& env, const QString
         bool ok = true;
         if (removeData)
             for (const QString& f : dataFolders)
-                ok = RemoveTreeNoFollow(f) && ok;
-        QStringList own{UninstallerFileName};
+                ok = folder.removeTree(f) && ok;
+        QStringList ownFiles{UninstallerFileName};
         QStringList ownFolders; // the program's own subfolders (help pages), deepest first
         for (const PayloadEntry& e : PayloadEntries) {
             if (e.folderMarker)
                 continue;
             const QString name = QString::fromUtf8(e.name).replace(QLatin1Char('\\'), QLatin1Char('/'));
-            own.append(name);
+            ownFiles.append(name);
             for (QString dir = QFileInfo(name).path(); dir != QStringLiteral("."); dir = QFileInfo(dir).path())
                 if (!ownFolders.contains(dir))
                     ownFolders.append(dir);
         }
         std::sort(ownFolders.begin(), ownFolders.end(),
                   [](const QString& a, const QString& b) { return a.count(QLatin1Char('/')) > b.count(QLatin1Char('/')); });
-        for (const QString& name : own) {
+        for (const QString& name : ownFiles) {
             // A subfolder replaced by a link leads out of the folder: nothing
-            // in it is the program's.
-            bool throughLink = false;
-            for (QString dir = QFileInfo(name).path(); dir != QStringLiteral("."); dir = QFileInfo(dir).path())
-                throughLink = throughLink || QFileInfo(x + QLatin1Char('/') + dir).isSymLink();
-            if (throughLink)
-                continue;
-            const QString path = x + QLatin1Char('/') + name;
-            const QFileInfo info(path);
-            if ((info.isSymLink() || info.isFile()) && !QFile::remove(path))
+            // in it is the program's, and it is not opened.
+            const OpenFolder in = OpenBelow(folder, QFileInfo(name).path());
+            const QString file = QFileInfo(name).fileName();
+            const OpenFolder::Kind kind = in.kindOf(file);
+            if ((kind == OpenFolder::Kind::File || kind == OpenFolder::Kind::Link) && !in.removeFile(file))
                 ok = false;
         }
         // Only when emptied: a file the user put there keeps its folder.
         for (const QString& dir : ownFolders) {
-            const QFileInfo info(x + QLatin1Char('/') + dir);
-            if (info.isDir() && !info.isSymLink())
-                QDir().rmdir(info.filePath());
+            const OpenFolder in = OpenBelow(folder, QFileInfo(dir).path());
+            if (in.kindOf(QFileInfo(dir).fileName()) == OpenFolder::Kind::Folder)
+                in.removeEmptyFolder(QFileInfo(dir).fileName());
         }
         // What a killed installation left is the installation's own too.
-        RemoveLeftovers(x);
-        QDir().rmdir(x);
-        if (!Exists(x)) {
+        RemoveLeftovers(folder);
+        // The data folders still there keep the folder: the user's own, or
+        // those the user chose to keep.
+        QStringList kept;
+        for (const QString& name : DataFolderNames)
+            if (folder.kindOf(name) != OpenFolder::Kind::Missing)
+                kept.append(Quoted(x + QLatin1Char('/') + name));
+        // The folder itself only while its name still leads to it.
+        if (parent.holdsAs(leaf, folder) && parent.removeEmptyFolder(leaf)) {
             outcome.everythingRemoved = true;
             outcome.message = texts::UninstallDone;
         } else if (!ok) {
             outcome.message = QStringLiteral("Usuwanie programu zostało zakończone, ale folder ") + Quoted(x)
                 + QStringLiteral(" pozostał: niektórych plików nie udało się usunąć.");
-        } else if (!dataFolders.isEmpty() && !removeData) {
+        } else if (!kept.isEmpty()) {
             outcome.message = QStringLiteral("Usuwanie programu zostało zakończone. Folder ") + Quoted(x)
-                + QStringLiteral(" pozostał, ponieważ są w nim zachowane foldery z danymi.");
+                + QStringLiteral(" pozostał, ponieważ są w nim zachowane foldery z danymi: ")
+                + kept.join(QStringLiteral(", ")) + QLatin1Char('.');
         } else {
             outcome.message = QStringLiteral("Usuwanie programu zostało zakończone. Folder ") + Quoted(x)
                 + QStringLiteral(" pozostał, ponieważ są w nim pliki, których instalator nie zapisał.");

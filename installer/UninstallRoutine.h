@@ -5,6 +5,7 @@
 
 #include "installer/InstallerEnvironment.h"
 #include "installer/InstallerMessages.h"
+#include "installer/OpenFolder.h"
 #include "installer/Registry.h"
 
 #include <QString>
@@ -24,8 +25,9 @@ struct UninstallOutcome {
     QString message; // the closing message, already shown
 };
 
-// runningFolder: the folder of the running uninstaller.
+// runningFolder: the folder of the running uninstaller. seam: called at
+// "checked", once the install folder is known and checked.
 UninstallOutcome UninstallProgram(const InstallerEnvironment& env, const QString& runningFolder, Registry& registry,
-                                  InstallerMessages& messages);
+                                  InstallerMessages& messages, const RaceSeam& seam = {});
 
 } // namespace installer

@@ -32,9 +32,9 @@ InstallerProgram::InstallerProgram(ProgramSeams seams)
         m_widgetMessages = std::make_unique<WidgetMessages>(*m_my);
         m_messages = m_widgetMessages.get();
     }
-    m_product = std::make_unique<ProductRecord>(*m_seams.registry, *m_messages);
-    WizardSeams wizardSeams{m_seams.env, m_messages, m_product.get(), &m_preparation, m_seams.selfPath,
-                            m_seams.pickFolder, m_seams.shellOpen};
+    m_product = std::make_unique<ProductRecord>(*m_seams.registry, *m_messages, m_missingBefore);
+    WizardSeams wizardSeams{m_seams.env,      m_messages,       m_product.get(),  &m_preparation,
+                            m_seams.selfPath, m_seams.payload,  m_seams.pickFolder, m_seams.shellOpen};
     m_wizard = new Twizard(*m_main, wizardSeams);
     m_kopy = std::make_unique<TKopy>();
     QObject::connect(m_kopy.get(), &TKopy::interruptRequested, m_main.get(), [this] { m_main->close(); });
@@ -92,6 +92,7 @@ bool InstallerProgram::runInstall()
     request.payload = m_seams.payload;
     request.payloadSha256 = m_seams.payloadSha256;
     request.missingBefore = m_missingBefore;
+    request.prepared = &m_preparation;
     const InstallOutcome outcome =
         InstallProgram(request, m_seams.env, *m_seams.registry, *m_product, *m_messages, *m_kopy);
     const bool ok = outcome.ok;

@@ -95,7 +95,8 @@ WidgetMessages::WidgetMessages(TMy& my)
 
 int WidgetMessages::showInstallerMessage(const QString& title, const QString& message)
 {
-    QMessageBox box(QMessageBox::Question, title, message);
+    QMessageBox box(QMessageBox::Question, title, KeepPathsWhole(message));
+    box.setTextFormat(Qt::PlainText);
     box.setIconPixmap(QApplication::windowIcon().pixmap(32, 32));
     if (QApplication::windowIcon().isNull())
         box.setIcon(QMessageBox::Information);

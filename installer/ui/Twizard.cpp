@@ -23,6 +23,11 @@
 namespace installer {
 namespace {
 
+// The width a page's text has: the page less its margins.
+constexpr int PageWidth = 376;
+constexpr int PageMargin = 8;
+constexpr int PageTextWidth = PageWidth - 2 * PageMargin;
+
 const QString BuiltInAgreement = QStringLiteral(
     "Program Quib - Dorvanta jest chroniony prawem autorskim. Instalując program, zgadzasz się używać go "
     "zgodnie z umową licencyjną dostarczoną razem z nim.");
@@ -39,6 +44,17 @@ QLabel* AddLabel(QBoxLayout* layout, const QString& text, bool bold = false)
         label->setFont(f);
     }
     layout->addWidget(label);
+    return label;
+}
+
+// A page's text of fixed lines, laid out for the page's width so that the
+// lines stand whole where they fit and flow without stubs where not.
+QLabel* AddLines(QBoxLayout* layout, const QStringList& lines)
+{
+    QLabel* label = AddLabel(layout, QString());
+    const QFontMetrics metrics(label->font());
+    label->setText(FitFixedLines(lines, [&](const QString& line) { return metrics.horizontalAdvance(line); },
+                                 PageTextWidth));
     return label;
 }
 
@@ -114,10 +130,10 @@ Twizard::Twizard(Tmain& backdrop, WizardSeams seams)
         QPalette p = panel->palette();
         p.setColor(QPalette::Window, p.color(QPalette::Button));
         panel->setPalette(p);
-        panel->setGeometry(245, 8, 376, 265);
+        panel->setGeometry(245, 8, PageWidth, 265);
         panel->hide();
         auto* layout = new QVBoxLayout(panel);
-        layout->setContentsMargins(8, 4, 8, 6);
+        layout->setContentsMargins(PageMargin, 4, PageMargin, 6);
         layout->setSpacing(4);
         return panel;
     };
@@ -185,13 +201,13 @@ Twizard::Twizard(Tmain& backdrop, WizardSeams seams)
     Panel4 = makePanel();
     AddLabel(layoutOf(Panel4), QStringLiteral("Informacja"), true);
     layoutOf(Panel4)->addSpacing(12);
-    Label14 = AddLabel(layoutOf(Panel4), QStringLiteral("Naciśnij Rozpocznij, aby instalator rozpoczął kopiowanie plików \n"
-                                                        "do Twojego komputera. "));
-    Label15 = AddLabel(layoutOf(Panel4), QStringLiteral("Instalacja została pomyślnie zakończona.\n"
-                                                        "Naciśnij Zakończ, aby wyjść z programu instalacyjnego.\n"
-                                                        "Jeśli chcesz uruchomić program wybierz \n"
-                                                        "Menu Start -> Programy -> \n"
-                                                        "Quib - Dorvanta-> Quib - Dorvanta"));
+    Label14 = AddLines(layoutOf(Panel4), {QStringLiteral("Naciśnij Rozpocznij, aby instalator rozpoczął kopiowanie plików "),
+                                          QStringLiteral("do Twojego komputera. ")});
+    Label15 = AddLines(layoutOf(Panel4), {QStringLiteral("Instalacja została pomyślnie zakończona."),
+                                          QStringLiteral("Naciśnij Zakończ, aby wyjść z programu instalacyjnego."),
+                                          QStringLiteral("Jeśli chcesz uruchomić program wybierz "),
+                                          QStringLiteral("Menu Start -> Programy -> "),
+                                          QStringLiteral("Quib - Dorvanta-> Quib - Dorvanta")});
     Label15->hide();
     layoutOf(Panel4)->addStretch();
     BitBtn11 = AddButton(Panel4, QStringLiteral("&<< Wstecz"));
@@ -201,10 +217,10 @@ Twizard::Twizard(Tmain& backdrop, WizardSeams seams)
     Panel5 = makePanel();
     AddLabel(layoutOf(Panel5), QStringLiteral("Usuwanie programu"), true);
     layoutOf(Panel5)->addSpacing(12);
-    Label6 = AddLabel(layoutOf(Panel5), QStringLiteral("Naciśnij przycisk Usuń, jeśli chcesz usunąć program \n"
-                                                       "Quib - Dorvanta z Twojego komputera.\n"
-                                                       "W przeciwnym razie, aby opuścić proces usuwania \n"
-                                                       "programu naciśnij przycisk Koniec."));
+    Label6 = AddLines(layoutOf(Panel5), {QStringLiteral("Naciśnij przycisk Usuń, jeśli chcesz usunąć program "),
+                                         QStringLiteral("Quib - Dorvanta z Twojego komputera."),
+                                         QStringLiteral("W przeciwnym razie, aby opuścić proces usuwania "),
+                                         QStringLiteral("programu naciśnij przycisk Koniec.")});
     layoutOf(Panel5)->addStretch();
     BitBtn14 = AddButton(Panel5, QStringLiteral("&Usuń"));
     AddButtonRow(layoutOf(Panel5), {BitBtn14});
@@ -314,11 +330,12 @@ void Twizard::SpeedButton1Click()
 
 void Twizard::BitBtn7Click()
 {
-    if (m_seams.preparation->prepare(Edit1->text(), m_seams.selfPath, m_seams.env)) {
+    if (m_seams.preparation->prepare(Edit1->text(), m_seams.selfPath, m_seams.env, m_seams.payload)) {
         showPage(Panel4);
         return;
     }
-    m_seams.messages->showInstallerMessage(QStringLiteral("Instalacja"), texts::BadLocation);
+    const QString refusal = m_seams.preparation->refusal();
+    m_seams.messages->showInstallerMessage(QStringLiteral("Instalacja"), refusal.isEmpty() ? texts::BadLocation : refusal);
     Edit1->setText(NextTargetFolder(Edit1->text(), DefaultTargetFolders(m_seams.env)));
 }
 

@@ -31,6 +31,7 @@ struct WizardSeams {
     ProductRecord* product = nullptr;
     TargetPreparation* preparation = nullptr;
     QString selfPath;
+    std::optional<QByteArray> payload; // for the room the installation needs
     FolderPicker pickFolder;
     ShellOpen shellOpen;
 };

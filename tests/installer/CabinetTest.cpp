@@ -18,6 +18,12 @@ namespace {
 using test::Snapshot;
 using test::StoredCabinet;
 
+ExtractionResult Extract(const QByteArray& cabinet, const QString& folder, const QSet<QString>& runnable,
+                         const std::function<void(const QString&)>& perFile)
+{
+    return ExtractCabinet(cabinet, OpenFolder::openPath(folder), runnable, {}, perFile);
+}
+
 TEST(CabinetNames, OnlyNamesInsideTheTargetAreAccepted)
 {
     const struct {
@@ -44,7 +50,7 @@ TEST(CabinetNames, ACabinetWithABadNameWritesNothingAnywhere)
         ASSERT_TRUE(test::WriteFile(target + QStringLiteral("/ok.txt"), "old"));
         const auto before = Snapshot(sandbox.path());
         const QByteArray cabinet = StoredCabinet({{"ok.txt", "new"}, {bad, "evil"}});
-        const ExtractionResult result = ExtractCabinet(cabinet, target, {}, {});
+        const ExtractionResult result = Extract(cabinet, target, {}, {});
         EXPECT_FALSE(result.ok) << bad.constData();
         EXPECT_EQ(test::Describe(Snapshot(sandbox.path())), test::Describe(before)) << bad.constData();
         EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/etc/x")));
@@ -58,7 +64,7 @@ TEST(CabinetExtraction, EveryEntryInPlaceWithItsRunBit)
     EXPECT_EQ(CabinetFileCount(cabinet), 3);
     QStringList seen;
     const ExtractionResult result =
-        ExtractCabinet(cabinet, sandbox.path(), {QStringLiteral("Quib")}, [&](const QString& name) { seen.append(name); });
+        Extract(cabinet, sandbox.path(), {QStringLiteral("Quib")}, [&](const QString& name) { seen.append(name); });
     ASSERT_TRUE(result.ok);
     EXPECT_EQ(seen, (QStringList{QStringLiteral("Quib"), QStringLiteral("Dokumenty\\file.dir"), QStringLiteral("Licencja.txt")}));
     EXPECT_EQ(result.createdFolders, QStringList{QStringLiteral("Dokumenty")});
@@ -73,7 +79,7 @@ TEST(CabinetExtraction, ALongerOldFileIsReplacedWholly)
 {
     QTemporaryDir sandbox;
     ASSERT_TRUE(test::WriteFile(sandbox.path() + QStringLiteral("/Licencja.txt"), "a much longer older text"));
-    ASSERT_TRUE(ExtractCabinet(StoredCabinet({{"Licencja.txt", "nowy"}}), sandbox.path(), {}, {}).ok);
+    ASSERT_TRUE(Extract(StoredCabinet({{"Licencja.txt", "nowy"}}), sandbox.path(), {}, {}).ok);
     EXPECT_EQ(test::ReadFile(sandbox.path() + QStringLiteral("/Licencja.txt")), "nowy");
 }
 
@@ -89,9 +95,9 @@ TEST(CabinetExtraction, NothingIsWrittenThroughASymbolicLink)
     ASSERT_TRUE(QFile::link(outside, target + QStringLiteral("/Mapy")));
     ASSERT_TRUE(QFile::link(outside + QStringLiteral("/Quib"), target + QStringLiteral("/Quib")));
     const auto outsideBefore = Snapshot(outside);
-    EXPECT_FALSE(ExtractCabinet(StoredCabinet({{"Quib", "new"}, {"Mapy\\file.dir", ""}}), target, {}, {}).ok);
+    EXPECT_FALSE(Extract(StoredCabinet({{"Quib", "new"}, {"Mapy\\file.dir", ""}}), target, {}, {}).ok);
     EXPECT_TRUE(QFileInfo(target + QStringLiteral("/Quib")).isSymLink());
-    ASSERT_TRUE(ExtractCabinet(StoredCabinet({{"Quib", "new"}}), target, {}, {}).ok);
+    ASSERT_TRUE(Extract(StoredCabinet({{"Quib", "new"}}), target, {}, {}).ok);
     EXPECT_FALSE(QFileInfo(target + QStringLiteral("/Quib")).isSymLink());
     EXPECT_EQ(test::ReadFile(target + QStringLiteral("/Quib")), "new");
     EXPECT_EQ(test::Describe(Snapshot(outside)), test::Describe(outsideBefore));
@@ -106,7 +112,7 @@ TEST(CabinetExtraction, ADamagedCabinetLeavesTheOldFilesAndNoTemporaries)
     ASSERT_TRUE(test::WriteFile(sandbox.path() + QStringLiteral("/Quib"), "old program"));
     const auto before = Snapshot(sandbox.path());
     for (const QByteArray& damaged : {good.left(good.size() / 2), good.left(60), QByteArray("MSCF"), QByteArray()}) {
-        EXPECT_FALSE(ExtractCabinet(damaged, sandbox.path(), {}, {}).ok);
+        EXPECT_FALSE(Extract(damaged, sandbox.path(), {}, {}).ok);
         EXPECT_EQ(test::Describe(Snapshot(sandbox.path())), test::Describe(before));
     }
 }

@@ -18,6 +18,8 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace installer {
@@ -388,13 +390,57 @@ TEST_F(Installation, ADataFolderThatWasThereBeforeSurvivesAReinstallAndYes)
     EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/wzory")));
 }
 
-TEST_F(Installation, AForeignCopyRemovesTheKeysAndTheGroupButNoFile)
+TEST_F(Installation, DataFoldersKeptByAnUninstallAreOfferedAgainAfterAReinstall)
+{
+    ASSERT_TRUE(install());
+    ASSERT_TRUE(WriteFile(target + QStringLiteral("/Dokumenty/plan.fpl"), "project"));
+    messages.answer(ResultNo);
+    ASSERT_FALSE(uninstall(target).everythingRemoved);
+    ASSERT_TRUE(install());
+
+    // Kept once more: asked, with keeping the default, and told why.
+    messages.records.clear();
+    messages.answer(ResultNo);
+    EXPECT_FALSE(uninstall(target).everythingRemoved);
+    ASSERT_EQ(messages.records.size(), 2);
+    EXPECT_EQ(messages.records[0].kind, QStringLiteral("myMsg"));
+    EXPECT_EQ(messages.records[0].defaultResult, ResultNo);
+    for (const QString& name : DataFolderNames)
+        EXPECT_TRUE(messages.records[0].text.contains(target + QLatin1Char('/') + name)) << name.toStdString();
+    EXPECT_TRUE(messages.records[1].text.contains(QStringLiteral("zachowane foldery z danymi")))
+        << messages.records[1].text.toStdString();
+    EXPECT_EQ(ReadFile(target + QStringLiteral("/Dokumenty/plan.fpl")), "project");
+
+    // And deleted when the user says so.
+    ASSERT_TRUE(install());
+    messages.answer(ResultYes);
+    EXPECT_TRUE(uninstall(target).everythingRemoved);
+    EXPECT_FALSE(QFileInfo::exists(target));
+}
+
+TEST_F(Installation, DataFoldersThatWereThereBeforeGetNoMarkerAndStayAsTheyWere)
+{
+    for (const QString& name : DataFolderNames)
+        ASSERT_TRUE(WriteFile(target + QLatin1Char('/') + name + QStringLiteral("/moje.txt"), "mine"));
+    const auto before = Snapshot(target);
+    ASSERT_TRUE(install());
+    for (const QString& name : DataFolderNames)
+        EXPECT_FALSE(QFileInfo::exists(target + QLatin1Char('/') + name + QStringLiteral("/file.dir"))) << name.toStdString();
+    // Not the installation's: not offered, and the folder stays for them.
+    const UninstallOutcome outcome = uninstall(target);
+    EXPECT_FALSE(outcome.everythingRemoved);
+    EXPECT_EQ(test::Describe(Snapshot(target)), test::Describe(before));
+    EXPECT_TRUE(outcome.message.contains(QStringLiteral("zachowane foldery z danymi"))) << outcome.message.toStdString();
+}
+
+TEST_F(Installation, AForeignCopyDeletesNoFileAndLeavesTheRecordTheGroupAndTheAssociation)
 {
     ASSERT_TRUE(install());
     const auto installed = Snapshot(target);
     const QString elsewhere = home.root() + QStringLiteral("/pobrane");
     ASSERT_TRUE(WriteFile(elsewhere + QStringLiteral("/odinstaluj"), "copy"));
     const auto elsewhereBefore = Snapshot(elsewhere);
+    const QMap<QString, QString> record = registry->dump();
     const UninstallOutcome outcome = uninstall(elsewhere);
     EXPECT_FALSE(outcome.everythingRemoved);
     ASSERT_EQ(messages.records.size(), 1);
@@ -402,9 +448,9 @@ TEST_F(Installation, AForeignCopyRemovesTheKeysAndTheGroupButNoFile)
     EXPECT_TRUE(messages.records[0].text.contains(QStringLiteral("innego folderu")));
     EXPECT_EQ(test::Describe(Snapshot(target)), test::Describe(installed));
     EXPECT_EQ(test::Describe(Snapshot(elsewhere)), test::Describe(elsewhereBefore));
-    EXPECT_TRUE(registry->dump().isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(env.applicationsFolder + QLatin1Char('/') + ProgramsFolderName));
-    EXPECT_FALSE(QFileInfo::exists(env.applicationsFolder + QLatin1Char('/') + AssociationEntryName));
+    EXPECT_EQ(registry->dump(), record);
+    EXPECT_EQ(QDir(env.applicationsFolder + QLatin1Char('/') + ProgramsFolderName).entryList(QDir::Files).size(), 4);
+    EXPECT_TRUE(QFileInfo::exists(env.applicationsFolder + QLatin1Char('/') + AssociationEntryName));
 }
 
 TEST_F(Installation, ADamagedRecordIsNamedLeftAsItIsAndTheOwnFolderStandsIn)
@@ -450,6 +496,126 @@ TEST_F(Installation, ADamagedRecordIsNamedLeftAsItIsAndTheOwnFolderStandsIn)
         // The damaged file is left exactly as it was.
         EXPECT_EQ(ReadFile(file), bytes) << c.what;
     }
+}
+
+TEST_F(Installation, ARecordThatLostItsUninstallValuesLetsTheOwnFolderBeRemoved)
+{
+    // Read as whole, but cut at a line end or emptied, as a full disk or a
+    // crash leaves it.
+    const QString file = registry->fileOf(Hive::LocalMachine);
+    const struct {
+        const char* what;
+        std::function<QByteArray(const QByteArray&)> damage;
+    } cases[] = {
+        {"cut before the uninstall values",
+         [](const QByteArray& bytes) { return bytes.left(bytes.indexOf("\nmicrosoft") + 1); }},
+        {"emptied", [](const QByteArray&) { return QByteArray(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.records.clear();
+        ASSERT_TRUE(install());
+        ASSERT_TRUE(WriteFile(target + QStringLiteral("/Dokumenty/plan.fpl"), "project"));
+        const QByteArray damaged = c.damage(ReadFile(file));
+        ASSERT_TRUE(SettingsRegistry::LooksWhole(damaged));
+        ASSERT_TRUE(WriteFile(file, damaged));
+        registry = std::make_unique<SettingsRegistry>(env.registryFolder);
+        ASSERT_EQ(registry->readValue(Hive::LocalMachine, UninstallKey, QStringLiteral("UninstallString")), std::nullopt);
+
+        // A copy elsewhere still deletes nothing.
+        const auto installed = Snapshot(target);
+        const QString elsewhere = home.root() + QStringLiteral("/pobrane");
+        ASSERT_TRUE(WriteFile(elsewhere + QStringLiteral("/odinstaluj"), "copy"));
+        EXPECT_FALSE(uninstall(elsewhere).everythingRemoved);
+        EXPECT_EQ(test::Describe(Snapshot(target)), test::Describe(installed));
+
+        // The installed uninstaller removes its own folder; keeping the data
+        // is the default answer.
+        messages.records.clear();
+        messages.answer(ResultYes);
+        const UninstallOutcome outcome = uninstall(target);
+        EXPECT_TRUE(outcome.everythingRemoved) << outcome.message.toStdString();
+        ASSERT_EQ(messages.records.size(), 2);
+        EXPECT_EQ(messages.records[0].defaultResult, ResultNo);
+        EXPECT_FALSE(QFileInfo::exists(target));
+    }
+}
+
+TEST_F(Installation, ASecondInstallationElsewhereKeepsWhatItReliesOnAndEachOneCanBeRemoved)
+{
+    const auto homeBefore = homeSnapshot();
+    ASSERT_TRUE(install());
+    const QString first = target;
+    const QString second = home.path() + QStringLiteral("/Drugi/Quib - Dorvanta");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(second).path()));
+    ASSERT_TRUE(install(test::RealPayload(), test::RealPayloadDigest(), second));
+    const QMap<QString, QString> recordOfTheSecond = registry->dump();
+    const QString group = env.applicationsFolder + QLatin1Char('/') + ProgramsFolderName;
+    const auto groupOfTheSecond = Snapshot(group);
+    const QByteArray association = ReadFile(env.applicationsFolder + QLatin1Char('/') + AssociationEntryName);
+    const QByteArray mimeApps = ReadFile(env.mimeAppsList);
+    ASSERT_TRUE(association.contains(second.toUtf8()));
+    const auto firstInstalled = Snapshot(first);
+
+    // The first folder's uninstaller deletes no file and touches nothing
+    // the second installation relies on.
+    const UninstallOutcome outcome = uninstall(first);
+    EXPECT_FALSE(outcome.everythingRemoved);
+    EXPECT_TRUE(outcome.message.contains(QStringLiteral("innego folderu"))) << outcome.message.toStdString();
+    EXPECT_EQ(test::Describe(Snapshot(first)), test::Describe(firstInstalled));
+    EXPECT_EQ(registry->dump(), recordOfTheSecond);
+    EXPECT_EQ(test::Describe(Snapshot(group)), test::Describe(groupOfTheSecond));
+    EXPECT_EQ(ReadFile(env.applicationsFolder + QLatin1Char('/') + AssociationEntryName), association);
+    EXPECT_EQ(ReadFile(env.mimeAppsList), mimeApps);
+
+    // The second one goes with its record; then the first one, whose record
+    // is gone, goes from its own folder.
+    messages.answer(ResultYes);
+    EXPECT_TRUE(uninstall(second).everythingRemoved);
+    messages.answer(ResultYes);
+    EXPECT_TRUE(uninstall(first).everythingRemoved) << messages.records.last().text.toStdString();
+    ASSERT_TRUE(QDir().rmdir(QFileInfo(second).path()));
+    EXPECT_EQ(test::Describe(homeSnapshot()), test::Describe(homeBefore));
+    EXPECT_TRUE(registry->dump().isEmpty());
+}
+
+TEST_F(Installation, ALargeRecordIsReadOnceAndWrittenOncePerChangeSet)
+{
+    // Other programs' values by the thousand: each run reads a hive once and
+    // writes it once for each set of changes it makes.
+    QByteArray machine = "[software]\n";
+    QByteArray classes = "[.txt]\n";
+    for (int i = 0; i < 20000; ++i) {
+        machine += "inny%20program\\klucz" + QByteArray::number(i) + "=warto\xc5\x9b\xc4\x87 " + QByteArray::number(i) + '\n';
+        classes += "shell\\polecenie" + QByteArray::number(i) + "=edytor %1\n";
+    }
+    ASSERT_TRUE(WriteFile(registry->fileOf(Hive::LocalMachine), machine));
+    ASSERT_TRUE(WriteFile(registry->fileOf(Hive::ClassesRoot), classes));
+    const QMap<QString, QString> others = SettingsRegistry(env.registryFolder).dump();
+    ASSERT_EQ(others.size(), 40000);
+
+    // The installer's run: the wizard's first write, the product record, the
+    // association, the uninstall entry.
+    registry = std::make_unique<SettingsRegistry>(env.registryFolder);
+    {
+        ProductRecord product(*registry, messages, MissingOutsidePaths(env));
+        product.writeValue(QStringLiteral("Instalacja"), QStringLiteral("instaluj"));
+    }
+    ASSERT_TRUE(install());
+    EXPECT_EQ(registry->fileReads(Hive::LocalMachine), 1);
+    EXPECT_EQ(registry->fileWrites(Hive::LocalMachine), 3);
+    EXPECT_EQ(registry->fileReads(Hive::ClassesRoot), 1);
+    EXPECT_EQ(registry->fileWrites(Hive::ClassesRoot), 1);
+
+    // The uninstaller's run: its three keys in two hives.
+    registry = std::make_unique<SettingsRegistry>(env.registryFolder);
+    messages.answer(ResultYes);
+    EXPECT_TRUE(uninstall(target).everythingRemoved);
+    EXPECT_EQ(registry->fileReads(Hive::LocalMachine), 1);
+    EXPECT_EQ(registry->fileWrites(Hive::LocalMachine), 1);
+    EXPECT_EQ(registry->fileReads(Hive::ClassesRoot), 1);
+    EXPECT_EQ(registry->fileWrites(Hive::ClassesRoot), 1);
+    EXPECT_EQ(registry->dump(), others);
 }
 
 TEST(RegistryFileTest, AWholeFileAndADamagedOne)
@@ -555,6 +721,31 @@ TEST_F(InstallationInAFreshHome, MakesTheGroupAndTheUninstallationLeavesTheHomeA
               (QStringList{QStringLiteral("Instrukcja.desktop"), QStringLiteral("Odinstaluj.desktop"),
                            QStringLiteral("Pomoc.desktop"), QStringLiteral("Quib - Dorvanta.desktop")}));
     EXPECT_TRUE(QFileInfo::exists(env.applicationsFolder + QLatin1Char('/') + AssociationEntryName));
+    messages.answer(ResultYes);
+    EXPECT_TRUE(uninstall(target).everythingRemoved);
+    EXPECT_EQ(test::Describe(Snapshot(home.path())), test::Describe(before));
+}
+
+TEST_F(InstallationInAFreshHome, AKilledRunAReinstallAndAnUninstallLeaveTheHomeAsItWas)
+{
+    const auto before = Snapshot(home.path());
+    // The killed run got as far as the wizard's first write.
+    {
+        ProductRecord product(*registry, messages, MissingOutsidePaths(env));
+        product.writeValue(QStringLiteral("Instalacja"), QStringLiteral("instaluj"));
+    }
+    ASSERT_TRUE(QFileInfo::exists(env.registryFolder));
+    // The next run starts with the record's folders there.
+    const QStringList missing = MissingOutsidePaths(env);
+    ProductRecord product(*registry, messages, missing);
+    product.writeValue(QStringLiteral("Instalacja"), QStringLiteral("instaluj"));
+    InstallRequest request;
+    request.targetText = target;
+    request.payload = test::RealPayload();
+    request.payloadSha256 = test::RealPayloadDigest();
+    request.missingBefore = missing;
+    test::NullProgress progress;
+    ASSERT_TRUE(InstallProgram(request, env, *registry, product, messages, progress).ok);
     messages.answer(ResultYes);
     EXPECT_TRUE(uninstall(target).everythingRemoved);
     EXPECT_EQ(test::Describe(Snapshot(home.path())), test::Describe(before));

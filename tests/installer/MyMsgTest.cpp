@@ -22,6 +22,66 @@ QStringList Captions(const MyMsgLayout& layout)
     return out;
 }
 
+TEST(MyMsgLayoutTest, AQuotedPathIsNeverBrokenAcrossLines)
+{
+    // The paths at every offset along a line.
+    for (int lead = 1; lead <= 18; ++lead) {
+        const QString text = QString(lead, QLatin1Char('x'))
+            + QStringLiteral(" foldery: „/opt/Quib - Dorvanta/Dokumenty”, „/opt/Quib - Dorvanta/Mapy”?");
+        const MyMsgLayout layout = LayoutMyMsg(text, 1, Width);
+        QStringList paths;
+        for (const QString& line : layout.lines) {
+            EXPECT_EQ(line.count(QStringLiteral("„")), line.count(QStringLiteral("”"))) << lead << ": " << line.toStdString();
+            for (qsizetype at = line.indexOf(QStringLiteral("„")); at >= 0; at = line.indexOf(QStringLiteral("„"), at + 1))
+                paths.append(line.mid(at + 1, line.indexOf(QStringLiteral("”"), at) - at - 1));
+        }
+        EXPECT_EQ(paths, (QStringList{QStringLiteral("/opt/Quib - Dorvanta/Dokumenty"), QStringLiteral("/opt/Quib - Dorvanta/Mapy")}))
+            << lead;
+    }
+}
+
+TEST(FixedLinesTest, KeptWhereEachFitsAndASentenceFlowsWhereOneDoesNot)
+{
+    const QStringList lines{QStringLiteral("Naciśnij przycisk Usuń, jeśli chcesz usunąć program "),
+                            QStringLiteral("Quib - Dorvanta z Twojego komputera."),
+                            QStringLiteral("W przeciwnym razie, aby opuścić proces usuwania "),
+                            QStringLiteral("programu naciśnij przycisk Koniec.")};
+    // Wide enough: the lines as they are.
+    EXPECT_EQ(FitFixedLines(lines, Width, 600),
+              QStringLiteral("Naciśnij przycisk Usuń, jeśli chcesz usunąć program\nQuib - Dorvanta z Twojego komputera.\n"
+                             "W przeciwnym razie, aby opuścić proces usuwania\nprogramu naciśnij przycisk Koniec."));
+    // Too narrow for the first line: its sentence flows, the next one, whose
+    // lines fit, stays as it is.
+    EXPECT_EQ(FitFixedLines(lines, Width, 500),
+              QStringLiteral("Naciśnij przycisk Usuń, jeśli chcesz usunąć\nprogram Quib - Dorvanta z Twojego komputera.\n"
+                             "W przeciwnym razie, aby opuścić proces usuwania\nprogramu naciśnij przycisk Koniec."));
+    // A last word alone takes the one before it along.
+    EXPECT_EQ(FitFixedLines({QStringLiteral("aaa bbb ccc ddd.")}, Width, 120), QStringLiteral("aaa bbb\nccc ddd."));
+    // Exactly as wide as the widest line: kept.
+    EXPECT_EQ(FitFixedLines({QStringLiteral("abc"), QStringLiteral("de.")}, Width, 30), QStringLiteral("abc\nde."));
+    // One pixel less: flowed, a word a line.
+    EXPECT_EQ(FitFixedLines({QStringLiteral("abc"), QStringLiteral("de.")}, Width, 29), QStringLiteral("abc\nde."));
+    // Flowed, a line of the page's text takes words of the next.
+    EXPECT_EQ(FitFixedLines({QStringLiteral("aa bb"), QStringLiteral("cc dd ee.")}, Width, 80),
+              QStringLiteral("aa bb cc\ndd ee."));
+}
+
+TEST(FixedLinesTest, APathHeldTogetherIsTheSameTextToTheEye)
+{
+    const QString text = QStringLiteral("Folder „/opt/Quib - Dorvanta” pozostał.");
+    const QString held = KeepPathsWhole(text);
+    QString seen = held;
+    seen.remove(QChar(0x2060));
+    seen.replace(QChar(0x00A0), QLatin1Char(' '));
+    EXPECT_EQ(seen, text);
+    EXPECT_TRUE(held.startsWith(QStringLiteral("Folder „"))) << held.toStdString();
+    EXPECT_TRUE(held.endsWith(QStringLiteral("” pozostał."))) << held.toStdString();
+    // Nothing inside the quotes is a place to break any more.
+    EXPECT_FALSE(held.contains(QStringLiteral("Quib - Dorvanta")));
+    EXPECT_FALSE(held.contains(QStringLiteral("/opt")));
+    EXPECT_EQ(KeepPathsWhole(QStringLiteral("bez ścieżki")), QStringLiteral("bez ścieżki"));
+}
+
 TEST(MyMsgLayoutTest, TitleBarAndRunsOfSpacesInTheInputLook)
 {
     const MyMsgLayout layout = LayoutMyMsg(QStringLiteral("Tytuł|Ala   ma    kota"), 51, Width);

@@ -16,13 +16,13 @@ namespace {
 class LockedMachineRegistry : public SettingsRegistry {
 public:
     using SettingsRegistry::SettingsRegistry;
-    bool writeValue(Hive hive, const QString& key, const QString& name, const QString& value) override
+    bool apply(Hive hive, const QList<RegistryChange>& changes) override
     {
         if (hive == Hive::LocalMachine) {
             ++refused;
             return false;
         }
-        return SettingsRegistry::writeValue(hive, key, name, value);
+        return SettingsRegistry::apply(hive, changes);
     }
     int refused = 0;
 };
@@ -50,8 +50,8 @@ TEST(ProductRecordTest, WithoutRightsOneMessageAndTheFilesStillGoIn)
     EXPECT_EQ(messages.records[0].text, texts::NoRegistryRights);
     EXPECT_TRUE(QFileInfo(request.targetText + QStringLiteral("/Quib")).isExecutable());
     // The product record gave up after the first refusal; the uninstall entry
-    // was tried on its own and failed silently.
-    EXPECT_EQ(registry.refused, 1 + 4);
+    // was tried on its own, as one set, and failed silently.
+    EXPECT_EQ(registry.refused, 1 + 1);
 }
 
 TEST(ProductRecordTest, AFolderThatCannotTakeTheRecordIsAFailedWrite)

@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 namespace installer {
@@ -92,6 +95,114 @@ TEST(TargetFolderCheck, ResolvesSymbolicLinksSoNoSpellingGetsRoundIt)
             ? QString()
             : home.path() + QString::fromUtf8(c.expected);
         EXPECT_EQ(CheckTargetFolder(links + QString::fromUtf8(c.text), env), expected) << "path: " << c.text;
+    }
+}
+
+TEST(TargetFolderCheck, AResolvedNameWithALineBreakOrBytesOutsideTheEncodingIsRefused)
+{
+    // Real folders reached through links whose own names are plain: the
+    // installer and the uninstaller judge the folder the links lead to, so
+    // whatever is accepted is accepted again when it is removed.
+    SandboxHome home;
+    const InstallerEnvironment env = home.env();
+    const QByteArray root = QFile::encodeName(home.root());
+    const struct {
+        const char* what;
+        QByteArray real; // below the sandbox
+        bool accepted;
+    } cases[] = {
+        {"a line break", "Quib\nX", false},
+        {"a carriage return", "Quib\rX", false},
+        {"a tab", "Quib\tX", false},
+        {"bytes that are not UTF-8", "Quib \xff\xfe", false},
+        {"a lone continuation byte", "Quib \x80", false},
+        {"Polish letters", "Szko\xc5\x82""a \xc5\xbc\xc3\xb3\xc5\x82\xc4\x87", true},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        const QByteArray real = root + '/' + c.real;
+        const QByteArray link = root + "/link" + QByteArray::number(index++);
+        ASSERT_EQ(::mkdir(real.constData(), 0755), 0) << c.what;
+        ASSERT_EQ(::symlink(real.constData(), link.constData()), 0) << c.what;
+        for (const QString& text : {QFile::decodeName(link), QFile::decodeName(link) + QStringLiteral("/Quib - Dorvanta")}) {
+            const QString checked = CheckTargetFolder(text, env);
+            EXPECT_EQ(!checked.isEmpty(), c.accepted) << c.what << ": " << checked.toStdString();
+            if (checked.isEmpty())
+                continue;
+            EXPECT_EQ(QFile::encodeName(checked).left(real.size()), real) << c.what;
+            // The check of what it gave gives it again.
+            EXPECT_EQ(CheckTargetFolder(checked, env), checked) << c.what;
+        }
+        const QString self = home.root() + QStringLiteral("/Instaluj");
+        ASSERT_TRUE(test::WriteFile(self, "installer"));
+        const auto before = Snapshot(home.root());
+        {
+            TargetPreparation preparation;
+            EXPECT_EQ(preparation.prepare(QFile::decodeName(link) + QStringLiteral("/Quib - Dorvanta"), self, env),
+                      c.accepted)
+                << c.what;
+            // Nothing made anywhere, in particular no folder of a look-alike name.
+            if (!c.accepted) {
+                EXPECT_EQ(test::Describe(Snapshot(home.root())), test::Describe(before)) << c.what;
+            }
+        }
+        // Names Qt cannot spell are removed by their bytes.
+        EXPECT_EQ(::unlink(link.constData()), 0);
+        EXPECT_EQ(::rmdir(real.constData()), 0) << c.what;
+    }
+}
+
+TEST(TargetFolderPreparation, RootRefusesAFolderAnotherAccountMayChange)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root";
+    SandboxHome home;
+    InstallerEnvironment env = home.env();
+    env.isRoot = true;
+    const QString self = home.root() + QStringLiteral("/Instaluj");
+    ASSERT_TRUE(test::WriteFile(self, "installer"));
+    const struct {
+        const char* what;
+        mode_t parentMode;
+        uid_t parentOwner;
+        int targetMode; // -1: the target is missing
+        uid_t targetOwner;
+        const char* refused; // the folder named in the refusal; empty: accepted
+    } cases[] = {
+        {"a parent everybody may write", 0777, 0, -1, 0, "parent"},
+        {"a parent its group may write", 0775, 0, -1, 0, "parent"},
+        {"a parent of another account", 0755, 12345, -1, 0, "parent"},
+        {"a sticky parent everybody may write", 01777, 0, -1, 0, ""},
+        {"a sticky parent of another account", 01777, 12345, -1, 0, "parent"},
+        {"a target everybody may write", 0755, 0, 0777, 0, "target"},
+        {"a sticky target everybody may write", 0755, 0, 01777, 0, "target"},
+        {"a target of another account", 0755, 0, 0755, 12345, "target"},
+        {"root's own folders", 0755, 0, 0755, 0, ""},
+    };
+    for (const auto& c : cases) {
+        const QString parent = home.root() + QStringLiteral("/wspólny");
+        const QString target = parent + QStringLiteral("/Quib - Dorvanta");
+        ASSERT_TRUE(QDir().mkpath(parent));
+        if (c.targetMode >= 0) {
+            ASSERT_TRUE(QDir().mkpath(target));
+            ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), mode_t(c.targetMode)), 0);
+            ASSERT_EQ(::chown(QFile::encodeName(target).constData(), c.targetOwner, 0), 0);
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(parent).constData(), c.parentMode), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(parent).constData(), c.parentOwner, 0), 0);
+        const auto before = Snapshot(home.root());
+        {
+            TargetPreparation preparation;
+            const QString refused = QString::fromUtf8(c.refused);
+            EXPECT_EQ(preparation.prepare(target, self, env), refused.isEmpty()) << c.what;
+            if (!refused.isEmpty()) {
+                EXPECT_EQ(preparation.refusal(),
+                          texts::UnsafeForRoot(refused == QStringLiteral("parent") ? parent : target))
+                    << c.what;
+                EXPECT_EQ(test::Describe(Snapshot(home.root())), test::Describe(before)) << c.what;
+            }
+        }
+        ASSERT_TRUE(QDir(parent).removeRecursively());
     }
 }
 

@@ -31,6 +31,8 @@ void ScriptedMessages::showPlainMessage(const QString& message)
 int ScriptedMessages::myMsg(const QString& text, int style, int defaultResult)
 {
     records.append({QStringLiteral("myMsg"), QString::number(style), text, defaultResult});
+    if (onQuestion)
+        onQuestion(text);
     if (m_answers.empty()) {
         ADD_FAILURE() << "unexpected question: " << text.toStdString();
         return ResultNo;

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <deque>
+#include <functional>
 
 namespace installer::test {
 
@@ -32,6 +33,8 @@ public:
     int myMsg(const QString& text, int style, int defaultResult) override;
 
     ScriptedMessages& answer(int result);
+    // Runs while a question is shown, before it is answered.
+    std::function<void(const QString& text)> onQuestion;
     QList<MessageRecord> records;
     QStringList texts() const;
 

@@ -5,8 +5,10 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -45,6 +47,38 @@ std::pair<Shown, int> ShowAndPressReturn(TMy& box, const QString& text, int styl
     return {shown, result};
 }
 
+TEST(MyMsgBoxTest, TheStandardMessageNeverBreaksInsideAPath)
+{
+    TMy box;
+    WidgetMessages messages(box);
+    const QString folder = QStringLiteral("/opt/Quib - Dorvanta");
+    const QString text = QStringLiteral("Usuwanie programu zostało zakończone. Folder „") + folder
+        + QStringLiteral("” pozostał, ponieważ są w nim zachowane foldery z danymi: „") + folder
+        + QStringLiteral("/Dokumenty”, „") + folder + QStringLiteral("/Mapy”, „") + folder + QStringLiteral("/wzory”.");
+    QStringList lines;
+    QTimer::singleShot(0, qApp, [&] {
+        auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(shown, nullptr);
+        const QLabel* label = shown->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        QTextLayout layout(label->text(), label->font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(label->contentsRect().width());
+            lines.append(label->text().mid(line.textStart(), line.textLength()));
+        }
+        layout.endLayout();
+        shown->accept();
+    });
+    messages.showInstallerMessage(QStringLiteral("Instalator"), text);
+    ASSERT_GT(lines.size(), 1);
+    for (const QString& line : lines)
+        EXPECT_EQ(line.count(QStringLiteral("„")), line.count(QStringLiteral("”"))) << line.toStdString();
+}
+
 TEST(MyMsgBoxTest, ALongMessageStartsInsideTheBoxAboveItsButtons)
 {
     TMy box;
@@ -53,7 +87,8 @@ TEST(MyMsgBoxTest, ALongMessageStartsInsideTheBoxAboveItsButtons)
         "„/home/ania/Programy szkolne/Quib - Dorvanta/Dokumenty”, „/home/ania/Programy szkolne/Quib - Dorvanta/Mapy”, "
         "„/home/ania/Programy szkolne/Quib - Dorvanta/wzory”?");
     const auto [shown, result] = ShowAndPressReturn(box, text, 1, ResultNo);
-    ASSERT_GE(shown.lines, 6);
+    // Each path stands whole on a line of its own.
+    ASSERT_GE(shown.lines, 4);
     EXPECT_GE(shown.label.top(), 0);
     EXPECT_LE(shown.label.bottom(), shown.buttonsTop);
     EXPECT_LE(shown.buttonsTop + 25, shown.client.height());

@@ -22,6 +22,7 @@
 #include <QTextEdit>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
 
@@ -176,6 +177,24 @@ TEST_F(WizardTest, ARefusedFolderOffersTheDefaultsInTurn)
     EXPECT_EQ(pickerTitles.first(), QStringLiteral("Wybierz gdzie chcesz zainstalować program:"));
 }
 
+TEST_F(WizardTest, TooLittleRoomKeepsTheFolderPageAndSaysWhatIsNeeded)
+{
+    env.freeBytes = [](const OpenFolder&) { return qint64(1000); };
+    auto program = makeProgram();
+    Twizard& w = program->wizard();
+    GoToFolderPage(w);
+    const QString folder = w.Edit1->text();
+    const auto before = test::Snapshot(home.path());
+    w.BitBtn7->click();
+    EXPECT_EQ(w.currentPage(), w.Panel3);
+    ASSERT_EQ(messages.records.size(), 1);
+    qint64 block = 0;
+    OpenFolder::openPath(home.path()).freeBytes(&block);
+    EXPECT_EQ(messages.records[0].text,
+              texts::NotEnoughSpace(folder, SpaceNeeded(test::RealPayload(), block, QFileInfo(self).size()), 1000));
+    EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
 TEST_F(WizardTest, KoniecAsksAndYesTakesBackWhatTheWizardMade)
 {
     auto program = makeProgram();
@@ -304,6 +323,75 @@ QStringList CutTexts(QWidget* window)
         }
     }
     return cut;
+}
+
+// The lines a label shows, as its word wrap lays them.
+QStringList VisualLines(const QLabel* label)
+{
+    QStringList out;
+    const int width = label->contentsRect().width();
+    for (const QString& paragraph : label->text().split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, label->font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            out.append(paragraph.mid(line.textStart(), line.textLength()).trimmed());
+        }
+        layout.endLayout();
+    }
+    return out;
+}
+
+TEST_F(WizardTest, TheFixedLinesOfEveryPageStandWholeOrFlowWithoutStubs)
+{
+    auto program = makeProgram();
+    Twizard& w = program->wizard();
+    w.show();
+    w.showFinishedPage(true);
+    w.Label14->show();
+    w.showUninstallPage();
+    const struct {
+        QLabel* label;
+        QStringList lines; // as the page has them
+    } labels[] = {
+        {w.Label14, {QStringLiteral("Naciśnij Rozpocznij, aby instalator rozpoczął kopiowanie plików"),
+                     QStringLiteral("do Twojego komputera.")}},
+        {w.Label15, {QStringLiteral("Instalacja została pomyślnie zakończona."),
+                     QStringLiteral("Naciśnij Zakończ, aby wyjść z programu instalacyjnego."),
+                     QStringLiteral("Jeśli chcesz uruchomić program wybierz"), QStringLiteral("Menu Start -> Programy ->"),
+                     QStringLiteral("Quib - Dorvanta-> Quib - Dorvanta")}},
+        {w.Label6, {QStringLiteral("Naciśnij przycisk Usuń, jeśli chcesz usunąć program"),
+                    QStringLiteral("Quib - Dorvanta z Twojego komputera."),
+                    QStringLiteral("W przeciwnym razie, aby opuścić proces usuwania"),
+                    QStringLiteral("programu naciśnij przycisk Koniec.")}},
+    };
+    for (const auto& l : labels) {
+        l.label->parentWidget()->show();
+        QApplication::processEvents();
+        const QStringList shown = VisualLines(l.label);
+        const QFontMetrics metrics(l.label->font());
+        const int width = l.label->contentsRect().width();
+        QString words = shown.join(QLatin1Char(' '));
+        EXPECT_EQ(words.simplified(), l.lines.join(QLatin1Char(' ')).simplified());
+        // No line is a single word. A line ends where the next word would
+        // not fit, at a sentence's end, as a whole line of the page's text, or
+        // to leave the sentence's last line more than one word.
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            EXPECT_TRUE(shown[i].contains(QLatin1Char(' ')))
+                << "a one-word line in " << shown.join(QStringLiteral(" / ")).toStdString();
+            if (i + 1 == shown.size())
+                continue;
+            const QString next = shown[i + 1].section(QLatin1Char(' '), 0, 0);
+            const bool full = metrics.horizontalAdvance(shown[i] + QLatin1Char(' ') + next) > width;
+            EXPECT_TRUE(full || shown[i].endsWith(QLatin1Char('.')) || l.lines.contains(shown[i])
+                        || shown[i + 1].endsWith(QLatin1Char('.')))
+                << "a stub line \"" << shown[i].toStdString() << "\" in " << shown.join(QStringLiteral(" / ")).toStdString();
+        }
+    }
+    w.closeNow();
 }
 
 TEST_F(WizardTest, EveryPageShowsItsTextsWhole)
@@ -476,9 +564,9 @@ TEST_F(WizardTest, AFailedInstallationTakesBackTheFolderAndTheCopy)
 class LockedMachineRegistry : public SettingsRegistry {
 public:
     using SettingsRegistry::SettingsRegistry;
-    bool writeValue(Hive hive, const QString& key, const QString& name, const QString& value) override
+    bool apply(Hive hive, const QList<RegistryChange>& changes) override
     {
-        return hive != Hive::LocalMachine && SettingsRegistry::writeValue(hive, key, name, value);
+        return hive != Hive::LocalMachine && SettingsRegistry::apply(hive, changes);
     }
 };
 

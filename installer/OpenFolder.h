@@ -1,0 +1,96 @@
+#pragma once
+// A folder checked once and then worked on through what was checked: it is
+// opened without following any symbolic link, held open, and every file in
+// it is made, read, renamed and deleted relative to that open folder
+// (openat, mkdirat, renameat, unlinkat), never by its path again. A folder
+// swapped for a link or another folder after the check is thereby never
+// written or deleted in.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+namespace installer {
+
+// Called by the routines at the moments a test may swap the folder under
+// them (the name of the moment as its argument); empty in the program.
+using RaceSeam = std::function<void(const QString& moment)>;
+
+class OpenFolder {
+public:
+    OpenFolder() = default;
+    ~OpenFolder();
+    OpenFolder(OpenFolder&& other) noexcept;
+    OpenFolder& operator=(OpenFolder&& other) noexcept;
+    OpenFolder(const OpenFolder&) = delete;
+    OpenFolder& operator=(const OpenFolder&) = delete;
+
+    // The folder at an absolute path, opened from "/" one component at a
+    // time without following a link; invalid when a component is a link or
+    // not a folder. notFound is set when a component does not exist.
+    static OpenFolder openPath(const QString& absolutePath, bool* notFound = nullptr);
+    // A folder of the environment (a data or applications folder), links
+    // on the way followed as the account has them; the entries below it are
+    // then worked on without following one.
+    static OpenFolder openFollowing(const QString& path);
+    // An entry of this folder that is a real folder (not a link).
+    OpenFolder openChild(const QString& name) const;
+    // A second handle of the same open folder.
+    OpenFolder duplicate() const;
+
+    bool isOpen() const { return m_fd >= 0; }
+    int fd() const { return m_fd; }
+    // The same folder (device and inode) as other.
+    bool sameAs(const OpenFolder& other) const;
+    // True when the path, opened again without following a link, still
+    // leads to this very folder.
+    bool isAt(const QString& absolutePath) const;
+    // True when the entry name of this folder is the folder other, not a link.
+    bool holdsAs(const QString& name, const OpenFolder& other) const;
+
+    // The kind of an entry, links not followed.
+    enum class Kind { Missing, File, Folder, Link, Other };
+    Kind kindOf(const QString& name) const;
+    qint64 sizeOf(const QString& name) const;
+
+    // Every entry but "." and "..".
+    QStringList entries() const;
+    // A new file (never an existing one, never through a link) with data.
+    bool createFile(const QString& name, const QByteArray& data, mode_t mode) const;
+    // A new file with the content of the file at sourcePath.
+    bool copyFileIn(const QString& sourcePath, const QString& name, mode_t mode) const;
+    // A regular file's content; false for a link, a folder or on failure.
+    bool readFile(const QString& name, QByteArray& data) const;
+    // mkdirat; true when made.
+    bool makeFolder(const QString& name, mode_t mode = 0755) const;
+    // renameat within this folder or into another open folder.
+    bool rename(const QString& from, const QString& to) const;
+    bool renameInto(const QString& from, const OpenFolder& folder, const QString& to) const;
+    // A file or a link (never what it points to); true when it is gone.
+    bool removeFile(const QString& name) const;
+    // An empty folder; true when it is gone.
+    bool removeEmptyFolder(const QString& name) const;
+    // A file, a link, or a folder with everything in it, links removed as
+    // links; true when it is gone.
+    bool removeTree(const QString& name) const;
+    // Sets the permissions of a regular file of this folder.
+    bool setMode(const QString& name, mode_t mode) const;
+    // The bytes free for this account on the folder's file system, and its
+    // block size.
+    qint64 freeBytes(qint64* blockSize = nullptr) const;
+    // The owner and mode of the folder.
+    struct stat status() const;
+
+private:
+    explicit OpenFolder(int fd);
+    int m_fd = -1;
+};
+
+// The name's bytes in the file-name encoding.
+QByteArray NativeName(const QString& name);
+
+} // namespace installer
