@@ -15,23 +15,23 @@ namespace {
 
 QString ExportFailed()
 {
-    return QString::fromUtf8("Próba zapisania planu szkoły nie powiodła się.");
+    return QStringLiteral("Próba zapisania planu szkoły nie powiodła się.");
 }
 
 QString ReadFailed()
 {
-    return QString::fromUtf8("Próba odczytania mapy szkoły nie powiodła się.");
+    return QStringLiteral("Próba odczytania mapy szkoły nie powiodła się.");
 }
 
 QString NotMapFileMessage()
 {
-    return QString::fromUtf8("Nie można otworzyć pliku, ponieważ nie jest on zapisany w formacie *.fms.");
+    return QStringLiteral("Nie można otworzyć pliku, ponieważ nie jest on zapisany w formacie *.fms.");
 }
 
 // The plans of a sound file that do not fit beside the project's own.
 QString ProjectFullMessage()
 {
-    return QString::fromUtf8(
+    return QStringLiteral(
         "Nie można dodać planów z pliku: projekt nie może zawierać więcej niż 65535 planów (map budynków).");
 }
 
@@ -191,8 +191,8 @@ QString WithFmsExtension(const QString& name)
 QString AskMapFileName(bool open, const QString& programFolder)
 {
     FileDialogRequest request;
-    request.title = open ? QString::fromUtf8("Otwórz") : QString::fromUtf8("Zapisz jako");
-    request.filter = QString::fromUtf8("Mapa szkoły (*.fms)");
+    request.title = open ? QStringLiteral("Otwórz") : QStringLiteral("Zapisz jako");
+    request.filter = QStringLiteral("Mapa szkoły (*.fms)");
     request.folder = QDir::toNativeSeparators(QDir(programFolder).filePath(QStringLiteral("Mapy")));
     request.defaultSuffix = QStringLiteral("fms");
     request.confirmOverwrite = true;

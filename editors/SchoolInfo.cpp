@@ -22,11 +22,11 @@ SchoolInfoDraft LoadSchoolInfoDraft(const SchoolInfoBlock& info) {
 
 bool AddSchoolDraft(SchoolInfoDraft& draft) {
     if (draft.SchoolNameDrafts.size() >= MaxFurtherSchools) {
-        ShowMessageOk(QString::fromUtf8("Nie można wprowadzić więcej niż 16 szkół."));
+        ShowMessageOk(QStringLiteral("Nie można wprowadzić więcej niż 16 szkół."));
         return false;
     }
     QString name;
-    if (!InputQueryDefault(QString::fromUtf8("Nowa szkoła"), QString::fromUtf8("Wprowadz nazwę szkoły"), QString(),
+    if (!InputQueryDefault(QStringLiteral("Nowa szkoła"), QStringLiteral("Wprowadz nazwę szkoły"), QString(),
                            name) ||
         name.isEmpty()) {
         return false;
@@ -38,7 +38,7 @@ bool AddSchoolDraft(SchoolInfoDraft& draft) {
 bool RenameSchoolDraft(SchoolInfoDraft& draft, int index) {
     if (index < 0 || index >= draft.SchoolNameDrafts.size()) return false;
     QString name;
-    if (!InputQueryDefault(QString::fromUtf8("Zmiana nazwy dla szkoły"), QString::fromUtf8("Wprowadz nową nazwę szkoły"),
+    if (!InputQueryDefault(QStringLiteral("Zmiana nazwy dla szkoły"), QStringLiteral("Wprowadz nową nazwę szkoły"),
                            draft.SchoolNameDrafts[index], name) ||
         name.isEmpty()) {
         return false;
@@ -49,7 +49,7 @@ bool RenameSchoolDraft(SchoolInfoDraft& draft, int index) {
 
 bool DeleteSchoolDraft(SchoolInfoDraft& draft, int index) {
     if (index < 0 || index >= draft.SchoolNameDrafts.size()) return false;
-    if (AskYesNo(QString::fromUtf8("Czy na pewno chcesz usunąć szkołę?")) != AnswerFirst) return false;
+    if (AskYesNo(QStringLiteral("Czy na pewno chcesz usunąć szkołę?")) != AnswerFirst) return false;
     draft.SchoolNameDrafts.removeAt(index);
     draft.SchoolDeleted = true;
     return true;

@@ -149,7 +149,7 @@ QByteArray MapSeeds()
 {
     QList<Tmapa> plans = SeedProject().SchoolMaps;
     Tmapa far;
-    far.Name = QString::fromUtf8("Piętro");
+    far.Name = QStringLiteral("Piętro");
     Todcinek window;
     window.Kind = MapWindow;
     window.X1 = -2147483647 - 1;
@@ -251,7 +251,7 @@ QByteArray LegacyFile(const ProjectData& d)
 QByteArray CertificateTemplate()
 {
     Tswiadestwo t;
-    t.Title = QString::fromUtf8("Świadectwo");
+    t.Title = QStringLiteral("Świadectwo");
     t.Pages = 2;
     t.Font.Name = QStringLiteral("Times New Roman");
     t.Font.Size = 12;
@@ -265,7 +265,7 @@ QByteArray CertificateTemplate()
     Tpole& promoted = t.Fields[1];
     promoted.Condition = DocConditionPromoted;
     promoted.KindNotMet = DocFieldText;
-    promoted.TextNotMet = QString::fromUtf8("nie otrzymał promocji");
+    promoted.TextNotMet = QStringLiteral("nie otrzymał promocji");
     promoted.Alignment = DocAlignCentre;
     t.Fields[2].AutoSize = 0;
     t.Fields[2].Alignment = DocAlignRight;

@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     const QString text = document.toPlainText();
-    Section(rtf, QString::fromUtf8("Wstęp"));
+    Section(rtf, QStringLiteral("Wstęp"));
     // A heading the text holds: its first line, and a piece from its middle.
     Section(rtf, text.section(QLatin1Char('\n'), 0, 0).left(40));
     if (text.size() > 8)

@@ -13,7 +13,7 @@ namespace quib {
 
 QString UnexpectedErrorText()
 {
-    return QString::fromUtf8("Program wygenerował błąd, w związku z tym zostanie on zamknięty. "
+    return QStringLiteral("Program wygenerował błąd, w związku z tym zostanie on zamknięty. "
                              "Jeśli błąd będzie występował proszę się skontaktować na adres ")
         + QLatin1String(SupportAddress);
 }

@@ -302,6 +302,6 @@ bool KeepHelpSection(QTextDocument& document, const QString& heading, int pointS
     return true;
 }
 
-QString HelpFileBusyText() { return QString::fromUtf8("Pliku pomoc jest używany przez inny program."); }
+QString HelpFileBusyText() { return QStringLiteral("Pliku pomoc jest używany przez inny program."); }
 
 } // namespace quib

@@ -43,7 +43,7 @@ bool ClaimSingleInstance(SingleInstance& instance)
 {
     if (instance.TryAcquire())
         return true;
-    ShowMessageOk(QString::fromUtf8("Program jest już uruchomiony."));
+    ShowMessageOk(QStringLiteral("Program jest już uruchomiony."));
     return false;
 }
 

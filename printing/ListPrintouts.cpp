@@ -121,14 +121,15 @@ void BuildTeacherList(const PrintContext& ctx)
                                     : QStringLiteral(" Inne godziny pracy."));
         }
         if (o.Seniority)
-            part(QString::fromUtf8("Staż pracy (w latach): ") + QString::number(t.Seniority));
+            part(QStringLiteral("Staż pracy (w latach): ") + QString::number(t.Seniority));
         if (o.TutoredClasses && t.TutoredCount > 0) {
             QString text = QStringLiteral("Wychowawca: ");
             for (int i = 0; i < std::min(t.TutoredCount, MaxTutoredClasses); ++i) {
                 const TutoredClass& k = t.TutoredClasses[size_t(i)];
                 if (i > 0)
                     text += QStringLiteral(", ");
-                text += QLatin1Char(' ') + QString::number(k.CohortIndex + 1) + ClassSymbol(d, k.CohortIndex, k.ClassIndex);
+                text += QLatin1Char(' ') + QString::number(k.CohortIndex + 1)
+                    + ClassSymbol(d, k.CohortIndex, k.ClassIndex);
             }
             part(text);
         }
@@ -144,8 +145,9 @@ void BuildTeacherList(const PrintContext& ctx)
                 for (int day = 2; day <= 8; ++day) {
                     if (t.WorksOnDay[size_t(day)] != 1)
                         continue;
-                    text += QString::fromUtf8(dayLabels[day - 2]) + QLatin1Char(' ') + PrintTimeText(t.StartTime[size_t(day)])
-                        + QLatin1Char('-') + PrintTimeText(t.EndTime[size_t(day)]) + QStringLiteral("  ");
+                    text += QString::fromUtf8(dayLabels[day - 2]) + QLatin1Char(' ')
+                        + PrintTimeText(t.StartTime[size_t(day)]) + QLatin1Char('-')
+                        + PrintTimeText(t.EndTime[size_t(day)]) + QStringLiteral("  ");
                 }
             }
             list.Line(text);
@@ -198,7 +200,8 @@ void BuildClassList(const PrintContext& ctx)
             QString tutor = QStringLiteral("Brak wychowawcy");
             if (klasa.FormTutor > 0 && klasa.FormTutor <= d.Teachers.size()) {
                 const Tnauczyciel& t = d.Teachers[klasa.FormTutor - 1];
-                tutor = TeacherTitleText(t.Title) + t.FirstName.str() + QLatin1Char(' ') + t.Surname.str() + QLatin1Char(' ');
+                tutor = TeacherTitleText(t.Title) + t.FirstName.str() + QLatin1Char(' ') + t.Surname.str()
+                    + QLatin1Char(' ');
             } else if (klasa.FormTutor != 0) {
                 tutor.clear();
             }
@@ -240,7 +243,7 @@ void BuildClassList(const PrintContext& ctx)
                     if (s.Cohort == cohort && s.Class == k)
                         names.append(s.FirstName.str() + QLatin1Char(' ') + s.Surname.str());
                 if (names.isEmpty()) {
-                    list.Line(QString::fromUtf8("Nie przypisano żadnego ucznia"));
+                    list.Line(QStringLiteral("Nie przypisano żadnego ucznia"));
                 } else {
                     list.Line(QStringLiteral("Uczniowie"));
                     for (const QString& name : names)

@@ -125,7 +125,7 @@ QString FitBesideRoom(const PageCanvas& canvas, const QString& x, const QString&
 
 void ShrinkFontToHeight(PageCanvas& canvas, double limit)
 {
-    const QString sample = QString::fromUtf8("AZazjóg");
+    const QString sample = QStringLiteral("AZazjóg");
     while (canvas.TextHeight(sample) > limit && canvas.Font().Size > 1)
         canvas.SetFontSize(canvas.Font().Size - 1);
 }
@@ -312,7 +312,7 @@ void DrawTeacherPlanCell(const PrintContext& ctx, int gridRow, int gridColumn, d
         }
     }
     texts.Note = OneLessonNote(cell.Rotation, subjects);
-    texts.InfoLine2 = subjects ? QString::fromUtf8("Plan zajęć dla nauczyciela") : QString::fromUtf8("Plan zajęć");
+    texts.InfoLine2 = subjects ? QStringLiteral("Plan zajęć dla nauczyciela") : QStringLiteral("Plan zajęć");
     texts.InfoLine2Offset = 0.4;
     DrawCellLayout(ctx, texts, l, t, w, h);
 }

@@ -11,8 +11,8 @@ QStringList ZoomItems()
 {
     return {QStringLiteral("10%"),  QStringLiteral("25%"),  QStringLiteral("50%"),     QStringLiteral("75%"),
             QStringLiteral("100%"), QStringLiteral("150%"), QStringLiteral("200%"),    QStringLiteral("300%"),
-            QStringLiteral("400%"), QStringLiteral("Inny..."), QString::fromUtf8("cała strona"),
-            QString::fromUtf8("szerokość strony")};
+            QStringLiteral("400%"), QStringLiteral("Inny..."), QStringLiteral("cała strona"),
+            QStringLiteral("szerokość strony")};
 }
 
 ZoomFit FitZoom(int previewWidth, int previewHeight, double pageWidthInches, double pageHeightInches,

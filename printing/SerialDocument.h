@@ -58,7 +58,7 @@ struct SerialDocState {
 };
 
 inline const QString SerialDocumentTitle =
-    QString::fromUtf8("Quib - Dokument seryjny (Świadectwa, dyplomy, itp.)");
+    QStringLiteral("Quib - Dokument seryjny (Świadectwa, dyplomy, itp.)");
 
 // The student whose document is drawn (a Students index), or -1 when no
 // student is chosen or the range names none.

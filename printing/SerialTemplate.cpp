@@ -16,17 +16,17 @@ namespace {
 
 QString SaveFailed()
 {
-    return QString::fromUtf8("Próba zapisania wzoru dokumentu seryjnego nie powiodła się.");
+    return QStringLiteral("Próba zapisania wzoru dokumentu seryjnego nie powiodła się.");
 }
 
 QString ReadFailed()
 {
-    return QString::fromUtf8("Próba odczytania wzoru dokumentu seryjnego nie powiodła się.");
+    return QStringLiteral("Próba odczytania wzoru dokumentu seryjnego nie powiodła się.");
 }
 
 QString NotTemplateMessage()
 {
-    return QString::fromUtf8("Nie można otworzyć pliku, ponieważ nie jest on zapisany w formacie *.fwz.");
+    return QStringLiteral("Nie można otworzyć pliku, ponieważ nie jest on zapisany w formacie *.fwz.");
 }
 
 Tczcionka StandardDocumentFont()

@@ -96,8 +96,8 @@ void BuildGeneralTimetable(const PrintContext& ctx, bool teachers)
     const int planRows = std::min<int>(d.HoursPerDay * ctx.days, int(d.Plan.size()));
     const double inset = teachers ? 1.0 : 0.5;
 
-    surface.SetTitle(teachers ? QString::fromUtf8("Quib - Ogólny plan zajęć dla nauczycieli")
-                              : QString::fromUtf8("Quib - Ogólny plan lekcji"));
+    surface.SetTitle(teachers ? QStringLiteral("Quib - Ogólny plan zajęć dla nauczycieli")
+                              : QStringLiteral("Quib - Ogólny plan lekcji"));
 
     QList<double> widths{double(z.DayWidth), double(z.HourWidth)};
     for (int j = 0; j < dataColumns; ++j)
@@ -136,7 +136,7 @@ void BuildGeneralTimetable(const PrintContext& ctx, bool teachers)
                         const double both = z.DayWidth + z.HourWidth;
                         canvas.Rectangle(x, y, x + both, y + h);
                         CentredText(canvas, x, y, both, h,
-                                    teachers ? QString::fromUtf8("Plan zajęć dla nauczycieli")
+                                    teachers ? QStringLiteral("Plan zajęć dla nauczycieli")
                                              : QStringLiteral("Plan Lekcji"));
                         x += both;
                         continue;
@@ -339,8 +339,8 @@ void BuildClassSheet(const PrintContext& ctx)
     QString tutor = QStringLiteral("  brak wychowawcy");
     if (k.FormTutor > 0 && k.FormTutor <= d.Teachers.size()) {
         const Tnauczyciel& t = d.Teachers[k.FormTutor - 1];
-        tutor = QStringLiteral("  Wychowawca klasy: ") + TeacherTitleText(t.Title) + t.FirstName.str() + QLatin1Char(' ')
-            + t.Surname.str();
+        tutor = QStringLiteral("  Wychowawca klasy: ") + TeacherTitleText(t.Title) + t.FirstName.str()
+            + QLatin1Char(' ') + t.Surname.str();
     }
     const QString classText = QString::number(cohort) + k.Symbol.str();
     // The class's column with its groups' lessons, read aside so the plan
@@ -371,14 +371,14 @@ void BuildClassSheet(const PrintContext& ctx)
 bool BuildTeacherSheet(const PrintContext& ctx)
 {
     ProjectData& d = ctx.d;
-    ctx.surface.SetTitle(QString::fromUtf8("Quib - Plan zajęć dla nauczyciela"));
+    ctx.surface.SetTitle(QStringLiteral("Quib - Plan zajęć dla nauczyciela"));
     const int teacher = ctx.o.Teacher;
     if (teacher < 0 || teacher >= d.Teachers.size())
         return false;
     const Tnauczyciel& t = d.Teachers[teacher];
     const bool subjects = ctx.o.TeacherSubject;
     DrawWeeklySheet(ctx, TeacherTitleText(t.Title) + t.Surname.str() + QLatin1Char(' ') + t.FirstName.str(), 2,
-                    QString::fromUtf8("Plan zajęć"), subjects,
+                    QStringLiteral("Plan zajęć"), subjects,
                     subjects ? ctx.sizes.CellWidth : ctx.sizes.NarrowWidth, ctx.o.TeacherRooms, ctx.o.TeacherFill,
                     [&](int planRow) {
                         SheetCell cell;

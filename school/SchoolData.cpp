@@ -10,7 +10,7 @@
 
 namespace quib {
 
-const QString CollationAlphabet = QString::fromUtf8(
+const QString CollationAlphabet = QStringLiteral(
     " ,-+_:;AĄBCĆDEĘFGHIJKLŁMNŃOÓPQRSŚTUVWXYZŻŹ/0123456789.");
 
 // Written as BBGGRR, so each literal is the colour reference itself.

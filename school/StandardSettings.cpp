@@ -63,26 +63,26 @@ StandardSizeCaptions ReadStandardSizes(StandardSizes& sizes)
 {
     sizes.StandardClassSize = ReadOne(ClassSizeSetting());
     sizes.StandardRoomCapacity = ReadOne(RoomCapacitySetting());
-    return {QString::fromUtf8("Standardowa liczba uczniów: ") + QString::number(sizes.StandardClassSize),
-            QString::fromUtf8("Ustal standardową pojemność sal: ") + QString::number(sizes.StandardRoomCapacity)};
+    return {QStringLiteral("Standardowa liczba uczniów: ") + QString::number(sizes.StandardClassSize),
+            QStringLiteral("Ustal standardową pojemność sal: ") + QString::number(sizes.StandardRoomCapacity)};
 }
 
 std::optional<QString> AskStandardClassSize(StandardSizes& sizes)
 {
-    const auto value = AskOne(ClassSizeSetting(), QString::fromUtf8("Wprowadz standartową liczbę uczniów"));
+    const auto value = AskOne(ClassSizeSetting(), QStringLiteral("Wprowadz standartową liczbę uczniów"));
     if (!value)
         return std::nullopt;
     sizes.StandardClassSize = *value;
-    return QString::fromUtf8("Standardowa liczba uczniów: ") + QString::number(*value);
+    return QStringLiteral("Standardowa liczba uczniów: ") + QString::number(*value);
 }
 
 std::optional<QString> AskStandardRoomCapacity(StandardSizes& sizes)
 {
-    const auto value = AskOne(RoomCapacitySetting(), QString::fromUtf8("Wprowadz standartową pojemność sal"));
+    const auto value = AskOne(RoomCapacitySetting(), QStringLiteral("Wprowadz standartową pojemność sal"));
     if (!value)
         return std::nullopt;
     sizes.StandardRoomCapacity = *value;
-    return QString::fromUtf8("Standardowa pojemność sal: ") + QString::number(*value);
+    return QStringLiteral("Standardowa pojemność sal: ") + QString::number(*value);
 }
 
 QString CellSizeCaption(int index) { return QString::fromUtf8(Entry(index).caption); }

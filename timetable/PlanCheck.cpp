@@ -122,16 +122,16 @@ PlanCheckReport PlanCheckTexts(const PlanCheckCounts& counts, bool oneColumn)
         if (kind < CheckUnplannedLessons)
             text = QString::fromUtf8(texts[kind - 1]) + QString::number(c.Count);
         else if (oneColumn)
-            text = QString::fromUtf8("Ilość przedmiotów, które należy przyporządkować klasie: ")
+            text = QStringLiteral("Ilość przedmiotów, które należy przyporządkować klasie: ")
                 + QString::number(counts.Shortfall);
         else
-            text = QString::fromUtf8("Ilość klas, którym nie rozplanowano wszystkich przedmiotów: ")
+            text = QStringLiteral("Ilość klas, którym nie rozplanowano wszystkich przedmiotów: ")
                 + QString::number(c.Count);
         report.Lines.append({kind, text});
     }
     if (report.Lines.isEmpty())
-        report.NoErrorText = oneColumn ? QString::fromUtf8("Kolumna nie zawiera błędów.")
-                                       : QString::fromUtf8("Plan lekcji nie zawiera błędów.");
+        report.NoErrorText = oneColumn ? QStringLiteral("Kolumna nie zawiera błędów.")
+                                       : QStringLiteral("Plan lekcji nie zawiera błędów.");
     return report;
 }
 

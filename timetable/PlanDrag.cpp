@@ -78,12 +78,12 @@ QString PlanDragController::PreviewText(const MoveCheckResult& result) const
     const QString teacher = TeacherDisplayName(d_, result.TeacherClash);
     const QString room = RoomSymbol(d_, result.RoomClash);
     if (result.RoomClash != 0 && result.TeacherClash != 0)
-        return QString::fromUtf8("Przeniesienie bez zapamiętania sal nr.") + room
+        return QStringLiteral("Przeniesienie bez zapamiętania sal nr.") + room
             + QStringLiteral(" i nauczyciela: ") + teacher;
     if (result.RoomClash != 0)
-        return QString::fromUtf8("Przeniesienie bez zapamiętania sali nr.") + room;
+        return QStringLiteral("Przeniesienie bez zapamiętania sali nr.") + room;
     if (result.TeacherClash != 0)
-        return QString::fromUtf8("Przeniesienie bez zapamiętania nauczyciela prowadzącego: ") + teacher;
+        return QStringLiteral("Przeniesienie bez zapamiętania nauczyciela prowadzącego: ") + teacher;
     return {};
 }
 
@@ -144,7 +144,7 @@ DragFeedback PlanDragController::BeginLessonDrag(int column, int gridRow, const 
     if (!cell || !cell->Weeks[ShownSlot(d_)].HasLesson())
         return fb;
     if (ShownSlot(d_) != 1) {
-        fb.Status = QString::fromUtf8("Przedmioty zamienne można przenosić tylko razem z innymi przedmiotami, na "
+        fb.Status = QStringLiteral("Przedmioty zamienne można przenosić tylko razem z innymi przedmiotami, na "
                                       "głównym planie lekcji.");
         return fb;
     }
@@ -155,7 +155,7 @@ DragFeedback PlanDragController::BeginLessonDrag(int column, int gridRow, const 
     s_.DragLastRow = gridRow - 1;
     s_.DragText = lessonText;
     dragPreviewText_.clear();
-    fb.Status = QString::fromUtf8("Przenieś ") + lessonText;
+    fb.Status = QStringLiteral("Przenieś ") + lessonText;
     fb.Repaint = true;
     return fb;
 }
@@ -359,11 +359,11 @@ bool PlanDragController::MoveBlock(bool trial, DragFeedback* feedback)
         fb.Repaint = true;
         fb.Warning = HiddenWarning();
         if (!messageShown)
-            ShowMessageOk(QString::fromUtf8("Nie można przenieść bloku w to miejsce, ponieważ występuje kolizja z "
+            ShowMessageOk(QStringLiteral("Nie można przenieść bloku w to miejsce, ponieważ występuje kolizja z "
                                             "innymi przedmiotami."));
     } else if (clash) {
         fb.Warning = WarningAt(column, target);
-        fb.Status = QString::fromUtf8("Nie można przenieść bloku w to miejsce.");
+        fb.Status = QStringLiteral("Nie można przenieść bloku w to miejsce.");
     } else {
         fb.Warning = HiddenWarning();
     }

@@ -22,13 +22,13 @@ QString ColumnClassText(const ProjectData& d, int column)
 
 QString LessonsWithoutTeacherWarning(const QString& classes)
 {
-    return QString::fromUtf8(
+    return QStringLiteral(
                "Uwaga - Każda z klas powinna mieć przypisanego przynajmniej jednego nauczyciela, który prowadzi "
                "zajęcia w tej klasie. Jeżeli w tym momencie wydrukujesz Plan zajęć dla nauczycieli, okaże się że "
                "nie wszyscy nauczyciele tam się znajdują.  Oto wykaz klas, w których do zajęć nie przydzielono "
                "wszystkich nauczycieli: ")
         + classes + QLatin1Char('\r')
-        + QString::fromUtf8("Jeśli chcesz uzyskać dodatkowe informacje naciśnij Sprawdź na zakładce Planu lekcji.");
+        + QStringLiteral("Jeśli chcesz uzyskać dodatkowe informacje naciśnij Sprawdź na zakładce Planu lekcji.");
 }
 
 TeacherPlanResult BuildTeacherPlan(const ProjectData& d, TeacherPlanTable& plan, bool warnWithoutTeacher)

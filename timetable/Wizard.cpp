@@ -561,7 +561,7 @@ bool AutoPickLessonForCell(ProjectData& d, int column, int planRow)
     if (!cell)
         return false;
     if (cell->Weeks[1].HasLesson()) {
-        ShowMessageOk(QString::fromUtf8("Operacja doboru przedmiotu dostępna jest tylko dla pustych komórek."));
+        ShowMessageOk(QStringLiteral("Operacja doboru przedmiotu dostępna jest tylko dla pustych komórek."));
         return false;
     }
     const LessonPick found = PickLessonForCell(d, -1, LessonPickOptions{}, column, planRow);

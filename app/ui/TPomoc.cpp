@@ -16,7 +16,7 @@
 namespace quib {
 
 QString MissingHelpText() {
-    return QString::fromUtf8("Brak pliku pomocy.") + QLatin1Char('\n') + QString::fromUtf8("Pomoc jest niedostępna.");
+    return QStringLiteral("Brak pliku pomocy.") + QLatin1Char('\n') + QStringLiteral("Pomoc jest niedostępna.");
 }
 
 TPomoc::TPomoc(QWidget* parent) : FramedDialog(parent) {

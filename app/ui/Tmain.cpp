@@ -53,7 +53,7 @@ public:
     QSize minimumSizeHint() const override
     {
         QSize size = QLabel::minimumSizeHint();
-        size.setWidth(qMin(size.width(), fontMetrics().horizontalAdvance(QString::fromUtf8("Projekt…"))));
+        size.setWidth(qMin(size.width(), fontMetrics().horizontalAdvance(QStringLiteral("Projekt…"))));
         return size;
     }
 
@@ -398,7 +398,7 @@ void Tmain::BuildMenu()
     plan->addSeparator();
     item(plan, &Kolorowekomrki1, "Kolorowekomrki1", "Kolorowe komórki", {}, false);
     Kolorowekomrki1->setCheckable(true);
-    Rozmiarkomrki1 = plan->addMenu(QString::fromUtf8("Rozmiar komórki"));
+    Rozmiarkomrki1 = plan->addMenu(QStringLiteral("Rozmiar komórki"));
     Rozmiarkomrki1->setObjectName(QStringLiteral("Rozmiarkomrki1"));
     cellSizeGroup_ = new QActionGroup(this);
     cellSizeGroup_->setExclusive(true);

@@ -21,7 +21,7 @@ namespace quib {
 void Tmain::Listaklas1Click()
 {
     if (data_.Cohorts.isEmpty()) {
-        ShowMessageOk(QString::fromUtf8("Lista uczniów nie jest dostępna, ponieważ nie ustalono liczby klas. Przejdź "
+        ShowMessageOk(QStringLiteral("Lista uczniów nie jest dostępna, ponieważ nie ustalono liczby klas. Przejdź "
                                         "na zakładkę Lista klas i wprowadź wszystkie klasy z Twojej szkoły."));
         return;
     }

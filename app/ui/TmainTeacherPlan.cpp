@@ -50,10 +50,10 @@ void Tmain::BuildTeacherPlanPage()
 bool Tmain::SpeedButton44Click()
 {
     if (data_.Cohorts.isEmpty() || data_.Teachers.isEmpty()) {
-        ShowMessageOk(QString::fromUtf8("Na razie nie można ustalać dyżurów ponieważ inne parametry nie zostały "
+        ShowMessageOk(QStringLiteral("Na razie nie można ustalać dyżurów ponieważ inne parametry nie zostały "
                                         "ustalone.")
                       + QLatin1Char('\r')
-                      + QString::fromUtf8("Najpierw zdefiniuj Listę nauczycieli i Wprowadź liczbę klas."));
+                      + QStringLiteral("Najpierw zdefiniuj Listę nauczycieli i Wprowadź liczbę klas."));
         return false;
     }
     data_.ClassMapMode = 0;

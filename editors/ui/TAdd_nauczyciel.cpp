@@ -33,7 +33,7 @@ TAdd_nauczyciel::TAdd_nauczyciel(QWidget* parent)
     layout->setContentsMargins(12, 10, 12, 10);
     layout->setSpacing(6);
 
-    Label1 = new QLabel(QString::fromUtf8("Wprowadź imię i nazwisko nauczyciela"), this);
+    Label1 = new QLabel(QStringLiteral("Wprowadź imię i nazwisko nauczyciela"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     QFont bold = Label1->font();
     bold.setBold(true);
@@ -52,7 +52,7 @@ TAdd_nauczyciel::TAdd_nauczyciel(QWidget* parent)
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit1->setMinimumWidth(140);
     Edit2->setMinimumWidth(180);
-    fields->addWidget(new QLabel(QString::fromUtf8("Tytuł"), this), 0, 0);
+    fields->addWidget(new QLabel(QStringLiteral("Tytuł"), this), 0, 0);
     fields->addWidget(new QLabel(QStringLiteral("Imie"), this), 0, 1);
     fields->addWidget(new QLabel(QStringLiteral("Nazwisko"), this), 0, 2);
     fields->addWidget(ComboBox1, 1, 0);
@@ -60,7 +60,7 @@ TAdd_nauczyciel::TAdd_nauczyciel(QWidget* parent)
     fields->addWidget(Edit2, 1, 2);
     layout->addLayout(fields);
 
-    auto* note = new QLabel(QString::fromUtf8("Kwalifikacje, staż pracy oraz inne cechy nauczyciela\n"
+    auto* note = new QLabel(QStringLiteral("Kwalifikacje, staż pracy oraz inne cechy nauczyciela\n"
                                               "można zdefiniować na głównej karcie."),
                             this);
     note->setObjectName(QStringLiteral("Label4"));

@@ -14,14 +14,14 @@ TKsortuj::TKsortuj(const QStringList& subjectNames, QWidget* parent)
     : FramedDialog(parent, NoEscape)
 {
     setObjectName(QStringLiteral("Ksortuj"));
-    setWindowTitle(QString::fromUtf8("Sortuj według kwalifikacji"));
+    setWindowTitle(QStringLiteral("Sortuj według kwalifikacji"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     setModal(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, FramedDialog::DragStripHeight, 10, 10);
     layout->setSpacing(6);
-    auto* text = new QLabel(QString::fromUtf8("Zaznacz, według których kwalifikacji ma zostać\n"
+    auto* text = new QLabel(QStringLiteral("Zaznacz, według których kwalifikacji ma zostać\n"
                                               "posortowana lista nauczycieli."),
                             this);
     text->setObjectName(QStringLiteral("Label1"));

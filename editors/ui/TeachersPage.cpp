@@ -352,7 +352,7 @@ void TeachersPage::LoadStartText(const QString& programFolder)
         return;
     }
     // A document without the start section shows nothing rather than all.
-    if (!KeepHelpSection(*RichEdit1->document(), QString::fromUtf8("Jak rozpocząć pracę z programem?")))
+    if (!KeepHelpSection(*RichEdit1->document(), QStringLiteral("Jak rozpocząć pracę z programem?")))
         RichEdit1->clear();
 }
 

@@ -131,7 +131,7 @@ Tgodziny::Tgodziny(const WorkHoursForm& form, QWidget* parent)
     layout->addLayout(grid);
 
     auto* totalRow = new QHBoxLayout;
-    auto* totalCaption = new QLabel(QString::fromUtf8("Łączny czas pracy\n(w godzinach)"), this);
+    auto* totalCaption = new QLabel(QStringLiteral("Łączny czas pracy\n(w godzinach)"), this);
     totalRow->addWidget(totalCaption);
     totalRow->addStretch(1);
     Label28 = new QLabel(this);

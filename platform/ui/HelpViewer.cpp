@@ -30,7 +30,7 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
     auto* layout = new QVBoxLayout(this);
     auto* buttons = new QHBoxLayout;
     BackButton = new QPushButton(QStringLiteral("Wstecz"), this);
-    ContentsButton = new QPushButton(QString::fromUtf8("Spis treści"), this);
+    ContentsButton = new QPushButton(QStringLiteral("Spis treści"), this);
     buttons->addWidget(ContentsButton);
     buttons->addWidget(BackButton);
     buttons->addStretch();
@@ -51,8 +51,8 @@ bool HelpViewer::ShowContext(const QString& programFolder, int context) {
     folder_ = programFolder;
     const QString path = HelpPagePath(programFolder, context);
     if (!QFileInfo::exists(path)) {
-        ShowMessageOk(QString::fromUtf8("Brak pliku pomocy.") + QLatin1Char('\n') +
-                      QString::fromUtf8("Pomoc jest niedostępna."));
+        ShowMessageOk(QStringLiteral("Brak pliku pomocy.") + QLatin1Char('\n') +
+                      QStringLiteral("Pomoc jest niedostępna."));
         return false;
     }
     Browser->setSource(QUrl::fromLocalFile(path));

@@ -235,7 +235,8 @@ TOpcje_druku::TOpcje_druku(ProjectData& data, QWidget* parent)
     };
     for (const auto& [button, command] : serial)
         connect(button, &QToolButton::clicked, this, [this, command] { Q_EMIT SerialCommandRequested(command); });
-    connect(Label7, &ClickLabel::Clicked, this, [this] { Q_EMIT SerialCommandRequested(SerialCommand::RenameTemplate); });
+    connect(Label7, &ClickLabel::Clicked, this,
+            [this] { Q_EMIT SerialCommandRequested(SerialCommand::RenameTemplate); });
     connect(ComboBox3, &QComboBox::activated, this, &TOpcje_druku::PageCountChosen);
     PaintSwatch(Shape6, subjectColour_);
     PaintSwatch(Shape7, electiveColour_);
@@ -549,11 +550,11 @@ void ClickLabel::mousePressEvent(QMouseEvent* event)
 TRozmiarKomorek::TRozmiarKomorek(QWidget* parent) : FramedDialog(parent, NoEscape)
 {
     setObjectName(QStringLiteral("RozmiarKomorek"));
-    setWindowTitle(QString::fromUtf8("Rozmiar komórek"));
+    setWindowTitle(QStringLiteral("Rozmiar komórek"));
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(10, DragStripHeight, 10, 10);
-    auto* text = new QLabel(QString::fromUtf8("Ustal szerokość i wysokość komórek do druku"), this);
+    auto* text = new QLabel(QStringLiteral("Ustal szerokość i wysokość komórek do druku"), this);
     layout->addWidget(text, 0, 0, 1, 3);
     // The sample row shows which column each size governs.
     const char* samples[] = {"Pn", "1. 7:30 - 8:15", "Matematyka"};

@@ -59,7 +59,7 @@ TEST(ProjectPathsTest, FplIsAppendedOnlyWhenTheNameHasItNowhere)
         {QStringLiteral("/d/planfpl"), QStringLiteral("/d/planfpl.fpl")},
         // The whole name counts, the folder included.
         {QStringLiteral("/kopie.fpl/plan"), QStringLiteral("/kopie.fpl/plan")},
-        {QString::fromUtf8("/d/Łódź 2002"), QString::fromUtf8("/d/Łódź 2002.fpl")},
+        {QStringLiteral("/d/Łódź 2002"), QStringLiteral("/d/Łódź 2002.fpl")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(WithFplExtension(c.typed), c.expected) << c.typed.toStdString();
@@ -76,7 +76,7 @@ TEST(ProjectPathsTest, BackupIsTildeAndTheFileNameBesideTheProject)
          QStringLiteral("/opt/quib/Dokumenty/~Projekt podstawowy.fpl")},
         {QStringLiteral("/szkola/plan.FPL"), QStringLiteral("/szkola/~plan.FPL")},
         {QStringLiteral("/plan.fpl"), QStringLiteral("/~plan.fpl")},
-        {QString::fromUtf8("/rok 2002.fpl/żółw.fpl"), QString::fromUtf8("/rok 2002.fpl/~żółw.fpl")},
+        {QStringLiteral("/rok 2002.fpl/żółw.fpl"), QStringLiteral("/rok 2002.fpl/~żółw.fpl")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(BackupPathFor(c.project), QDir::toNativeSeparators(c.backup)) << c.project.toStdString();

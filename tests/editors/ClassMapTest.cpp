@@ -187,7 +187,7 @@ TEST(ClassMapTest, ThePickSurface)
     EXPECT_FALSE(ClassBoxLookOf(d, s, {true, false}, 0, 0).SchoolFrame) << "no school frames during a pick";
 
     EXPECT_EQ(PressClassMap(d, s, false, 90 + 20, 20).Result, ClassMapPressResult::PickRefused);
-    EXPECT_EQ(messages.Messages(), QStringList{QString::fromUtf8("Nie można wybrać fakultetu.")});
+    EXPECT_EQ(messages.Messages(), QStringList{QStringLiteral("Nie można wybrać fakultetu.")});
     EXPECT_EQ(d.CurrentCohort, 2);
     EXPECT_EQ(d.CurrentClass, 1);
     EXPECT_EQ(d.ClassMapMode, 1);
@@ -237,7 +237,8 @@ TEST(ClassMapTest, LabelsAreCutTo33Pixels)
     EXPECT_EQ(CutLabel(QStringLiteral("123456"), measure), QStringLiteral("123456")) << "30 pixels fit";
     EXPECT_EQ(CutLabel(QStringLiteral("1234567"), measure), QStringLiteral("123...")) << "35 do not";
     EXPECT_EQ(CutLabel(QStringLiteral("1234567"), measure, 35), QStringLiteral("1234567"));
-    EXPECT_EQ(CutLabel(QStringLiteral("123456"), measure, 29), QStringLiteral("12...")) << "the whole text plus dots is tried first";
+    EXPECT_EQ(CutLabel(QStringLiteral("123456"), measure, 29), QStringLiteral("12..."))
+        << "the whole text plus dots is tried first";
 
     ProjectData d = SchoolFixture().Build();
     d.Cohorts.resize(12);
@@ -270,9 +271,10 @@ TEST(ClassMapTest, MenuStatesAndSchoolChoice)
     EXPECT_FALSE(m.Copy || m.Paste || m.Curriculum);
     EXPECT_TRUE(m.Delete);
 
-    EXPECT_EQ(SchoolChoiceItems(d), (QStringList{QString::fromUtf8("Wybierz szkołę"), QString::fromUtf8("Szkoła bez nazwy")}));
+    EXPECT_EQ(SchoolChoiceItems(d),
+              (QStringList{QStringLiteral("Wybierz szkołę"), QStringLiteral("Szkoła bez nazwy")}));
     ProjectData complex = SchoolFixture().SchoolInfo("Zespół Szkół").ComplexSchools({"Liceum", "Technikum"}).Build();
-    EXPECT_EQ(SchoolChoiceItems(complex), (QStringList{QString::fromUtf8("Wybierz szkołę"), QString::fromUtf8("Zespół Szkół"),
+    EXPECT_EQ(SchoolChoiceItems(complex), (QStringList{QStringLiteral("Wybierz szkołę"), QStringLiteral("Zespół Szkół"),
                                                        "Liceum", "Technikum"}));
 }
 

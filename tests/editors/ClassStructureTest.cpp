@@ -111,8 +111,8 @@ struct Case {
     int selectedClass;
 };
 
-const QString DeleteQuestion = QString::fromUtf8("Czy na pewno chcesz usunąć aktywną klasę/grupę?");
-const QString StudentsQuestion = QString::fromUtf8("Czy chcesz zachować uczniów");
+const QString DeleteQuestion = QStringLiteral("Czy na pewno chcesz usunąć aktywną klasę/grupę?");
+const QString StudentsQuestion = QStringLiteral("Czy chcesz zachować uczniów");
 
 TEST(ClassStructureTest, CommandsKeepStudentsMembersAndColumnsInStep)
 {
@@ -126,29 +126,29 @@ TEST(ClassStructureTest, CommandsKeepStudentsMembersAndColumnsInStep)
          {"1a", "1b", "1c", "2a", "2b", "2b", "3a", "Ang kl.1", "Niem kl.2"},
          {101, 102, 103, 201, 202, 0, 301, 104, 203}, AllStudents, AllMembers, {}, 2, 3},
         {"a class cannot follow a group", 1, 4, {}, AddClass, false, AllHeaders, AllTags, AllStudents, AllMembers,
-         {QString::fromUtf8("Nie możesz wstawić nowej klasy jeśli zaznaczony jest fakultet.")}, 1, 4},
+         {QStringLiteral("Nie możesz wstawić nowej klasy jeśli zaznaczony jest fakultet.")}, 1, 4},
         {"add an elective group after a name already used", 1, 2,
          [](ScriptedMessageService& m) {
-             m.AnswerInput(QStringLiteral("niem"), QString::fromUtf8("Wprowadź symbol fakultetu"))
+             m.AnswerInput(QStringLiteral("niem"), QStringLiteral("Wprowadź symbol fakultetu"))
                  .AnswerInput(QStringLiteral("Fra"));
          },
          AddElectiveGroup, true, {"1a", "1b", "1c", "2a", "2b", "3a", "Ang kl.1", "Fra kl.1", "Niem kl.2"},
          {101, 102, 103, 201, 202, 301, 104, 0, 203}, AllStudents, {{51, 52, 53}, {}, {102, 53}},
-         {QString::fromUtf8("Fakultet o nazwie niem już istniej wprowadź inną nazwę.")}, 1, 5},
+         {QStringLiteral("Fakultet o nazwie niem już istniej wprowadź inną nazwę.")}, 1, 5},
         {"the first group of a cohort goes after every class", 3, 1,
          [](ScriptedMessageService& m) { m.AnswerInput(QStringLiteral("Fiz")); }, AddElectiveGroup, true,
          {"1a", "1b", "1c", "2a", "2b", "3a", "Ang kl.1", "Niem kl.2", "Fiz kl.3"},
          {101, 102, 103, 201, 202, 301, 104, 203, 0}, AllStudents, {{51, 52, 53}, {102, 53}, {}}, {}, 3, 2},
         {"an elective group with no symbol", 1, 1, [](ScriptedMessageService& m) { m.CancelInput(); },
          AddElectiveGroup, false, AllHeaders, AllTags, AllStudents, AllMembers,
-         {QString::fromUtf8("Nowy fakultet nie został dodany.")}, 1, 1},
+         {QStringLiteral("Nowy fakultet nie został dodany.")}, 1, 1},
         {"add a cohort", 2, 1, {}, [](ProjectData& d) { return AddCohort(d, 28); }, true,
          {"1a", "1b", "1c", "2a", "2b", "3a", "4a", "Ang kl.1", "Niem kl.2"},
          {101, 102, 103, 201, 202, 301, 0, 104, 203}, AllStudents, AllMembers, {}, 4, 1},
         {"duplicate cohort 1 twice", 1, 2,
          [](ScriptedMessageService& m) {
-             m.AnswerYes(QString::fromUtf8("Powielenie całego rocznika spowoduje usunięcie wszystkich starszych"))
-                 .AnswerNumber(QStringLiteral("dwa"), QString::fromUtf8("Wprowadź ile nowych roczników"))
+             m.AnswerYes(QStringLiteral("Powielenie całego rocznika spowoduje usunięcie wszystkich starszych"))
+                 .AnswerNumber(QStringLiteral("dwa"), QStringLiteral("Wprowadź ile nowych roczników"))
                  .AnswerNumber(QStringLiteral("2"));
          },
          DuplicateCohort, true,
@@ -156,13 +156,13 @@ TEST(ClassStructureTest, CommandsKeepStudentsMembersAndColumnsInStep)
          {101, 102, 103, 0, 0, 0, 0, 0, 0, 104, 0, 0}, AllStudents, {{51, 52, 53}, {51, 52, 53}, {51, 52, 53}}, {},
          1, 2},
         {"duplicate, declining the loss of the older cohorts", 1, 1,
-         [](ScriptedMessageService& m) { m.AnswerNo(QString::fromUtf8("Powielenie")); }, DuplicateCohort, false,
+         [](ScriptedMessageService& m) { m.AnswerNo(QStringLiteral("Powielenie")); }, DuplicateCohort, false,
          AllHeaders, AllTags, AllStudents, AllMembers, {}, 1, 1},
         {"duplicate, the number cancelled", 3, 1, [](ScriptedMessageService& m) { m.CancelNumber(); },
          DuplicateCohort, false, AllHeaders, AllTags, AllStudents, AllMembers, {}, 3, 1},
         {"duplicate beyond 20 cohorts", 3, 1, [](ScriptedMessageService& m) { m.AnswerNumber("18"); },
          DuplicateCohort, false, AllHeaders, AllTags, AllStudents, AllMembers,
-         {QString::fromUtf8("Nie można wprowadzić więcej niż 20 roczników.")}, 3, 1},
+         {QStringLiteral("Nie można wprowadzić więcej niż 20 roczników.")}, 3, 1},
         {"duplicate zero times only drops the older cohorts", 2, 1,
          [](ScriptedMessageService& m) { m.AnswerYes().AnswerNumber("0"); }, DuplicateCohort, true,
          {"1a", "1b", "1c", "2a", "2b", "Ang kl.1", "Niem kl.2"}, {101, 102, 103, 201, 202, 104, 203}, AllStudents,
@@ -191,8 +191,8 @@ TEST(ClassStructureTest, CommandsKeepStudentsMembersAndColumnsInStep)
          false, AllHeaders, AllTags, AllStudents, AllMembers, {}, 1, 2},
         {"delete cohort 2 and older keeping the students", 2, 2,
          [](ScriptedMessageService& m) {
-             m.AnswerYes(QString::fromUtf8("Usunięcie aktywnego rocznika"))
-                 .AnswerButton(AnswerFirst, QString::fromUtf8("Czy chcesz zachować uczniów z tych roczników"));
+             m.AnswerYes(QStringLiteral("Usunięcie aktywnego rocznika"))
+                 .AnswerButton(AnswerFirst, QStringLiteral("Czy chcesz zachować uczniów z tych roczników"));
          },
          DeleteCohortAndOlder, true, {"1a", "1b", "1c", "Ang kl.1"}, {101, 102, 103, 104},
          {"s1a:1.1", "s1b:1.2", "s1c:1.3", "s2a:0.0", "s2b:0.0", "s3a:0.0", "bez:0.0"}, {{51, 52, 53}}, {}, 1, 2},
@@ -205,9 +205,9 @@ TEST(ClassStructureTest, CommandsKeepStudentsMembersAndColumnsInStep)
          {"s1a:0.0", "s1b:0.0", "s1c:0.0", "s2a:0.0", "s2b:0.0", "s3a:0.0", "bez:0.0"}, {}, {}, 0, 0},
         {"\"Usuń wszystko\" keeping the students", 2, 1,
          [](ScriptedMessageService& m) {
-             m.AnswerYes(QString::fromUtf8("nigdy więcej nie będziesz mógł ich odzyskać"))
-                 .AnswerYes(QString::fromUtf8("Cały plan lekcji zostanie usunięty!"))
-                 .AnswerButton(AnswerFirst, QString::fromUtf8("Czy chcesz zachować uczniów w bazie danych?"));
+             m.AnswerYes(QStringLiteral("nigdy więcej nie będziesz mógł ich odzyskać"))
+                 .AnswerYes(QStringLiteral("Cały plan lekcji zostanie usunięty!"))
+                 .AnswerButton(AnswerFirst, QStringLiteral("Czy chcesz zachować uczniów w bazie danych?"));
          },
          DeleteAllCohorts, true, {}, {},
          {"s1a:0.0", "s1b:0.0", "s1c:0.0", "s2a:0.0", "s2b:0.0", "s3a:0.0", "bez:0.0"}, {}, {}, 0, 0},
@@ -280,8 +280,8 @@ TEST(ClassStructureTest, DeletionsAtTheEndsOfACohort)
         d.CurrentClass = 4;
         ScriptedMessageService messages;
         ScopedMessageService install(messages);
-        messages.AnswerYes(QString::fromUtf8("Usunięcie aktywnego rocznika"))
-            .AnswerButton(AnswerFirst, QString::fromUtf8("Czy chcesz zachować uczniów z tych roczników"));
+        messages.AnswerYes(QStringLiteral("Usunięcie aktywnego rocznika"))
+            .AnswerButton(AnswerFirst, QStringLiteral("Czy chcesz zachować uczniów z tych roczników"));
         ASSERT_TRUE(DeleteCohortAndOlder(d));
         EXPECT_EQ(Headers(d), (QStringList{"1a", "1b", "Ang kl.1"}));
         EXPECT_EQ(MemberCodes(d), (QList<QList<qint32>>{{51}}));
@@ -357,9 +357,9 @@ TEST(ClassStructureTest, LimitsRefuseBeforeAnyChange)
     EXPECT_EQ(wide.Plan, fifty.Plan);
 
     EXPECT_EQ(messages.Messages(),
-              (QStringList{QString::fromUtf8("Nie można wprowadzić więcej niż 20 roczników."),
-                           QString::fromUtf8("Nie można wprowadzić więcej niż 50 klas."),
-                           QString::fromUtf8("Nie można wprowadzić więcej niż 50 klas.")}));
+              (QStringList{QStringLiteral("Nie można wprowadzić więcej niż 20 roczników."),
+                           QStringLiteral("Nie można wprowadzić więcej niż 50 klas."),
+                           QStringLiteral("Nie można wprowadzić więcej niż 50 klas.")}));
 }
 
 TEST(ClassStructureTest, DuplicatingTwentyCohortsAndLongGroupNames)

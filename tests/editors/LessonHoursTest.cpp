@@ -23,7 +23,8 @@ TEST(LessonHoursTest, AStartSetsTheEnd45MinutesLater)
         const char* start;
         const char* end;
     };
-    const Case cases[] = {{"08:00", "08:45:00"}, {"12:20:30", "13:05:30"}, {"23:30", "00:15:00"}, {"00:00", "00:45:00"}};
+    const Case cases[]
+        = {{"08:00", "08:45:00"}, {"12:20:30", "13:05:30"}, {"23:30", "00:15:00"}, {"00:00", "00:45:00"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.start);
         SetLessonStart(d, 3, TimeText(QString::fromLatin1(c.start)));
@@ -99,7 +100,7 @@ TEST(LessonHoursTest, ChangingTheNumberOfHoursReshapesThePlan)
                         .Lesson(test::PlanRowOf(1, 6, 6), 0, 1)
                         .Lesson(test::PlanRowOf(3, 2, 6), 0, 1)
                         .Build();
-    const QString question = QString::fromUtf8("Zmiana godzin lekcyjnych");
+    const QString question = QStringLiteral("Zmiana godzin lekcyjnych");
     messages.AnswerYes(question);
     RunLessonHoursCommand(d, [](ProjectData& data) {
         SetLessonStart(data, 6, TimeText(QStringLiteral("13:30")));

@@ -23,15 +23,15 @@ using test::ScopedSettingsStore;
 using test::ScriptedFileDialogs;
 using test::ScriptedMessageService;
 
-const QString NameTaken = QString::fromUtf8("Budynek o takiej nazwie już istnieje, wpisz inną nazwę dla budynku.");
-const QString TooMany = QString::fromUtf8("Maksymalna liczba planów (map budynków) nie może być większa od 64.");
+const QString NameTaken = QStringLiteral("Budynek o takiej nazwie już istnieje, wpisz inną nazwę dla budynku.");
+const QString TooMany = QStringLiteral("Maksymalna liczba planów (map budynków) nie może być większa od 64.");
 
 ProjectData ThreePlans()
 {
     ProjectData d = SchoolFixture()
                         .Map(QStringLiteral("Parter"))
                         .Element(MapWall, 0, 0, 100, 0)
-                        .Map(QString::fromUtf8("Piętro"))
+                        .Map(QStringLiteral("Piętro"))
                         .Element(MapDoor, 0, 0, 0, 50, 5, 20)
                         .Map(QStringLiteral("Strych"))
                         .Element(MapWindow, 1, 1, 9, 9, 0, 15)
@@ -53,7 +53,7 @@ TEST_F(MapCommandsTest, TheSixtyFourthPlanCanBeAddedAndTheSixtyFifthIsRefused)
 {
     ProjectData d;
     d.SchoolMaps.resize(63);
-    messages.AnswerInput(QStringLiteral("Sala sportowa"), QString::fromUtf8("Wprowadź nazwę budynku"));
+    messages.AnswerInput(QStringLiteral("Sala sportowa"), QStringLiteral("Wprowadź nazwę budynku"));
     EXPECT_TRUE(AddMapCommand(d));
     ASSERT_EQ(d.SchoolMaps.size(), 64);
     const Tmapa& added = d.SchoolMaps.last();
@@ -76,8 +76,8 @@ TEST_F(MapCommandsTest, AddingRefusesANameTakenWhateverItsCaseOrLengthAndTakesNo
         QString typed;
         bool added;
     } cases[] = {
-        {"letter case only", QString::fromUtf8("PIĘTRO"), false},
-        {"polish letters in lower case", QString::fromUtf8("piętro"), false},
+        {"letter case only", QStringLiteral("PIĘTRO"), false},
+        {"polish letters in lower case", QStringLiteral("piętro"), false},
         {"120 characters whose first 100 are taken", base + QString(20, QLatin1Char('y')), false},
         {"empty", QString(), false},
         {"new", QStringLiteral("Pawilon B"), true},
@@ -107,7 +107,7 @@ TEST_F(MapCommandsTest, ANewNameIsStoredAndComparedAsTheFieldHoldsIt)
     EXPECT_EQ(d.SchoolMaps[0].Name.str(), QString(100, QLatin1Char('a')));
 
     // A character the code page lacks is stored as "?", and compared so.
-    messages.AnswerInput(QString::fromUtf8("Sala 中"));
+    messages.AnswerInput(QStringLiteral("Sala 中"));
     ASSERT_TRUE(AddMapCommand(d));
     EXPECT_EQ(d.SchoolMaps[1].Name.str(), QStringLiteral("Sala ?"));
     messages.AnswerInput(QStringLiteral("sala ?"));
@@ -134,9 +134,9 @@ TEST_F(MapCommandsTest, RenamingTakesANewNameAndRefusesACaseChangeOfItsOwn)
         ProjectData d = ThreePlans();
         d.CurrentMapIndex = 0;
         if (c.typed.isEmpty())
-            messages.CancelInput(QString::fromUtf8("Wprowadź nową nazwę"));
+            messages.CancelInput(QStringLiteral("Wprowadź nową nazwę"));
         else
-            messages.AnswerInput(c.typed, QString::fromUtf8("Wprowadź nową nazwę"));
+            messages.AnswerInput(c.typed, QStringLiteral("Wprowadź nową nazwę"));
         RenameMapCommand(d);
         EXPECT_EQ(d.SchoolMaps[0].Name.str(), c.stored);
         EXPECT_EQ(messages.Calls()[0].defaultText, QStringLiteral("Parter"));
@@ -169,7 +169,7 @@ TEST_F(MapCommandsTest, DeletingTheChosenPlanLeavesThePlanBeforeItChosen)
         SCOPED_TRACE(c.chosen);
         ProjectData d = ThreePlans();
         d.CurrentMapIndex = c.chosen;
-        const QString question = QString::fromUtf8("Czy na pewno chcesz usunąć zaznaczony plan budynku?");
+        const QString question = QStringLiteral("Czy na pewno chcesz usunąć zaznaczony plan budynku?");
         c.yes ? messages.AnswerYes(question) : messages.AnswerNo(question);
         EXPECT_EQ(DeleteMapCommand(d), c.yes);
         EXPECT_EQ(d.SchoolMaps.size(), c.size);
@@ -181,7 +181,7 @@ TEST_F(MapCommandsTest, DeletingEverythingNeedsBothAnswers)
 {
     ProjectData d = ThreePlans();
     d.CurrentMapIndex = 1;
-    messages.AnswerYes(QString::fromUtf8("wsystkie plany(mapy)")).AnswerNo(QString::fromUtf8("bezpowrotnie"));
+    messages.AnswerYes(QStringLiteral("wsystkie plany(mapy)")).AnswerNo(QStringLiteral("bezpowrotnie"));
     EXPECT_FALSE(DeleteAllMapsCommand(d));
     EXPECT_EQ(d.SchoolMaps.size(), 3);
 
@@ -195,7 +195,7 @@ TEST_F(MapCommandsTest, ClearingEmptiesThePlanAndUnlocksItButKeepsItsName)
 {
     ProjectData d = ThreePlans();
     d.CurrentMapIndex = 2;
-    messages.AnswerYes(QString::fromUtf8("Czy na pewno chcesz wyczyścić bieżący plan(mapę)?"));
+    messages.AnswerYes(QStringLiteral("Czy na pewno chcesz wyczyścić bieżący plan(mapę)?"));
     EXPECT_TRUE(ClearMapCommand(d));
     Tmapa expected;
     expected.Name = QStringLiteral("Strych");
@@ -249,7 +249,7 @@ TEST_F(MapCommandsTest, ImportsFromTheMenuChooseTheLastOrTheFirstPlan)
     EXPECT_EQ(d.SchoolMaps.size(), 6);
     EXPECT_EQ(d.CurrentMapIndex, 5);
 
-    messages.AnswerNo(QString::fromUtf8("Importowanie całego planu spowoduje zastąpienie istniejących map"));
+    messages.AnswerNo(QStringLiteral("Importowanie całego planu spowoduje zastąpienie istniejących map"));
     EXPECT_FALSE(ImportReplaceAllCommand(d, dir.path())); // no dialog after "&Nie"
     messages.AnswerYes();
     dialogs.AnswerOpen(path);
@@ -257,7 +257,7 @@ TEST_F(MapCommandsTest, ImportsFromTheMenuChooseTheLastOrTheFirstPlan)
     EXPECT_EQ(d.SchoolMaps.size(), 3);
     EXPECT_EQ(d.CurrentMapIndex, 0);
 
-    messages.AnswerYes(QString::fromUtf8("Importowanie planu dla tej pozycji spowoduje zastąpienie"));
+    messages.AnswerYes(QStringLiteral("Importowanie planu dla tej pozycji spowoduje zastąpienie"));
     dialogs.CancelOpen();
     EXPECT_FALSE(ImportReplaceChosenCommand(d, dir.path()));
     EXPECT_EQ(d.SchoolMaps, ThreePlans().SchoolMaps);
@@ -292,8 +292,8 @@ TEST_F(MapCommandsTest, TheSizeModeFollowsMapaPE)
 TEST_F(MapCommandsTest, TheListEntryCountsTheRooms)
 {
     const ProjectData d = ThreePlans();
-    EXPECT_EQ(MapListAreaLine(d.SchoolMaps[0]), QString::fromUtf8("Brak pomieszczeń"));
-    EXPECT_EQ(MapListAreaLine(d.SchoolMaps[2]), QString::fromUtf8("Liczba pomieszczeń 1"));
+    EXPECT_EQ(MapListAreaLine(d.SchoolMaps[0]), QStringLiteral("Brak pomieszczeń"));
+    EXPECT_EQ(MapListAreaLine(d.SchoolMaps[2]), QStringLiteral("Liczba pomieszczeń 1"));
 }
 
 } // namespace

@@ -20,10 +20,10 @@ using test::SchoolFixture;
 using test::ScopedMessageService;
 using test::ScriptedMessageService;
 
-const QString ReadFailed = QString::fromUtf8("Próba odczytania mapy szkoły nie powiodła się.");
+const QString ReadFailed = QStringLiteral("Próba odczytania mapy szkoły nie powiodła się.");
 const QString NotMapFile =
-    QString::fromUtf8("Nie można otworzyć pliku, ponieważ nie jest on zapisany w formacie *.fms.");
-const QString ExportFailed = QString::fromUtf8("Próba zapisania planu szkoły nie powiodła się.");
+    QStringLiteral("Nie można otworzyć pliku, ponieważ nie jest on zapisany w formacie *.fms.");
+const QString ExportFailed = QStringLiteral("Próba zapisania planu szkoły nie powiodła się.");
 
 MapReservedEntry Reserved(quint8 fill)
 {
@@ -40,11 +40,11 @@ ProjectData FivePlans()
                         .Element(MapWall, 0, 0, 400, 0)
                         .Element(MapDoor, 400, 0, 400, 200, 40, 55)
                         .Area(QStringLiteral("Sala 101"), {1, 2, 3})
-                        .Map(QString::fromUtf8("Piętro I"))
+                        .Map(QStringLiteral("Piętro I"))
                         .Element(MapWindow, 10, 10, 10, 90, 20, 35)
                         .Map(QStringLiteral("Sala gimnastyczna"))
                         .Element(MapStairs, -5, -5, 5, 5)
-                        .Map(QString::fromUtf8("Piwnica"))
+                        .Map(QStringLiteral("Piwnica"))
                         .Map(QStringLiteral("Internat"))
                         .Element(MapWall, 1, 2, 3, 4)
                         .Build();
@@ -62,7 +62,7 @@ QList<Tmapa> FilePlans()
     ProjectData d = SchoolFixture()
                         .Map(QStringLiteral("Aula"))
                         .Element(MapWall, 100, 100, 200, 100)
-                        .Area(QString::fromUtf8("Scena i zaplecze"), {9})
+                        .Area(QStringLiteral("Scena i zaplecze"), {9})
                         .Map(QStringLiteral("Boisko"))
                         .Element(MapWall, -30, 0, 30, 0)
                         .Element(MapDoor, -30, 0, 30, 0, 10, 25)
@@ -382,9 +382,10 @@ TEST_F(MapFileTest, AnAppendThatWouldPassTheProjectFilesCountIsRefused)
     EXPECT_EQ(ImportSchoolMaps(d, -1, path, AppendAll), 0);
     EXPECT_EQ(d.SchoolMaps.size(), 0xFFFF - 1);
     // The file is sound: the message says the project is full.
-    EXPECT_EQ(messages.Messages(),
-              QStringList{QString::fromUtf8(
-                  "Nie można dodać planów z pliku: projekt nie może zawierać więcej niż 65535 planów (map budynków).")});
+    EXPECT_EQ(
+        messages.Messages(),
+        QStringList{QStringLiteral(
+            "Nie można dodać planów z pliku: projekt nie może zawierać więcej niż 65535 planów (map budynków).")});
 
     // Exactly up to the limit is taken.
     messages.ClearCalls();
@@ -424,7 +425,7 @@ TEST_F(MapFileTest, TheFileDialogsStartInMapyAndGiveANameWithTheExtension)
     ASSERT_EQ(dialogs.Calls().size(), 4);
     for (const test::FileDialogCall& call : dialogs.Calls()) {
         EXPECT_EQ(QDir::fromNativeSeparators(call.request.folder), QStringLiteral("/program/Mapy"));
-        EXPECT_EQ(call.request.filter, QString::fromUtf8("Mapa szkoły (*.fms)"));
+        EXPECT_EQ(call.request.filter, QStringLiteral("Mapa szkoły (*.fms)"));
         EXPECT_EQ(call.request.defaultSuffix, QStringLiteral("fms"));
     }
     EXPECT_FALSE(dialogs.Calls()[0].request.title.isEmpty());

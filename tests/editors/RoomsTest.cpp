@@ -77,14 +77,14 @@ TEST(RoomsTest, AddingNeverPassesTheFileLimit)
     EXPECT_EQ(drafts.last().Room.Symbol.str(), QStringLiteral("65535"));
     EXPECT_FALSE(AddRoomDraft(drafts, 30));
     EXPECT_EQ(drafts.size(), MaxRooms);
-    EXPECT_EQ(messages.Messages(), QStringList(2, QString::fromUtf8("Nie można wprowadzić więcej niż 65535 sal.")));
+    EXPECT_EQ(messages.Messages(), QStringList(2, QStringLiteral("Nie można wprowadzić więcej niż 65535 sal.")));
 }
 
 TEST(RoomsTest, TheCountQuestionRepeatsUntilANumberAndCancelAddsNothing)
 {
     ScriptedMessageService messages;
     ScopedMessageService install(messages);
-    const QString prompt = QString::fromUtf8("Wprowadź ile sal chcesz dodać");
+    const QString prompt = QStringLiteral("Wprowadź ile sal chcesz dodać");
     messages.AnswerNumber(QStringLiteral("dwa"), prompt).AnswerNumber(QString(), prompt).AnswerNumber("4", prompt);
     EXPECT_EQ(AskRoomCount(), 4);
     EXPECT_EQ(messages.Calls().size(), 3);
@@ -96,7 +96,7 @@ TEST(RoomsTest, TheCountQuestionRepeatsUntilANumberAndCancelAddsNothing)
 
 TEST(RoomsTest, SymbolChange)
 {
-    const QString duplicate = QString::fromUtf8("Wpisany numer lub symbol sali już istnieje, wpisz inną nazwę.");
+    const QString duplicate = QStringLiteral("Wpisany numer lub symbol sali już istnieje, wpisz inną nazwę.");
     struct Case {
         const char* what;
         QString typed;
@@ -133,7 +133,7 @@ TEST(RoomsTest, TheChangeCommandAsksWithTheCurrentSymbol)
     ScriptedMessageService messages;
     ScopedMessageService install(messages);
     RoomDraftList drafts = DraftsOf({"1", "2"});
-    messages.AnswerNumber(QStringLiteral("7"), QString::fromUtf8("Wprowadź nowy numer lub symbol sali"));
+    messages.AnswerNumber(QStringLiteral("7"), QStringLiteral("Wprowadź nowy numer lub symbol sali"));
     EXPECT_TRUE(RunChangeRoomSymbol(drafts, 1));
     EXPECT_EQ(messages.Calls()[0].defaultText, QStringLiteral("2"));
     EXPECT_EQ(Symbols(drafts), (QStringList{"1", "7"}));
@@ -253,7 +253,7 @@ TEST(RoomsTest, TextsOfTheDialog)
 {
     ProjectData d = SchoolFixture().FormPeriod().Subject("Fizyka").Build();
     EXPECT_EQ(RoomSummaryText(0), QStringLiteral("Nie ustalono sal."));
-    EXPECT_EQ(RoomSummaryText(12), QString::fromUtf8("Ilość wszystkich sal: 12"));
+    EXPECT_EQ(RoomSummaryText(12), QStringLiteral("Ilość wszystkich sal: 12"));
     EXPECT_EQ(RoomKindText(d, 0), QStringLiteral("Dowolny przedmiot"));
     EXPECT_EQ(RoomKindText(d, 2), QStringLiteral("Fizyka"));
     EXPECT_EQ(RoomKindText(d, 3), QStringLiteral("Dowolny przedmiot")) << "a subject beyond the list";

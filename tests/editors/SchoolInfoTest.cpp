@@ -27,18 +27,18 @@ TEST(SchoolInfoDraftTest, TheSixteenthSchoolIsRefusedWithoutAPrompt) {
     ScopedMessageService install(messages);
     SchoolInfoDraft draft = DraftWith(15);
     EXPECT_FALSE(AddSchoolDraft(draft));
-    EXPECT_EQ(messages.Messages(), QStringList{QString::fromUtf8("Nie można wprowadzić więcej niż 16 szkół.")});
+    EXPECT_EQ(messages.Messages(), QStringList{QStringLiteral("Nie można wprowadzić więcej niż 16 szkół.")});
     EXPECT_EQ(draft.SchoolNameDrafts.size(), 15);
 }
 
 TEST(SchoolInfoDraftTest, AddAndRenameTakeOnlyANonEmptyAnswer) {
     ScriptedMessageService messages;
     ScopedMessageService install(messages);
-    messages.AnswerInput(QString(), QString::fromUtf8("Wprowadz nazwę szkoły"))
+    messages.AnswerInput(QString(), QStringLiteral("Wprowadz nazwę szkoły"))
         .CancelInput()
-        .AnswerInput(QString::fromUtf8("Liceum Ogólnokształcące"))
-        .AnswerInput(QString(), QString::fromUtf8("Wprowadz nową nazwę szkoły"))
-        .AnswerInput(QString::fromUtf8("Technikum"));
+        .AnswerInput(QStringLiteral("Liceum Ogólnokształcące"))
+        .AnswerInput(QString(), QStringLiteral("Wprowadz nową nazwę szkoły"))
+        .AnswerInput(QStringLiteral("Technikum"));
     SchoolInfoDraft draft = DraftWith(0);
     EXPECT_FALSE(AddSchoolDraft(draft));
     EXPECT_FALSE(AddSchoolDraft(draft));
@@ -47,9 +47,9 @@ TEST(SchoolInfoDraftTest, AddAndRenameTakeOnlyANonEmptyAnswer) {
     EXPECT_TRUE(RenameSchoolDraft(draft, 0));
     EXPECT_EQ(draft.SchoolNameDrafts, QStringList{QStringLiteral("Technikum")});
     ASSERT_EQ(messages.Calls().size(), 5);
-    EXPECT_EQ(messages.Calls()[0].caption, QString::fromUtf8("Nowa szkoła"));
-    EXPECT_EQ(messages.Calls()[4].caption, QString::fromUtf8("Zmiana nazwy dla szkoły"));
-    EXPECT_EQ(messages.Calls()[4].defaultText, QString::fromUtf8("Liceum Ogólnokształcące"));
+    EXPECT_EQ(messages.Calls()[0].caption, QStringLiteral("Nowa szkoła"));
+    EXPECT_EQ(messages.Calls()[4].caption, QStringLiteral("Zmiana nazwy dla szkoły"));
+    EXPECT_EQ(messages.Calls()[4].defaultText, QStringLiteral("Liceum Ogólnokształcące"));
 }
 
 // The classes' schools change only when a deletion was confirmed and the
@@ -78,8 +78,8 @@ TEST(SchoolInfoDraftTest, ADeletedSchoolMovesEveryClassToTheMainSchoolOnlyOnOk) 
         const ProjectData before = d;
         ScriptedMessageService messages;
         ScopedMessageService install(messages);
-        if (c.answerYes) messages.AnswerYes(QString::fromUtf8("Czy na pewno chcesz usunąć szkołę?"));
-        else messages.AnswerNo(QString::fromUtf8("Czy na pewno chcesz usunąć szkołę?"));
+        if (c.answerYes) messages.AnswerYes(QStringLiteral("Czy na pewno chcesz usunąć szkołę?"));
+        else messages.AnswerNo(QStringLiteral("Czy na pewno chcesz usunąć szkołę?"));
         SchoolInfoDraft draft = LoadSchoolInfoDraft(d.SchoolInfo);
         EXPECT_EQ(DeleteSchoolDraft(draft, 0), c.answerYes);
         if (c.ok) ApplySchoolInfoDraft(d, draft);

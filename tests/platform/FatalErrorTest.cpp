@@ -32,7 +32,7 @@ protected:
 TEST(FatalErrorTest, MessageNamesTheSupportAddressOnce)
 {
     const QString text = UnexpectedErrorText();
-    EXPECT_TRUE(text.startsWith(QString::fromUtf8("Program wygenerował błąd, w związku z tym zostanie on zamknięty.")));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Program wygenerował błąd, w związku z tym zostanie on zamknięty.")));
     EXPECT_TRUE(text.endsWith(QStringLiteral("na adres pomoc@tavrosolne.pl")));
     EXPECT_EQ(text.count(QLatin1String(SupportAddress)), 1);
 }

@@ -70,7 +70,7 @@ TEST_F(QSettingsStoreTest, RoundTripsTextsThatIniFilesTreatSpecially)
 
     // Names with the characters a key escapes keep their values apart.
     const QStringList names = {QStringLiteral("Kolor przedmiotu"), QStringLiteral("100%"),
-                               QString::fromUtf8("Czcionka wydruku ąę"), QStringLiteral("x=y"), QStringLiteral("[s]")};
+                               QStringLiteral("Czcionka wydruku ąę"), QStringLiteral("x=y"), QStringLiteral("[s]")};
     for (const QString& name : names)
         store.Write(name, name + QStringLiteral(" wartość"));
     for (const QString& name : names) {
@@ -155,8 +155,8 @@ TEST_F(QSettingsStoreTest, ReadsFilesInQtsIniForm)
     QSettingsStore store(path);
     EXPECT_EQ(store.Read(QStringLiteral("Projekt")), QStringLiteral("/home/a, b; c.fpl"));
     EXPECT_EQ(store.Read(QStringLiteral("Spacje")), QStringLiteral(" z przodu "));
-    EXPECT_EQ(store.Read(QStringLiteral("Ucieczki")), QString::fromUtf8("a\tb\\c\"dł"));
-    EXPECT_EQ(store.Read(QStringLiteral("Polskie")), QString::fromUtf8("Zażółć"));
+    EXPECT_EQ(store.Read(QStringLiteral("Ucieczki")), QStringLiteral("a\tb\\c\"dł"));
+    EXPECT_EQ(store.Read(QStringLiteral("Polskie")), QStringLiteral("Zażółć"));
     EXPECT_EQ(store.Read(QStringLiteral("Klucz ze spacja")), QStringLiteral("tak"));
     EXPECT_EQ(store.Read(QStringLiteral("Pusty")), QString());
     store.Write(QStringLiteral("Nowy"), QStringLiteral("1"));

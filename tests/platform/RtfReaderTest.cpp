@@ -35,14 +35,14 @@ TEST(RtfReaderTest, ReadsTextFormatsAndSkipsTheTables) {
     QTextDocument document;
     ASSERT_TRUE(ReadRtf(rtf, document));
     EXPECT_EQ(document.toPlainText(),
-              QString::fromUtf8("Zwykły pogrubiony kursywa\npodkreślony czerwony\nŁódź duży\n"));
+              QStringLiteral("Zwykły pogrubiony kursywa\npodkreślony czerwony\nŁódź duży\n"));
     EXPECT_EQ(FormatAt(document, QStringLiteral("pogrubiony")).fontWeight(), QFont::Bold);
-    EXPECT_EQ(FormatAt(document, QString::fromUtf8("Zwykły")).fontWeight(), QFont::Normal);
+    EXPECT_EQ(FormatAt(document, QStringLiteral("Zwykły")).fontWeight(), QFont::Normal);
     EXPECT_TRUE(FormatAt(document, QStringLiteral("kursywa")).fontItalic());
-    EXPECT_TRUE(FormatAt(document, QString::fromUtf8("podkreślony")).fontUnderline());
+    EXPECT_TRUE(FormatAt(document, QStringLiteral("podkreślony")).fontUnderline());
     EXPECT_EQ(FormatAt(document, QStringLiteral("czerwony")).foreground().color(), QColor(255, 0, 0));
-    EXPECT_EQ(FormatAt(document, QString::fromUtf8("duży")).fontPointSize(), 16.0);
-    EXPECT_EQ(FormatAt(document, QString::fromUtf8("Łódź")).fontPointSize(), 10.0);
+    EXPECT_EQ(FormatAt(document, QStringLiteral("duży")).fontPointSize(), 16.0);
+    EXPECT_EQ(FormatAt(document, QStringLiteral("Łódź")).fontPointSize(), 10.0);
 }
 
 // A format as text: every property, brushes by colour and style.
@@ -104,8 +104,9 @@ TEST(RtfReaderTest, RepresentativeTextsGiveTheDocumentsTheyAlwaysGave) {
         {test::SourceDir() + QStringLiteral("/fuzz/seeds/formaty.rtf"), folder + QStringLiteral("/formaty.formats")},
     };
     for (const QString& name : QDir(folder).entryList({QStringLiteral("*.rtf")}, QDir::Files, QDir::Name))
-        texts.append({folder + QLatin1Char('/') + name,
-                      folder + QLatin1Char('/') + QString(name).replace(QStringLiteral(".rtf"), QStringLiteral(".formats"))});
+        texts.append(
+            {folder + QLatin1Char('/') + name,
+             folder + QLatin1Char('/') + QString(name).replace(QStringLiteral(".rtf"), QStringLiteral(".formats"))});
     ASSERT_GE(texts.size(), 6);
     for (const Text& t : texts) {
         SCOPED_TRACE(t.rtf.toStdString());

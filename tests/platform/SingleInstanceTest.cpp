@@ -18,7 +18,7 @@ namespace {
 using test::ScopedMessageService;
 using test::ScriptedMessageService;
 
-const QString AlreadyRunning = QString::fromUtf8("Program jest już uruchomiony.");
+const QString AlreadyRunning = QStringLiteral("Program jest już uruchomiony.");
 
 // A child process that takes the lock, reports, and waits to be killed.
 struct LockingChild {

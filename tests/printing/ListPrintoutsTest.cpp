@@ -55,10 +55,10 @@ SchoolFixture Teachers()
     f.Teacher(QStringLiteral("Janek"), QStringLiteral("Nowak"), {1, 2}, 0).NormalHours(QStringLiteral("08:00"),
                                                                                        QStringLiteral("15:30"));
     f.Seniority(12);
-    f.Teacher(QString::fromUtf8("Stanisław"), QStringLiteral("Kowalski"), {}, 0)
+    f.Teacher(QStringLiteral("Stanisław"), QStringLiteral("Kowalski"), {}, 0)
         .DayHours(1, QStringLiteral("08:00"), QStringLiteral("12:00"))
         .DayHours(3, QStringLiteral("09:15"), QStringLiteral("13:00"));
-    f.Teacher(QString::fromUtf8("Bartłomiej"), QString::fromUtf8("Wiśniewski"), {}, 0);
+    f.Teacher(QStringLiteral("Bartłomiej"), QStringLiteral("Wiśniewski"), {}, 0);
     f.Cohort().Class(QStringLiteral("a")).Tutor(0);
     f.Cohort().Class(QStringLiteral("a")).Class(QStringLiteral("b")).Tutor(0);
     return f;
@@ -79,7 +79,7 @@ TEST(TeacherList, TheLineOfEachTeacher)
     ASSERT_NE(normal, nullptr);
     EXPECT_DOUBLE_EQ(normal->X1, 10 + 65);
     EXPECT_DOUBLE_EQ(normal->Y1, 20);
-    const DrawOp* seniority = FindText(ops, QString::fromUtf8("Staż pracy (w latach): 12"));
+    const DrawOp* seniority = FindText(ops, QStringLiteral("Staż pracy (w latach): 12"));
     ASSERT_NE(seniority, nullptr);
     EXPECT_DOUBLE_EQ(seniority->X1, 10 + 65 + 34 * 2 + 9);
     const DrawOp* tutor = FindText(ops, QStringLiteral("Wychowawca:  1a,  2b"));
@@ -102,8 +102,8 @@ TEST(TeacherList, WorkingTimeDayByDayAndQualifications)
     b.Run(PrintTeacherList);
     const QStringList texts = b.AllTexts();
     EXPECT_TRUE(texts.contains(QStringLiteral("Normalne godziny pracy:  Pon - Pt 8:00-15:30  ")));
-    EXPECT_TRUE(texts.contains(QString::fromUtf8("Godziny pracy:  Pon 8:00-12:00  Śr 9:15-13:00  ")));
-    EXPECT_TRUE(texts.contains(QString::fromUtf8("Kwalifikacje: Godz. wych., Matematyka, Fizyka")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Godziny pracy:  Pon 8:00-12:00  Śr 9:15-13:00  ")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Kwalifikacje: Godz. wych., Matematyka, Fizyka")));
     EXPECT_FALSE(texts.contains(QStringLiteral(" Inne godziny pracy.")));
 
     // Each day of the week by its label, Sunday, the last, alone too; the
@@ -123,8 +123,8 @@ TEST(TeacherList, WorkingTimeDayByDayAndQualifications)
     week.o = b.o;
     week.Run(PrintTeacherList);
     const QStringList weekTexts = week.AllTexts();
-    EXPECT_TRUE(weekTexts.contains(QString::fromUtf8("Godziny pracy:  Pon 8:00-8:30  Wt 9:00-9:30  Śr 10:00-10:30  "
-                                                     "Czw 11:00-11:30  Pt 12:00-12:30  So 13:00-13:30  N 14:00-14:30  ")))
+    EXPECT_TRUE(weekTexts.contains(QStringLiteral("Godziny pracy:  Pon 8:00-8:30  Wt 9:00-9:30  Śr 10:00-10:30  "
+                                                  "Czw 11:00-11:30  Pt 12:00-12:30  So 13:00-13:30  N 14:00-14:30  ")))
         << weekTexts.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(weekTexts.contains(QStringLiteral("Godziny pracy:  N 10:00-11:00  ")));
     EXPECT_EQ(weekTexts.filter(QStringLiteral("Kwalifikacje: ")).last().section(QStringLiteral(", "), -1),
@@ -147,7 +147,8 @@ TEST(TeacherList, ALongListContinuesUnderItsHeadingWithinThePage)
         SCOPED_TRACE(p);
         const QList<DrawOp>& ops = b.document.Page(p).Ops;
         EXPECT_EQ(ops.first().String,
-                  p == 1 ? QStringLiteral("Lista nauczycieli w szkole") : QStringLiteral("Lista nauczycieli w szkole cd."));
+                  p == 1 ? QStringLiteral("Lista nauczycieli w szkole")
+                         : QStringLiteral("Lista nauczycieli w szkole cd."));
         for (const DrawOp& op : ops)
             EXPECT_LE(op.Y1 + 8, 75) << op.String.toStdString();
     }
@@ -163,7 +164,8 @@ SchoolFixture Classes()
     f.Class(QStringLiteral("b"));
     f.Elective(QStringLiteral("inf"), 2, {{1, 1, 5}});
     f.Cohort().Class(QStringLiteral("a"));
-    f.Student(QStringLiteral("Ola"), QStringLiteral("Lis"), 1, 1).Student(QStringLiteral("Ewa"), QStringLiteral("Kos"), 1, 1);
+    f.Student(QStringLiteral("Ola"), QStringLiteral("Lis"), 1, 1)
+        .Student(QStringLiteral("Ewa"), QStringLiteral("Kos"), 1, 1);
     return f;
 }
 
@@ -176,11 +178,12 @@ TEST(ClassList, ClassLinesProfilesCurriculumAndStudents)
     EXPECT_EQ(b.document.Title(), QStringLiteral("Quib - Lista klas"));
     const QList<DrawOp>& ops = b.document.Page(1).Ops;
     const QStringList texts = TextsOf(ops);
-    EXPECT_EQ(texts.mid(0, 9),
-              (QStringList{QStringLiteral("Lista klas w szkole"), QStringLiteral("Klasa 1a     Wychowawca mgr Anna Nowak "),
-                           QStringLiteral("Profil(e) klasy:   "), QStringLiteral("Matematyka, "), QStringLiteral("Fizyka"),
-                           QStringLiteral("Przedmioty"), QStringLiteral("Matematyka  4 godz."),
-                           QStringLiteral("Fizyka  -1 godz."), QStringLiteral("Uczniowie")}));
+    EXPECT_EQ(
+        texts.mid(0, 9),
+        (QStringList{QStringLiteral("Lista klas w szkole"), QStringLiteral("Klasa 1a     Wychowawca mgr Anna Nowak "),
+                     QStringLiteral("Profil(e) klasy:   "), QStringLiteral("Matematyka, "), QStringLiteral("Fizyka"),
+                     QStringLiteral("Przedmioty"), QStringLiteral("Matematyka  4 godz."),
+                     QStringLiteral("Fizyka  -1 godz."), QStringLiteral("Uczniowie")}));
     // The two profiles on the label's line, side by side.
     const DrawOp* label = FindText(ops, QStringLiteral("Profil(e) klasy:   "));
     const DrawOp* second = FindText(ops, QStringLiteral("Fizyka"));
@@ -189,8 +192,8 @@ TEST(ClassList, ClassLinesProfilesCurriculumAndStudents)
     EXPECT_TRUE(texts.contains(QStringLiteral("Ola Lis")));
     EXPECT_TRUE(texts.contains(QStringLiteral("Klasa 1b     Brak wychowawcy")));
     EXPECT_TRUE(texts.contains(QStringLiteral("Nie przypisano profilu klasy")));
-    EXPECT_TRUE(texts.contains(QString::fromUtf8("Nie przypisano przedmiotów naucznia")));
-    EXPECT_TRUE(texts.contains(QString::fromUtf8("Nie przypisano żadnego ucznia")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Nie przypisano przedmiotów naucznia")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Nie przypisano żadnego ucznia")));
     EXPECT_FALSE(texts.join(QLatin1Char('|')).contains(QStringLiteral("inf"))) << "elective groups are passed over";
 }
 
@@ -238,7 +241,7 @@ TEST(ClassList, ALongStudentListContinuesUnderTheHeading)
     for (int p = 1; p <= b.document.PageCount(); ++p)
         for (const DrawOp& op : b.document.Page(p).Ops)
             EXPECT_LE(op.Y1 + 4, 75) << p << " " << op.String.toStdString();
-    EXPECT_EQ(b.AllTexts().filter(QString::fromUtf8("Uczeń ")).size(), 30);
+    EXPECT_EQ(b.AllTexts().filter(QStringLiteral("Uczeń ")).size(), 30);
 }
 
 TEST(ClassList, EachClassStartsWithAReserveOfTheCohortsInScopePlusOneLines)

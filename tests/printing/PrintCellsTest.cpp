@@ -71,9 +71,19 @@ TEST(PrintedClassCell, CellsWithoutAPrintableLayoutDrawNothing)
         std::function<void(Tkomorka&)> shape;
     };
     const Case cases[] = {
-        {"empty week 1 with a week-2 lesson", [](Tkomorka& k) { k.Weeks[1] = {}; k.Weeks[2].Subject = 2; k.Rotation = 2; }},
+        {"empty week 1 with a week-2 lesson",
+         [](Tkomorka& k) {
+             k.Weeks[1] = {};
+             k.Weeks[2].Subject = 2;
+             k.Rotation = 2;
+         }},
         {"rotation 0", [](Tkomorka& k) { k.Rotation = 0; }},
-        {"rotation 2 with three slots", [](Tkomorka& k) { k.Rotation = 2; k.Weeks[2].Subject = 2; k.Weeks[3].Subject = 3; }},
+        {"rotation 2 with three slots",
+         [](Tkomorka& k) {
+             k.Rotation = 2;
+             k.Weeks[2].Subject = 2;
+             k.Weeks[3].Subject = 3;
+         }},
         {"folded-week marker only", [](Tkomorka& k) { k.Weeks[1].Subject = -1; }},
     };
     for (const Case& c : cases) {
@@ -187,16 +197,17 @@ TEST(PrintedTeacherCell, ClassTextsNotesAndTheInformationCell)
     cell.Rotation = 3;
     draw.o.TeachersSubjects = false;
     draw.o.TeachersRooms = false;
-    EXPECT_EQ(TextsOf(draw.TeacherCell(row, 0, 32, 9)), (QStringList{QStringLiteral("1a"), QStringLiteral("Co trzy tyg.")}));
+    EXPECT_EQ(TextsOf(draw.TeacherCell(row, 0, 32, 9)),
+              (QStringList{QStringLiteral("1a"), QStringLiteral("Co trzy tyg.")}));
 
     cell.Weeks[2] = {1, 0, 3, 0};
     cell.Rotation = 4;
     EXPECT_EQ(TextsOf(draw.TeacherCell(row, 0, 32, 10)),
-              (QStringList{QStringLiteral("Informacje"), QString::fromUtf8("Plan zajęć")}));
+              (QStringList{QStringLiteral("Informacje"), QStringLiteral("Plan zajęć")}));
     draw.o.TeachersSubjects = true;
     const QList<DrawOp> ops = draw.TeacherCell(row, 0, 60, 10);
     ASSERT_EQ(TextsOf(ops).size(), 2);
-    EXPECT_EQ(TextsOf(ops)[1], QString::fromUtf8("Plan zajęć dla nauczyciela"));
+    EXPECT_EQ(TextsOf(ops)[1], QStringLiteral("Plan zajęć dla nauczyciela"));
     const QList<DrawOp> texts = test::OpsOfKind(ops, DrawOp::Text);
     EXPECT_DOUBLE_EQ(texts[1].Y1, 20 + texts[0].Font.Size * 0.4 - 0.4);
 

@@ -219,7 +219,7 @@ TEST(SerialDesigner, DeletingTheSelectionOrAConfirmedGroup)
 
     SerialDesignerMouseDown(t, s, g, 1, 0, 0);
     SerialDesignerMouseUp(t, s, g, 1, 100, 100);
-    messages.AnswerNo(QString::fromUtf8("Czy na pewno chcesz usunąć zaznaczone pola?"));
+    messages.AnswerNo(QStringLiteral("Czy na pewno chcesz usunąć zaznaczone pola?"));
     EXPECT_FALSE(DeleteSelectedSerialFields(t, s, g));
     EXPECT_EQ(t.Fields.size(), 2);
     EXPECT_EQ(SelectedOf(t), (QList<int>{0, 1})) << "a no keeps the group";
@@ -233,12 +233,12 @@ TEST(SerialFieldSeries, AsksUntilANumberAndMakesASelectedGroup)
 {
     ScriptedMessageService messages;
     ScopedMessageService install(messages);
-    messages.AnswerNumber(QStringLiteral("abc"), QString::fromUtf8("Wprowadź ile nowych pól ma zostać utworzonych"))
+    messages.AnswerNumber(QStringLiteral("abc"), QStringLiteral("Wprowadź ile nowych pól ma zostać utworzonych"))
         .AnswerNumber(QStringLiteral("3"));
     EXPECT_EQ(AskSeriesCount(), 3);
     messages.CancelNumber();
     EXPECT_EQ(AskSeriesCount(), std::nullopt);
-    messages.AnswerNumber(QStringLiteral("x"), QString::fromUtf8("Wprowadź odstęp pomiędzy polami"))
+    messages.AnswerNumber(QStringLiteral("x"), QStringLiteral("Wprowadź odstęp pomiędzy polami"))
         .AnswerNumber(QStringLiteral("7"));
     EXPECT_EQ(AskFieldSpacing(), 7);
     EXPECT_EQ(messages.Calls()[0].defaultText, QStringLiteral("2"));
@@ -500,7 +500,7 @@ TEST_F(SerialPrintingTest, OneJobPerStudentUntilADocumentError)
     EXPECT_EQ(printer.Jobs()[0].To, 2);
     EXPECT_EQ(printer.Jobs()[0].Title, SerialDocumentTitle);
     EXPECT_EQ(messages.Messages(),
-              QStringList{QString::fromUtf8("Brak oceny w dokumencie seryjnym - Drukowanie przerwane.\n"
+              QStringList{QStringLiteral("Brak oceny w dokumencie seryjnym - Drukowanie przerwane.\n"
                                             "Popraw pole i ponów próbę drukowania.")});
     EXPECT_EQ(d.DocDataPos, 2);
     EXPECT_EQ(document.CurrentPage(), 2);
@@ -523,7 +523,7 @@ TEST_F(SerialPrintingTest, WithoutChosenStudentsNothingIsPrinted)
     EXPECT_EQ(PrintSerialJobs(d, s, g, document, printer, refresh), DocErrorNoData);
     EXPECT_TRUE(printer.Jobs().isEmpty());
     EXPECT_EQ(messages.Messages(),
-              QStringList{QString::fromUtf8("Brak danych dla dokumentu seryjnego - Drukowanie przerwane.\nNaciśnij "
+              QStringList{QStringLiteral("Brak danych dla dokumentu seryjnego - Drukowanie przerwane.\nNaciśnij "
                                             "przycisk Zakres danych i wybierz ucznia lub kilku uczniów dla których "
                                             "ma zostać wydrukowany dokument.")});
 }

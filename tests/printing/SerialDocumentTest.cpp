@@ -35,7 +35,7 @@ SchoolFixture Students()
         .StandardGradeScales();
     f.data().Subjects[2].GradeScale = 1 + ObligatorySubjectFlag;
     f.Student(QStringLiteral("Jan"), QStringLiteral("Kowalski"), 0, 0, SexMale, QStringLiteral("123"))
-        .Address(QString::fromUtf8("ul. Polna 1\nŁódź"))
+        .Address(QStringLiteral("ul. Polna 1\nŁódź"))
         .Grade(1, QStringLiteral("4"))
         .Grade(2, QStringLiteral("5"));
     f.Student(QStringLiteral("Anna"), QStringLiteral("Nowak"), 0, 0, SexFemale).Grade(1, QStringLiteral("1"));
@@ -190,7 +190,7 @@ TEST(SerialPage, NoStudentIsHatchedAndStopsPrinting)
     Drawing print(d);
     EXPECT_EQ(print.Draw(1, true), DocErrorNoData);
     EXPECT_TRUE(TextsOf(print.ops).isEmpty());
-    EXPECT_TRUE(SerialPrintMessage(DocErrorNoData).startsWith(QString::fromUtf8("Brak danych dla dokumentu seryjnego")));
+    EXPECT_TRUE(SerialPrintMessage(DocErrorNoData).startsWith(QStringLiteral("Brak danych dla dokumentu seryjnego")));
 }
 
 TEST(SerialPage, FixedSubjectsAreTakenBeforeAutomaticOnes)
@@ -236,7 +236,7 @@ TEST(SerialPage, AnErrorOfTheFirstPassLeavesAutomaticFieldsOut)
     AddData(d, DocSourceGradeDigits, Art, 20);
     Drawing screen(d);
     EXPECT_EQ(screen.Draw(), DocErrorWrongSubject);
-    EXPECT_EQ(TextsOf(screen.ops), QStringList{QString::fromUtf8("<Źle dobrany przedmiot>")});
+    EXPECT_EQ(TextsOf(screen.ops), QStringList{QStringLiteral("<Źle dobrany przedmiot>")});
 }
 
 TEST(SerialPage, ConditionWithoutGradeAndBranchTexts)
@@ -502,8 +502,10 @@ TEST(SerialDocument, NavigationOfTheChosenStudents)
         bool first, last;
         const char* label;
     };
-    const Case cases[] = {
-        {0, 0, false, false, ""}, {7, 6, true, false, "7 z 7"}, {7, 1, true, true, "2 z 7"}, {1, 0, false, false, "1 z 1"}};
+    const Case cases[] = {{0, 0, false, false, ""},
+                          {7, 6, true, false, "7 z 7"},
+                          {7, 1, true, true, "2 z 7"},
+                          {1, 0, false, false, "1 z 1"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         ProjectData d;

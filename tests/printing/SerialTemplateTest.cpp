@@ -15,15 +15,15 @@ namespace {
 using test::ScopedMessageService;
 using test::ScriptedMessageService;
 
-const QString ReadFailed = QString::fromUtf8("Próba odczytania wzoru dokumentu seryjnego nie powiodła się.");
+const QString ReadFailed = QStringLiteral("Próba odczytania wzoru dokumentu seryjnego nie powiodła się.");
 const QString NotTemplate =
-    QString::fromUtf8("Nie można otworzyć pliku, ponieważ nie jest on zapisany w formacie *.fwz.");
+    QStringLiteral("Nie można otworzyć pliku, ponieważ nie jest on zapisany w formacie *.fwz.");
 
 // A template of two pages with three fields whose every field differs from the defaults.
 Tswiadestwo ThreeFields()
 {
     Tswiadestwo t;
-    t.Title = QString::fromUtf8("Świadectwo");
+    t.Title = QStringLiteral("Świadectwo");
     t.Pages = 2;
     t.Font.Name = QStringLiteral("Arial");
     t.Font.Size = 11;
@@ -34,7 +34,7 @@ Tswiadestwo ThreeFields()
     f.KindNotMet = DocFieldText;
     f.Condition = DocConditionFemale;
     f.LineStyleMet = 1;
-    f.TextNotMet = QString::fromUtf8("zażółć");
+    f.TextNotMet = QStringLiteral("zażółć");
     f.FontNotMet.Bold = 1;
     f.FontNotMet.Color = 255;
     f.OwnFontNotMet = 1;
@@ -248,7 +248,7 @@ TEST(SerialTemplate, MissingFileDoesNothingAndUnwritableFileKeepsTheOldOne)
 
     EXPECT_FALSE(SaveDocTemplate(t, dir.filePath(QStringLiteral("nie/ma/folderu.fwz"))));
     EXPECT_EQ(messages.Messages(),
-              QStringList{QString::fromUtf8("Próba zapisania wzoru dokumentu seryjnego nie powiodła się.")});
+              QStringList{QStringLiteral("Próba zapisania wzoru dokumentu seryjnego nie powiodła się.")});
 }
 
 TEST(SerialTemplate, SortOrdersByPageTimesTopAndTheSelectionFollows)

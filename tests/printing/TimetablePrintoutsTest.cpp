@@ -101,7 +101,7 @@ TEST(GeneralTimetable, TilesOverPagesWithHeadersOnlyOnTheFirstRowAndColumn)
     ASSERT_EQ(b.document.PageCount(), 6);
     EXPECT_EQ(b.document.GridWidth(), 3);
     EXPECT_EQ(b.document.CurrentPage(), 1);
-    EXPECT_EQ(b.document.Title(), QString::fromUtf8("Quib - Ogólny plan lekcji"));
+    EXPECT_EQ(b.document.Title(), QStringLiteral("Quib - Ogólny plan lekcji"));
 
     const QStringList page1 = TextsOf(b.Page(1));
     EXPECT_TRUE(page1.contains(QStringLiteral("Plan Lekcji")));
@@ -154,7 +154,7 @@ TEST(GeneralTimetable, MergesElectivesForThePrintAndLeavesPlanAsItWas)
 TEST(TeachersTimetable, VerticalNamesWrapAndLeaveThePrintFontAsItWas)
 {
     SchoolFixture f = SixClasses();
-    f.Teacher(QStringLiteral("Grzegorz"), QString::fromUtf8("Brzęczyszczykiewicz"), {1}, 0);
+    f.Teacher(QStringLiteral("Grzegorz"), QStringLiteral("Brzęczyszczykiewicz"), {1}, 0);
     Build b(f.Build(), PageSetup{});
     b.settings.Set(QStringLiteral("RozmiarKomorki4"), QStringLiteral("8"));
     b.o.TeachersSubjects = false;
@@ -178,7 +178,7 @@ TEST(TeachersTimetable, VerticalNamesWrapAndLeaveThePrintFontAsItWas)
 
     // "Pan Brzęczyszczykiewicz Grzegorz " is wider than 47 mm: two lines
     // running upwards, the second one line height to the right.
-    const DrawOp* first = FindText(ops, QString::fromUtf8("Pan Brzęczyszczykiewicz "));
+    const DrawOp* first = FindText(ops, QStringLiteral("Pan Brzęczyszczykiewicz "));
     const DrawOp* second = FindText(ops, QStringLiteral("Grzegorz  "));
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
@@ -265,7 +265,7 @@ TEST(ClassSheet, DaysSubRowsTutorAndOnePageAfterTheGeneralTimetable)
     b.Run(PrintClassTimetable);
     const QStringList plain = TextsOf(b.Page(1));
     EXPECT_EQ(plain.first(), QStringLiteral("Plan lekcji dla klasy 2b  brak wychowawcy"));
-    EXPECT_TRUE(plain.contains(QString::fromUtf8("Piątek")));
+    EXPECT_TRUE(plain.contains(QStringLiteral("Piątek")));
     EXPECT_FALSE(plain.contains(QStringLiteral("Sobota")));
 }
 
@@ -358,7 +358,7 @@ TEST(TeacherSheet, ShortDaysNarrowCellsAndNoTeacher)
     b.o.WeekdayRange = 1;
 
     b.Run(PrintTeacherTimetable);
-    EXPECT_EQ(b.document.Title(), QString::fromUtf8("Quib - Plan zajęć dla nauczyciela"));
+    EXPECT_EQ(b.document.Title(), QStringLiteral("Quib - Plan zajęć dla nauczyciela"));
     const QList<DrawOp>& ops = b.Page(1);
     EXPECT_EQ(ops.first().String, QStringLiteral("Pan Kowalski Jan"));
     EXPECT_EQ(ops.first().Font.Size, 11) << "the heading 2 points larger";

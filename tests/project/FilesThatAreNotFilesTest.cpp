@@ -117,7 +117,7 @@ TEST_F(FilesThatAreNotFilesTest, EveryReaderRefusesAtOnceWithItsOwnMessage)
              EXPECT_EQ(ImportSchoolMaps(d, -1, path, AppendAll), 0);
              EXPECT_EQ(d.SchoolMaps.size(), 1);
          },
-         {QString::fromUtf8("Próba odczytania mapy szkoły nie powiodła się.")}},
+         {QStringLiteral("Próba odczytania mapy szkoły nie powiodła się.")}},
         {"template file", "wzor.fwz",
          [](const QString&, const QString& path) {
              Tswiadestwo t;
@@ -125,7 +125,7 @@ TEST_F(FilesThatAreNotFilesTest, EveryReaderRefusesAtOnceWithItsOwnMessage)
              EXPECT_FALSE(LoadDocTemplate(t, path));
              EXPECT_EQ(t.Title.str(), QStringLiteral("stary"));
          },
-         {QString::fromUtf8("Próba odczytania wzoru dokumentu seryjnego nie powiodła się.")}},
+         {QStringLiteral("Próba odczytania wzoru dokumentu seryjnego nie powiodła się.")}},
         {"help text", "pomoc.rtf",
          [](const QString&, const QString& path) {
              QTextDocument document;

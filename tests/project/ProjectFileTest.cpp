@@ -228,7 +228,7 @@ TEST_F(ProjectFileTest, FileLargerThanTheReadWindowLoadsAsItsWholeBytes)
         }
     for (int i = 0; i < 3000; ++i) {
         Tuczen s;
-        s.FirstName = QString::fromUtf8("Łucja %1").arg(i);
+        s.FirstName = QStringLiteral("Łucja %1").arg(i);
         s.Address = QString(i % 40, QChar(u'ż'));
         for (int g = 0; g < 12; ++g) {
             s.Grades.append(g % 3 == 0 ? QString() : QString::number((i + g) % 6 + 1) + QString(g % 2, QChar(0)));
@@ -441,7 +441,7 @@ TEST_F(ProjectFileTest, Version10StartsFromANewProjectAndAsksForTheSubjectsAgain
     LegacyFile file;
     file.teachers = source.Teachers;
     file.subjects = {QStringLiteral("Wychowawcza"), QStringLiteral("Matematyka"), QStringLiteral("religia"),
-                     QString::fromUtf8("Język polski")};
+                     QStringLiteral("Język polski")};
     file.cohorts = source.Cohorts;
     file.plan = source.Plan;
     file.hours = source.LessonHours;
@@ -497,7 +497,7 @@ TEST_F(ProjectFileTest, Version10StartsFromANewProjectAndAsksForTheSubjectsAgain
     EXPECT_TRUE(d.Students.isEmpty());
     EXPECT_TRUE(d.SchoolMaps.isEmpty());
     EXPECT_EQ(d.GradeScales.size(), 2);
-    EXPECT_EQ(d.DocTemplate.Title.str(), QString::fromUtf8("nowy wzór"));
+    EXPECT_EQ(d.DocTemplate.Title.str(), QStringLiteral("nowy wzór"));
     EXPECT_TRUE(d.DocTemplate.Fields.isEmpty());
     EXPECT_TRUE(d.SchoolInfo.Name.isEmpty());
     EXPECT_EQ(d.SchoolInfo.SchoolCount, 0);
@@ -589,7 +589,7 @@ TEST_F(ProjectFileTest, DefaultSubjectFileVariants)
         {"empty lines and the first colon",
          file(comment + "\r\nA:B\r\n\r\n\r\nC:D:E\r\n\r\n\r\n"),
          {formPeriod, {"A", "B", 0, 1025}, {"C", "D:E", 0, 1}}},
-        {"Windows-1250", file(comment + EncodeWin1250(QString::fromUtf8("Żółw:Język żółwi\r\n"))),
+        {"Windows-1250", file(comment + EncodeWin1250(QStringLiteral("Żółw:Język żółwi\r\n"))),
          {formPeriod, {"Żółw", "Język żółwi", 0, 1}}},
         {"last line without break", file(comment + "A:B\r\nC:D"), {formPeriod, {"A", "B", 0, 1025}, {"C", "D", 0, 1}}},
         {"unreadable", [](const QString& folder) { QDir(folder).mkdir(QStringLiteral("defprofil.txt")); },
@@ -703,7 +703,7 @@ TEST_F(ProjectFileTest, ResetLeavesANewProject)
     EXPECT_TRUE(d.GradeScaleGrades == standard.GradeScaleGrades);
 
     Tswiadestwo newTemplate;
-    newTemplate.Title = QString::fromUtf8("nowy wzór");
+    newTemplate.Title = QStringLiteral("nowy wzór");
     newTemplate.Pages = 1;
     newTemplate.Font.Name = QStringLiteral("Times New Roman");
     newTemplate.Font.Size = 12;

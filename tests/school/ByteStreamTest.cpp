@@ -112,7 +112,7 @@ QByteArray WriteFields(const QList<Field>& fields)
         case Field::U64: w.u64(quint64(n) * 0x0102030405060708ULL); break;
         case Field::F64: w.f64(n / 3.0); break;
         case Field::F80: w.f80(n / 7.0); break;
-        case Field::Short: w.shortStringImage(QString::fromUtf8("Źdźbło %1").arg(n), int(f.size)); break;
+        case Field::Short: w.shortStringImage(QStringLiteral("Źdźbło %1").arg(n), int(f.size)); break;
         case Field::Chars: w.chars(QString(int(f.size), QChar(u'ą' + n % 3))); break;
         case Field::Skip:
         case Field::Raw:

@@ -37,10 +37,10 @@ TEST(ShortString, EveryWayOfSettingCuts)
     ShortString<3> s;
     s = QStringLiteral("abcdef");
     EXPECT_EQ(s.str(), QStringLiteral("abc"));
-    s.set(QString::fromUtf8("żółw"));
-    EXPECT_EQ(s.str(), QString::fromUtf8("żół"));
+    s.set(QStringLiteral("żółw"));
+    EXPECT_EQ(s.str(), QStringLiteral("żół"));
     const ShortString<3> fromLiteral("\xC5\x81\xC3\xB3\x64\xC5\xBA"); // "Łódź" in UTF-8
-    EXPECT_EQ(fromLiteral.str(), QString::fromUtf8("Łód"));
+    EXPECT_EQ(fromLiteral.str(), QStringLiteral("Łód"));
     // A longer field given to a shorter one is cut as well.
     const ShortString<255> full(QStringLiteral("Wychowanie fizyczne"));
     s = full;

@@ -44,8 +44,8 @@ TEST_F(StandardSettingsTest, StartUpTakesTheStoredSizesAndWritesBackTheValuesInF
         EXPECT_EQ(sizes.StandardRoomCapacity, c.inForce);
         EXPECT_EQ(store.Value(QStringLiteral("PojemnoscKlas")), n);
         EXPECT_EQ(store.Value(QStringLiteral("PojemnoscSal")), n);
-        EXPECT_EQ(captions.ClassSize, QString::fromUtf8("Standardowa liczba uczniów: ") + n);
-        EXPECT_EQ(captions.RoomCapacity, QString::fromUtf8("Ustal standardową pojemność sal: ") + n);
+        EXPECT_EQ(captions.ClassSize, QStringLiteral("Standardowa liczba uczniów: ") + n);
+        EXPECT_EQ(captions.RoomCapacity, QStringLiteral("Ustal standardową pojemność sal: ") + n);
     }
     EXPECT_TRUE(messages.Calls().isEmpty());
 }
@@ -72,10 +72,10 @@ TEST_F(StandardSettingsTest, ClassSizeCommandAnswers)
         settings.Set(QStringLiteral("PojemnoscKlas"), QStringLiteral("17"));
         StandardSizes sizes;
         sizes.StandardClassSize = 17;
-        messages.AnswerNumber(QString::fromUtf8(c.typed), QString::fromUtf8("Wprowadz standartową liczbę uczniów"));
+        messages.AnswerNumber(QString::fromUtf8(c.typed), QStringLiteral("Wprowadz standartową liczbę uczniów"));
         const auto caption = AskStandardClassSize(sizes);
         ASSERT_TRUE(caption.has_value()) << c.typed;
-        EXPECT_EQ(*caption, QString::fromUtf8("Standardowa liczba uczniów: ") + QString::number(c.result));
+        EXPECT_EQ(*caption, QStringLiteral("Standardowa liczba uczniów: ") + QString::number(c.result));
         EXPECT_EQ(sizes.StandardClassSize, c.result) << c.typed;
         EXPECT_EQ(sizes.StandardRoomCapacity, 30) << "the other size stays";
         EXPECT_EQ(settings.Value(QStringLiteral("PojemnoscKlas")), QString::number(c.result));
@@ -120,8 +120,8 @@ TEST_F(StandardSettingsTest, RoomCapacityCommandUsesItsOwnPromptValueAndCaption)
     messages.AnswerNumber(QStringLiteral("1000"));
     const auto caption = AskStandardRoomCapacity(sizes);
     ASSERT_TRUE(caption.has_value());
-    EXPECT_EQ(messages.Texts(), QStringList{QString::fromUtf8("Wprowadz standartową pojemność sal")});
-    EXPECT_EQ(*caption, QString::fromUtf8("Standardowa pojemność sal: 999"));
+    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("Wprowadz standartową pojemność sal")});
+    EXPECT_EQ(*caption, QStringLiteral("Standardowa pojemność sal: 999"));
     EXPECT_EQ(sizes.StandardRoomCapacity, 999);
     EXPECT_EQ(sizes.StandardClassSize, 17);
     EXPECT_EQ(settings.Value(QStringLiteral("PojemnoscSal")), QStringLiteral("999"));
@@ -175,9 +175,9 @@ TEST_F(StandardSettingsTest, SaveThenLoadRoundTripsEverySize)
 TEST(CellSizes, CaptionsAndWidthsInMenuOrder)
 {
     const QStringList captions{QStringLiteral("Normalne"),   QStringLiteral("Miniatury"),
-                               QString::fromUtf8("Bardzo małe"), QString::fromUtf8("Małe"),
-                               QString::fromUtf8("Średnie"), QString::fromUtf8("Duże"),
-                               QString::fromUtf8("Największe")};
+                               QStringLiteral("Bardzo małe"), QStringLiteral("Małe"),
+                               QStringLiteral("Średnie"), QStringLiteral("Duże"),
+                               QStringLiteral("Największe")};
     const qint32 widths[] = {70, 25, 30, 35, 60, 80, 95};
     for (int i = 0; i < CellSizeCount; ++i) {
         EXPECT_EQ(CellSizeCaption(i), captions[i]);

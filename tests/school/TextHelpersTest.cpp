@@ -66,7 +66,7 @@ TEST(TextHelpers, CapitalizeWords)
 TEST(TextHelpers, CapitalizeWordsLeavesLettersWithoutAWin1250CapitalAlone)
 {
     // "ß" has no single capital; Greek "α" has no Windows-1250 code in either case.
-    EXPECT_EQ(CapitalizeWords(QString::fromUtf8("ß α")), QString::fromUtf8("ß α"));
+    EXPECT_EQ(CapitalizeWords(QStringLiteral("ß α")), QStringLiteral("ß α"));
 }
 
 TEST(TextHelpers, ShownTextBreaksLinesOnCrCrLfAndLf)

@@ -112,7 +112,7 @@ TEST(PlanCheck, ALessonInFourWeeksWithoutARoomCountsFour)
     EXPECT_EQ(counts[CheckNoRoom].Row, PlanRowOf(2, 3, 4) + 1);
     EXPECT_EQ(counts[CheckNoRoom].Week, 1);
     EXPECT_EQ(PlanCheckTexts(counts, false).Lines.front().Text,
-              QString::fromUtf8("Ilość przedmiotów bez przypisanych sal: 4"));
+              QStringLiteral("Ilość przedmiotów bez przypisanych sal: 4"));
 }
 
 TEST(PlanCheck, FirstHitIsTheEarliestRowThenColumnThenWeek)
@@ -157,7 +157,7 @@ TEST(PlanCheck, UnplannedLessonsOfOneColumnAndOfAll)
     const PlanCheckReport oneText = PlanCheckTexts(one, true);
     ASSERT_EQ(oneText.Lines.size(), 1);
     EXPECT_EQ(oneText.Lines[0].Kind, CheckUnplannedLessons);
-    EXPECT_EQ(oneText.Lines[0].Text, QString::fromUtf8("Ilość przedmiotów, które należy przyporządkować klasie: 5"));
+    EXPECT_EQ(oneText.Lines[0].Text, QStringLiteral("Ilość przedmiotów, które należy przyporządkować klasie: 5"));
     EXPECT_TRUE(oneText.NoErrorText.isEmpty());
 
     const PlanCheckCounts all = CountPlanErrors(d, 1, 2);
@@ -166,7 +166,7 @@ TEST(PlanCheck, UnplannedLessonsOfOneColumnAndOfAll)
     EXPECT_EQ(all[CheckUnplannedLessons].Column, 1);
     const PlanCheckReport allText = PlanCheckTexts(all, false);
     ASSERT_EQ(allText.Lines.size(), 1);
-    EXPECT_EQ(allText.Lines[0].Text, QString::fromUtf8("Ilość klas, którym nie rozplanowano wszystkich przedmiotów: 2"));
+    EXPECT_EQ(allText.Lines[0].Text, QStringLiteral("Ilość klas, którym nie rozplanowano wszystkich przedmiotów: 2"));
 
     // A range past the plan is cut to it.
     EXPECT_EQ(CountPlanErrors(d, 0, 40)[CheckUnplannedLessons].Count, 2);
@@ -222,8 +222,8 @@ TEST(PlanCheck, NoProblemGivesOnlyTheNoErrorLine)
         EXPECT_EQ(CountsOf(counts), (std::array<int, 8>{}));
         const PlanCheckReport report = PlanCheckTexts(counts, one);
         EXPECT_TRUE(report.Lines.isEmpty());
-        EXPECT_EQ(report.NoErrorText, one ? QString::fromUtf8("Kolumna nie zawiera błędów.")
-                                          : QString::fromUtf8("Plan lekcji nie zawiera błędów."));
+        EXPECT_EQ(report.NoErrorText, one ? QStringLiteral("Kolumna nie zawiera błędów.")
+                                          : QStringLiteral("Plan lekcji nie zawiera błędów."));
     }
     EXPECT_TRUE(PlanCheckTexts(CountPlanErrors(ProjectData{}, 1, 0), false).Lines.isEmpty());
 }

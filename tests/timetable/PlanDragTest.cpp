@@ -16,16 +16,16 @@ constexpr int R101 = 0, R102 = 1;
 // Columns: 0 1a, 1 1b, 2 2a, 3 the elective group "inf" of 1a and 1b.
 constexpr int C1a = 0, C1b = 1, C2a = 2, CInf = 3;
 
-const QString AskMove = QString::fromUtf8("Przeniesienie bez numeru sali lub nauczyciela. Czy chcesz kontynuować?");
+const QString AskMove = QStringLiteral("Przeniesienie bez numeru sali lub nauczyciela. Czy chcesz kontynuować?");
 const QString BlockRefused =
-    QString::fromUtf8("Nie można przenieść bloku w to miejsce, ponieważ występuje kolizja z innymi przedmiotami.");
+    QStringLiteral("Nie można przenieść bloku w to miejsce, ponieważ występuje kolizja z innymi przedmiotami.");
 
 test::SchoolFixture School()
 {
     test::SchoolFixture f;
     f.FormPeriod()
         .Subject("Matematyka")
-        .Subject(QString::fromUtf8("Język polski"))
+        .Subject(QStringLiteral("Język polski"))
         .Subject("Informatyka")
         .Teacher("Anna", "Nowak", {Maths, Computing})
         .NormalHours("08:00", "15:00")
@@ -216,10 +216,10 @@ TEST_F(PlanDragTest, ElectiveClashesRefuseTheDropWithTheirMessage)
     // has its lesson.
     const Case cases[] = {
         {"group onto a busy member", CInf,
-         QString::fromUtf8("Nie można przenieść fakultetu, ponieważ jedna z klas ma w tym czasie zajęcia. Jest to "
+         QStringLiteral("Nie można przenieść fakultetu, ponieważ jedna z klas ma w tym czasie zajęcia. Jest to "
                            "klasa: 1a")},
         {"class onto its group's hour", C1a,
-         QString::fromUtf8("Nie można przenieść w to miejsce przedmiotu, ponieważ dla tej klasy o tej godzinie jest "
+         QStringLiteral("Nie można przenieść w to miejsce przedmiotu, ponieważ dla tej klasy o tej godzinie jest "
                            "prowadzony fakultet o nazwie: inf kl.1 profil:Informatyka")},
     };
     for (const Case& c : cases) {
@@ -251,16 +251,16 @@ TEST_F(PlanDragTest, ThePreviewNamesWhatTheMoveWouldLose)
     Use(f.Build());
     drag.Press(GridPress{C1a, G1, GridButton::Left, false});
     DragFeedback fb = drag.BeginLessonDrag(C1a, G1, QStringLiteral("Matematyka dla klasy 1a"));
-    EXPECT_EQ(fb.Status, QString::fromUtf8("Przenieś Matematyka dla klasy 1a"));
+    EXPECT_EQ(fb.Status, QStringLiteral("Przenieś Matematyka dla klasy 1a"));
 
     struct Step {
         int gridRow;
         QString preview;
     };
     const Step steps[] = {
-        {G2, QString::fromUtf8("Przeniesienie bez zapamiętania sali nr.101")},
-        {G3, QString::fromUtf8("Przeniesienie bez zapamiętania nauczyciela prowadzącego: mgr Anna Nowak")},
-        {G4, QString::fromUtf8("Przeniesienie bez zapamiętania sal nr.101 i nauczyciela: mgr Anna Nowak")},
+        {G2, QStringLiteral("Przeniesienie bez zapamiętania sali nr.101")},
+        {G3, QStringLiteral("Przeniesienie bez zapamiętania nauczyciela prowadzącego: mgr Anna Nowak")},
+        {G4, QStringLiteral("Przeniesienie bez zapamiętania sal nr.101 i nauczyciela: mgr Anna Nowak")},
         {G5, QString()},
     };
     for (const Step& s : steps) {
@@ -325,7 +325,7 @@ TEST_F(PlanDragTest, OnlyWeekOneLessonsCanBeDragged)
     d.ShownWeek = 2;
     const DragFeedback fb = drag.BeginLessonDrag(C1a, G1, QStringLiteral("Matematyka"));
     EXPECT_EQ(state.DraggingLesson, 0);
-    EXPECT_EQ(fb.Status, QString::fromUtf8("Przedmioty zamienne można przenosić tylko razem z innymi przedmiotami, "
+    EXPECT_EQ(fb.Status, QStringLiteral("Przedmioty zamienne można przenosić tylko razem z innymi przedmiotami, "
                                            "na głównym planie lekcji."));
     d.ShownWeek = 1;
     EXPECT_FALSE(drag.BeginLessonDrag(C1a, G1, QStringLiteral("x")).Status.has_value()) << "an empty week 1";
@@ -347,7 +347,7 @@ TEST_F(PlanDragTest, AMessageDuringThePreviewDropsTheDrag)
     drag.Press(GridPress{CInf, G1, GridButton::Left, false});
     drag.BeginLessonDrag(CInf, G1, QStringLiteral("Informatyka"));
     const DragFeedback fb = drag.Move(G2, CInf, G2);
-    EXPECT_EQ(messages.Messages(), QStringList{QString::fromUtf8("Plan nie został przygotowany dla przeniesienia "
+    EXPECT_EQ(messages.Messages(), QStringList{QStringLiteral("Plan nie został przygotowany dla przeniesienia "
                                                                  "fakultetu.")});
     EXPECT_TRUE(fb.Interrupted);
     EXPECT_EQ(state.DraggingLesson, 0);
@@ -371,7 +371,7 @@ ProjectData UnpreparedElectiveSchool()
     return d;
 }
 
-const QString UnpreparedText = QString::fromUtf8("Plan nie został przygotowany dla przeniesienia fakultetu.");
+const QString UnpreparedText = QStringLiteral("Plan nie został przygotowany dla przeniesienia fakultetu.");
 
 TEST_F(PlanDragTest, AnUnpreparedElectiveDropShowsOneBoxAndMovesNothing)
 {
@@ -472,7 +472,7 @@ TEST_F(PlanDragTest, ABlockThatWouldClashIsRefusedAndTheColumnStays)
     ASSERT_TRUE(fb.Warning.has_value());
     EXPECT_TRUE(fb.Warning->Shown);
     EXPECT_EQ(fb.Warning->GridRow, 2);
-    EXPECT_EQ(fb.Status, QString::fromUtf8("Nie można przenieść bloku w to miejsce."));
+    EXPECT_EQ(fb.Status, QStringLiteral("Nie można przenieść bloku w to miejsce."));
     EXPECT_EQ(d.Plan, before.Plan);
 
     fb = drag.Release(C1a, G3);

@@ -11,7 +11,7 @@ namespace {
 using test::PlanRowOf;
 using test::SchoolFixture;
 
-const QString BadPlan = QString::fromUtf8("Plan został źle przygotowany.");
+const QString BadPlan = QStringLiteral("Plan został źle przygotowany.");
 
 // Two cohorts with classes 1a, 1b and 2a; subjects 1..2; teachers Nowak (0) and Kowalski (1).
 SchoolFixture School()
@@ -142,8 +142,8 @@ TEST(BuildTeacherPlan, LessonsWithoutTeacherAreCountedAndTheirClassesListedOnce)
         EXPECT_EQ(messages.Messages(), c.messages);
     }
     const QString warning = LessonsWithoutTeacherWarning(QStringLiteral("1a"));
-    EXPECT_TRUE(warning.contains(QString::fromUtf8("znajdują.  Oto wykaz klas")));
-    EXPECT_TRUE(warning.endsWith(QString::fromUtf8("nauczycieli: 1a\rJeśli chcesz uzyskać dodatkowe informacje "
+    EXPECT_TRUE(warning.contains(QStringLiteral("znajdują.  Oto wykaz klas")));
+    EXPECT_TRUE(warning.endsWith(QStringLiteral("nauczycieli: 1a\rJeśli chcesz uzyskać dodatkowe informacje "
                                                    "naciśnij Sprawdź na zakładce Planu lekcji.")));
 }
 

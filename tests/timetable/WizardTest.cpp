@@ -582,13 +582,13 @@ TEST(WizardRun, ClearingQuestion)
     }
 }
 
-const QString Closing = QString::fromUtf8("Postęp 100% - Zamykanie kreatora");
+const QString Closing = QStringLiteral("Postęp 100% - Zamykanie kreatora");
 
 TEST(WizardRun, ProgressTexts)
 {
-    EXPECT_EQ(WizardProgressText(0, 42), QString::fromUtf8("Postęp kreatora 0%, Esc - Anuluj"));
-    EXPECT_EQ(WizardProgressText(21, 42), QString::fromUtf8("Postęp kreatora 50%, Esc - Anuluj"));
-    EXPECT_EQ(WizardProgressText(41, 42), QString::fromUtf8("Postęp kreatora 97%, Esc - Anuluj"));
+    EXPECT_EQ(WizardProgressText(0, 42), QStringLiteral("Postęp kreatora 0%, Esc - Anuluj"));
+    EXPECT_EQ(WizardProgressText(21, 42), QStringLiteral("Postęp kreatora 50%, Esc - Anuluj"));
+    EXPECT_EQ(WizardProgressText(41, 42), QStringLiteral("Postęp kreatora 97%, Esc - Anuluj"));
     EXPECT_EQ(WizardProgressText(42, 42), Closing);
     EXPECT_EQ(WizardProgressText(0, 0), Closing) << "nothing to place";
 }
@@ -638,7 +638,7 @@ TEST(WizardRun, LiteralLoopRunsFivePassesAndTheEarlyOneStopsAtTheFirstEmptySweep
         EXPECT_EQ(r.Sweeps, sweeps);
         ASSERT_EQ(texts.size(), sweeps + 1);
         EXPECT_EQ(texts.front(), QString()) << "the refresh before the sweeps";
-        EXPECT_EQ(texts[1], QString::fromUtf8("Postęp kreatora 0%, Esc - Anuluj"));
+        EXPECT_EQ(texts[1], QStringLiteral("Postęp kreatora 0%, Esc - Anuluj"));
         EXPECT_EQ(r.Placed, 3);
     }
 }
@@ -879,7 +879,7 @@ TEST(AutoPick, RefusesAFilledCellAndWritesAConsistentOne)
     const ProjectData before = d;
     EXPECT_FALSE(AutoPickLessonForCell(d, 0, 0));
     EXPECT_EQ(messages.Messages(),
-              QStringList{QString::fromUtf8("Operacja doboru przedmiotu dostępna jest tylko dla pustych komórek.")});
+              QStringList{QStringLiteral("Operacja doboru przedmiotu dostępna jest tylko dla pustych komórek.")});
     EXPECT_EQ(d.Plan, before.Plan);
 
     // An emptied cell still marked elective and rotating over two weeks,

@@ -35,7 +35,7 @@ TSprawdz::TSprawdz(const ProjectData& data, QWidget* parent, bool canShowCells)
     , data_(data)
 {
     setObjectName(QStringLiteral("Sprawdz"));
-    setWindowTitle(QString::fromUtf8("Sprawdzenie spójności planu lekcji"));
+    setWindowTitle(QStringLiteral("Sprawdzenie spójności planu lekcji"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
 
     const int panelWidth = DialogWidth - 2 * PanelLeft;
@@ -56,7 +56,7 @@ TSprawdz::TSprawdz(const ProjectData& data, QWidget* parent, bool canShowCells)
         QLabel* label = new QLabel(line);
         label->setObjectName(QLatin1String(labelNames[kind]));
         label->setGeometry(LabelLeft, 0, panelWidth - LabelLeft - ButtonWidth - 10, LineHeight);
-        QPushButton* show = new QPushButton(QString::fromUtf8("Pokaż ..."), line);
+        QPushButton* show = new QPushButton(QStringLiteral("Pokaż ..."), line);
         show->setObjectName(QStringLiteral("Pokaz%1").arg(kind));
         show->setProperty("tag", kind);
         show->setGeometry(panelWidth - ButtonWidth - 4, 3, ButtonWidth, LineHeight - 6);

@@ -57,20 +57,20 @@ void TeacherPlanPage::BuildControls()
     SpeedButton49 = ToolButton(Panel29, "SpeedButton49", QStringLiteral("Godziny lekcyjne"), {});
     SpeedButton53 = ToolButton(Panel29, "SpeedButton53", QStringLiteral("Wykaz sal"), {});
     SpeedButton51 = ToolButton(Panel29, "SpeedButton51", QStringLiteral("−"), QStringLiteral("Pomniejsz"));
-    SpeedButton50 = ToolButton(Panel29, "SpeedButton50", QStringLiteral("+"), QString::fromUtf8("Powiększ"));
+    SpeedButton50 = ToolButton(Panel29, "SpeedButton50", QStringLiteral("+"), QStringLiteral("Powiększ"));
     SpeedButton52 = ToolButton(Panel29, "SpeedButton52", QStringLiteral("1:1"), QStringLiteral("Normalny widok"));
-    SpeedButton45 = ToolButton(Panel29, "SpeedButton45", QStringLiteral("Sale"), QStringLiteral("Pokaż/Ukryj numery sal"),
-                               true, true);
+    SpeedButton45 = ToolButton(Panel29, "SpeedButton45", QStringLiteral("Sale"),
+                               QStringLiteral("Pokaż/Ukryj numery sal"), true, true);
     SpeedButton46 = ToolButton(Panel29, "SpeedButton46", QStringLiteral("Dni"),
-                               QString::fromUtf8("Pokaż/Ukryj dni tygodnia i godziny lekcyjne (lewy panel)"), true,
+                               QStringLiteral("Pokaż/Ukryj dni tygodnia i godziny lekcyjne (lewy panel)"), true,
                                true);
     ComboBox5 = new QComboBox(Panel29);
     ComboBox5->setObjectName(QStringLiteral("ComboBox5"));
     for (int i = 0; i < 4; ++i)
         ComboBox5->addItem(WeekSelectorItem(i));
-    SpeedButton56 = ToolButton(Panel29, "SpeedButton56", QString::fromUtf8("Plan główny"), {});
-    SpeedButton48 = ToolButton(Panel29, "SpeedButton48", QString::fromUtf8("Ustal dyżur"), {});
-    SpeedButton47 = ToolButton(Panel29, "SpeedButton47", QString::fromUtf8("Ustal godziny pracy"), {});
+    SpeedButton56 = ToolButton(Panel29, "SpeedButton56", QStringLiteral("Plan główny"), {});
+    SpeedButton48 = ToolButton(Panel29, "SpeedButton48", QStringLiteral("Ustal dyżur"), {});
+    SpeedButton47 = ToolButton(Panel29, "SpeedButton47", QStringLiteral("Ustal godziny pracy"), {});
     SpeedButton48->hide();
     SpeedButton47->hide();
     for (QWidget* w : std::initializer_list<QWidget*>{SpeedButton49, SpeedButton53, SpeedButton51, SpeedButton50,
@@ -105,7 +105,7 @@ void TeacherPlanPage::BuildControls()
 
     PopupMenu5 = new QMenu(this);
     PopupMenu5->setObjectName(QStringLiteral("PopupMenu5"));
-    Pokanaplaniezaj1 = PopupMenu5->addAction(QString::fromUtf8("Pokaż na planie zajęć"));
+    Pokanaplaniezaj1 = PopupMenu5->addAction(QStringLiteral("Pokaż na planie zajęć"));
     Pokanaplaniezaj1->setObjectName(QStringLiteral("Pokanaplaniezaj1"));
     PopupMenu5->setDefaultAction(Pokanaplaniezaj1);
     PopupMenu5->addSeparator();

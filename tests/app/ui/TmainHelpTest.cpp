@@ -167,7 +167,7 @@ TEST_F(TmainHelpTest, EveryHelpButtonOpensItsPageAndEscClosesIt) {
         return o;
     };
     messages.SetRequireAllAnswersUsed(false);
-    messages.AnswerYes(QString::fromUtf8("Zmiana godzin lekcyjnych"));
+    messages.AnswerYes(QStringLiteral("Zmiana godzin lekcyjnych"));
     Opened hours;
     QTimer::singleShot(0, [&] {
         Tgodz_lekcyjne* dialog = nullptr;
@@ -236,7 +236,7 @@ TEST_F(TmainHelpTest, HelpTextsNameTheCommandsTheProgramHas) {
     const QString stepTwo = section("Krok drugi");
     for (const QString& button : structureButtons)
         EXPECT_TRUE(stepTwo.contains(button)) << button.toStdString();
-    EXPECT_FALSE(stepTwo.contains(QString::fromUtf8("menu podręcznego strony")));
+    EXPECT_FALSE(stepTwo.contains(QStringLiteral("menu podręcznego strony")));
     const QString stepThree = section("Krok trzeci");
     EXPECT_TRUE(stepThree.contains(window->Timetable->Podzielnatygodnie1->text()));
     EXPECT_TRUE(section("Krok szósty").contains(window->Timetable->Sprawdcao1->text()));
@@ -246,7 +246,7 @@ TEST_F(TmainHelpTest, HelpTextsNameTheCommandsTheProgramHas) {
     const QString classesHelp = QString::fromUtf8(page.readAll());
     for (const QString& button : structureButtons)
         EXPECT_TRUE(classesHelp.contains(button)) << button.toStdString();
-    EXPECT_FALSE(classesHelp.contains(QString::fromUtf8("Menu podręczne strony dodaje")));
+    EXPECT_FALSE(classesHelp.contains(QStringLiteral("Menu podręczne strony dodaje")));
 }
 
 TEST_F(TmainHelpTest, TheTutorialSlidesInAndStopsBesideItsButton) {
@@ -260,7 +260,8 @@ TEST_F(TmainHelpTest, TheTutorialSlidesInAndStopsBesideItsButton) {
     EXPECT_EQ(tutorial->y(), window->SpeedButton1->mapToGlobal(QPoint(0, 0)).y() + 1);
     // At this system's font every node shows whole, and the welcome text
     // needs no sideways scrolling.
-    EXPECT_LE(static_cast<QAbstractItemView*>(tutorial->TreeView1)->sizeHintForColumn(0), tutorial->TreeView1->viewport()->width());
+    EXPECT_LE(static_cast<QAbstractItemView*>(tutorial->TreeView1)->sizeHintForColumn(0),
+              tutorial->TreeView1->viewport()->width());
     EXPECT_EQ(tutorial->RichEdit1->horizontalScrollBar()->maximum(), 0);
     EXPECT_EQ(tutorial->width(), 474);
 }
@@ -299,7 +300,7 @@ TEST_F(TmainHelpTest, CommandNodesHideTheTutorialAndRunTheirCommand) {
     // A printout step opens the print page with the printout of its kind.
     tutorial = OpenTutorial();
     ASSERT_NE(tutorial, nullptr);
-    QTreeWidgetItem* classList = tutorial->FindNode(QString::fromUtf8("Drukuj Listę klas"));
+    QTreeWidgetItem* classList = tutorial->FindNode(QStringLiteral("Drukuj Listę klas"));
     ASSERT_NE(classList, nullptr);
     ASSERT_TRUE(classList->flags() & Qt::ItemIsEnabled);
     tutorial->TreeView1MouseUp(classList);

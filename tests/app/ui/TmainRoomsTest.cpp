@@ -44,7 +44,7 @@ using test::ScopedMessageService;
 using test::ScopedSettingsStore;
 using test::ScriptedMessageService;
 
-const QString HoursQuestion = QString::fromUtf8("Zmiana godzin lekcyjnych może spowodować wyczyszczenie planu");
+const QString HoursQuestion = QStringLiteral("Zmiana godzin lekcyjnych może spowodować wyczyszczenie planu");
 
 ProjectData School()
 {
@@ -128,13 +128,13 @@ TEST_F(TmainRoomsTest, RoomsDialogEditsAreKeptOnOkAndDroppedOnAnuluj)
     bool ran = false;
     WhenDialogOpens<Tfsale>(
         [&](Tfsale& dialog) {
-            EXPECT_EQ(dialog.Label8->text(), QString::fromUtf8("Ilość wszystkich sal: 3"));
+            EXPECT_EQ(dialog.Label8->text(), QStringLiteral("Ilość wszystkich sal: 3"));
             EXPECT_FALSE(dialog.BitBtn6->isEnabled()) << "no row selected yet";
             ClickRow(dialog.CheckListBox1, 1);
             ASSERT_EQ(dialog.SelectedRow(), 1);
             dialog.BitBtn6->click();
             dialog.BitBtn5->click();
-            messages.AnswerYes(QString::fromUtf8("Czy na pewno chcesz usunąć wszystkie sale w szkole?"));
+            messages.AnswerYes(QStringLiteral("Czy na pewno chcesz usunąć wszystkie sale w szkole?"));
             dialog.BitBtn7->click();
             EXPECT_EQ(dialog.Label8->text(), QStringLiteral("Nie ustalono sal."));
             dialog.BitBtn2->click();
@@ -233,7 +233,7 @@ TEST_F(TmainRoomsTest, RoomsDialogSortMenuAndSymbolChange)
     WhenDialogOpens<Tfsale>(
         [&](Tfsale& dialog) {
             ClickRow(dialog.CheckListBox1, 2);
-            messages.AnswerNumber(QStringLiteral("A1"), QString::fromUtf8("Wprowadź nowy numer lub symbol sali"));
+            messages.AnswerNumber(QStringLiteral("A1"), QStringLiteral("Wprowadź nowy numer lub symbol sali"));
             dialog.BitBtn4->click();
             EXPECT_EQ(dialog.RoomDrafts[2].Room.Symbol.str(), QStringLiteral("A1"));
             dialog.findChild<QAction*>(QStringLiteral("Sortujwg1"))->trigger();
@@ -252,7 +252,7 @@ TEST_F(TmainRoomsTest, RoomsDialogSortMenuAndSymbolChange)
     window->Ustalilosal1->trigger();
     ASSERT_TRUE(ran);
     EXPECT_EQ(messages.Messages(),
-              QStringList{QString::fromUtf8("Wpisany numer lub symbol sali już istnieje, wpisz inną nazwę.")});
+              QStringList{QStringLiteral("Wpisany numer lub symbol sali już istnieje, wpisz inną nazwę.")});
     // The existing rooms keep their places; only the symbol changed.
     EXPECT_EQ(window->Data().Rooms[2].Symbol.str(), QStringLiteral("A1"));
     EXPECT_EQ(window->Data().Rooms[0].Symbol.str(), QStringLiteral("1"));
@@ -306,7 +306,7 @@ TEST_F(TmainRoomsTest, LessonHoursDialogOkAddsAnHourAndAnulujRestores)
     window->Zdefiniujgodzinylekcyjne1->trigger();
     ASSERT_TRUE(ran);
     EXPECT_EQ(messages.Messages(),
-              QStringList{QString::fromUtf8("Godziny lekcyjne zostały błędnie zdefiniowane. Przyczyną może być: "
+              QStringList{QStringLiteral("Godziny lekcyjne zostały błędnie zdefiniowane. Przyczyną może być: "
                                             "Pokrywanie się zajęć, pominięcie jednej lub kilku lekcji. Wprowadź "
                                             "poprawnie godziny lekcyjne.")});
     EXPECT_EQ(d.LessonHours, hours);
@@ -370,7 +370,7 @@ TEST_F(TmainRoomsTest, NowyClearsEveryHourAfterItsQuestion)
     messages.AnswerYes(HoursQuestion);
     WhenDialogOpens<Tgodz_lekcyjne>(
         [&](Tgodz_lekcyjne& dialog) {
-            messages.AnswerYes(QString::fromUtf8("Czy na pewno chcesz usunąć wszystkie zdefiniowane godziny lekcyjne?"));
+            messages.AnswerYes(QStringLiteral("Czy na pewno chcesz usunąć wszystkie zdefiniowane godziny lekcyjne?"));
             dialog.BitBtn3->click();
             EXPECT_EQ(dialog.Label7->text(), QStringLiteral("Nie zdefiniowano"));
             dialog.DateTimePicker1->setTime(QTime(0, 0, 1));

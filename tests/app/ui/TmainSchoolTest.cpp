@@ -92,29 +92,29 @@ protected:
 };
 
 TEST_F(TmainSchoolTest, SchoolInformationIsEditedThroughItsControlsAndStoredOnOk) {
-    messages.AnswerInput(QString::fromUtf8("Technikum Łączności"), QString::fromUtf8("Wprowadz nazwę szkoły"));
+    messages.AnswerInput(QStringLiteral("Technikum Łączności"), QStringLiteral("Wprowadz nazwę szkoły"));
     WhenDialogShows<Tszkola>([](Tszkola& dialog) {
         EXPECT_TRUE(dialog.Panel1->isVisible());
         EXPECT_FALSE(dialog.BitBtn4->isEnabled());
-        dialog.Edit1->setText(QString::fromUtf8("Zespół Szkół nr 1"));
-        dialog.Edit2->setText(QString::fromUtf8("Mikołaj Kopernik"));
-        dialog.Memo1->setPlainText(QString::fromUtf8("ul. Długa 5\nGdańsk"));
+        dialog.Edit1->setText(QStringLiteral("Zespół Szkół nr 1"));
+        dialog.Edit2->setText(QStringLiteral("Mikołaj Kopernik"));
+        dialog.Memo1->setPlainText(QStringLiteral("ul. Długa 5\nGdańsk"));
         dialog.BitBtn3->click();
         EXPECT_EQ(dialog.ListBox1->count(), 2);
         dialog.BitBtn1->click();
     });
     window->Informacjeoszkole1->trigger();
     const SchoolInfoBlock& info = window->Data().SchoolInfo;
-    EXPECT_EQ(info.Name.str(), QString::fromUtf8("Zespół Szkół nr 1"));
-    EXPECT_EQ(info.Patron.str(), QString::fromUtf8("Mikołaj Kopernik"));
-    EXPECT_EQ(info.Address.str(), QString::fromUtf8("ul. Długa 5\nGdańsk"));
+    EXPECT_EQ(info.Name.str(), QStringLiteral("Zespół Szkół nr 1"));
+    EXPECT_EQ(info.Patron.str(), QStringLiteral("Mikołaj Kopernik"));
+    EXPECT_EQ(info.Address.str(), QStringLiteral("ul. Długa 5\nGdańsk"));
     EXPECT_EQ(info.SchoolCount, 2);
-    EXPECT_EQ(info.Schools[1].str(), QString::fromUtf8("Technikum Łączności"));
+    EXPECT_EQ(info.Schools[1].str(), QStringLiteral("Technikum Łączności"));
     EXPECT_EQ(window->Data().Cohorts[0][0].School, 1);
 }
 
 TEST_F(TmainSchoolTest, DeletingASchoolThenAnulujChangesNothing) {
-    messages.AnswerYes(QString::fromUtf8("Czy na pewno chcesz usunąć szkołę?"));
+    messages.AnswerYes(QStringLiteral("Czy na pewno chcesz usunąć szkołę?"));
     const SchoolInfoBlock before = window->Data().SchoolInfo;
     WhenDialogShows<Tszkola>([](Tszkola& dialog) {
         dialog.ListBox1->setCurrentRow(0);
@@ -130,8 +130,8 @@ TEST_F(TmainSchoolTest, DeletingASchoolThenAnulujChangesNothing) {
 
 TEST_F(TmainSchoolTest, TheNewYearKeepsTheOldFileAndContinuesInTheProposedOne) {
     const QString newPath = QDir(folder.path()).filePath(QStringLiteral("Dokumenty/Plan 2026-2027.fpl"));
-    messages.AnswerYes(QString::fromUtf8("Czy na pewno chcesz rozpocząć nowy rok szkolny?"))
-        .AnswerYes(QString::fromUtf8("Czy na pewno wyczyścić bezpowrotnie cały plan lekcji?"));
+    messages.AnswerYes(QStringLiteral("Czy na pewno chcesz rozpocząć nowy rok szkolny?"))
+        .AnswerYes(QStringLiteral("Czy na pewno wyczyścić bezpowrotnie cały plan lekcji?"));
     WhenDialogShows<Tnowyrok>([&](Tnowyrok& dialog) {
         EXPECT_EQ(QDir::fromNativeSeparators(dialog.NewYearFilePath), newPath);
         EXPECT_TRUE(dialog.CheckBox3->isChecked());
@@ -166,7 +166,7 @@ TEST_F(TmainSchoolTest, TheNewYearDoesNotStartWhenTheOldYearCannotBeSaved) {
     // A folder where the file should be: no file can be written there.
     ASSERT_TRUE(QFile::remove(projectPath));
     ASSERT_TRUE(QDir().mkpath(projectPath));
-    messages.AnswerYes(QString::fromUtf8("Czy na pewno chcesz rozpocząć nowy rok szkolny?"));
+    messages.AnswerYes(QStringLiteral("Czy na pewno chcesz rozpocząć nowy rok szkolny?"));
     bool stayedOnFirstPage = false;
     WhenDialogShows<Tnowyrok>([&](Tnowyrok& dialog) {
         dialog.BitBtn1->click();
@@ -175,7 +175,7 @@ TEST_F(TmainSchoolTest, TheNewYearDoesNotStartWhenTheOldYearCannotBeSaved) {
     });
     window->Rozpocznijnowyrokszkolny1->trigger();
     EXPECT_TRUE(stayedOnFirstPage);
-    EXPECT_TRUE(messages.Messages().contains(QString::fromUtf8("Nie można zapisać pliku.")));
+    EXPECT_TRUE(messages.Messages().contains(QStringLiteral("Nie można zapisać pliku.")));
     EXPECT_EQ(QDir::fromNativeSeparators(settings.Value(QStringLiteral("Projekt"))), projectPath);
     EXPECT_FALSE(QFile::exists(newPath));
     EXPECT_EQ(window->Data().Teachers[0].Seniority, 5);

@@ -95,10 +95,10 @@ TEST_F(TmainTeachersTest, LoadSortsByTitleAndShowsTheFirstRow)
     TeachersPage* page = window->TeachersPage1;
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(window->Data().TeacherOrder, (QList<qint32>{1, 2, 0}));
-    EXPECT_EQ(page->ComboBox3->currentText(), QString::fromUtf8("Tytułu"));
+    EXPECT_EQ(page->ComboBox3->currentText(), QStringLiteral("Tytułu"));
     EXPECT_EQ(page->StringGrid1->RowCount(), 3);
     EXPECT_EQ(page->SelectedRow(), 0);
-    EXPECT_EQ(page->Edit3->text(), QString::fromUtf8("Ksiądz"));
+    EXPECT_EQ(page->Edit3->text(), QStringLiteral("Ksiądz"));
     EXPECT_EQ(page->CheckListBox1->count(), 2);
     EXPECT_TRUE(page->Panel15->isHidden());
     EXPECT_TRUE(page->SpeedButton5->isEnabled());

@@ -49,16 +49,16 @@ using test::ScriptedMessageService;
 using test::WaitUntil;
 
 const QString Projekt = QStringLiteral("Projekt");
-const QString CannotSave = QString::fromUtf8("Nie można zapisać pliku.");
+const QString CannotSave = QStringLiteral("Nie można zapisać pliku.");
 const QString NotAProject =
-    QString::fromUtf8("Nie można otworzyć pliku, ponieważ nie jest on zapisany w formacie fpl (Quib - Plan lekcji).");
-const QString LeaveQuestion = QString::fromUtf8("Czy chcesz opuścić program?");
-const QString SaveQuestion = QString::fromUtf8("Czy chcesz zapisać plan lekcji przed opuszczeniem programu?");
+    QStringLiteral("Nie można otworzyć pliku, ponieważ nie jest on zapisany w formacie fpl (Quib - Plan lekcji).");
+const QString LeaveQuestion = QStringLiteral("Czy chcesz opuścić program?");
+const QString SaveQuestion = QStringLiteral("Czy chcesz zapisać plan lekcji przed opuszczeniem programu?");
 
 QString RefusedFileQuestion(const QString& fileName)
 {
     return QStringLiteral("Plik ") + fileName
-        + QString::fromUtf8(" nie jest poprawnym plikiem projektu. Czy chcesz go zastąpić nowym projektem?");
+        + QStringLiteral(" nie jest poprawnym plikiem projektu. Czy chcesz go zastąpić nowym projektem?");
 }
 
 QByteArray FileBytes(const QString& path)
@@ -172,10 +172,10 @@ TEST_F(TmainTest, StartChoosesTheProjectFromArgumentSettingOrDefault)
     const QString existing = WriteProject(QStringLiteral("szkola.fpl"), SmallSchool());
     const Case cases[] = {
         {"the setting names an existing project", QString(), existing, existing, true},
-        {"an argument naming a missing file", Docs(QStringLiteral("nowy.fpl")), existing, Docs(QStringLiteral("nowy.fpl")),
+        {"an argument naming a missing file", Docs(QStringLiteral("nowy.fpl")), existing,
+         Docs(QStringLiteral("nowy.fpl")), false},
+        {"no argument and no setting: the default project", QString(), QString(), DefaultProjectPath(folder.path()),
          false},
-        {"no argument and no setting: the default project", QString(), QString(),
-         DefaultProjectPath(folder.path()), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -231,7 +231,9 @@ TEST_F(TmainTest, RefusedStartFileIsReplacedOnlyAfterTheUserAgrees)
     EXPECT_EQ(FileBytes(path), junk);
 
     // Closing with a save the user then declines keeps the program open.
-    messages.AnswerYes(LeaveQuestion).AnswerYes(SaveQuestion).AnswerNo(RefusedFileQuestion(QStringLiteral("stary.fpl")));
+    messages.AnswerYes(LeaveQuestion)
+        .AnswerYes(SaveQuestion)
+        .AnswerNo(RefusedFileQuestion(QStringLiteral("stary.fpl")));
     EXPECT_FALSE(window->close());
     EXPECT_EQ(FileBytes(path), junk);
 
@@ -345,7 +347,8 @@ TEST_F(TmainTest, NewProjectTakesTheChosenNameAndStartsEmpty)
 {
     const QString path = WriteProject(QStringLiteral("szkola.fpl"), SmallSchool());
     auto window = Start(path);
-    messages.AnswerNo(QString::fromUtf8("Czy mam zapisać aktualnie wprowadzone zmiany, przed utworzeniem nowego projektu?"));
+    messages.AnswerNo(
+        QStringLiteral("Czy mam zapisać aktualnie wprowadzone zmiany, przed utworzeniem nowego projektu?"));
     dialogs.AnswerSave(Docs(QStringLiteral("plan")));
 
     window->Nowyplan1->trigger();
@@ -358,7 +361,8 @@ TEST_F(TmainTest, NewProjectTakesTheChosenNameAndStartsEmpty)
     EXPECT_EQ(window->CurrentPage, 1);
     ASSERT_EQ(dialogs.Calls().size(), 1);
     EXPECT_TRUE(dialogs.Calls()[0].save);
-    EXPECT_EQ(dialogs.Calls()[0].request.title, QString::fromUtf8("Wpisz pod jaką nazwą ma zostać zapisany nowy projekt:"));
+    EXPECT_EQ(dialogs.Calls()[0].request.title,
+              QStringLiteral("Wpisz pod jaką nazwą ma zostać zapisany nowy projekt:"));
     EXPECT_EQ(dialogs.Calls()[0].request.filter, QStringLiteral("Plan lekcji (*.fpl)"));
     EXPECT_TRUE(dialogs.Calls()[0].request.confirmOverwrite);
     // The old project was not touched.
@@ -370,7 +374,7 @@ TEST_F(TmainTest, NewProjectStopsWhenTheSaveBeforeItFails)
     const QString path = QDir::toNativeSeparators(folder.filePath(QStringLiteral("brak/plan.fpl")));
     auto window = Start(path);
     window->Data().Teachers = SmallSchool().Teachers;
-    messages.AnswerYes(QString::fromUtf8("Czy mam zapisać aktualnie wprowadzone zmiany"));
+    messages.AnswerYes(QStringLiteral("Czy mam zapisać aktualnie wprowadzone zmiany"));
 
     window->Nowyplan1->trigger();
 
@@ -511,7 +515,7 @@ TEST_F(TmainTest, TimetablePageWithoutCohortsIsRefusedWithTheTwoLineMessage)
     window->SpeedButton3->click();
 
     EXPECT_EQ(messages.Messages(),
-              QStringList{QString::fromUtf8("Na razie nie można projektować planu lekcji ponieważ inne parametry nie "
+              QStringList{QStringLiteral("Na razie nie można projektować planu lekcji ponieważ inne parametry nie "
                                             "zostały ustalone.\nNajpierw zdefiniuj Listę nauczycieli i Wprowadź "
                                             "liczbę klas.")});
     EXPECT_EQ(window->CurrentPage, 1);
@@ -524,7 +528,7 @@ TEST_F(TmainTest, TeacherTimetablesOpenFromTheMenuTheButtonAndTheTeachersPage)
         auto window = Start(Docs(QStringLiteral("plan.fpl")));
         window->Dyury1->trigger();
         EXPECT_EQ(messages.Messages(),
-                  QStringList{QString::fromUtf8("Na razie nie można ustalać dyżurów ponieważ inne parametry nie "
+                  QStringList{QStringLiteral("Na razie nie można ustalać dyżurów ponieważ inne parametry nie "
                                                 "zostały ustalone.\rNajpierw zdefiniuj Listę nauczycieli i Wprowadź "
                                                 "liczbę klas.")});
         EXPECT_EQ(window->CurrentPage, 1);
@@ -534,7 +538,7 @@ TEST_F(TmainTest, TeacherTimetablesOpenFromTheMenuTheButtonAndTheTeachersPage)
     window->SpeedButton44->click();
     EXPECT_EQ(window->CurrentPage, 5);
     EXPECT_EQ(window->Pages->currentWidget(), window->p5);
-    EXPECT_EQ(window->Label1->text(), QString::fromUtf8("Dyżury"));
+    EXPECT_EQ(window->Label1->text(), QStringLiteral("Dyżury"));
     ASSERT_NE(window->TeacherPlans, nullptr);
     EXPECT_EQ(window->TeacherPlans->StringGrid4->ColCount(), 1);
     EXPECT_EQ(window->TeacherPlans->StringGrid4->Row(), 1);
@@ -573,11 +577,12 @@ TEST_F(TmainTest, TimetablePageWithoutLessonHoursSaysSo)
     window->Wywietl3->trigger();
 
     EXPECT_EQ(dialogTitle, QStringLiteral("Godziny lekcyjne"));
-    EXPECT_EQ(messages.Messages(),
-              (QStringList{QString::fromUtf8("Rozpocznij od ustawienia godzin lekcyjnych, ponieważ nie zostały zdefiniowane."),
-                           QString::fromUtf8("Godziny lekcyjne nie zostały zdefiniowane. Projektowanie planu lekcji bez "
-                                             "wcześniejszego ustalenia godzin lekcyjnych jest niewskazane, ponieważ cały "
-                                             "plan zostanie wymazany podczas ponownego ich ustawiania.")}));
+    EXPECT_EQ(
+        messages.Messages(),
+        (QStringList{QStringLiteral("Rozpocznij od ustawienia godzin lekcyjnych, ponieważ nie zostały zdefiniowane."),
+                     QStringLiteral("Godziny lekcyjne nie zostały zdefiniowane. Projektowanie planu lekcji bez "
+                                    "wcześniejszego ustalenia godzin lekcyjnych jest niewskazane, ponieważ cały "
+                                    "plan zostanie wymazany podczas ponownego ich ustawiania.")}));
     EXPECT_EQ(window->CurrentPage, 3);
     EXPECT_EQ(window->Label1->text(), QStringLiteral("Plan lekcji"));
     EXPECT_EQ(window->Data().ClassMapMode, 0);
@@ -600,11 +605,11 @@ TEST_F(TmainTest, ClearWholePlanIsOfferedOnlyOnTheTimetablePage)
     EXPECT_TRUE(window->Kreatorplanulekcji1->isEnabled());
     ASSERT_GT(window->Data().Plan[0][0].Weeks[1].Subject, 0);
 
-    messages.AnswerNo(QString::fromUtf8("Czy na pewno wyczyścić bezpowrotnie cały plan lekcji?"));
+    messages.AnswerNo(QStringLiteral("Czy na pewno wyczyścić bezpowrotnie cały plan lekcji?"));
     window->Wyczycayplanlekcji1->trigger();
     EXPECT_GT(window->Data().Plan[0][0].Weeks[1].Subject, 0);
 
-    messages.AnswerYes(QString::fromUtf8("Czy na pewno wyczyścić bezpowrotnie cały plan lekcji?"));
+    messages.AnswerYes(QStringLiteral("Czy na pewno wyczyścić bezpowrotnie cały plan lekcji?"));
     window->Wyczycayplanlekcji1->trigger();
     EXPECT_EQ(window->Data().Plan[0][0].Weeks[1].Subject, 0);
     EXPECT_EQ(window->Data().Plan.size(), 7 * 6);
@@ -694,7 +699,8 @@ TEST_F(TmainTest, MainMenuHoldsEveryItemWithItsKey)
         {"Szkoła", "Informacjeoszkole1", "Informacje o szkole", ""},
         {"Szkoła", "Planszkoyorazrozmieszczeniesal1", "Plan szkoły oraz rozmieszczenie sal", "Ctrl+M"},
         {"Szkoła", "Skalaocen1", "Skala ocen", ""},
-        {"Szkoła", "Edycjalistyprzedmiotwkwalifikacjiiprofilii1", "Edycja listy przedmiotów, kwalifikacji i profilii", ""},
+        {"Szkoła", "Edycjalistyprzedmiotwkwalifikacjiiprofilii1", "Edycja listy przedmiotów, kwalifikacji i profilii",
+         ""},
         {"Szkoła", "Rozpocznijnowyrokszkolny1", "Rozpocznij nowy rok szkolny", ""},
         {"Pomoc", "Krokpokroku1", "Spis treści i indeks", "Ctrl+F1"},
         {"Pomoc", "Samouczek1", "Samouczek", "F5"},
@@ -811,15 +817,15 @@ TEST_F(TmainTest, StandardSizeAndCellCommandsStoreTheirSettings)
 {
     settings.Set(QStringLiteral("PojemnoscSal"), QStringLiteral("5000"));
     auto window = Start(WriteProject(QStringLiteral("szkola.fpl"), SmallSchool()));
-    EXPECT_EQ(window->Ustalstandardowpojemnosal1->text(), QString::fromUtf8("Ustal standardową pojemność sal: 999"));
+    EXPECT_EQ(window->Ustalstandardowpojemnosal1->text(), QStringLiteral("Ustal standardową pojemność sal: 999"));
 
-    messages.AnswerNumber(QStringLiteral("25"), QString::fromUtf8("Wprowadz standartową liczbę uczniów"));
+    messages.AnswerNumber(QStringLiteral("25"), QStringLiteral("Wprowadz standartową liczbę uczniów"));
     window->Standartowaliczbauczniw1->trigger();
-    EXPECT_EQ(window->Standartowaliczbauczniw1->text(), QString::fromUtf8("Standardowa liczba uczniów: 25"));
+    EXPECT_EQ(window->Standartowaliczbauczniw1->text(), QStringLiteral("Standardowa liczba uczniów: 25"));
     EXPECT_EQ(window->Sizes.StandardClassSize, 25);
     EXPECT_EQ(settings.Value(QStringLiteral("PojemnoscKlas")), QStringLiteral("25"));
 
-    messages.CancelNumber(QString::fromUtf8("Wprowadz standartową pojemność sal"));
+    messages.CancelNumber(QStringLiteral("Wprowadz standartową pojemność sal"));
     window->Ustalstandardowpojemnosal1->trigger();
     EXPECT_EQ(window->Sizes.StandardRoomCapacity, 999);
 

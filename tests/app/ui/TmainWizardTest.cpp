@@ -120,7 +120,7 @@ protected:
                 report(*check);
             else
                 check->BitBtn1->click();
-        } else if (window->WizardRunning && window->Label3->text().startsWith(QString::fromUtf8("Postęp"))) {
+        } else if (window->WizardRunning && window->Label3->text().startsWith(QStringLiteral("Postęp"))) {
             ++sweepsSeen;
             if (during)
                 during();
@@ -181,7 +181,7 @@ TEST_F(TmainWizardTest, EscDuringTheRunStopsItKeepsItsLessonsAndOpensTheReport)
         EXPECT_TRUE(window->Label3->isEnabled());
         EXPECT_TRUE(window->Label3->isVisibleTo(window.get()));
         EXPECT_TRUE(window->BackupBlocked);
-        EXPECT_EQ(window->Label3->text(), QString::fromUtf8("Postęp kreatora 0%, Esc - Anuluj"));
+        EXPECT_EQ(window->Label3->text(), QStringLiteral("Postęp kreatora 0%, Esc - Anuluj"));
         test::SendKeyPress(window.get(), Qt::Key_Escape);
         test::SendKeyRelease(window.get(), Qt::Key_Escape);
     };
@@ -193,7 +193,7 @@ TEST_F(TmainWizardTest, EscDuringTheRunStopsItKeepsItsLessonsAndOpensTheReport)
     EXPECT_EQ(PlacedLessons(window->Data()), 10) << "the first sweep's lessons, of 20";
     EXPECT_TRUE(reportShown);
     EXPECT_EQ(reportLines,
-              QStringList{QString::fromUtf8("Ilość klas, którym nie rozplanowano wszystkich przedmiotów: 1")});
+              QStringList{QStringLiteral("Ilość klas, którym nie rozplanowano wszystkich przedmiotów: 1")});
     EXPECT_TRUE(window->Label3->text().isEmpty());
     EXPECT_FALSE(window->WizardRunning);
     EXPECT_FALSE(window->BackupBlocked);
@@ -212,7 +212,7 @@ TEST_F(TmainWizardTest, ACompleteRunEndsWithTheReportAndTheErrorMarkers)
 
     EXPECT_TRUE(messages.Calls().isEmpty()) << "no clearing, no question";
     EXPECT_EQ(PlacedLessons(window->Data()), 20);
-    EXPECT_EQ(reportLines, QStringList{QString::fromUtf8("Plan lekcji nie zawiera błędów.")});
+    EXPECT_EQ(reportLines, QStringList{QStringLiteral("Plan lekcji nie zawiera błędów.")});
     EXPECT_EQ(markers, 1);
     EXPECT_GE(repaints, 1);
     EXPECT_FALSE(settings.Value(QStringLiteral("KreatorO5")).isEmpty()) << "the criteria were stored";
@@ -253,7 +253,7 @@ TEST_F(TmainWizardTest, AnulujRunsNothing)
 TEST_F(TmainWizardTest, ClosingDuringTheRunWaitsForItThenAsks)
 {
     messages.AnswerYes(ClearQuestion);
-    messages.AnswerNo(QString::fromUtf8("Czy chcesz opuścić program?"));
+    messages.AnswerNo(QStringLiteral("Czy chcesz opuścić program?"));
     bool closed = false;
     during = [&] {
         if (closed)

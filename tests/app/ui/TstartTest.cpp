@@ -34,7 +34,7 @@ TEST(TstartTest, StepsAsideForAMessageAtStartAndIsRemovedByItsTimer)
         if (QWidget* message = QApplication::activeModalWidget())
             SendKeyPress(message, Qt::Key_Escape);
     });
-    messages.ShowMessageOk(QString::fromUtf8("Nie można otworzyć pliku."));
+    messages.ShowMessageOk(QStringLiteral("Nie można otworzyć pliku."));
     EXPECT_TRUE(splashHiddenDuringMessage);
 
     // Its timer still removes it, once.

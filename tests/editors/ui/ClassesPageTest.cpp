@@ -85,7 +85,7 @@ TEST_F(ClassesPageTest, ButtonsBuildTheStructureAndFollowIt)
     EXPECT_EQ(page.ClassMapBitmap.pixelColor(45 + 2 + 4, 8 + 2 + 4), QColor(205, 252, 214));
     EXPECT_EQ(page.ClassMapBitmap.pixelColor(4, 8 + 4), QColor(208, 208, 208));
 
-    messages.AnswerYes(QString::fromUtf8("Czy na pewno chcesz usunąć aktywną klasę/grupę?"));
+    messages.AnswerYes(QStringLiteral("Czy na pewno chcesz usunąć aktywną klasę/grupę?"));
     page.SpeedButton11->click();
     EXPECT_EQ(d.Cohorts[0].size(), 1);
     EXPECT_FALSE(page.SpeedButton11->isEnabled());

@@ -76,7 +76,7 @@ protected:
     ProjectData d = SchoolFixture()
                         .Map(QStringLiteral("Parter"))
                         .Element(MapWall, 0, 0, 100, 0)
-                        .Map(QString::fromUtf8("Piętro"))
+                        .Map(QStringLiteral("Piętro"))
                         .Area(QStringLiteral("101"), {})
                         .Build();
 };
@@ -95,12 +95,12 @@ TEST_F(TmapaszkolyTest, TheMenuOpensTheWindowInWhichAPlanIsAddedAndDrawnWithTheM
     QTimer::singleShot(0, &main, [&] {
         auto* window = qobject_cast<Tmapaszkoly*>(QApplication::activeModalWidget());
         ASSERT_NE(window, nullptr);
-        EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Plan szkoły oraz rozmieszczenie sal"));
-        messages.AnswerInput(QStringLiteral("Szkoła główna"), QString::fromUtf8("Wprowadź nazwę budynku"));
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Plan szkoły oraz rozmieszczenie sal"));
+        messages.AnswerInput(QStringLiteral("Szkoła główna"), QStringLiteral("Wprowadź nazwę budynku"));
         window->AddPlanButton->click();
         ASSERT_EQ(window->ListBox1->count(), 1);
         ChooseEntry(window->ListBox1, 0);
-        EXPECT_EQ(window->Label5->text(), QString::fromUtf8("Szkoła główna"));
+        EXPECT_EQ(window->Label5->text(), QStringLiteral("Szkoła główna"));
 
         window->SpeedButton2->click(); // free walls
         Drag(window->PaintBox1, {20, 20}, {120, 20});
@@ -117,7 +117,7 @@ TEST_F(TmapaszkolyTest, TheMenuOpensTheWindowInWhichAPlanIsAddedAndDrawnWithTheM
 
     const QList<Tmapa>& maps = main.Data().SchoolMaps;
     ASSERT_EQ(maps.size(), 1);
-    EXPECT_EQ(maps[0].Name.str(), QString::fromUtf8("Szkoła główna"));
+    EXPECT_EQ(maps[0].Name.str(), QStringLiteral("Szkoła główna"));
     ASSERT_EQ(maps[0].Elements.size(), 3);
     const Todcinek& first = maps[0].Elements[0];
     const Todcinek& second = maps[0].Elements[1];
@@ -157,7 +157,7 @@ TEST_F(TmapaszkolyTest, WithNoPlanChosenOnlyTheListAndItsCommandsWork)
     EXPECT_TRUE(window->PaintBox1->isEnabled());
     EXPECT_TRUE(window->DeletePlanButton->isEnabled());
     EXPECT_TRUE(window->ExportChosenAction->isEnabled());
-    EXPECT_EQ(window->Label5->text(), QString::fromUtf8("Piętro"));
+    EXPECT_EQ(window->Label5->text(), QStringLiteral("Piętro"));
 }
 
 TEST_F(TmapaszkolyTest, TheLockButtonShowsAndFlipsTheLock)
@@ -207,7 +207,7 @@ TEST_F(TmapaszkolyTest, DeletingAPlanLeavesThePlanBeforeItChosen)
 {
     auto window = Open();
     ChooseEntry(window->ListBox1, 1);
-    messages.AnswerYes(QString::fromUtf8("Czy na pewno chcesz usunąć zaznaczony plan budynku?"));
+    messages.AnswerYes(QStringLiteral("Czy na pewno chcesz usunąć zaznaczony plan budynku?"));
     window->DeletePlanButton->click();
     EXPECT_EQ(d.SchoolMaps.size(), 1);
     EXPECT_EQ(window->ListBox1->count(), 1);
@@ -224,7 +224,7 @@ TEST_F(TmapaszkolyTest, DeletingAPlanLeavesThePlanBeforeItChosen)
 TEST_F(TmapaszkolyTest, TheSizeButtonSwitchesBetweenAWindowAndTheFullScreen)
 {
     auto window = Open();
-    EXPECT_EQ(window->BitBtn7->text(), QString::fromUtf8("&Pełny ekren"));
+    EXPECT_EQ(window->BitBtn7->text(), QStringLiteral("&Pełny ekren"));
     EXPECT_EQ(window->width(), 798);
     window->BitBtn7->click();
     EXPECT_EQ(settings.Value(QStringLiteral("MapaPE")), QString());
@@ -246,7 +246,7 @@ TEST_F(TmapaszkolyTest, TheSurfaceMenuComesOnARightClickOverASelectionAndDeletes
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         ASSERT_NE(menu, nullptr);
         menuShown = true;
-        EXPECT_EQ(menu->defaultAction()->text(), QString::fromUtf8("Usuń punkt wraz ze ścianą"));
+        EXPECT_EQ(menu->defaultAction()->text(), QStringLiteral("Usuń punkt wraz ze ścianą"));
         menu->defaultAction()->trigger();
         menu->close();
     });

@@ -87,13 +87,15 @@ TEST_F(HintWindowTest, EveryKindOfLineBreakStartsANewLine)
     HintWindow window;
     const QFontMetrics metrics = window.fontMetrics();
     const QSize oneLine = HintWindow::CalcHintRect(metrics, QStringLiteral("Sala zajęta"), 300);
-    for (const char* text : {"Sala zajęta\rnazwa prowadzonego przedmiotu", "Sala zajęta\r\nnazwa prowadzonego przedmiotu",
-                             "Sala zajęta\nnazwa prowadzonego przedmiotu"}) {
+    for (const char* text :
+         {"Sala zajęta\rnazwa prowadzonego przedmiotu", "Sala zajęta\r\nnazwa prowadzonego przedmiotu",
+          "Sala zajęta\nnazwa prowadzonego przedmiotu"}) {
         SCOPED_TRACE(text);
         window.ShowHint(QString::fromUtf8(text), QPoint(100, 100), nullptr);
-        EXPECT_EQ(window.Text(), QString::fromUtf8("Sala zajęta\nnazwa prowadzonego przedmiotu"));
+        EXPECT_EQ(window.Text(), QStringLiteral("Sala zajęta\nnazwa prowadzonego przedmiotu"));
         EXPECT_EQ(window.height(), oneLine.height() + metrics.lineSpacing()) << "two lines, not one run-on line";
-        EXPECT_LT(window.width(), metrics.horizontalAdvance(QString::fromUtf8("Sala zajęta nazwa prowadzonego przedmiotu")) + 26);
+        EXPECT_LT(window.width(),
+                  metrics.horizontalAdvance(QStringLiteral("Sala zajęta nazwa prowadzonego przedmiotu")) + 26);
     }
     window.HideHint();
 }

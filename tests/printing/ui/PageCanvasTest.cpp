@@ -53,7 +53,7 @@ TEST(PaintRecordedPage, AKeptFontPaintsAsAFreshOne)
     for (int round = 0; round < 2; ++round) {
         for (const PrintFont& f : fonts) {
             c.SetFont(f);
-            c.TextOut(10, y, QString::fromUtf8("Zażółć gęślą jaźń 12:45"));
+            c.TextOut(10, y, QStringLiteral("Zażółć gęślą jaźń 12:45"));
             c.TextBox(120, y, 180, y + 8, QStringLiteral("Plan lekcji"), TextBoxKind::Centred);
             y += 9;
         }
@@ -146,13 +146,13 @@ public:
 TEST(TextMeasurer, SummedWidthsAreExactlyTheShapedWidths)
 {
     const QStringList texts = {
-        QString::fromUtf8("Przedmiot rozszerzony nr 7 z ćwiczeniami"), QString::fromUtf8("Wiśniewska-Brzęczyszczykiewicz"),
+        QStringLiteral("Przedmiot rozszerzony nr 7 z ćwiczeniami"), QStringLiteral("Wiśniewska-Brzęczyszczykiewicz"),
         QStringLiteral("Geografia"), QStringLiteral("Filozofia"), QStringLiteral("offline effi ffl fj"),
         QStringLiteral("1kl12  Matematyka"), QStringLiteral("s.A-117"), QStringLiteral("a\tb"),
         QString::fromUtf8("e\u0301tude"), QString::fromUtf8("mi\u00ADna"), QString::fromUtf8("Zaj\u0119cia \u00A0 x"),
         QString::fromUtf8("\u0416\u0443\u0440\u043D\u0430\u043B \u03A9\u03B2"), QString::fromUtf8("\u6F22\u5B57 abc"),
         QString::fromUtf8("x \U0001F600 y"), QStringLiteral("W.A.V.E. ... fi..."), QStringLiteral("i"),
-        QString::fromUtf8("ŁÓDŹ żółć ĘĄŚŃ"), QStringLiteral("(3/4) 100% #7; \"a\" 'b' [c] {d} | e ~ f")};
+        QStringLiteral("ŁÓDŹ żółć ĘĄŚŃ"), QStringLiteral("(3/4) 100% #7; \"a\" 'b' [c] {d} | e ~ f")};
     const QStringList suffixes = {QStringLiteral("..."), QString(), QStringLiteral("fi")};
     ShapingMeasurer shaping;
     for (const QString& face : {QStringLiteral("Times New Roman"), QStringLiteral("Arial"), QStringLiteral("Tahoma"),
@@ -200,9 +200,9 @@ TEST(TextMeasurer, KeptFitsEqualMeasuringEveryProbe)
     ProbingMeasurer probing;
     NullCanvas real(StandardTextMeasurer());
     NullCanvas probed(probing);
-    const QStringList texts = {QString::fromUtf8("Przedmiot rozszerzony nr 7 z ćwiczeniami"),
+    const QStringList texts = {QStringLiteral("Przedmiot rozszerzony nr 7 z ćwiczeniami"),
                                QStringLiteral("Wychowanie fizyczne"), QStringLiteral("WWWWWWWWWW"),
-                               QStringLiteral("i"), QString::fromUtf8("Język polski")};
+                               QStringLiteral("i"), QStringLiteral("Język polski")};
     const QStringList rooms = {QString(), QStringLiteral("s.A-117"), QStringLiteral("101")};
     int cut = 0;
     for (int round = 0; round < 2; ++round) {

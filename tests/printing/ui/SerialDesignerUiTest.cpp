@@ -54,7 +54,7 @@ ProjectData School()
     f.StandardHours(6).ShapePlan();
     f.Student(QStringLiteral("Jan"), QStringLiteral("Kowalski"), 1, 1, SexMale).Grade(1, QStringLiteral("4"));
     f.Student(QStringLiteral("Anna"), QStringLiteral("Nowak"), 1, 1, SexFemale).Grade(1, QStringLiteral("5"));
-    f.Template(QString::fromUtf8("Świadectwo"));
+    f.Template(QStringLiteral("Świadectwo"));
     return f.Build();
 }
 

@@ -90,7 +90,7 @@ TEST(FramedDialogTest, EscThatAnswersAQuestionAskedOverTheDialogLeavesItOpen)
             ASSERT_NE(question, &dialog);
             SendKeyPress(question, Qt::Key_Escape);
         });
-        answer = messages.AskYesNo(QString::fromUtf8("Czy na pewno usunąć salę?"));
+        answer = messages.AskYesNo(QStringLiteral("Czy na pewno usunąć salę?"));
         // ...and its release then reaches the dialog under it.
         SendKeyRelease(edit, Qt::Key_Escape);
         openAfterAnswer = dialog.isVisible();
@@ -130,7 +130,7 @@ TEST(FramedDialogTest, AHeldEscThatAnsweredAQuestionDoesNotCloseTheDialogBelow)
                 ASSERT_NE(question, &dialog);
                 test::SendSystemKey(question, QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, t);
             });
-            answer = messages.AskYesNo(QString::fromUtf8("Czy na pewno usunąć salę?"));
+            answer = messages.AskYesNo(QStringLiteral("Czy na pewno usunąć salę?"));
             for (const quint64 at : {t + 660, t + 700, t + 740}) {
                 if (!c.flagged)
                     test::SendSystemKey(&dialog, QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, at);

@@ -93,8 +93,8 @@ TEST(KeyGateTest, AltWithALetterTypesNothingAndClaimedLettersStillAct)
             EXPECT_EQ(typed.size(), before.size() + 1) << where << ": a digit without Alt types";
             EXPECT_TRUE(typed.contains(QLatin1Char('7'))) << where;
             if (!qobject_cast<QSpinBox*>(control)) {
-                test::SendWindowKeyClick(window.get(), Qt::Key_unknown, Qt::GroupSwitchModifier, QString::fromUtf8("ą"));
-                EXPECT_TRUE(c.text(control).contains(QString::fromUtf8("ą"))) << where << ": AltGr's letters type";
+                test::SendWindowKeyClick(window.get(), Qt::Key_unknown, Qt::GroupSwitchModifier, QStringLiteral("ą"));
+                EXPECT_TRUE(c.text(control).contains(QStringLiteral("ą"))) << where << ": AltGr's letters type";
             }
         }
 }

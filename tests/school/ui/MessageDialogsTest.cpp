@@ -103,7 +103,8 @@ Seen Inspect(QDialog* d, QStyle::StandardPixmap icon)
             s.buttons << b->text();
     s.okIsDefault = Button(d, "OK") && Button(d, "OK")->isDefault();
     if (auto* image = d->findChild<QLabel*>(QStringLiteral("Image")))
-        s.iconMatches = image->pixmap().toImage() == d->style()->standardIcon(icon, nullptr, d).pixmap(32, 32).toImage();
+        s.iconMatches
+            = image->pixmap().toImage() == d->style()->standardIcon(icon, nullptr, d).pixmap(32, 32).toImage();
     return s;
 }
 
@@ -120,9 +121,9 @@ TEST_F(MessageDialogsTest, ShowMessageOkHasOneOkButtonAndAlwaysAnswersOne)
             seen = Inspect(d, QStyle::SP_MessageBoxInformation);
             Answer(d, way);
         });
-        EXPECT_EQ(service.ShowMessageOk(QString::fromUtf8("Plik został zapisany.")), 1) << WayName(way);
+        EXPECT_EQ(service.ShowMessageOk(QStringLiteral("Plik został zapisany.")), 1) << WayName(way);
         EXPECT_EQ(seen.caption, QStringLiteral("Informacja"));
-        EXPECT_EQ(seen.message, QString::fromUtf8("Plik został zapisany."));
+        EXPECT_EQ(seen.message, QStringLiteral("Plik został zapisany."));
         EXPECT_EQ(seen.buttons, QStringList{QStringLiteral("&Ok")});
         EXPECT_TRUE(seen.okIsDefault);
         EXPECT_TRUE(seen.iconMatches) << "information icon";
@@ -143,9 +144,9 @@ TEST_F(MessageDialogsTest, AskYesNoAnswersOneOnlyForTak)
             seen = Inspect(d, QStyle::SP_MessageBoxInformation);
             Answer(d, c.way);
         });
-        EXPECT_EQ(service.AskYesNo(QString::fromUtf8("Czy usunąć nauczyciela?")), c.result) << WayName(c.way);
+        EXPECT_EQ(service.AskYesNo(QStringLiteral("Czy usunąć nauczyciela?")), c.result) << WayName(c.way);
         EXPECT_EQ(seen.caption, QStringLiteral("Informacja"));
-        EXPECT_EQ(seen.message, QString::fromUtf8("Czy usunąć nauczyciela?"));
+        EXPECT_EQ(seen.message, QStringLiteral("Czy usunąć nauczyciela?"));
         EXPECT_EQ(seen.buttons, (QStringList{QStringLiteral("&Tak"), QStringLiteral("&Nie")}));
         EXPECT_TRUE(seen.okIsDefault);
         EXPECT_TRUE(seen.iconMatches);
@@ -165,11 +166,11 @@ TEST_F(MessageDialogsTest, AskTwoButtonsShowsTheCallersCaptions)
             Answer(d, c.way);
         });
         EXPECT_EQ(service.AskTwoButtons(QStringLiteral("Co zrobić?"), QStringLiteral("Zastąp"),
-                                        QString::fromUtf8("Dołącz")),
+                                        QStringLiteral("Dołącz")),
                   c.result)
             << WayName(c.way);
         EXPECT_EQ(seen.caption, QStringLiteral("Informacja"));
-        EXPECT_EQ(seen.buttons, (QStringList{QStringLiteral("Zastąp"), QString::fromUtf8("Dołącz")}));
+        EXPECT_EQ(seen.buttons, (QStringList{QStringLiteral("Zastąp"), QStringLiteral("Dołącz")}));
     }
 }
 
@@ -187,10 +188,10 @@ TEST_F(MessageDialogsTest, AnExplicitQuestionTellsEscAndClosingFromTheSecondButt
             Answer(d, c.way);
         });
         EXPECT_EQ(service.AskTwoButtonsExplicit(QStringLiteral("Co z uczniami?"), QStringLiteral("&Zachowaj"),
-                                                QString::fromUtf8("&Usuń")),
+                                                QStringLiteral("&Usuń")),
                   c.result)
             << WayName(c.way);
-        EXPECT_EQ(seen.buttons, (QStringList{QStringLiteral("&Zachowaj"), QString::fromUtf8("&Usuń")}));
+        EXPECT_EQ(seen.buttons, (QStringList{QStringLiteral("&Zachowaj"), QStringLiteral("&Usuń")}));
     }
 }
 
@@ -213,7 +214,7 @@ TEST_F(MessageDialogsTest, LongMessageIsWrappedAndShownWhole)
 {
     QString text;
     for (int i = 0; i < 60; ++i)
-        text += QString::fromUtf8("Zażółć gęślą jaźń ");
+        text += QStringLiteral("Zażółć gęślą jaźń ");
     OnModal([&](QDialog* d) {
         const auto* label = d->findChild<QLabel*>(QStringLiteral("Message"));
         const QScreen* screen = QGuiApplication::primaryScreen();
@@ -229,8 +230,8 @@ TEST_F(MessageDialogsTest, LongMessageIsWrappedAndShownWhole)
 // The program's texts break their lines with CR; a label breaks only on LF.
 TEST_F(MessageDialogsTest, ALoneCrBreaksTheMessageLine)
 {
-    const QString first = QString::fromUtf8("Liczba godzin jest inna niż przedtem.");
-    const QString second = QString::fromUtf8("Czy chcesz kontynuować?");
+    const QString first = QStringLiteral("Liczba godzin jest inna niż przedtem.");
+    const QString second = QStringLiteral("Czy chcesz kontynuować?");
     for (const QString& lineBreak : {QStringLiteral("\r"), QStringLiteral("\r\n"), QStringLiteral("\n")}) {
         SCOPED_TRACE(lineBreak.size() == 2 ? "CR LF" : lineBreak == QStringLiteral("\r") ? "CR" : "LF");
         OnModal([&](QDialog* d) {
@@ -284,11 +285,11 @@ TEST_F(MessageDialogsTest, AskNumberReturnsTheTypedTextOrTheCancelValue)
             }
             Answer(d, c.way);
         });
-        EXPECT_EQ(service.AskNumber(QString::fromUtf8("Wprowadz standartową liczbę uczniów"), QStringLiteral("30")),
+        EXPECT_EQ(service.AskNumber(QStringLiteral("Wprowadz standartową liczbę uczniów"), QStringLiteral("30")),
                   QString::fromUtf8(c.result))
             << WayName(c.way) << " " << (c.typed ? c.typed : "(default)");
         EXPECT_EQ(caption, QStringLiteral("Pytanie"));
-        EXPECT_EQ(message, QString::fromUtf8("Wprowadz standartową liczbę uczniów"));
+        EXPECT_EQ(message, QStringLiteral("Wprowadz standartową liczbę uczniów"));
         EXPECT_EQ(buttons, (QStringList{QStringLiteral("&Ok"), QStringLiteral("&Anuluj")}));
         EXPECT_TRUE(question) << "question icon";
         EXPECT_EQ(editText, QStringLiteral("30"));
@@ -301,7 +302,7 @@ TEST_F(MessageDialogsTest, AskNumberEditSitsBetweenTheTextAndTheButtons)
     // the edit follows the label, never the icon.
     QString longText;
     for (int i = 0; i < 40; ++i)
-        longText += QString::fromUtf8("Wprowadz standartową liczbę uczniów ");
+        longText += QStringLiteral("Wprowadz standartową liczbę uczniów ");
     for (const QString& message : {QStringLiteral("Ile?"), longText}) {
         OnModal([&](QDialog* d) {
             const QRect text = d->findChild<QLabel*>(QStringLiteral("Message"))->geometry();
@@ -317,7 +318,8 @@ TEST_F(MessageDialogsTest, AskNumberEditSitsBetweenTheTextAndTheButtons)
             EXPECT_EQ(d->height(), ok.top() + ok.height() + 10);
             EXPECT_LT(ok.right(), cancel.left());
             EXPECT_TRUE(d->rect().contains(ok) && d->rect().contains(cancel));
-            EXPECT_EQ(d->focusWidget(), d->findChild<QLineEdit*>(QStringLiteral("aib12"))) << "typing goes into the edit";
+            EXPECT_EQ(d->focusWidget(), d->findChild<QLineEdit*>(QStringLiteral("aib12")))
+                << "typing goes into the edit";
             Answer(d, Way::Escape);
         });
         service.AskNumber(message, QString());
@@ -386,7 +388,7 @@ TEST_F(MessageDialogsTest, OnlyAKeyPressedWhileTheQuestionIsShownAnswersIt)
             if (openAfterKeys)
                 Button(d, "Cancel")->click();
         });
-        EXPECT_EQ(service.AskYesNo(QString::fromUtf8("Czy chcesz opuścić program?")), c.result);
+        EXPECT_EQ(service.AskYesNo(QStringLiteral("Czy chcesz opuścić program?")), c.result);
         EXPECT_EQ(openAfterKeys, c.result == 2);
     }
 }
@@ -406,14 +408,14 @@ TEST_F(MessageDialogsTest, InputQueryOkGivesTheEditedText)
         buttons = {Button(d, "OK")->text(), Button(d, "Cancel")->text()};
         okDefault = Button(d, "OK")->isDefault();
         // Typing replaces the selected text.
-        TypeText(edit, QString::fromUtf8("Łęczycka-Żak"));
+        TypeText(edit, QStringLiteral("Łęczycka-Żak"));
         Answer(d, Way::Enter);
     });
     QString text = QStringLiteral("Kowalska");
-    EXPECT_TRUE(service.InputQueryDialog(QStringLiteral("Nauczyciel"), QString::fromUtf8("Podaj nazwisko:"), text));
-    EXPECT_EQ(text, QString::fromUtf8("Łęczycka-Żak"));
+    EXPECT_TRUE(service.InputQueryDialog(QStringLiteral("Nauczyciel"), QStringLiteral("Podaj nazwisko:"), text));
+    EXPECT_EQ(text, QStringLiteral("Łęczycka-Żak"));
     EXPECT_EQ(caption, QStringLiteral("Nauczyciel"));
-    EXPECT_EQ(prompt, QString::fromUtf8("Podaj nazwisko:"));
+    EXPECT_EQ(prompt, QStringLiteral("Podaj nazwisko:"));
     EXPECT_EQ(selected, QStringLiteral("Kowalska")) << "the incoming text is all selected";
     EXPECT_EQ(maxLength, 255);
     EXPECT_EQ(buttons, (QStringList{QStringLiteral("Ok"), QStringLiteral("Anuluj")}));

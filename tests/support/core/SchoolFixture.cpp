@@ -480,7 +480,7 @@ ProjectData RichProject()
     SchoolFixture f;
     f.FormPeriod()
         .Subject(QStringLiteral("Matematyka"), {}, {}, 1025)
-        .Subject(QString::fromUtf8("Język polski"), {}, {}, 1025)
+        .Subject(QStringLiteral("Język polski"), {}, {}, 1025)
         .Subject(QStringLiteral("Fizyka"), QStringLiteral("Fizyka z astronomią"), {}, ObligatorySubjectFlag + 3)
         .Subject(QStringLiteral("Wychowanie fizyczne"), {}, {}, 1)
         .Subject(QStringLiteral("Informatyka"), {}, {}, 1025)
@@ -490,7 +490,7 @@ ProjectData RichProject()
         .Teacher(QStringLiteral("Jan"), QStringLiteral("Kowalski"), {Polish}, 5)
         .DayHours(1, QStringLiteral("08:00"), QStringLiteral("13:00"))
         .DayHours(3, QStringLiteral("09:00"), QStringLiteral("14:30"))
-        .Teacher(QStringLiteral("Ewa"), QString::fromUtf8("Wiśniewska"), {Sport, Computing}, 1)
+        .Teacher(QStringLiteral("Ewa"), QStringLiteral("Wiśniewska"), {Sport, Computing}, 1)
         .Cohort()
         .Class(QStringLiteral("a"), 28, {Maths})
         .Curriculum(FormPeriodSubject, 1).Curriculum(Maths, 4).Curriculum(Polish, 5).Curriculum(Physics, -1)
@@ -522,24 +522,24 @@ ProjectData RichProject()
         .Lesson(PlanRowOf(2, 4, hours), 0, Maths, Nowak, Room101, 1)
         .Lesson(PlanRowOf(2, 4, hours), 0, Physics, Nowak, Room102, 2);
 
-    f.Student(QStringLiteral("Piotr"), QString::fromUtf8("Zieliński"), 1, 1, SexMale, QStringLiteral("08211203456"))
-        .Address(QString::fromUtf8("ul. Długa 5\r\n00-001 Warszawa"))
+    f.Student(QStringLiteral("Piotr"), QStringLiteral("Zieliński"), 1, 1, SexMale, QStringLiteral("08211203456"))
+        .Address(QStringLiteral("ul. Długa 5\r\n00-001 Warszawa"))
         .ExtraInfo(QStringLiteral("tel. 601 234 567"))
         .Grade(Maths, QStringLiteral("5")).Grade(Polish, QStringLiteral("4")).Grade(Physics, QStringLiteral("1"))
         .Student(QStringLiteral("Zofia"), QStringLiteral("Lewandowska"), 1, 2, SexFemale)
-        .Address(QString::fromUtf8("os. Słoneczne 12/4\r\n31-000 Kraków"))
+        .Address(QStringLiteral("os. Słoneczne 12/4\r\n31-000 Kraków"))
         .Grade(Polish, QStringLiteral("6")).Grade(Sport, QString(QStringLiteral("5")) + QChar(0))
-        .Student(QStringLiteral("Tomasz"), QString::fromUtf8("Wójcik"), 2, 1, SexMale)
-        .ExtraInfo(QString::fromUtf8("zwolniony z wychowania fizycznego\r\nmatka: 512 000 111"))
+        .Student(QStringLiteral("Tomasz"), QStringLiteral("Wójcik"), 2, 1, SexMale)
+        .ExtraInfo(QStringLiteral("zwolniony z wychowania fizycznego\r\nmatka: 512 000 111"))
         .Grade(Maths, NoGradeMark)
-        .Student(QStringLiteral("Maria"), QString::fromUtf8("Kamińska"));
+        .Student(QStringLiteral("Maria"), QStringLiteral("Kamińska"));
 
-    f.SchoolInfo(QString::fromUtf8("Zespół Szkół nr 1"), QStringLiteral("ul. Szkolna 1\r\n00-950 Warszawa"),
-                 QString::fromUtf8("Mikołaja Kopernika"))
-        .ComplexSchools({QString::fromUtf8("Liceum Ogólnokształcące nr 1"), QStringLiteral("Technikum nr 2")});
+    f.SchoolInfo(QStringLiteral("Zespół Szkół nr 1"), QStringLiteral("ul. Szkolna 1\r\n00-950 Warszawa"),
+                 QStringLiteral("Mikołaja Kopernika"))
+        .ComplexSchools({QStringLiteral("Liceum Ogólnokształcące nr 1"), QStringLiteral("Technikum nr 2")});
 
-    f.Template(QString::fromUtf8("Świadectwo"), 2)
-        .Field(1, 0, 0, 20, 30, 120, 40, QString::fromUtf8("Świadectwo ukończenia szkoły"))
+    f.Template(QStringLiteral("Świadectwo"), 2)
+        .Field(1, 0, 0, 20, 30, 120, 40, QStringLiteral("Świadectwo ukończenia szkoły"))
         .Field(2, 1, 2, 25.5, 50.25, 150, 60);
 
     f.Map(QStringLiteral("Parter"))
@@ -547,7 +547,7 @@ ProjectData RichProject()
         .Element(MapDoor, 400, 0, 400, 200, 40, 80)
         .Element(MapWindow, 0, 200, 400, 200, 100, 300)
         .Area(QStringLiteral("Sala 101"), {point(0, 0), point(400, 0), point(400, 200), point(0, 200)})
-        .Map(QString::fromUtf8("Piętro 1"))
+        .Map(QStringLiteral("Piętro 1"))
         .Element(MapWall, 0, 0, 0, 300)
         .Element(MapStairs, 10, 10, 60, 90);
 

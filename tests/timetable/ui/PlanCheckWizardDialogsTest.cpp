@@ -64,14 +64,15 @@ TEST(TSprawdzDialog, ShowsOneLinePerKindFoundAndPokazNamesTheFirstCell)
     dialog.FirstColumn = 1;
     dialog.LastColumn = 2;
     const int result = ExecWith<TSprawdz>(dialog, [](TSprawdz& s) {
-        EXPECT_EQ(s.windowTitle(), QString::fromUtf8("Sprawdzenie spójności planu lekcji"));
+        EXPECT_EQ(s.windowTitle(), QStringLiteral("Sprawdzenie spójności planu lekcji"));
         EXPECT_FALSE(s.blad->isVisible());
         for (int kind = 1; kind <= CheckKindCount; ++kind)
             EXPECT_EQ(s.a[size_t(kind)]->isVisible(), kind == CheckNoTeacher || kind == CheckUnplannedLessons)
                 << kind;
-        EXPECT_EQ(s.Labels[CheckNoTeacher]->text(), QString::fromUtf8("Ilość przedmiotów bez przypisanego nauczyciela: 1"));
+        EXPECT_EQ(s.Labels[CheckNoTeacher]->text(),
+                  QStringLiteral("Ilość przedmiotów bez przypisanego nauczyciela: 1"));
         EXPECT_EQ(s.Labels[CheckUnplannedLessons]->text(),
-                  QString::fromUtf8("Ilość klas, którym nie rozplanowano wszystkich przedmiotów: 1"));
+                  QStringLiteral("Ilość klas, którym nie rozplanowano wszystkich przedmiotów: 1"));
         EXPECT_LT(s.a[CheckNoTeacher]->y(), s.a[CheckUnplannedLessons]->y());
         EXPECT_EQ(s.Panel1->height(), 2 * 30 + 10);
         EXPECT_EQ(s.height(), s.Panel1->y() + s.Panel1->height() + s.BitBtn1->height() + 20);
@@ -150,7 +151,7 @@ TEST(TSprawdzDialog, EscClosesWithoutACellAndPokazIsLeftOutWithoutAGrid)
     dialog.LastColumn = 2;
     const int result = ExecWith<TSprawdz>(dialog, [](TSprawdz& s) {
         EXPECT_EQ(s.Labels[CheckUnplannedLessons]->text(),
-                  QString::fromUtf8("Ilość przedmiotów, które należy przyporządkować klasie: 5"));
+                  QStringLiteral("Ilość przedmiotów, które należy przyporządkować klasie: 5"));
         EXPECT_FALSE(s.Show[CheckUnplannedLessons]->isVisible());
         test::SendKeyClick(&s, Qt::Key_Escape);
     });

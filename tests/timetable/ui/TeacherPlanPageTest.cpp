@@ -30,7 +30,7 @@ test::SchoolFixture School()
     test::SchoolFixture f;
     f.FormPeriod()
         .Subject("Matematyka")
-        .Subject(QString::fromUtf8("Język polski"))
+        .Subject(QStringLiteral("Język polski"))
         .Teacher("Anna", "Nowak", {Maths})
         .Teacher("Jan", "Kowalski", {Polish}, 5)
         .Room("101")
@@ -78,7 +78,7 @@ TEST_F(TeacherPlanPageTest, CellHintsOffLeaveNoHintOverAnotherCell)
     page->HintsEnabled = [&hints] { return hints; };
     QWidget* viewport = Grid()->viewport();
     test::SendMouseMove(viewport, Grid()->CellRect(Kowalski, 1).center());
-    EXPECT_EQ(viewport->toolTip(), QString::fromUtf8("Klasa 1b\rJęzyk polski\rsala 101"));
+    EXPECT_EQ(viewport->toolTip(), QStringLiteral("Klasa 1b\rJęzyk polski\rsala 101"));
 
     // "Podpowiedz dla komórki" unticked, then the mouse over an empty cell.
     hints = false;
@@ -109,7 +109,7 @@ TEST_F(TeacherPlanPageTest, LessonsWithoutTeacherAreReportedOnlyWhileThePrintPag
     printPageCurrent = true;
     page->BuildTeacherPlan();
     ASSERT_EQ(messages.Messages().size(), 1);
-    EXPECT_TRUE(messages.Messages()[0].contains(QString::fromUtf8("nie przydzielono wszystkich nauczycieli: 1a\r")));
+    EXPECT_TRUE(messages.Messages()[0].contains(QStringLiteral("nie przydzielono wszystkich nauczycieli: 1a\r")));
 }
 
 TEST_F(TeacherPlanPageTest, AStoppedBuildKeepsTheGridAndPaintsNothingBeyondTheTable)
@@ -126,7 +126,7 @@ TEST_F(TeacherPlanPageTest, AStoppedBuildKeepsTheGridAndPaintsNothingBeyondTheTa
     d.Plan[0][C1b].Weeks[1].Teacher = Nowak + 1;
     d.Teachers.append(d.Teachers[0]);
     page->BuildTeacherPlan();
-    EXPECT_EQ(messages.Messages(), QStringList{QString::fromUtf8("Plan został źle przygotowany.")});
+    EXPECT_EQ(messages.Messages(), QStringList{QStringLiteral("Plan został źle przygotowany.")});
     EXPECT_EQ(Grid()->ColCount(), 2) << "the size of the last complete build";
     EXPECT_EQ(Grid()->RowCount(), rows);
     Grid()->repaint(); // paints every visible cell without reading outside the table

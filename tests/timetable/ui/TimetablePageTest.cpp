@@ -878,8 +878,9 @@ TEST(PlanCellPainting, AColdFramePaintsAsDrawingEveryTextWholeDoes)
                         const LessonTextLayout layout
                             = LayoutLessonText(texts.SubjectText, texts.RoomText, texts.Ellipsis, rect.width(),
                                                texts.LessonFontHeight, wholeWidth);
-                        p.drawText(layout.CentredSpan > 0 ? QRect(rect.topLeft(), QSize(layout.CentredSpan, rect.height()))
-                                                          : rect,
+                        p.drawText(layout.CentredSpan > 0
+                                       ? QRect(rect.topLeft(), QSize(layout.CentredSpan, rect.height()))
+                                       : rect,
                                    Qt::AlignCenter, layout.Centred);
                         if (!layout.RightAlign.isEmpty())
                             p.drawText(rect.adjusted(0, 0, -6, 0), Qt::AlignRight | Qt::AlignVCenter,
@@ -902,7 +903,7 @@ TEST(PlanCellPainting, AColdFramePaintsAsDrawingEveryTextWholeDoes)
 TEST_F(TimetablePageTest, ThePickersTeacherListKeepsTheSurnamesWithinItsWidth)
 {
     test::SchoolFixture f = School();
-    f.Teacher(QString::fromUtf8("Imię0"), QStringLiteral("Nauczycielski"));
+    f.Teacher(QStringLiteral("Imię0"), QStringLiteral("Nauczycielski"));
     Open(f.Build());
     DoubleClick(C1a, R + 1);
     ASSERT_TRUE(Tip()->isVisible());
@@ -934,7 +935,7 @@ TEST_F(TimetablePageTest, ThePickersListsShowTheirTextsWholeOrWithAnEllipsis)
 {
     test::SchoolFixture f = School();
     f.Room(QStringLiteral("Sala gim."), 30, true, Maths).Room(QStringLiteral("J.ang"), 10);
-    f.Teacher(QString::fromUtf8("Żaneta"), QString::fromUtf8("Ćwierć-Łęcka"));
+    f.Teacher(QStringLiteral("Żaneta"), QStringLiteral("Ćwierć-Łęcka"));
     // 2a's two lessons of Maths are placed: its list holds the note.
     f.Lesson(R, C2a, Maths).Lesson(R + 1, C2a, Maths);
     ProjectData school = f.Build();
@@ -946,7 +947,7 @@ TEST_F(TimetablePageTest, ThePickersListsShowTheirTextsWholeOrWithAnEllipsis)
 
     DoubleClick(C2a, R + 3);
     ASSERT_TRUE(Tip()->isVisible());
-    ASSERT_EQ(Tip()->Subjects().Rows, QStringList{QString::fromUtf8("Przedmioty zostały ustalone.")});
+    ASSERT_EQ(Tip()->Subjects().Rows, QStringList{QStringLiteral("Przedmioty zostały ustalone.")});
     const QString note = Tip()->SubjectRowText(0);
     EXPECT_TRUE(within(note, Tip()->font(), Tip()->StringGrid1->viewport()->width() - 3)) << note.toStdString();
     EXPECT_TRUE(note == Tip()->Subjects().Rows[0] || note.endsWith(QStringLiteral("...")))
@@ -1029,7 +1030,7 @@ TEST_F(TimetablePageTest, DraggingALessonWithTheMouseSwapsTheTwoHours)
     QWidget* viewport = Grid()->viewport();
     test::SendMousePress(viewport, CellCentre(C1a, R + 1));
     EXPECT_EQ(state.DraggingLesson, 1);
-    EXPECT_TRUE(status.text().startsWith(QString::fromUtf8("Przenieś Matematyka dla klasy 1a")));
+    EXPECT_TRUE(status.text().startsWith(QStringLiteral("Przenieś Matematyka dla klasy 1a")));
     test::SendMouseMove(viewport, CellCentre(C1a, R + 2));
     test::SendMouseMove(viewport, CellCentre(C1a, R + 3));
     EXPECT_EQ(Grid()->Row(), R + 3) << "the selection follows the mouse";
@@ -1060,11 +1061,11 @@ TEST_F(TimetablePageTest, TheDragWarningBlinksOverAClashAndAsksOnTheDrop)
     EXPECT_TRUE(page->Panel22->isVisible());
     EXPECT_TRUE(page->myhint.isActive());
     EXPECT_FALSE(icon.isHidden());
-    EXPECT_EQ(status.text(), QString::fromUtf8("Przeniesienie bez zapamiętania sali nr.101"));
+    EXPECT_EQ(status.text(), QStringLiteral("Przeniesienie bez zapamiętania sali nr.101"));
     const bool shown = page->Image6->isVisible();
     ASSERT_TRUE(test::WaitUntil([&] { return page->Image6->isVisible() != shown; }, 2000)) << "it blinks";
 
-    messages.AnswerNo(QString::fromUtf8("Przeniesienie bez numeru sali lub nauczyciela."));
+    messages.AnswerNo(QStringLiteral("Przeniesienie bez numeru sali lub nauczyciela."));
     const ProjectData before = d;
     test::SendMouseRelease(viewport, CellCentre(C1a, R + 2));
     EXPECT_EQ(d.Plan, before.Plan);
