@@ -1,6 +1,7 @@
 #include "installer/ui/InstallerProgram.h"
 
 #include "installer/UninstallRoutine.h"
+#include "installer/ui/AltKeyFilter.h"
 #include "installer/ui/TKopy.h"
 #include "installer/ui/TMy.h"
 #include "installer/ui/Tmain.h"
@@ -21,6 +22,8 @@ InstallerProgram::InstallerProgram(ProgramSeams seams)
     : m_seams(std::move(seams))
     , m_missingBefore(MissingOutsidePaths(m_seams.env))
 {
+    m_altKeys = std::make_unique<AltKeyFilter>();
+    QCoreApplication::instance()->installEventFilter(m_altKeys.get());
     m_start = std::make_unique<TStart>();
     m_start->show();
     m_start->repaint();

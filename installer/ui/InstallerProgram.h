@@ -11,6 +11,7 @@
 
 namespace installer {
 
+class AltKeyFilter;
 class TKopy;
 class TMy;
 class TStart;
@@ -49,6 +50,7 @@ public:
 
 private:
     ProgramSeams m_seams;
+    std::unique_ptr<AltKeyFilter> m_altKeys; // for every window of the program
     std::unique_ptr<TStart> m_start;
     std::unique_ptr<Tmain> m_main;
     std::unique_ptr<TMy> m_my;

@@ -126,6 +126,34 @@ TEST_F(WizardTest, TheModeChoosesTheFirstPage)
               QStringLiteral("instaluj"));
 }
 
+// Alt with a letter that no control claims types nothing in the wizard's
+// fields (the filter leaves the shortcuts, tried before, alone).
+TEST_F(WizardTest, AltWithALetterTypesNothingInItsFields)
+{
+    auto program = makeProgram();
+    Twizard& w = program->wizard();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    GoToFolderPage(w);
+    w.Edit1->setText(QStringLiteral("/opt/Q"));
+    w.Edit1->setFocus();
+    QWindow* window = w.windowHandle();
+    ASSERT_TRUE(window);
+    const auto click = [window](Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text) {
+        QTest::sendKeyEvent(QTest::Press, window, key, text, modifiers);
+        QTest::sendKeyEvent(QTest::Release, window, key, text, modifiers);
+    };
+    click(Qt::Key_X, Qt::AltModifier, QStringLiteral("x"));
+    click(Qt::Key_Q, Qt::AltModifier, QStringLiteral("q"));
+    click(Qt::Key_X, Qt::AltModifier | Qt::ShiftModifier, QStringLiteral("X"));
+    EXPECT_EQ(w.Edit1->text(), QStringLiteral("/opt/Q"));
+    click(Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    EXPECT_EQ(w.Edit1->text(), QStringLiteral("/opt/Qa")) << "a letter without Alt types";
+
+    w.hide();
+}
+
 TEST_F(WizardTest, DalejOnlyWhileTheAgreementIsAccepted)
 {
     auto program = makeProgram();
