@@ -497,35 +497,25 @@ void TDopasuj::SpeedButton1Click()
 {
     const int c = StringGrid1->Col();
     const int w = StringGrid1->Row();
-    if (c < 0 || c >= copy_.Columns.size() || w < 1 || w > 4)
-        return;
-    const SplitElectiveClash clash = copy_.CheckElectiveClashInSplit(c, w, false);
-    auto refuse = [this](const QString& text) {
-        ShowMessageOk(text);
+    SplitInsertStart start = copy_.StartSplitInsert(c, w);
+    switch (start.Action) {
+    case SplitInsertAction::Nothing: return;
+    case SplitInsertAction::Refuse:
+        ShowMessageOk(start.Message);
         activateWindow();
         StringGrid1->setFocus();
-    };
-    if (!clash.Clear) {
-        refuse(clash.Message);
         return;
-    }
-    QString message;
-    if (copy_.CheckElectiveMembersBusyInSplit(c, w, message)) {
-        refuse(QString::fromUtf8("Jedna z klas ma zajęcia."));
-        return;
+    case SplitInsertAction::OpenPicker: break;
     }
     Ttip* tip = page_.Tip();
     if (!tip)
         return;
-    const TipOpening opening = copy_.PrepareSplitTip(c, w);
 
     TipSource source;
     source.Context = TipContextSplit;
-    source.Taken = copy_.SplitTakenSlots(c, w);
-    // Rooms are measured against the class the dialog was opened on.
-    if (const Tklasa* k = copy_.ColumnClass(0))
-        source.ClassStudents = k->StudentCount;
-    source.TeacherRow = PlanRow + 1;
+    source.Taken = std::move(start.Taken);
+    source.ClassStudents = start.ClassStudents;
+    source.TeacherRow = start.TeacherRow;
     const QPointer<TDopasuj> self(this);
     source.Apply = [self, c, w](const TipChoice& choice) {
         return self ? self->copy_.ApplyTipInSplit(c, w, choice) : TipApplyResult::NothingToApply;
@@ -566,7 +556,7 @@ void TDopasuj::SpeedButton1Click()
     place.Picker = QSize(Ttip::ClientWidth, Ttip::ClientHeight);
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     place.Screen = screen ? screen->geometry().size() : QSize(1280, 1024);
-    tip->Open(opening, std::move(source), PlaceTip(place));
+    tip->Open(start.Opening, std::move(source), PlaceTip(place));
 }
 
 void TDopasuj::StringGrid1KeyUp(int key, Qt::KeyboardModifiers modifiers)

@@ -478,5 +478,44 @@ TEST_F(TDopasujTest, GridShowsABlockCodeInRedInTheRotationRow)
     });
 }
 
+// ---------------------------------------------------------------------------
+// the insert command
+
+TEST_F(TDopasujTest, InsertOnARefusedSlotShowsTheRefusalAndNoPicker)
+{
+    Open(PixelSchool());
+    SpaceOn(C1a, R + 1, [&](TDopasuj* dialog) {
+        // 1a's week 2 belongs to its elective "inf".
+        dialog->StringGrid1->SetSelection(0, 2);
+        dialog->StringGrid1SelectCell(0, 2);
+        dialog->SpeedButton1->click();
+        EXPECT_EQ(messages.Messages(),
+                  QStringList{QStringLiteral("Nie można przyporządkować przedmiotu dla wybranej klasy o tej godzinie, "
+                                             "ponieważ niektórzy uczniowie uczęszczają na fakultet o nazwie: inf kl.1\r"
+                                             "nazwa prowadzonego przedmiotu: Informatyka")});
+        EXPECT_FALSE(page->Tip()->isVisible());
+        EXPECT_EQ(dialog->Copy().Columns[0].Weeks[2].Subject, 0);
+
+        // inf's member 1a has a lesson in week 1: Enter is refused too.
+        messages.ClearCalls();
+        dialog->StringGrid1->SetSelection(2, 1);
+        dialog->StringGrid1SelectCell(2, 1);
+        test::SendKeyClick(dialog->StringGrid1, Qt::Key_Return);
+        EXPECT_EQ(messages.Messages(), QStringList{QStringLiteral("Jedna z klas ma zajęcia.")});
+        EXPECT_FALSE(page->Tip()->isVisible());
+
+        // 1b's week 2 is free: "Wstaw przedmiot" opens the picker on it.
+        messages.ClearCalls();
+        dialog->StringGrid1->SetSelection(1, 2);
+        dialog->StringGrid1SelectCell(1, 2);
+        dialog->Wstawprzedmiot1->trigger();
+        EXPECT_TRUE(messages.Calls().isEmpty());
+        ASSERT_TRUE(page->Tip()->isVisible());
+        EXPECT_EQ(page->Tip()->Context, TipContextSplit);
+        EXPECT_TRUE(page->Tip()->RadioButton2->isChecked());
+        page->Tip()->hide();
+    });
+}
+
 } // namespace
 } // namespace quib
