@@ -581,6 +581,34 @@ TipOpening SplitWorkingCopy::PrepareSplitTip(int column, int week) const
     return o;
 }
 
+SplitInsertStart SplitWorkingCopy::StartSplitInsert(int column, int week) const
+{
+    SplitInsertStart start;
+    if (column < 0 || column >= Columns.size() || !ValidWeek(week))
+        return start;
+    auto refuse = [&start](const QString& text) {
+        start.Action = SplitInsertAction::Refuse;
+        start.Message = text;
+        return start;
+    };
+    const SplitElectiveClash clash = CheckElectiveClashInSplit(column, week, false);
+    if (!clash.Clear)
+        return refuse(clash.Message);
+    if (PlanColumnOfClass(column) < 0)
+        return refuse(QStringLiteral("Plan dopasowania nie został przygotowany."));
+    QString message;
+    if (CheckElectiveMembersBusyInSplit(column, week, message))
+        return refuse(message);
+
+    start.Action = SplitInsertAction::OpenPicker;
+    start.Opening = PrepareSplitTip(column, week);
+    start.Taken = SplitTakenSlots(column, week);
+    if (const Tklasa* k = ColumnClass(0))
+        start.ClassStudents = k->StudentCount;
+    start.TeacherRow = PlanRow + 1;
+    return start;
+}
+
 TakenSlots SplitWorkingCopy::SplitTakenSlots(int column, int week) const
 {
     TakenSlots taken;

@@ -41,6 +41,23 @@ enum class SplitRelease {
     Dropped,  // the drop was carried out (or changed nothing) and validated
 };
 
+// What the insert command ("...", "Wstaw przedmiot", Enter or a double
+// click on a week slot) comes to.
+enum class SplitInsertAction {
+    Nothing,    // no week slot of a working column is selected
+    Refuse,     // Message is to be shown; the picker stays closed
+    OpenPicker, // the picker opens with Opening
+};
+
+struct SplitInsertStart {
+    SplitInsertAction Action = SplitInsertAction::Nothing;
+    QString Message;
+    TipOpening Opening;
+    TakenSlots Taken;         // the other working columns' lessons of that week
+    qint32 ClassStudents = 0; // rooms are measured against the class the dialog was opened on
+    int TeacherRow = 0;       // grid row (plan row + 1) for the teachers' working hours
+};
+
 // The drag preview after a move over the grid.
 struct SplitDragPreview {
     bool Ran = false;   // the preview was computed (the hint below is new)
@@ -117,6 +134,10 @@ public:
     TipApplyResult ApplyTipInSplit(int column, int week, const TipChoice& choice);
     // What the picker shows when the "..." command opens it for a slot.
     TipOpening PrepareSplitTip(int column, int week) const;
+    // The insert command on week `week` of working column `column`, checked
+    // in this order: the elective clash, a plan that lost the class's
+    // column, a member class with a lesson that week. Shows nothing.
+    SplitInsertStart StartSplitInsert(int column, int week) const;
     // The other working columns' slots of that week: their rooms and
     // teachers are not offered.
     TakenSlots SplitTakenSlots(int column, int week) const;

@@ -856,7 +856,7 @@ void Tmain::closeEvent(QCloseEvent* event)
 {
     if (WizardRunning) {
         // The run stops first; the window closes once it has.
-        WizardCancel = 27;
+        WizardCancel = WizardCancelRequested;
         closeAfterWizard_ = true;
         event->ignore();
         return;
@@ -1043,7 +1043,7 @@ void Tmain::FormKeyPress(int key)
             EndClassPick();
         return;
     }
-    WizardCancel = 27;
+    WizardCancel = WizardCancelRequested;
 }
 
 } // namespace quib

@@ -59,7 +59,9 @@ public:
     // The page shown: 1 teachers, 2 classes, 3 timetable, 4 print preview,
     // 5 teachers' timetables; 0 before the first page is shown.
     qint32 CurrentPage = 0;
-    // Set to 27 by Esc; the timetable wizard watches it.
+    // WizardCancelRequested (the key code of Esc) after Esc, or a close while
+    // the timetable wizard runs; the wizard watches it and stops.
+    static constexpr qint32 WizardCancelRequested = 27;
     qint32 WizardCancel = 0;
     // While true the backup skips its ticks (a printout or the wizard runs).
     bool BackupBlocked = false;

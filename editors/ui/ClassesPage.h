@@ -51,7 +51,7 @@ public:
     std::function<void()> ShowRangeInTool;  // the class tool turns to the range
     std::function<void()> EndClassPick;
     std::function<bool()> ChosenCohortScope; // the print options' "Wybrany rocznik"
-    // Set once their windows exist; until then their items stay disabled.
+    // Set by the main window; an item whose command is empty is disabled.
     std::function<void()> OpenCurriculum;   // "Ustal przedmioty", the double click
     std::function<void()> OpenStudentList;  // "Lista uczniów dla tej klasy"
 

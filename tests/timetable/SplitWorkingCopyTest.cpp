@@ -637,6 +637,87 @@ TEST(SplitPicker, OpeningAndApplyingInAWeekOfTheCopy)
     EXPECT_FALSE(elective.ElectiveEnabled);
 }
 
+TEST(SplitInsert, RefusalsInTheirOrderAndThePickerSettings)
+{
+    // Opened on 1a: working columns 1a, 1b, inf (1a, 1b) and ang (1b, 1c,
+    // no subject), the last one.
+    ProjectData d = School()
+                        .Lesson(Row, C1b, Maths, Anna)
+                        .Lesson(Row, CInf, Computing, Ewa, R102, 1)
+                        .Lesson(Row, CAng, Polish, Jan, None, 1)
+                        .Lesson(Row, CAng, Polish, Jan, None, 2)
+                        .Build();
+    const QString otherElective = QStringLiteral("Nie można wstawić fakultetu, ponieważ o tej godzinie już istnieje "
+                                                 "fakultet do którego jest przyporządkowana ta sama klasa o nazwie: 1b");
+    struct Case {
+        const char* name;
+        int column; // working column
+        int week;
+        SplitInsertAction action;
+        QString message = {};
+        bool unprepared = false; // the plan lost its columns underneath
+    };
+    const int inf = 2, ang = 3;
+    const Case cases[] = {
+        {"no working column before the first", -1, 1, SplitInsertAction::Nothing},
+        {"no working column after the last", 4, 1, SplitInsertAction::Nothing},
+        {"the header row", 0, 0, SplitInsertAction::Nothing},
+        {"the rotation row", 0, 5, SplitInsertAction::Nothing},
+        {"a class in the week an elective of it takes", 0, 1, SplitInsertAction::Refuse,
+         QStringLiteral("Nie można przyporządkować przedmiotu dla wybranej klasy o tej godzinie, ponieważ niektórzy "
+                        "uczniowie uczęszczają na fakultet o nazwie: inf kl.1\rnazwa prowadzonego przedmiotu: "
+                        "Informatyka")},
+        {"an elective sharing a class with another that week", inf, 2, SplitInsertAction::Refuse, otherElective},
+        {"the shared class comes before the member's lesson", inf, 1, SplitInsertAction::Refuse, otherElective},
+        {"a member class with a lesson that week", inf, 3, SplitInsertAction::Refuse,
+         QStringLiteral("Jedna z klas ma zajęcia.")},
+        {"a class whose plan column is gone", 0, 2, SplitInsertAction::Refuse,
+         QStringLiteral("Plan dopasowania nie został przygotowany."), true},
+        {"the elective clash still comes first", 0, 1, SplitInsertAction::Refuse,
+         QStringLiteral("Nie można przyporządkować przedmiotu dla wybranej klasy o tej godzinie, ponieważ niektórzy "
+                        "uczniowie uczęszczają na fakultet o nazwie: inf kl.1\rnazwa prowadzonego przedmiotu: "
+                        "Informatyka"),
+         true},
+        {"a free week of the class", 0, 2, SplitInsertAction::OpenPicker},
+        {"week 4 of the last column, an elective without a subject", ang, 4, SplitInsertAction::OpenPicker},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProjectData data = d;
+        SplitWorkingCopy copy = Open(data, C1a);
+        ASSERT_EQ(Working(copy, CAng), ang);
+        ASSERT_EQ(copy.Columns.size(), 4);
+        copy.Columns[1].Weeks[3].Subject = Maths + 1; // 1b in week 3
+        if (c.unprepared)
+            data.PlanColumns.clear();
+        test::ScriptedMessageService messages;
+        test::ScopedMessageService install(messages);
+        const SplitInsertStart start = copy.StartSplitInsert(c.column, c.week);
+        EXPECT_EQ(start.Action, c.action);
+        EXPECT_EQ(start.Message, c.message);
+        EXPECT_TRUE(messages.Calls().isEmpty()) << "the caller shows the refusal";
+        if (c.action != SplitInsertAction::OpenPicker)
+            continue;
+        const TipOpening expected = copy.PrepareSplitTip(c.column, c.week);
+        EXPECT_EQ(start.Opening.Rotation, c.week);
+        EXPECT_EQ(start.Opening.Subjects.Rows, expected.Subjects.Rows);
+        EXPECT_EQ(start.Opening.TutorText, expected.TutorText);
+        EXPECT_EQ(start.Opening.Elective, expected.Elective);
+        EXPECT_EQ(start.Opening.ElectiveEnabled, expected.ElectiveEnabled);
+        EXPECT_FALSE(start.Opening.RadiosEnabled);
+        EXPECT_EQ(start.Taken, copy.SplitTakenSlots(c.column, c.week));
+        EXPECT_EQ(start.ClassStudents, 20) << "1a's, whichever column";
+        EXPECT_EQ(start.TeacherRow, Row + 1);
+    }
+
+    // What the two open cases show: ang's week 2 lesson is taken in week 2;
+    // ang's list says it has no subject.
+    SplitWorkingCopy copy = Open(d, C1a);
+    EXPECT_EQ(copy.StartSplitInsert(0, 2).Taken.size(), 1);
+    EXPECT_EQ(copy.StartSplitInsert(ang, 4).Opening.Subjects.Rows, QStringList{QStringLiteral("Nie zdefiniowano.")});
+    EXPECT_TRUE(copy.StartSplitInsert(ang, 4).Opening.Elective);
+}
+
 // ---------------------------------------------------------------------------
 // the drag and the Delete key
 

@@ -6,6 +6,7 @@
 #include "school/Messages.h"
 #include "school/TextHelpers.h"
 #include "timetable/PlanGridView.h"
+#include "timetable/SplitCellPaint.h"
 #include "timetable/ui/TimetablePage.h"
 #include "timetable/ui/Ttip.h"
 
@@ -34,26 +35,12 @@ constexpr int GridTop = 62;
 constexpr int StripHeight = 16;
 constexpr int BottomPanelHeight = 96;
 
-const QColor FrameGrey(235, 235, 235);
-const QColor SourceTint(237, 255, 236);
-const QColor Selected(203, 254, 204);
-const QColor SelectedElsewhere(255, 236, 236);
-const QColor HeaderElective(255, 255, 217);
-const QColor Lesson(214, 214, 214);
-const QColor ElectiveLesson(223, 223, 204);
-
 QFont Tahoma(int points, bool bold = false)
 {
     QFont f(QStringLiteral("Tahoma"));
     f.setPointSize(points);
     f.setBold(bold);
     return f;
-}
-
-QColor FromWindowsColour(qint32 colour)
-{
-    const quint32 v = quint32(colour);
-    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
 }
 
 // The link strip above the grid: painted by the dialog.
@@ -400,115 +387,86 @@ void TDopasuj::UpdatePlanStatusBarInSplit(int column, int week)
 
 void TDopasuj::DrawCell(QPainter& p, int column, int row, const QRect& rect)
 {
-    const bool moving = copy_.DragMoving();
-    const bool selected = column == StringGrid1->Col() && row == StringGrid1->Row() && row >= 1 && row <= 4;
-    const bool inSourceLine = moving && (column == copy_.SplitDragColumn || row == copy_.SplitDragWeek);
-    const Tkomorka* cell = column >= 0 && column < copy_.Columns.size() ? &copy_.Columns[column] : nullptr;
+    SplitGridView view;
+    view.SelectedColumn = StringGrid1->Col();
+    view.SelectedRow = StringGrid1->Row();
+    view.ColouredCells = page_.CellDisplay().ColouredCells;
+    // Measured in the fonts as the painter holds them.
+    p.setFont(Tahoma(7));
+    const QFontMetrics taken(p.font());
+    p.setFont(Tahoma(8));
+    const QFontMetrics lesson(p.font());
+    const SplitCellPaint paint
+        = BuildSplitCellPaint(copy_, view, column, row, rect.width(), [&](const QString& text, SplitTextFont font) {
+              return (font == SplitTextFont::Taken ? taken : lesson).horizontalAdvance(text);
+          });
     const QRect inner = rect.adjusted(1, 1, -2, -2);
-    const QColor selectedColour = moving && !inSourceLine ? SelectedElsewhere : Selected;
 
-    bool painted = false;
-    if (inSourceLine) {
-        p.fillRect(rect, SourceTint);
-        painted = true;
-    } else if (cell && row >= 1 && row <= 4 && row > cell->Rotation) {
+    switch (paint.Ground) {
+    case SplitGround::None: break;
+    case SplitGround::White: p.fillRect(rect, Qt::white); break;
+    case SplitGround::SourceTint: p.fillRect(rect, plancolour::PaleGreen); break;
+    case SplitGround::RotationCross:
         p.fillRect(rect, Qt::white);
-        p.fillRect(rect, QBrush(QColor(192, 192, 192), Qt::DiagCrossPattern));
-        painted = true;
+        p.fillRect(rect, QBrush(plancolour::Silver, Qt::DiagCrossPattern));
+        break;
     }
-    if (selected) {
-        p.fillRect(inner, selectedColour);
-        p.setPen(QColor(128, 128, 128));
+    if (paint.Selected) {
+        p.fillRect(inner, paint.SelectedFill);
+        p.setPen(plancolour::Grey);
         p.setBrush(Qt::NoBrush);
         p.drawRect(inner.adjusted(0, 0, -1, -1));
-    } else if (!painted) {
-        p.fillRect(rect, Qt::white);
     }
-    p.setPen(FrameGrey);
+    p.setPen(plancolour::Outline);
     p.setBrush(Qt::NoBrush);
     p.drawRect(rect.adjusted(0, 0, -1, -1));
-    if (!cell)
-        return;
 
-    if (row == 0) {
-        if (copy_.IsElectiveColumn(column))
-            p.fillRect(rect.adjusted(1, 1, -1, -1), HeaderElective);
-        p.setPen(QColor(192, 192, 192));
+    switch (paint.Kind) {
+    case SplitCellKind::Outside: return;
+    case SplitCellKind::Header:
+        if (paint.ElectiveHeader)
+            p.fillRect(rect.adjusted(1, 1, -1, -1), plancolour::HeaderElective);
+        p.setPen(plancolour::Silver);
         p.drawLine(rect.topLeft(), rect.topRight());
         p.setPen(Qt::black);
         p.setFont(Tahoma(7, true));
-        p.drawText(rect.adjusted(0, 3, 0, 0), Qt::AlignHCenter | Qt::AlignTop, copy_.HeaderKind(column));
+        p.drawText(rect.adjusted(0, 3, 0, 0), Qt::AlignHCenter | Qt::AlignTop, paint.HeaderKind);
         p.setFont(Tahoma(9));
-        p.drawText(rect.adjusted(0, 0, 0, -4), Qt::AlignHCenter | Qt::AlignBottom, copy_.HeaderName(column));
+        p.drawText(rect.adjusted(0, 0, 0, -4), Qt::AlignHCenter | Qt::AlignBottom, paint.HeaderName);
         return;
-    }
-    if (row == 5) {
+    case SplitCellKind::Rotation:
         p.setFont(Tahoma(7, true));
-        p.setPen(cell->SplitState < 0 ? QColor(Qt::red) : QColor(Qt::black));
-        p.drawText(rect, Qt::AlignCenter, SplitWorkingCopy::RotationText(cell->Rotation));
+        p.setPen(paint.Blocked ? QColor(Qt::red) : QColor(Qt::black));
+        p.drawText(rect, Qt::AlignCenter, paint.RotationText);
         return;
+    case SplitCellKind::Week: break;
     }
 
-    const int week = row;
-    const QString taken = copy_.ElectiveClashText(column, week);
-    if (!taken.isEmpty()) {
+    if (!paint.TakenText.isEmpty()) {
         p.setFont(Tahoma(7));
-        p.setPen(QColor(192, 192, 192));
-        const QFontMetrics m(p.font());
-        QString text = taken;
-        const int limit = rect.width() - 8;
-        if (m.horizontalAdvance(text + QLatin1Char(' ')) > limit) {
-            while (!text.isEmpty() && m.horizontalAdvance(text + QStringLiteral("...")) > limit)
-                text.chop(1);
-            text += QStringLiteral("...");
-        }
-        p.drawText(rect, Qt::AlignCenter, text);
+        p.setPen(plancolour::Silver);
+        p.drawText(rect, Qt::AlignCenter, paint.TakenText);
     }
-
-    const Tlekcja& slot = cell->Weeks[week];
-    if (slot.HasLesson()) {
-        const Tprzedmiot* subject = slot.Subject <= d_.Subjects.size() ? &d_.Subjects[slot.Subject - 1] : nullptr;
-        QColor fill = Lesson;
-        if (selected)
-            fill = selectedColour;
-        else if (slot.IsElective == 1)
-            fill = ElectiveLesson;
-        else if (page_.CellDisplay().ColouredCells && subject)
-            fill = FromWindowsColour(subject->Colour);
-        p.fillRect(inner, fill);
-        if (moving && !inSourceLine)
-            p.fillRect(inner, QBrush(QColor(192, 192, 192), Qt::BDiagPattern));
-        const bool source = copy_.SplitDragArmed == 1 && column == copy_.SplitDragColumn
-            && week == copy_.SplitDragWeek;
-        QPen box(source ? QColor(128, 128, 128) : QColor(192, 192, 192));
-        box.setStyle(source ? Qt::DotLine : Qt::SolidLine);
+    if (paint.HasLesson) {
+        p.fillRect(inner, paint.LessonFill);
+        if (paint.DragHatch)
+            p.fillRect(inner, QBrush(plancolour::Silver, Qt::BDiagPattern));
+        QPen box(paint.SourceFrame ? plancolour::Grey : plancolour::Silver);
+        box.setStyle(paint.SourceFrame ? Qt::DotLine : Qt::SolidLine);
         p.setPen(box);
         p.drawRect(inner.adjusted(0, 0, -1, -1));
-        p.setPen(QColor(128, 128, 128));
+        p.setPen(plancolour::Grey);
         p.drawLine(inner.topLeft(), inner.topRight());
         p.drawLine(inner.topLeft(), inner.bottomLeft());
 
         p.setFont(Tahoma(8));
         p.setPen(Qt::black);
-        const QFontMetrics m(p.font());
-        QString name = subject ? subject->ShortName.str() : QString();
-        const QString roomText = slot.Room >= 1 && slot.Room <= d_.Rooms.size()
-            ? QLatin1Char(' ') + d_.Rooms[slot.Room - 1].Symbol.str()
-            : QString();
-        const int limit = rect.width() - 10;
-        if (m.horizontalAdvance(name + roomText) < limit) {
-            p.drawText(rect, Qt::AlignCenter, name);
-            p.drawText(rect.adjusted(0, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter, roomText.trimmed());
-        } else {
-            while (!name.isEmpty() && m.horizontalAdvance(name + QStringLiteral("...") + roomText) >= limit)
-                name.chop(1);
-            p.drawText(rect, Qt::AlignCenter, name + QStringLiteral("...") + roomText);
-        }
+        p.drawText(rect, Qt::AlignCenter, paint.CentredText);
+        if (!paint.RightText.isEmpty())
+            p.drawText(rect.adjusted(0, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter, paint.RightText);
     }
-
-    if (moving && copy_.SplitClashMarkKind != ClashMarkNone && column == copy_.SplitClashMarkColumn
-        && week == copy_.SplitClashMarkWeek) {
-        QPen pen(copy_.SplitClashMarkKind == ClashMarkElective ? QColor(Qt::red) : QColor(Qt::blue));
+    if (paint.ClashFrame != ClashMarkNone) {
+        QPen pen(paint.ClashFrame == ClashMarkElective ? QColor(Qt::red) : QColor(Qt::blue));
         pen.setStyle(Qt::DotLine);
         p.setPen(pen);
         p.setBrush(Qt::NoBrush);
@@ -539,35 +497,25 @@ void TDopasuj::SpeedButton1Click()
 {
     const int c = StringGrid1->Col();
     const int w = StringGrid1->Row();
-    if (c < 0 || c >= copy_.Columns.size() || w < 1 || w > 4)
-        return;
-    const SplitElectiveClash clash = copy_.CheckElectiveClashInSplit(c, w, false);
-    auto refuse = [this](const QString& text) {
-        ShowMessageOk(text);
+    SplitInsertStart start = copy_.StartSplitInsert(c, w);
+    switch (start.Action) {
+    case SplitInsertAction::Nothing: return;
+    case SplitInsertAction::Refuse:
+        ShowMessageOk(start.Message);
         activateWindow();
         StringGrid1->setFocus();
-    };
-    if (!clash.Clear) {
-        refuse(clash.Message);
         return;
-    }
-    QString message;
-    if (copy_.CheckElectiveMembersBusyInSplit(c, w, message)) {
-        refuse(QString::fromUtf8("Jedna z klas ma zajęcia."));
-        return;
+    case SplitInsertAction::OpenPicker: break;
     }
     Ttip* tip = page_.Tip();
     if (!tip)
         return;
-    const TipOpening opening = copy_.PrepareSplitTip(c, w);
 
     TipSource source;
     source.Context = TipContextSplit;
-    source.Taken = copy_.SplitTakenSlots(c, w);
-    // Rooms are measured against the class the dialog was opened on.
-    if (const Tklasa* k = copy_.ColumnClass(0))
-        source.ClassStudents = k->StudentCount;
-    source.TeacherRow = PlanRow + 1;
+    source.Taken = std::move(start.Taken);
+    source.ClassStudents = start.ClassStudents;
+    source.TeacherRow = start.TeacherRow;
     const QPointer<TDopasuj> self(this);
     source.Apply = [self, c, w](const TipChoice& choice) {
         return self ? self->copy_.ApplyTipInSplit(c, w, choice) : TipApplyResult::NothingToApply;
@@ -608,7 +556,7 @@ void TDopasuj::SpeedButton1Click()
     place.Picker = QSize(Ttip::ClientWidth, Ttip::ClientHeight);
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     place.Screen = screen ? screen->geometry().size() : QSize(1280, 1024);
-    tip->Open(opening, std::move(source), PlaceTip(place));
+    tip->Open(start.Opening, std::move(source), PlaceTip(place));
 }
 
 void TDopasuj::StringGrid1KeyUp(int key, Qt::KeyboardModifiers modifiers)

@@ -100,6 +100,7 @@ protected:
 
 private:
     void FormShow();
+    // Paints the decision of BuildSplitCellPaint.
     void DrawCell(QPainter& painter, int column, int row, const QRect& rect);
     void DrawSplitLinks(QPainter& painter);
     void RefreshAfterValidation();

@@ -5,10 +5,10 @@
 // bar. It paints Plan through the grid view's paint decision and runs the
 // cell commands; the lesson picker Ttip is owned here.
 //
-// Commands built elsewhere (the plan check, the wizard, the split dialog,
-// the automatic pick, the rooms and lesson-hours dialogs) are connected
-// through the Set...Command hooks; until then their buttons and menu items
-// stay disabled.
+// The commands that belong to other windows (the plan check, the wizard,
+// the split dialog, the automatic pick, the rooms and lesson-hours dialogs)
+// are set by the main window through the Set... hooks below; a button or
+// menu item whose hook is empty is disabled.
 
 #include "school/ProjectData.h"
 #include "school/StandardSettings.h"
@@ -48,7 +48,7 @@ public:
     std::function<bool()> HintsEnabled;   // "Podpowiedz dla komórki" is checked
     std::function<void()> ToggleColouredCells; // the back-quote key: as the menu item
 
-    // --- hooks for commands built elsewhere ---
+    // --- commands of other windows, set by the main window ---
     void SetLessonHoursCommand(std::function<void()> command);
     void SetRoomsCommand(std::function<void()> command);
     // "Sprawdz" and "Sprawdź całość" run `whole`; "Sprawdź kolumnę" runs

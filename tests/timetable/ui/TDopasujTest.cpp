@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -249,6 +250,271 @@ TEST_F(TDopasujTest, PickerInTheSplitContextWritesTheWorkingSlot)
     EXPECT_EQ(d.Plan[R][C1a].Weeks[1].Subject, Maths + 1) << "week 3's lesson folded into slot 1";
     EXPECT_EQ(d.Plan[R][C1a].Weeks[3].Subject, -3);
     EXPECT_EQ(page->Tip()->parentWidget(), page.get()) << "the picker is the page's again";
+}
+
+// ---------------------------------------------------------------------------
+// the grid's pixels
+
+constexpr int Computing = 3;
+constexpr int Ewa = 2;
+constexpr int CInf = 2; // the elective "inf" of 1a
+
+const QColor Outline(235, 235, 235);
+const QColor Selected(203, 254, 204);
+const QColor SelectedElsewhere(255, 236, 236);
+const QColor SourceTint(237, 255, 236);
+const QColor HeaderElective(255, 255, 217);
+const QColor LessonGrey(214, 214, 214);
+const QColor ElectiveLesson(223, 223, 204);
+const QColor Silver(192, 192, 192);
+const QColor MathsColour(0, 128, 255); // stored as 0xFF8000
+
+// 1a (maths, its week 2 taken by "inf"), 1b (Polish) and "inf" of 1a
+// (computing in weeks 1 and 2, Jan teaching in week 2).
+ProjectData PixelSchool()
+{
+    ProjectData d = test::SchoolFixture()
+                        .FormPeriod()
+                        .Subject("Matematyka", {}, 0xFF8000)
+                        .Subject("Język polski")
+                        .Subject("Informatyka")
+                        .Teacher("Anna", "Nowak", {Maths})
+                        .Teacher("Jan", "Kowalski", {Polish})
+                        .Teacher("Ewa", "Lis", {Computing})
+                        .Room("101")
+                        .Room("102")
+                        .Cohort()
+                        .Class("a", 20)
+                        .Curriculum(Maths, 4)
+                        .Class("b", 20)
+                        .Curriculum(Polish, 2)
+                        .Elective("inf", Computing, {{1, 1, 10}})
+                        .StandardHours(6)
+                        .ShapePlan()
+                        .Lesson(R, C1a, Maths, Anna, R101)
+                        .Lesson(R, C1b, Polish, Jan, R102)
+                        .Lesson(R, CInf, Computing, Ewa, R102, 1, true)
+                        .Lesson(R, CInf, Computing, Jan, None, 2, true)
+                        .Build();
+    // Every column every two weeks: Jan ties 1b to inf, inf ties 1a, and
+    // their rotations run in step.
+    d.Plan[R][C1a].Rotation = 2;
+    d.Plan[R][C1b].Rotation = 2;
+    return d;
+}
+
+QImage GridImage(TDopasuj* dialog)
+{
+    return dialog->StringGrid1->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// A colour as the project stores it: 0x00BBGGRR.
+QColor WindowsColour(qint32 colour)
+{
+    const quint32 v = quint32(colour);
+    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
+
+QColor At(const QImage& image, QPoint p) { return QColor(image.pixel(p)); }
+
+// Pixels of a cell's rectangle that satisfy `match`.
+int Count(const QImage& image, const QRect& rect, const std::function<bool(QColor)>& match)
+{
+    int n = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            n += match(QColor(image.pixel(x, y))) ? 1 : 0;
+    return n;
+}
+
+bool Dark(QColor c) { return c.red() < 100 && c.green() < 100 && c.blue() < 100; }
+bool Reddish(QColor c) { return c.red() > 150 && c.green() < 100 && c.blue() < 100; }
+// The light greys of a silver text drawn on white.
+bool Faint(QColor c) { return c.red() == c.green() && c.green() == c.blue() && c.red() > 192 && c.red() < 250; }
+
+// What one state of the grid shows in a cell: the colour just inside the
+// lesson box's corner, the outline on the left edge, and whether the cell's
+// middle (inside any box) holds hatching, dark or faint texts, or the red
+// or blue of a text or a clash frame.
+struct CellLook {
+    int column;
+    int row;
+    QColor fill; // at 3, 3; not checked when invalid (a hatch may cross there)
+    bool hatched = false;
+    bool dark = false;
+    bool faint = false;
+    bool red = false;
+    bool blue = false;
+};
+
+void ExpectLooks(TDopasuj* dialog, const QList<CellLook>& looks)
+{
+    const QImage image = GridImage(dialog);
+    for (const CellLook& l : looks) {
+        SCOPED_TRACE(testing::Message() << "cell " << l.column << ", " << l.row);
+        const QRect rect = dialog->StringGrid1->CellRect(l.column, l.row);
+        ASSERT_FALSE(rect.isEmpty());
+        if (l.fill.isValid()) {
+            EXPECT_EQ(At(image, rect.topLeft() + QPoint(3, 3)).name(), l.fill.name());
+        }
+        EXPECT_EQ(At(image, QPoint(rect.left(), rect.center().y())).name(), Outline.name());
+        const QRect middle = rect.adjusted(3, 3, -4, -4);
+        EXPECT_EQ(Count(image, middle, [](QColor c) { return c == Silver; }) > 20, l.hatched);
+        EXPECT_EQ(Count(image, middle, Dark) > 0, l.dark);
+        EXPECT_EQ(Count(image, middle, Faint) > 0, l.faint);
+        EXPECT_EQ(Count(image, rect, Reddish) > 0, l.red);
+        EXPECT_EQ(Count(image, rect, [](QColor c) { return c == QColor(Qt::blue); }) > 0, l.blue);
+    }
+}
+
+TEST_F(TDopasujTest, GridShowsLessonsRotationsTakenSlotsAndTheSelection)
+{
+    Open(PixelSchool());
+    SpaceOn(C1a, R + 1, [&](TDopasuj* dialog) {
+        ASSERT_EQ(dialog->StringGrid1->ColCount(), 3);
+        const int inf = 2;
+        // Each: column, row, fill, hatched, dark text, faint text.
+        ExpectLooks(dialog, {
+                                // Headers: "klasa 1a", "klasa 1b", the elective's yellow.
+                                {0, 0, Qt::white, false, true, true},
+                                {inf, 0, HeaderElective, false, true, false},
+                                // 1a: the selected lesson (under its grey "..." button),
+                                // week 2 taken by inf (a silver text), weeks 3 and 4
+                                // beyond the rotation (crossed).
+                                {0, 1, Selected, false, true, true},
+                                {0, 2, Qt::white, false, false, true},
+                                {0, 3, Qt::white, true, false, false},
+                                {0, 4, Qt::white, true, false, false},
+                                {0, 5, Qt::white, false, true, true},
+                                // 1b: a grey lesson, then an empty week of its rotation.
+                                {1, 1, LessonGrey, false, true, true},
+                                {1, 2, Qt::white, false, false, false},
+                                {1, 3, Qt::white, true, false, false},
+                                // inf: elective lessons in weeks 1 and 2 (the last column).
+                                {inf, 1, ElectiveLesson, false, true, false},
+                                {inf, 2, ElectiveLesson, false, true, false},
+                                {inf, 4, Qt::white, true, false, false},
+                            });
+
+        // Coloured cells (the back-quote key), the selection on an empty slot.
+        page->ToggleColouredCells = [this] {
+            CellSettings s = page->CellDisplay();
+            s.ColouredCells = !s.ColouredCells;
+            page->SetCellSettings(s);
+        };
+        test::SendKeyClick(dialog->StringGrid1, Qt::Key_QuoteLeft);
+        dialog->StringGrid1->SetSelection(1, 2);
+        dialog->StringGrid1SelectCell(1, 2);
+        ExpectLooks(dialog, {
+                                {0, 1, MathsColour, false, true, false},
+                                {1, 1, WindowsColour(d.Subjects[Polish].Colour), false, true, false},
+                                {1, 2, Selected, false, true, true}, // its "..." button
+                                {inf, 1, ElectiveLesson, false, true, false},
+                            });
+    });
+}
+
+TEST_F(TDopasujTest, GridDuringADragTintsTheSourceHatchesTheRestAndFramesTheClash)
+{
+    const int inf = 2;
+    struct Case {
+        const char* name;
+        int column; // dragged from week 1 to week 2
+        int other;  // the other class
+        bool red;   // inf's week 2 is framed red (1a is its member), else blue (Jan teaches there)
+    } const cases[] = {
+        {"1b: Jan teaches inf in week 2", C1b, C1a, false},
+        {"1a: inf takes 1a in week 2", C1a, C1b, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(PixelSchool());
+        SpaceOn(C1a, R + 1, [&](TDopasuj* dialog) {
+            QWidget* viewport = dialog->StringGrid1->viewport();
+            dialog->StringGrid1->SetSelection(c.column, 1);
+            dialog->StringGrid1SelectCell(c.column, 1);
+            test::SendMousePress(viewport, Centre(dialog, c.column, 1));
+            ASSERT_EQ(dialog->Copy().SplitDragArmed, 1);
+            // Armed, not moved: the source keeps its green (and its "..." button).
+            ExpectLooks(dialog, {{c.column, 1, Selected, false, true, true}});
+
+            test::SendMouseMove(viewport, Centre(dialog, c.column, 2));
+            ASSERT_TRUE(dialog->Copy().DragMoving());
+            // Each: column, row, fill, hatched, dark text, faint text, red, blue.
+            ExpectLooks(dialog, {
+                                    {c.column, 0, SourceTint, false, true, false},
+                                    {c.column, 1, QColor(), false, true, true},
+                                    {c.column, 2, Selected, false, false, false},
+                                    {c.column, 5, SourceTint, false, true, false},
+                                    {c.other, 1, LessonGrey, false, true, true},
+                                    {inf, 1, ElectiveLesson, false, true, false},
+                                    {inf, 2, QColor(), true, true, false, c.red, !c.red},
+                                    {inf, 4, Qt::white, true, false, false},
+                                });
+
+            // Away from the source's column and week: the selection turns pink
+            // and covers the cross of a week beyond the rotation.
+            test::SendMouseMove(viewport, Centre(dialog, c.other, 3));
+            ExpectLooks(dialog, {{c.other, 3, SelectedElsewhere, false, false, false}});
+            test::SendMouseRelease(viewport, Centre(dialog, c.other, 3));
+            EXPECT_FALSE(dialog->Copy().DragMoving());
+        });
+    }
+    EXPECT_TRUE(messages.Calls().isEmpty());
+}
+
+TEST_F(TDopasujTest, GridShowsABlockCodeInRedInTheRotationRow)
+{
+    ProjectData data = School();
+    data.Plan[R][C1a].Rotation = 2;
+    data.Plan[R][C1b].Rotation = 2;
+    data.Plan[R][C1b].Weeks[2] = {PlanPoint{}, 0, Polish + 1, Anna + 1, 0};
+    Open(data);
+    SpaceOn(C1a, R + 1, [&](TDopasuj* dialog) {
+        ExpectLooks(dialog, {{0, 5, Qt::white, false, true, true, false}, {1, 5, Qt::white, false, true, true, false}});
+        dialog->Cotydzie1->trigger();
+        ASSERT_FALSE(dialog->BitBtn1->isEnabled());
+        ExpectLooks(dialog, {{0, 5, Qt::white, false, false, false, true}, {1, 5, Qt::white, false, false, false, true}});
+    });
+}
+
+// ---------------------------------------------------------------------------
+// the insert command
+
+TEST_F(TDopasujTest, InsertOnARefusedSlotShowsTheRefusalAndNoPicker)
+{
+    Open(PixelSchool());
+    SpaceOn(C1a, R + 1, [&](TDopasuj* dialog) {
+        // 1a's week 2 belongs to its elective "inf".
+        dialog->StringGrid1->SetSelection(0, 2);
+        dialog->StringGrid1SelectCell(0, 2);
+        dialog->SpeedButton1->click();
+        EXPECT_EQ(messages.Messages(),
+                  QStringList{QStringLiteral("Nie można przyporządkować przedmiotu dla wybranej klasy o tej godzinie, "
+                                             "ponieważ niektórzy uczniowie uczęszczają na fakultet o nazwie: inf kl.1\r"
+                                             "nazwa prowadzonego przedmiotu: Informatyka")});
+        EXPECT_FALSE(page->Tip()->isVisible());
+        EXPECT_EQ(dialog->Copy().Columns[0].Weeks[2].Subject, 0);
+
+        // inf's member 1a has a lesson in week 1: Enter is refused too.
+        messages.ClearCalls();
+        dialog->StringGrid1->SetSelection(2, 1);
+        dialog->StringGrid1SelectCell(2, 1);
+        test::SendKeyClick(dialog->StringGrid1, Qt::Key_Return);
+        EXPECT_EQ(messages.Messages(), QStringList{QStringLiteral("Jedna z klas ma zajęcia.")});
+        EXPECT_FALSE(page->Tip()->isVisible());
+
+        // 1b's week 2 is free: "Wstaw przedmiot" opens the picker on it.
+        messages.ClearCalls();
+        dialog->StringGrid1->SetSelection(1, 2);
+        dialog->StringGrid1SelectCell(1, 2);
+        dialog->Wstawprzedmiot1->trigger();
+        EXPECT_TRUE(messages.Calls().isEmpty());
+        ASSERT_TRUE(page->Tip()->isVisible());
+        EXPECT_EQ(page->Tip()->Context, TipContextSplit);
+        EXPECT_TRUE(page->Tip()->RadioButton2->isChecked());
+        page->Tip()->hide();
+    });
 }
 
 } // namespace
