@@ -558,11 +558,18 @@ struct KeptShapes {
 KeptShapes& SharedShapes()
 {
     thread_local KeptShapes shapes;
+    return shapes;
+}
+
+// A full table starts afresh, before a text is put together: never while
+// one is, as that holds its characters' entries.
+void TrimShapes()
+{
+    KeptShapes& shapes = SharedShapes();
     if (shapes.Chars.size() + shapes.Pairs.size() >= 200000) {
         shapes.Chars.clear();
         shapes.Pairs.clear();
     }
-    return shapes;
 }
 
 // One line of text laid out at (0, 0) as the cells lay it out.
@@ -640,6 +647,7 @@ const ShapedPair& ShapePair(int fontKey, QChar a, QChar b, const QFont& font)
 // pixel; false where it must be shaped whole.
 bool ComposedAdvance(int fontKey, QStringView text, const QFont& font, qint64& advance)
 {
+    TrimShapes();
     qint64 x = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const ShapedChar& c = ShapeChar(fontKey, text[i], font);
@@ -661,6 +669,7 @@ bool ComposedAdvance(int fontKey, QStringView text, const QFont& font, qint64& a
 // The text put together from its characters, false where it must be shaped whole.
 bool ComposeText(LaidOutText& laid, int fontKey, const QString& text, const QFont& font)
 {
+    TrimShapes();
     QList<quint32> glyphs;
     QList<QPointF> positions;
     glyphs.reserve(text.size());

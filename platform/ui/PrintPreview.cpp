@@ -146,7 +146,11 @@ void PrintPreview::Refresh()
 
 class PageThumbnails::ThumbnailGrid : public QWidget {
 public:
-    ThumbnailGrid(PrintPreview& preview, PageThumbnails& owner) : preview_(preview), owner_(owner) {}
+    ThumbnailGrid(PrintPreview& preview, PageThumbnails& owner) : preview_(preview), owner_(owner)
+    {
+        painters_.setExpiryTimeout(-1);
+        painters_.setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 1, 3));
+    }
 
     static constexpr int Spacing = 6;
 
@@ -253,7 +257,7 @@ private:
                 PaintThumbnail(p, pages[i], r.size());
             }
         };
-        QThreadPool& pool = Painters();
+        QThreadPool& pool = painters_;
         const int helpers = std::min(pool.maxThreadCount(), int(pages.size()) - 1);
         QSemaphore done;
         for (int h = 0; h < helpers; ++h)
@@ -266,21 +270,11 @@ private:
         return true;
     }
 
-    // Kept alive between paints, so each keeps its fonts and glyphs.
-    static QThreadPool& Painters()
-    {
-        static QThreadPool pool;
-        static const bool once = [] {
-            pool.setExpiryTimeout(-1);
-            pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 1, 3));
-            return true;
-        }();
-        (void)once;
-        return pool;
-    }
-
     PrintPreview& preview_;
     PageThumbnails& owner_;
+    // The strip's own painters, kept alive between paints so that each
+    // keeps its fonts and glyphs, and ended with the strip.
+    mutable QThreadPool painters_;
 };
 
 PageThumbnails::PageThumbnails(PrintPreview& preview, QWidget* parent)
