@@ -15,17 +15,33 @@ void PageDocument::Aim()
 
 void PageDocument::ClearPages()
 {
+    // The pages are emptied but keep their memory for the next build, which
+    // mostly draws as many operations again: a rebuild of hundreds of pages
+    // then neither frees nor grows them.
+    for (RecordedPage& page : pages_) {
+        page.Ops.clear();
+        spare_.append(std::move(page));
+    }
     pages_.clear();
-    pages_.append(RecordedPage{});
+    pages_.append(Spare());
     current_ = 1;
     Aim();
 }
 
 void PageDocument::AddPage()
 {
-    pages_.append(RecordedPage{});
+    pages_.append(Spare());
     current_ = int(pages_.size());
     Aim();
+}
+
+RecordedPage PageDocument::Spare()
+{
+    if (spare_.isEmpty())
+        return {};
+    RecordedPage page = std::move(spare_.last());
+    spare_.removeLast();
+    return page;
 }
 
 void PageDocument::SetCurrentPage(int page)

@@ -77,9 +77,12 @@ public:
 
 private:
     void Aim();
+    // An emptied page of an earlier build, else a new one.
+    RecordedPage Spare();
 
     RecordingCanvas canvas_;
     QList<RecordedPage> pages_;
+    QList<RecordedPage> spare_;
     int current_ = 1;
     QString title_;
     PageSetup setup_;

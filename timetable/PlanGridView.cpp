@@ -7,11 +7,13 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QHash>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRawFont>
 #include <QRect>
 #include <QStringBuilder>
 #include <QTextLayout>
@@ -515,7 +517,192 @@ struct LaidOutText {
     qreal Width = 0;   // the line's natural width
     qreal Advance = 0; // the line's advance
     qreal Height = 0;
+    // Put together from its characters (see ComposeText): the glyphs at
+    // their places along the baseline, drawn at the baseline's start; else
+    // the text is shaped whole in Layout.
+    bool Composed = false;
+    QGlyphRun Run;
+    qreal Ascent = 0;
 };
+
+// A frame at a small zoom draws a couple of thousand distinct texts ("M...
+// sg12", "F... A3"), each shaped whole at a cost far above drawing it. In
+// Latin text as the cells hold it shaping gives each character its own
+// glyph and moves a glyph only by the kerning of the pair it ends, so a
+// text is put together from its characters and their pairs, each shaped
+// once: a character that shapes to one glyph of the cell font at the
+// baseline's start, a pair that shapes to the characters' two glyphs, the
+// second placed by the first's kerned advance and advancing as alone. A
+// text with any other character or pair is shaped whole. The tests draw
+// both ways over the zooms' fonts and compare the pixels.
+struct ShapedChar {
+    bool Plain = false;
+    quint32 Glyph = 0;
+    qint64 Advance = 0;   // in 64ths of a pixel, as Qt keeps positions
+    qint64 Overshoot = 0; // of the ink past the advance, into the natural width
+    qreal Ascent = 0;
+    qreal Height = 0;
+    QRawFont Font;
+};
+
+struct ShapedPair {
+    bool Plain = false;
+    qint64 Advance = 0; // the first character's, kerned
+};
+
+struct KeptShapes {
+    std::unordered_map<quint64, ShapedChar> Chars; // by font key and character
+    std::unordered_map<quint64, ShapedPair> Pairs; // by font key and both characters
+};
+
+KeptShapes& SharedShapes()
+{
+    thread_local KeptShapes shapes;
+    return shapes;
+}
+
+// A full table starts afresh, before a text is put together: never while
+// one is, as that holds its characters' entries.
+void TrimShapes()
+{
+    KeptShapes& shapes = SharedShapes();
+    if (shapes.Chars.size() + shapes.Pairs.size() >= 200000) {
+        shapes.Chars.clear();
+        shapes.Pairs.clear();
+    }
+}
+
+// One line of text laid out at (0, 0) as the cells lay it out.
+void LayOutLine(QTextLayout& layout, const QString& text, const QFont& font, Qt::LayoutDirection direction)
+{
+    layout.setText(text);
+    layout.setFont(font);
+    QTextOption option;
+    option.setTextDirection(direction);
+    option.setAlignment(Qt::AlignLeft);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(0x01000000);
+    line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+}
+
+const ShapedChar& ShapeChar(int fontKey, QChar c, const QFont& font)
+{
+    std::unordered_map<quint64, ShapedChar>& chars = SharedShapes().Chars;
+    const quint64 key = quint64(quint32(fontKey)) << 16 | c.unicode();
+    auto it = chars.find(key);
+    if (it != chars.end())
+        return it->second;
+    ShapedChar shaped;
+    if (!c.isSurrogate() && !c.isMark() && c.isPrint()) {
+        QTextLayout layout;
+        LayOutLine(layout, QString(c), font, Qt::LeftToRight);
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        if (runs.size() == 1 && runs[0].glyphIndexes().size() == 1 && runs[0].positions()[0].x() == 0) {
+            const QTextLine line = layout.lineAt(0);
+            shaped.Plain = true;
+            shaped.Glyph = runs[0].glyphIndexes()[0];
+            shaped.Font = runs[0].rawFont();
+            shaped.Advance = qRound64(line.horizontalAdvance() * 64);
+            shaped.Overshoot = qRound64(line.naturalTextWidth() * 64) - shaped.Advance;
+            shaped.Ascent = runs[0].positions()[0].y();
+            shaped.Height = line.height();
+        }
+    }
+    return chars.emplace(key, std::move(shaped)).first->second;
+}
+
+const ShapedPair& ShapePair(int fontKey, QChar a, QChar b, const QFont& font)
+{
+    std::unordered_map<quint64, ShapedPair>& pairs = SharedShapes().Pairs;
+    const quint64 key = quint64(quint32(fontKey)) << 32 | quint64(a.unicode()) << 16 | b.unicode();
+    auto it = pairs.find(key);
+    if (it != pairs.end())
+        return it->second;
+    ShapedPair shaped;
+    const ShapedChar& first = ShapeChar(fontKey, a, font);
+    const ShapedChar& second = ShapeChar(fontKey, b, font);
+    if (first.Plain && second.Plain && first.Font == second.Font) {
+        const QChar both[2] = {a, b};
+        QTextLayout layout;
+        LayOutLine(layout, QString(both, 2), font, Qt::LeftToRight);
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        if (runs.size() == 1 && runs[0].glyphIndexes() == QList<quint32>{first.Glyph, second.Glyph}
+            && runs[0].rawFont() == first.Font && runs[0].positions()[0] == QPointF(0, first.Ascent)
+            && runs[0].positions()[1].y() == first.Ascent) {
+            const qint64 advance = qRound64(runs[0].positions()[1].x() * 64);
+            if (advance + second.Advance == qRound64(layout.lineAt(0).horizontalAdvance() * 64)) {
+                shaped.Plain = true;
+                shaped.Advance = advance;
+            }
+        }
+    }
+    return pairs.emplace(key, shaped).first->second;
+}
+
+// The advance of a text put together from its characters, in 64ths of a
+// pixel; false where it must be shaped whole.
+bool ComposedAdvance(int fontKey, QStringView text, const QFont& font, qint64& advance)
+{
+    TrimShapes();
+    qint64 x = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const ShapedChar& c = ShapeChar(fontKey, text[i], font);
+        if (!c.Plain)
+            return false;
+        if (i + 1 == text.size()) {
+            x += c.Advance;
+            break;
+        }
+        const ShapedPair& pair = ShapePair(fontKey, text[i], text[i + 1], font);
+        if (!pair.Plain)
+            return false;
+        x += pair.Advance;
+    }
+    advance = x;
+    return true;
+}
+
+// The text put together from its characters, false where it must be shaped whole.
+bool ComposeText(LaidOutText& laid, int fontKey, const QString& text, const QFont& font)
+{
+    TrimShapes();
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    glyphs.reserve(text.size());
+    positions.reserve(text.size());
+    QRawFont raw;
+    qint64 x = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const ShapedChar& c = ShapeChar(fontKey, text[i], font);
+        if (!c.Plain)
+            return false;
+        if (i == 0) {
+            raw = c.Font;
+            laid.Ascent = c.Ascent;
+            laid.Height = c.Height;
+        }
+        glyphs.append(c.Glyph);
+        positions.append(QPointF(x / 64.0, 0));
+        if (i + 1 == text.size()) {
+            laid.Advance = x / 64.0 + c.Advance / 64.0;
+            laid.Width = (x + c.Advance + c.Overshoot) / 64.0;
+            break;
+        }
+        const ShapedPair& pair = ShapePair(fontKey, text[i], text[i + 1], font);
+        if (!pair.Plain)
+            return false;
+        x += pair.Advance;
+    }
+    laid.Run.setRawFont(raw);
+    laid.Run.setGlyphIndexes(glyphs);
+    laid.Run.setPositions(positions);
+    laid.Composed = true;
+    return true;
+}
 
 // A laid-out text keeps its glyphs (a kilobyte or two): far more than the
 // distinct texts of a screen at the smallest zoom, a few megabytes at most.
@@ -636,10 +823,11 @@ qint64 PlanCellPainter::PieceWidth(QStringView text, int height)
     auto it = widths.find(view);
     if (it != widths.end())
         return it->second;
-    Font(height);
+    const QFont& font = Font(height);
     // QFontMetricsF gives Qt's 64ths of a pixel exactly as a double.
-    const qint64 width
-        = qRound64(fonts_->ByKey.at(height * 2).ExactMetrics.horizontalAdvance(text.toString()) * 64);
+    qint64 width = 0;
+    if (!ComposedAdvance(height * 2, text, font, width))
+        width = qRound64(fonts_->ByKey.at(height * 2).ExactMetrics.horizontalAdvance(text.toString()) * 64);
     widths.emplace(std::u16string(view), width);
     ++kept.Count;
     return width;
@@ -770,6 +958,9 @@ void ClearKeptCellPaint()
     pieces.Kerning.clear();
     pieces.Count = 0;
     KeptLayouts().clear();
+    KeptShapes& shapes = SharedShapes();
+    shapes.Chars.clear();
+    shapes.Pairs.clear();
     KeptTriangles().clear();
 }
 
@@ -788,22 +979,14 @@ void PlanCellPainter::DrawText(QPainter& p, const QRect& rect, int flags, const 
     auto it = layouts.constFind(key);
     if (it == layouts.constEnd()) {
         auto laid = std::make_shared<LaidOutText>();
-        QTextLayout& layout = laid->Layout;
-        layout.setText(text);
-        layout.setFont(font);
-        QTextOption option;
-        option.setTextDirection(key.Direction);
-        option.setAlignment(Qt::AlignLeft);
-        layout.setTextOption(option);
-        layout.setCacheEnabled(true);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        line.setLineWidth(0x01000000);
-        line.setPosition(QPointF(0, 0));
-        laid->Width = line.naturalTextWidth();
-        laid->Height = line.height();
-        layout.endLayout();
-        laid->Advance = layout.lineAt(0).horizontalAdvance();
+        if (!ComposeText(*laid, key.FontKey, text, font)) {
+            QTextLayout& layout = laid->Layout;
+            LayOutLine(layout, text, font, key.Direction);
+            const QTextLine line = layout.lineAt(0);
+            laid->Width = line.naturalTextWidth();
+            laid->Height = line.height();
+            laid->Advance = line.horizontalAdvance();
+        }
         it = layouts.insert(key, std::move(laid));
     }
     const LaidOutText& laid = **it;
@@ -831,7 +1014,14 @@ void PlanCellPainter::DrawText(QPainter& p, const QRect& rect, int flags, const 
         p.save();
         p.setClipRect(r, Qt::IntersectClip);
     }
-    laid.Layout.lineAt(0).draw(&p, QPointF(r.x() + lineX, r.y() + yoff));
+    if (laid.Composed) {
+        // Where drawing the line would put the baseline's start: the line's
+        // place cut to 64ths of a pixel towards zero, the ascent below it.
+        auto cut = [](qreal v) { return int(v * 64) / 64.0; };
+        p.drawGlyphRun(QPointF(cut(r.x() + lineX), cut(r.y() + yoff) + laid.Ascent), laid.Run);
+    } else {
+        laid.Layout.lineAt(0).draw(&p, QPointF(r.x() + lineX, r.y() + yoff));
+    }
     if (clip)
         p.restore();
 }

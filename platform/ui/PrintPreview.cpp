@@ -3,11 +3,18 @@
 #include "platform/PrintFonts.h"
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QScreen>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
 
+#include <atomic>
 #include <cmath>
+#include <vector>
 
 namespace quib {
 
@@ -139,7 +146,11 @@ void PrintPreview::Refresh()
 
 class PageThumbnails::ThumbnailGrid : public QWidget {
 public:
-    ThumbnailGrid(PrintPreview& preview, PageThumbnails& owner) : preview_(preview), owner_(owner) {}
+    ThumbnailGrid(PrintPreview& preview, PageThumbnails& owner) : preview_(preview), owner_(owner)
+    {
+        painters_.setExpiryTimeout(-1);
+        painters_.setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 1, 3));
+    }
 
     static constexpr int Spacing = 6;
 
@@ -169,17 +180,22 @@ protected:
     void paintEvent(QPaintEvent* event) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), QColor(0x80, 0x80, 0x80));
+        painter.fillRect(rect(), Background);
         const PageDocument& doc = preview_.Document();
-        for (int p = 1; p <= doc.PageCount(); ++p) {
+        std::vector<int> shown;
+        for (int p = 1; p <= doc.PageCount(); ++p)
+            if (event->rect().intersects(CellRect(p)))
+                shown.push_back(p);
+        const bool painted = PaintSideBySide(painter, shown);
+        for (const int p : shown) {
             const QRect r = CellRect(p);
-            if (!event->rect().intersects(r))
-                continue;
-            painter.save();
-            painter.translate(r.topLeft());
-            painter.setClipRect(0, 0, r.width(), r.height());
-            PaintRecordedPage(painter, doc.Page(p), doc.Setup(), r.width() / doc.Setup().PageWidth());
-            painter.restore();
+            if (!painted) {
+                painter.save();
+                painter.translate(r.topLeft());
+                painter.setClipRect(0, 0, r.width(), r.height());
+                PaintThumbnail(painter, p, r.size());
+                painter.restore();
+            }
             painter.setPen(p == doc.CurrentPage() ? QPen(Qt::blue, 2) : QPen(Qt::black));
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(r);
@@ -193,8 +209,72 @@ protected:
     }
 
 private:
+    static inline const QColor Background{0x80, 0x80, 0x80};
+
+    void PaintThumbnail(QPainter& painter, int page, QSize size) const
+    {
+        const PageDocument& doc = preview_.Document();
+        PaintRecordedPage(painter, doc.Page(page), doc.Setup(), size.width() / doc.Setup().PageWidth());
+    }
+
+    // A large printout shows a hundred thumbnails, each a whole page of
+    // texts: they are painted side by side on the machine's cores, each by a
+    // painter of its own straight into the image the strip is painted on,
+    // at the very device coordinates and under the very clip painting in
+    // place uses, so every pixel comes out as it would. Thumbnails do not
+    // overlap, so no two painters touch a pixel. Anywhere but on a raster
+    // image (false returned) they are painted in place, one after another.
+    bool PaintSideBySide(QPainter& painter, const std::vector<int>& pages) const
+    {
+        QPaintEngine* engine = painter.paintEngine();
+        if (pages.size() < 2 || !engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice()
+            || engine->paintDevice()->devType() != QInternal::Image || painter.hasClipping())
+            return false;
+        const QImage* target = static_cast<const QImage*>(engine->paintDevice());
+        const QTransform device = painter.deviceTransform();
+        if (target->devicePixelRatio() != 1.0 || device.type() > QTransform::TxTranslate || painter.opacity() != 1.0
+            || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+            return false;
+        const QRegion system = engine->systemClip();
+        const QPainter::RenderHints hints = painter.renderHints();
+        // The target's pixels, reached without detaching the image.
+        uchar* const bits = const_cast<uchar*>(target->constBits());
+        std::atomic<size_t> next{0};
+        auto work = [&] {
+            for (size_t i = next++; i < pages.size(); i = next++) {
+                const QRect r = CellRect(pages[i]);
+                const QRect inDevice = device.mapRect(r);
+                const QRegion clip = system.isEmpty() ? QRegion(inDevice) : system.intersected(inDevice);
+                if (clip.isEmpty())
+                    continue;
+                QImage view(bits, target->width(), target->height(), target->bytesPerLine(), target->format());
+                QPainter p(&view);
+                p.setClipRegion(clip);
+                p.setTransform(device);
+                p.setRenderHints(hints);
+                p.translate(r.topLeft());
+                p.setClipRect(0, 0, r.width(), r.height(), Qt::IntersectClip);
+                PaintThumbnail(p, pages[i], r.size());
+            }
+        };
+        QThreadPool& pool = painters_;
+        const int helpers = std::min(pool.maxThreadCount(), int(pages.size()) - 1);
+        QSemaphore done;
+        for (int h = 0; h < helpers; ++h)
+            pool.start([&] {
+                work();
+                done.release();
+            });
+        work();
+        done.acquire(helpers);
+        return true;
+    }
+
     PrintPreview& preview_;
     PageThumbnails& owner_;
+    // The strip's own painters, kept alive between paints so that each
+    // keeps its fonts and glyphs, and ended with the strip.
+    mutable QThreadPool painters_;
 };
 
 PageThumbnails::PageThumbnails(PrintPreview& preview, QWidget* parent)

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
@@ -414,6 +415,96 @@ TEST_F(PrintPageTest, TheFontDialogOpensOnThePrintFontAndOkWithoutAChangeKeepsIt
                   key == Qt::Key_Return ? QStringLiteral("0") : QStringLiteral("255"));
     }
     EXPECT_EQ(modals.Unexpected(), 0);
+}
+
+
+// The thumbnails as they were painted before they were painted side by
+// side: each in place, one after another, over the strip's grey; the part
+// of the strip from `origin` on, `size` large.
+QImage ThumbnailsPaintedInPlace(const PageDocument& doc, QPoint origin, QSize size, int viewportWidth)
+{
+    constexpr int Spacing = 6;
+    const int columns = std::max(1, doc.GridWidth());
+    const int width = std::max(20, (viewportWidth - Spacing) / columns - Spacing);
+    const QSize cell(width, int(width * doc.Setup().PageHeight() / std::max(1.0, doc.Setup().PageWidth())));
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    painter.translate(-origin);
+    painter.fillRect(QRect(origin, size), QColor(0x80, 0x80, 0x80));
+    for (int p = 1; p <= doc.PageCount(); ++p) {
+        const int i = p - 1;
+        const QRect r(Spacing + (i % columns) * (cell.width() + Spacing),
+                      Spacing + (i / columns) * (cell.height() + Spacing), cell.width(), cell.height());
+        painter.save();
+        painter.translate(r.topLeft());
+        painter.setClipRect(0, 0, r.width(), r.height());
+        PaintRecordedPage(painter, doc.Page(p), doc.Setup(), r.width() / doc.Setup().PageWidth());
+        painter.restore();
+        painter.setPen(p == doc.CurrentPage() ? QPen(Qt::blue, 2) : QPen(Qt::black));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(r);
+    }
+    return image;
+}
+
+// The thumbnails are painted side by side into pictures and copied into
+// place: the pixels are those painting each in place gives, for pages of
+// texts at many sizes, faces and angles, frames and lines, in one column
+// and in several, the current page in its blue frame, the whole strip and
+// a part of it (a thumbnail cut at the edge).
+TEST(PageThumbnailPainting, PicturesPaintedSideBySideShowWhatPaintingInPlaceShows)
+{
+    PageDocument document;
+    document.ClearPages();
+    for (int page = 1; page <= 14; ++page) {
+        if (page > 1)
+            document.AddPage();
+        PageCanvas& c = document.Canvas();
+        for (int line = 0; line < 12; ++line) {
+            PrintFont font;
+            font.Face = line % 2 ? QStringLiteral("Arial") : QStringLiteral("Times New Roman");
+            font.Size = 6 + (line * 5 + page) % 30;
+            font.Style = line % 3 == 0 ? FontBold : 0;
+            font.Angle = line == 5 ? 900 : 0;
+            font.Colour = line == 7 ? 0x0000FF : ColourBlack;
+            c.SetFont(font);
+            c.TextOut(10 + line * 3, 15 + line * 20, QStringLiteral("Strona %1: Matematyka 101 żółć").arg(page));
+            c.Brush().Clear = line % 2 == 1;
+            c.Brush().Colour = 0xC0E0FF;
+            c.Rectangle(5 + line, 12 + line * 20, 120 + page, 30 + line * 20);
+            c.MoveTo(5, 250 + line);
+            c.LineTo(200, 260 + line * 2);
+        }
+    }
+    document.SetCurrentPage(3);
+    for (const int columns : {1, 3}) {
+        document.SetGridWidth(columns);
+        PrintPreview preview(document);
+        PageThumbnails thumbnails(preview);
+        thumbnails.resize(150, 420);
+        thumbnails.show();
+        thumbnails.Refresh();
+        QCoreApplication::processEvents();
+        QWidget* grid = thumbnails.Grid();
+        const int viewport = thumbnails.viewport()->width();
+        QImage whole(grid->size(), QImage::Format_ARGB32_Premultiplied);
+        grid->render(&whole);
+        EXPECT_EQ(whole, ThumbnailsPaintedInPlace(document, {}, grid->size(), viewport)) << columns << " columns";
+        // A band across the strip that cuts thumbnails above and below.
+        const QRect band(0, 57, grid->width(), 150);
+        QImage part(band.size(), QImage::Format_ARGB32_Premultiplied);
+        grid->render(&part, QPoint(), QRegion(band));
+        EXPECT_EQ(part, ThumbnailsPaintedInPlace(document, band.topLeft(), band.size(), viewport))
+            << columns << " columns, a band";
+        // The band painted where it stands: nothing around it is touched.
+        QImage canvas(grid->size(), QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::green);
+        grid->render(&canvas, band.topLeft(), QRegion(band));
+        QImage around(grid->size(), QImage::Format_ARGB32_Premultiplied);
+        around.fill(Qt::green);
+        QPainter(&around).drawImage(band.topLeft(), ThumbnailsPaintedInPlace(document, {}, grid->size(), viewport).copy(band));
+        EXPECT_EQ(canvas, around) << columns << " columns, a band in place";
+    }
 }
 
 } // namespace

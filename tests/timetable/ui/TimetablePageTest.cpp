@@ -760,7 +760,9 @@ TEST(PlanCellPainting, KeptTextsDrawAsDrawTextDraws)
     const QStringList texts = {QStringLiteral("Mate... 101"), QStringLiteral(" 101"),
                                QStringLiteral("Wychowanie fizyczne"), QStringLiteral("Źródła żółć"),
                                QStringLiteral("1a"), QStringLiteral("AV W."), QStringLiteral("Fizyka"),
-                               QStringLiteral("Godz... Aula")};
+                               QStringLiteral("Godz... Aula"), QStringLiteral("M... sg12"),
+                               QString::fromUtf8("Ję... Ż7"), QStringLiteral("W-1 lab22"), QStringLiteral("Godz. wych."),
+                               QStringLiteral("Tyfl... s.5"), QStringLiteral("ffi fl VA")};
     PlanCellPainter cells;
     for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::LayoutDirectionAuto})
         for (const Case& c : cases)
@@ -792,107 +794,130 @@ TEST(PlanCellPainting, KeptTextsDrawAsDrawTextDraws)
 // rooms and ellipses.
 TEST(PlanCellPainting, AColdFramePaintsAsDrawingEveryTextWholeDoes)
 {
-    test::SchoolFixture f = School();
-    ProjectData d = f.Build();
-    const QStringList subjects = {QStringLiteral("Wychowanie fizyczne"), QStringLiteral("Fizyka"),
-                                  QStringLiteral("Źródła i świat"), QStringLiteral("AV Tyflo"),
-                                  QStringLiteral("WOS"), QStringLiteral("Przedmiot 12")};
-    const QStringList rooms = {QStringLiteral("101"), QStringLiteral("sg"), QStringLiteral("A.1"),
-                               QStringLiteral("Aula"), QStringLiteral("T7")};
-    for (const QString& s : subjects) {
-        Tprzedmiot subject;
-        subject.ShortName = s;
-        d.Subjects.append(subject);
-    }
-    for (const QString& r : rooms) {
-        Tsala room;
-        room.Symbol = r;
-        d.Rooms.append(room);
-    }
-    const int rows = int(d.Plan.size());
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < C2a + 1; ++c) {
-            if ((r + c) % 7 == 3)
-                continue;
-            Tkomorka& cell = d.Plan[r][c];
-            cell.Rotation = 1;
-            cell.Weeks[1].Subject = 1 + (r * 3 + c) % int(d.Subjects.size());
-            cell.Weeks[1].Room = 1 + (r + 2 * c) % int(d.Rooms.size());
+    // A school of a few names, and one named as schools name things: many
+    // subjects and rooms of many widths, so that at a small zoom most cells
+    // show a text of their own ("M... sg12", "F... A3").
+    struct Names {
+        QStringList Subjects, Rooms;
+        std::vector<std::pair<int, int>> Zooms; // zoom, base width
+    };
+    Names varied;
+    for (const char* s : {"Matematyka", "Język polski", "Fizyka", "Chemia", "Biologia", "Geografia", "Historia", "WOS",
+                          "Informatyka", "Wychowanie fizyczne", "Religia", "Plastyka", "Muzyka", "Technika",
+                          "Język angielski", "Język niemiecki", "EDB", "Godz. wych.", "Przyroda", "Filozofia"})
+        varied.Subjects << QString::fromUtf8(s) << QString::fromUtf8(s) + QStringLiteral(" r");
+    const char* const roomNames[] = {"sg", "A", "Aula", "B2", "lab", "s.", "W-1", "Ż"};
+    for (int r = 0; r < 60; ++r)
+        varied.Rooms << (r % 3 == 0 ? QString::number(r) : QString::fromUtf8(roomNames[r % 8]) + QString::number(r % 37));
+    varied.Zooms = {{10, 70}, {4, 70}};
+    const Names names[] = {
+        {{QStringLiteral("Wychowanie fizyczne"), QStringLiteral("Fizyka"), QStringLiteral("Źródła i świat"),
+          QStringLiteral("AV Tyflo"), QStringLiteral("WOS"), QStringLiteral("Przedmiot 12")},
+         {QStringLiteral("101"), QStringLiteral("sg"), QStringLiteral("A.1"), QStringLiteral("Aula"), QStringLiteral("T7")},
+         {{10, 70}, {4, 70}, {7, 70}, {13, 70}, {10, 40}, {4, 40}}},
+        varied,
+    };
+    for (const Names& school : names) {
+        test::SchoolFixture f = School();
+        ProjectData d = f.Build();
+        const QStringList& subjects = school.Subjects;
+        const QStringList& rooms = school.Rooms;
+        for (const QString& s : subjects) {
+            Tprzedmiot subject;
+            subject.ShortName = s;
+            d.Subjects.append(subject);
         }
-    auto wholeWidth = [](const QString& text, int height) {
-        PlanCellPainter fonts;
-        return QFontMetrics(fonts.Font(height)).horizontalAdvance(text);
-    };
-    struct Case {
-        int zoom;
-        int baseWidth;
-    };
-    for (const Case c : {Case{10, 70}, Case{4, 70}, Case{7, 70}, Case{13, 70}, Case{10, 40}, Case{4, 40}}) {
-        PlanViewOptions options;
-        options.ZoomTenths = c.zoom;
-        options.BaseColumnWidth = c.baseWidth;
-        // No triangles: drawn over the texts, they would hide where they differ.
-        options.ShowUnassigned = false;
-        options.ShowMismatch = false;
-        const PlanZoomLayout l = ComputePlanZoom(c.zoom, c.baseWidth);
-        const int columns = int(d.PlanColumns.size());
-        const QSize size(columns * l.ColumnWidth, rows * l.RowHeight);
-        auto frame = [&](bool reference) {
-            ClearKeptCellPaint();
-            PlanCellPainter cells;
-            QImage image(size, QImage::Format_RGB32);
-            image.fill(Qt::black);
-            QPainter p(&image);
-            for (int r = 0; r < rows; ++r)
-                for (int col = 0; col < columns; ++col) {
-                    const QRect rect(col * l.ColumnWidth, r * l.RowHeight, l.ColumnWidth, l.RowHeight);
-                    CellPaint paint = BuildCellPaint(d, {}, options, col, r + 1, false, l.RowHeight);
-                    p.save();
-                    p.setClipRect(rect);
-                    if (!reference) {
-                        cells.Paint(p, rect, paint);
-                        p.restore();
-                        continue;
-                    }
-                    const CellPaint texts = paint;
-                    paint.MemberText.clear();
-                    paint.SilverText.clear();
-                    paint.SubjectText.clear();
-                    paint.RoomText.clear();
-                    cells.Paint(p, rect, paint);
-                    if (!texts.MemberText.isEmpty()) {
-                        p.setPen(plancolour::Silver);
-                        p.setFont(cells.Font(10));
-                        p.drawText(rect, Qt::AlignCenter, texts.MemberText);
-                    }
-                    if (!texts.SilverText.isEmpty()) {
-                        p.setPen(plancolour::Silver);
-                        p.setFont(cells.Font(texts.SilverFontHeight));
-                        p.drawText(rect, Qt::AlignCenter,
-                                   FitCellText(texts.SilverText, texts.Ellipsis, QStringLiteral(" "), rect.width() - 8,
-                                               texts.SilverFontHeight, wholeWidth));
-                    }
-                    if (texts.HasLesson) {
-                        p.setPen(texts.TextColour);
-                        p.setFont(cells.Font(texts.LessonFontHeight));
-                        const LessonTextLayout layout
-                            = LayoutLessonText(texts.SubjectText, texts.RoomText, texts.Ellipsis, rect.width(),
-                                               texts.LessonFontHeight, wholeWidth);
-                        p.drawText(layout.CentredSpan > 0
-                                       ? QRect(rect.topLeft(), QSize(layout.CentredSpan, rect.height()))
-                                       : rect,
-                                   Qt::AlignCenter, layout.Centred);
-                        if (!layout.RightAlign.isEmpty())
-                            p.drawText(rect.adjusted(0, 0, -6, 0), Qt::AlignRight | Qt::AlignVCenter,
-                                       layout.RightAlign);
-                    }
-                    p.restore();
-                }
-            p.end();
-            return image;
+        for (const QString& r : rooms) {
+            Tsala room;
+            room.Symbol = r;
+            d.Rooms.append(room);
+        }
+        const int rows = int(d.Plan.size());
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < C2a + 1; ++c) {
+                if ((r + c) % 7 == 3)
+                    continue;
+                Tkomorka& cell = d.Plan[r][c];
+                cell.Rotation = 1;
+                cell.Weeks[1].Subject = 1 + (r * 3 + c) % int(d.Subjects.size());
+                cell.Weeks[1].Room = 1 + (r + 2 * c) % int(d.Rooms.size());
+            }
+        auto wholeWidth = [](const QString& text, int height) {
+            PlanCellPainter fonts;
+            return QFontMetrics(fonts.Font(height)).horizontalAdvance(text);
         };
-        const QImage expected = frame(true);
-        EXPECT_EQ(frame(false), expected) << "zoom " << c.zoom << ", base width " << c.baseWidth;
+        struct Case {
+            int zoom;
+            int baseWidth;
+        };
+        for (const auto& [zoom, baseWidth] : school.Zooms) {
+            const Case c{zoom, baseWidth};
+            PlanViewOptions options;
+            options.ZoomTenths = c.zoom;
+            options.BaseColumnWidth = c.baseWidth;
+            // No triangles: drawn over the texts, they would hide where they differ.
+            options.ShowUnassigned = false;
+            options.ShowMismatch = false;
+            const PlanZoomLayout l = ComputePlanZoom(c.zoom, c.baseWidth);
+            const int columns = int(d.PlanColumns.size());
+            const QSize size(columns * l.ColumnWidth, rows * l.RowHeight);
+            auto frame = [&](bool reference) {
+                ClearKeptCellPaint();
+                PlanCellPainter cells;
+                QImage image(size, QImage::Format_RGB32);
+                image.fill(Qt::black);
+                QPainter p(&image);
+                for (int r = 0; r < rows; ++r)
+                    for (int col = 0; col < columns; ++col) {
+                        const QRect rect(col * l.ColumnWidth, r * l.RowHeight, l.ColumnWidth, l.RowHeight);
+                        CellPaint paint = BuildCellPaint(d, {}, options, col, r + 1, false, l.RowHeight);
+                        p.save();
+                        p.setClipRect(rect);
+                        if (!reference) {
+                            cells.Paint(p, rect, paint);
+                            p.restore();
+                            continue;
+                        }
+                        const CellPaint texts = paint;
+                        paint.MemberText.clear();
+                        paint.SilverText.clear();
+                        paint.SubjectText.clear();
+                        paint.RoomText.clear();
+                        cells.Paint(p, rect, paint);
+                        if (!texts.MemberText.isEmpty()) {
+                            p.setPen(plancolour::Silver);
+                            p.setFont(cells.Font(10));
+                            p.drawText(rect, Qt::AlignCenter, texts.MemberText);
+                        }
+                        if (!texts.SilverText.isEmpty()) {
+                            p.setPen(plancolour::Silver);
+                            p.setFont(cells.Font(texts.SilverFontHeight));
+                            p.drawText(rect, Qt::AlignCenter,
+                                       FitCellText(texts.SilverText, texts.Ellipsis, QStringLiteral(" "), rect.width() - 8,
+                                                   texts.SilverFontHeight, wholeWidth));
+                        }
+                        if (texts.HasLesson) {
+                            p.setPen(texts.TextColour);
+                            p.setFont(cells.Font(texts.LessonFontHeight));
+                            const LessonTextLayout layout
+                                = LayoutLessonText(texts.SubjectText, texts.RoomText, texts.Ellipsis, rect.width(),
+                                                   texts.LessonFontHeight, wholeWidth);
+                            p.drawText(layout.CentredSpan > 0 ? QRect(rect.topLeft(), QSize(layout.CentredSpan, rect.height()))
+                                                              : rect,
+                                       Qt::AlignCenter, layout.Centred);
+                            if (!layout.RightAlign.isEmpty())
+                                p.drawText(rect.adjusted(0, 0, -6, 0), Qt::AlignRight | Qt::AlignVCenter,
+                                           layout.RightAlign);
+                        }
+                        p.restore();
+                    }
+                p.end();
+                return image;
+            };
+            const QImage expected = frame(true);
+            EXPECT_EQ(frame(false), expected) << "zoom " << c.zoom << ", base width " << c.baseWidth << ", "
+                                              << school.Subjects.size() << " subjects";
+        }
     }
     ClearKeptCellPaint();
 }
@@ -903,7 +928,7 @@ TEST(PlanCellPainting, AColdFramePaintsAsDrawingEveryTextWholeDoes)
 TEST_F(TimetablePageTest, ThePickersTeacherListKeepsTheSurnamesWithinItsWidth)
 {
     test::SchoolFixture f = School();
-    f.Teacher(QStringLiteral("Imię0"), QStringLiteral("Nauczycielski"));
+    f.Teacher(QString::fromUtf8("Imię0"), QStringLiteral("Nauczycielski"));
     Open(f.Build());
     DoubleClick(C1a, R + 1);
     ASSERT_TRUE(Tip()->isVisible());
@@ -935,7 +960,7 @@ TEST_F(TimetablePageTest, ThePickersListsShowTheirTextsWholeOrWithAnEllipsis)
 {
     test::SchoolFixture f = School();
     f.Room(QStringLiteral("Sala gim."), 30, true, Maths).Room(QStringLiteral("J.ang"), 10);
-    f.Teacher(QStringLiteral("Żaneta"), QStringLiteral("Ćwierć-Łęcka"));
+    f.Teacher(QString::fromUtf8("Żaneta"), QString::fromUtf8("Ćwierć-Łęcka"));
     // 2a's two lessons of Maths are placed: its list holds the note.
     f.Lesson(R, C2a, Maths).Lesson(R + 1, C2a, Maths);
     ProjectData school = f.Build();
@@ -947,7 +972,7 @@ TEST_F(TimetablePageTest, ThePickersListsShowTheirTextsWholeOrWithAnEllipsis)
 
     DoubleClick(C2a, R + 3);
     ASSERT_TRUE(Tip()->isVisible());
-    ASSERT_EQ(Tip()->Subjects().Rows, QStringList{QStringLiteral("Przedmioty zostały ustalone.")});
+    ASSERT_EQ(Tip()->Subjects().Rows, QStringList{QString::fromUtf8("Przedmioty zostały ustalone.")});
     const QString note = Tip()->SubjectRowText(0);
     EXPECT_TRUE(within(note, Tip()->font(), Tip()->StringGrid1->viewport()->width() - 3)) << note.toStdString();
     EXPECT_TRUE(note == Tip()->Subjects().Rows[0] || note.endsWith(QStringLiteral("...")))
@@ -1030,7 +1055,7 @@ TEST_F(TimetablePageTest, DraggingALessonWithTheMouseSwapsTheTwoHours)
     QWidget* viewport = Grid()->viewport();
     test::SendMousePress(viewport, CellCentre(C1a, R + 1));
     EXPECT_EQ(state.DraggingLesson, 1);
-    EXPECT_TRUE(status.text().startsWith(QStringLiteral("Przenieś Matematyka dla klasy 1a")));
+    EXPECT_TRUE(status.text().startsWith(QString::fromUtf8("Przenieś Matematyka dla klasy 1a")));
     test::SendMouseMove(viewport, CellCentre(C1a, R + 2));
     test::SendMouseMove(viewport, CellCentre(C1a, R + 3));
     EXPECT_EQ(Grid()->Row(), R + 3) << "the selection follows the mouse";
@@ -1061,11 +1086,11 @@ TEST_F(TimetablePageTest, TheDragWarningBlinksOverAClashAndAsksOnTheDrop)
     EXPECT_TRUE(page->Panel22->isVisible());
     EXPECT_TRUE(page->myhint.isActive());
     EXPECT_FALSE(icon.isHidden());
-    EXPECT_EQ(status.text(), QStringLiteral("Przeniesienie bez zapamiętania sali nr.101"));
+    EXPECT_EQ(status.text(), QString::fromUtf8("Przeniesienie bez zapamiętania sali nr.101"));
     const bool shown = page->Image6->isVisible();
     ASSERT_TRUE(test::WaitUntil([&] { return page->Image6->isVisible() != shown; }, 2000)) << "it blinks";
 
-    messages.AnswerNo(QStringLiteral("Przeniesienie bez numeru sali lub nauczyciela."));
+    messages.AnswerNo(QString::fromUtf8("Przeniesienie bez numeru sali lub nauczyciela."));
     const ProjectData before = d;
     test::SendMouseRelease(viewport, CellCentre(C1a, R + 2));
     EXPECT_EQ(d.Plan, before.Plan);
