@@ -396,7 +396,8 @@ TEST(SplitRotation, LoweringAsksOnlyWhenALessonWouldGo)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ProjectData d = School().Lesson(Row, C1a, Maths, Anna).Lesson(Row, C1a, Polish, Jan, R101, c.lessonWeek).Build();
+        ProjectData d
+            = School().Lesson(Row, C1a, Maths, Anna).Lesson(Row, C1a, Polish, Jan, R101, c.lessonWeek).Build();
         d.Plan[Row][C1a].Rotation = 4;
         test::ScriptedMessageService messages;
         test::ScopedMessageService install(messages);
@@ -552,7 +553,7 @@ TEST(SplitPicker, SubjectListCountsOtherHoursOnly)
     SplitWorkingCopy copy = Open(d);
     copy.Columns[0].Weeks[3].Subject = Maths + 1; // the working copy is not counted either
     const TipSubjectList list = copy.FillTipSubjectListInSplit(2, 0, Polish + 1);
-    EXPECT_EQ(list.Rows, (QStringList{QStringLiteral("Matematyka x1"), QString::fromUtf8("Język polski x1")}));
+    EXPECT_EQ(list.Rows, (QStringList{QStringLiteral("Matematyka x1"), QStringLiteral("Język polski x1")}));
     EXPECT_EQ(list.Profiles, (QList<qint32>{Maths, Polish})) << "the -2 subject is never on offer";
     EXPECT_EQ(list.SelectedRow, 1);
     EXPECT_TRUE(list.Enabled);
@@ -647,8 +648,9 @@ TEST(SplitInsert, RefusalsInTheirOrderAndThePickerSettings)
                         .Lesson(Row, CAng, Polish, Jan, None, 1)
                         .Lesson(Row, CAng, Polish, Jan, None, 2)
                         .Build();
-    const QString otherElective = QStringLiteral("Nie można wstawić fakultetu, ponieważ o tej godzinie już istnieje "
-                                                 "fakultet do którego jest przyporządkowana ta sama klasa o nazwie: 1b");
+    const QString otherElective
+        = QStringLiteral("Nie można wstawić fakultetu, ponieważ o tej godzinie już istnieje "
+                         "fakultet do którego jest przyporządkowana ta sama klasa o nazwie: 1b");
     struct Case {
         const char* name;
         int column; // working column
@@ -764,7 +766,8 @@ TEST(SplitDrag, DropsWithinTheHour)
         test::ScriptedMessageService messages;
         test::ScopedMessageService install(messages);
         if (c.answer && QLatin1String(c.answer) == QLatin1String("yes"))
-            messages.AnswerYes(QStringLiteral("Przeniesienie bez numeru sali lub nauczyciela. Czy chcesz kontynuować?"));
+            messages.AnswerYes(
+                QStringLiteral("Przeniesienie bez numeru sali lub nauczyciela. Czy chcesz kontynuować?"));
         else if (c.answer)
             messages.AnswerNo(QStringLiteral("Przeniesienie bez numeru sali lub nauczyciela."));
         SplitWorkingCopy copy = Open(d);
@@ -894,20 +897,20 @@ TEST(SplitStatus, LabelsOfASlotAndDuringADrag)
     ProjectData d = School().Lesson(Row, C1a, Maths, Anna, R101).Lesson(Row, CInf, Computing, Ewa).Build();
     SplitWorkingCopy copy = Open(d);
     PlanStatusTexts t = copy.BuildSplitStatus(0, 1);
-    EXPECT_EQ(t.Label30, QString::fromUtf8("Poniedziałek  lekcja 2. 08:55-09:40"));
+    EXPECT_EQ(t.Label30, QStringLiteral("Poniedziałek  lekcja 2. 08:55-09:40"));
     EXPECT_EQ(t.Label25, QStringLiteral("Zaznaczono"));
     EXPECT_EQ(t.Label26, QStringLiteral("Matematyka"));
     EXPECT_EQ(t.Label27, QStringLiteral("dla klasy 1a w sali 101 nauczyciel mgr Anna Nowak"));
     EXPECT_TRUE(t.Status.isEmpty());
     t = copy.BuildSplitStatus(1, 1);
-    EXPECT_EQ(t.Label27, QString::fromUtf8(" - fakultet inf kl.1 nauczyciel mgr Ewa Wiśniewska"));
+    EXPECT_EQ(t.Label27, QStringLiteral(" - fakultet inf kl.1 nauczyciel mgr Ewa Wiśniewska"));
 
     ASSERT_TRUE(copy.ArmSplitDrag(0, 1));
-    EXPECT_EQ(copy.BuildSplitStatus(0, 3).Status, QString::fromUtf8("Przenieś ") + copy.DragText);
+    EXPECT_EQ(copy.BuildSplitStatus(0, 3).Status, QStringLiteral("Przenieś ") + copy.DragText);
     EXPECT_EQ(copy.BuildSplitStatus(1, 1).Status, QStringLiteral("Zamiena sal dla Informatyka z ") + copy.DragText);
     EXPECT_EQ(copy.BuildSplitStatus(1, 2).Label25, QStringLiteral("Klasa 1inf"));
     EXPECT_EQ(copy.BuildSplitStatus(1, 2).Status,
-              QString::fromUtf8("Wymianę przedmiotów/sal można wykonywać odpowiednio w pionie dla przedmiotów lub w "
+              QStringLiteral("Wymianę przedmiotów/sal można wykonywać odpowiednio w pionie dla przedmiotów lub w "
                                 "poziomie dla sal."));
     EXPECT_FALSE(copy.BuildSplitStatus(0, 0).InPlan);
 }

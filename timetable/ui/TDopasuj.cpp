@@ -82,7 +82,7 @@ TDopasuj::TDopasuj(ProjectData& data, PlanEditState& state, TimetablePage& page,
     , copy_(data)
 {
     setObjectName(QStringLiteral("Dopasuj"));
-    setWindowTitle(QString::fromUtf8("Rozplanowanie zajęć na grupy lub tygodnie"));
+    setWindowTitle(QStringLiteral("Rozplanowanie zajęć na grupy lub tygodnie"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
 
     Label7 = new QLabel(this);
@@ -170,7 +170,7 @@ TDopasuj::TDopasuj(ProjectData& data, PlanEditState& state, TimetablePage& page,
     BitBtn2->setGeometry(buttonWidth + 4, 15, buttonWidth, 24);
     BitBtn3->setGeometry(2 * (buttonWidth + 4), 15, buttonWidth, 24);
 
-    CheckBox5 = new QCheckBox(QString::fromUtf8("Przenoszenie bez potwierdzenia"), this);
+    CheckBox5 = new QCheckBox(QStringLiteral("Przenoszenie bez potwierdzenia"), this);
     CheckBox5->setObjectName(QStringLiteral("CheckBox5"));
 
     myhint.setInterval(300);
@@ -211,8 +211,9 @@ TDopasuj::TDopasuj(ProjectData& data, PlanEditState& state, TimetablePage& page,
             [this](int c, int r, Qt::MouseButton button, Qt::KeyboardModifiers, QPoint pos) {
                 StringGrid1MouseDown(c, r, button, pos);
             });
-    connect(StringGrid1, &StringGrid::MouseMoved, this,
-            [this](QPoint pos, Qt::MouseButtons buttons, Qt::KeyboardModifiers) { StringGrid1MouseMove(pos, buttons); });
+    connect(
+        StringGrid1, &StringGrid::MouseMoved, this,
+        [this](QPoint pos, Qt::MouseButtons buttons, Qt::KeyboardModifiers) { StringGrid1MouseMove(pos, buttons); });
     connect(StringGrid1, &StringGrid::MouseReleased, this, [this] { StringGrid1MouseUp(); });
     connect(StringGrid1, &StringGrid::CellDoubleClicked, this, [this](int, int r, Qt::KeyboardModifiers) {
         if (r >= 1 && r <= 4)
@@ -607,7 +608,7 @@ void TDopasuj::StringGrid1MouseDown(int column, int row, Qt::MouseButton button,
     if (copy_.ArmSplitDrag(StringGrid1->Col(), StringGrid1->Row())) {
         state_.DragText = copy_.DragText;
         if (page_.StatusLabel)
-            page_.StatusLabel->setText(QString::fromUtf8("Przenieś ") + copy_.DragText);
+            page_.StatusLabel->setText(QStringLiteral("Przenieś ") + copy_.DragText);
         RepaintGrid();
     }
 }
@@ -668,7 +669,8 @@ void TDopasuj::SetHint(const QString& text)
 {
     const QFontMetrics m(Label6->font());
     const int width = Panel2->width() - Label6->x();
-    Label6->setText(ShownText(WrapSplitHintText(text, width, [&m](const QString& s) { return m.horizontalAdvance(s); })));
+    Label6->setText(
+        ShownText(WrapSplitHintText(text, width, [&m](const QString& s) { return m.horizontalAdvance(s); })));
 }
 
 void TDopasuj::myhintTimer() { Image6->setVisible(!Image6->isVisible()); }

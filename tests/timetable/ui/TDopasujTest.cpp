@@ -131,7 +131,7 @@ TEST_F(TDopasujTest, SpaceOpensTheHourAndADragToWeekFourIsStoredByOk)
 
     SpaceOn(C1a, R + 1, [&](TDopasuj* dialog) {
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Rozplanowanie zajęć na grupy lub tygodnie"));
-        EXPECT_EQ(dialog->Label7->text(), QString::fromUtf8("Poniedziałek  lekcja 2. 08:55-09:40"));
+        EXPECT_EQ(dialog->Label7->text(), QStringLiteral("Poniedziałek  lekcja 2. 08:55-09:40"));
         EXPECT_EQ(dialog->StringGrid1->ColCount(), 2);
         EXPECT_EQ(state.SplitDialogRow, R);
         EXPECT_EQ(dialog->StringGrid1->Col(), 0);
@@ -474,7 +474,8 @@ TEST_F(TDopasujTest, GridShowsABlockCodeInRedInTheRotationRow)
         ExpectLooks(dialog, {{0, 5, Qt::white, false, true, true, false}, {1, 5, Qt::white, false, true, true, false}});
         dialog->Cotydzie1->trigger();
         ASSERT_FALSE(dialog->BitBtn1->isEnabled());
-        ExpectLooks(dialog, {{0, 5, Qt::white, false, false, false, true}, {1, 5, Qt::white, false, false, false, true}});
+        ExpectLooks(dialog,
+                    {{0, 5, Qt::white, false, false, false, true}, {1, 5, Qt::white, false, false, false, true}});
     });
 }
 
