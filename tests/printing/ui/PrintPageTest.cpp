@@ -42,8 +42,8 @@ namespace {
 using test::PlanRowOf;
 using test::SchoolFixture;
 
-const QString AllClassesQuestion = QString::fromUtf8("Wybrałeś opcję wydruku wszystkich klas");
-const QString AllTeachersQuestion = QString::fromUtf8("Wybrałeś opcję wydruku wszystkich planów zajęć");
+const QString AllClassesQuestion = QStringLiteral("Wybrałeś opcję wydruku wszystkich klas");
+const QString AllTeachersQuestion = QStringLiteral("Wybrałeś opcję wydruku wszystkich planów zajęć");
 
 // Two cohorts of three classes, two teachers, lessons on Monday.
 ProjectData School()
@@ -128,12 +128,12 @@ protected:
 TEST_F(PrintPageTest, OpensWithTheGeneralTimetableAndItsOptions)
 {
     OpenPage();
-    EXPECT_EQ(window->Label1->text(), QString::fromUtf8("Drukuj ogólny Plan lekcji"));
+    EXPECT_EQ(window->Label1->text(), QStringLiteral("Drukuj ogólny Plan lekcji"));
     EXPECT_TRUE(window->SpeedButton19->isVisible());
     EXPECT_TRUE(page->Options->isVisible());
     EXPECT_TRUE(page->Options->Panel1->isVisible());
     EXPECT_FALSE(page->Options->Panel2->isVisible());
-    EXPECT_EQ(Document().Title(), QString::fromUtf8("Quib - Ogólny plan lekcji"));
+    EXPECT_EQ(Document().Title(), QStringLiteral("Quib - Ogólny plan lekcji"));
     EXPECT_EQ(page->ComboBox2->currentIndex(), ZoomItemOther) << "the fitted zoom shows in item 9";
     EXPECT_EQ(page->ComboBox2->currentText(), ZoomText(page->Preview->Zoom()));
     EXPECT_TRUE(window->Label3->text().isEmpty());
@@ -502,7 +502,8 @@ TEST(PageThumbnailPainting, PicturesPaintedSideBySideShowWhatPaintingInPlaceShow
         grid->render(&canvas, band.topLeft(), QRegion(band));
         QImage around(grid->size(), QImage::Format_ARGB32_Premultiplied);
         around.fill(Qt::green);
-        QPainter(&around).drawImage(band.topLeft(), ThumbnailsPaintedInPlace(document, {}, grid->size(), viewport).copy(band));
+        QPainter(&around).drawImage(band.topLeft(),
+                                    ThumbnailsPaintedInPlace(document, {}, grid->size(), viewport).copy(band));
         EXPECT_EQ(canvas, around) << columns << " columns, a band in place";
     }
 }

@@ -761,7 +761,7 @@ TEST(PlanCellPainting, KeptTextsDrawAsDrawTextDraws)
                                QStringLiteral("Wychowanie fizyczne"), QStringLiteral("Źródła żółć"),
                                QStringLiteral("1a"), QStringLiteral("AV W."), QStringLiteral("Fizyka"),
                                QStringLiteral("Godz... Aula"), QStringLiteral("M... sg12"),
-                               QString::fromUtf8("Ję... Ż7"), QStringLiteral("W-1 lab22"), QStringLiteral("Godz. wych."),
+                               QStringLiteral("Ję... Ż7"), QStringLiteral("W-1 lab22"), QStringLiteral("Godz. wych."),
                                QStringLiteral("Tyfl... s.5"), QStringLiteral("ffi fl VA")};
     PlanCellPainter cells;
     for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::LayoutDirectionAuto})
@@ -808,12 +808,14 @@ TEST(PlanCellPainting, AColdFramePaintsAsDrawingEveryTextWholeDoes)
         varied.Subjects << QString::fromUtf8(s) << QString::fromUtf8(s) + QStringLiteral(" r");
     const char* const roomNames[] = {"sg", "A", "Aula", "B2", "lab", "s.", "W-1", "Ż"};
     for (int r = 0; r < 60; ++r)
-        varied.Rooms << (r % 3 == 0 ? QString::number(r) : QString::fromUtf8(roomNames[r % 8]) + QString::number(r % 37));
+        varied.Rooms << (r % 3 == 0 ? QString::number(r)
+                                    : QString::fromUtf8(roomNames[r % 8]) + QString::number(r % 37));
     varied.Zooms = {{10, 70}, {4, 70}};
     const Names names[] = {
         {{QStringLiteral("Wychowanie fizyczne"), QStringLiteral("Fizyka"), QStringLiteral("Źródła i świat"),
           QStringLiteral("AV Tyflo"), QStringLiteral("WOS"), QStringLiteral("Przedmiot 12")},
-         {QStringLiteral("101"), QStringLiteral("sg"), QStringLiteral("A.1"), QStringLiteral("Aula"), QStringLiteral("T7")},
+         {QStringLiteral("101"), QStringLiteral("sg"), QStringLiteral("A.1"), QStringLiteral("Aula"),
+          QStringLiteral("T7")},
          {{10, 70}, {4, 70}, {7, 70}, {13, 70}, {10, 40}, {4, 40}}},
         varied,
     };
@@ -893,8 +895,8 @@ TEST(PlanCellPainting, AColdFramePaintsAsDrawingEveryTextWholeDoes)
                             p.setPen(plancolour::Silver);
                             p.setFont(cells.Font(texts.SilverFontHeight));
                             p.drawText(rect, Qt::AlignCenter,
-                                       FitCellText(texts.SilverText, texts.Ellipsis, QStringLiteral(" "), rect.width() - 8,
-                                                   texts.SilverFontHeight, wholeWidth));
+                                       FitCellText(texts.SilverText, texts.Ellipsis, QStringLiteral(" "),
+                                                   rect.width() - 8, texts.SilverFontHeight, wholeWidth));
                         }
                         if (texts.HasLesson) {
                             p.setPen(texts.TextColour);
@@ -902,8 +904,9 @@ TEST(PlanCellPainting, AColdFramePaintsAsDrawingEveryTextWholeDoes)
                             const LessonTextLayout layout
                                 = LayoutLessonText(texts.SubjectText, texts.RoomText, texts.Ellipsis, rect.width(),
                                                    texts.LessonFontHeight, wholeWidth);
-                            p.drawText(layout.CentredSpan > 0 ? QRect(rect.topLeft(), QSize(layout.CentredSpan, rect.height()))
-                                                              : rect,
+                            p.drawText(layout.CentredSpan > 0
+                                           ? QRect(rect.topLeft(), QSize(layout.CentredSpan, rect.height()))
+                                           : rect,
                                        Qt::AlignCenter, layout.Centred);
                             if (!layout.RightAlign.isEmpty())
                                 p.drawText(rect.adjusted(0, 0, -6, 0), Qt::AlignRight | Qt::AlignVCenter,
@@ -928,7 +931,7 @@ TEST(PlanCellPainting, AColdFramePaintsAsDrawingEveryTextWholeDoes)
 TEST_F(TimetablePageTest, ThePickersTeacherListKeepsTheSurnamesWithinItsWidth)
 {
     test::SchoolFixture f = School();
-    f.Teacher(QString::fromUtf8("Imię0"), QStringLiteral("Nauczycielski"));
+    f.Teacher(QStringLiteral("Imię0"), QStringLiteral("Nauczycielski"));
     Open(f.Build());
     DoubleClick(C1a, R + 1);
     ASSERT_TRUE(Tip()->isVisible());
@@ -960,7 +963,7 @@ TEST_F(TimetablePageTest, ThePickersListsShowTheirTextsWholeOrWithAnEllipsis)
 {
     test::SchoolFixture f = School();
     f.Room(QStringLiteral("Sala gim."), 30, true, Maths).Room(QStringLiteral("J.ang"), 10);
-    f.Teacher(QString::fromUtf8("Żaneta"), QString::fromUtf8("Ćwierć-Łęcka"));
+    f.Teacher(QStringLiteral("Żaneta"), QStringLiteral("Ćwierć-Łęcka"));
     // 2a's two lessons of Maths are placed: its list holds the note.
     f.Lesson(R, C2a, Maths).Lesson(R + 1, C2a, Maths);
     ProjectData school = f.Build();
@@ -972,7 +975,7 @@ TEST_F(TimetablePageTest, ThePickersListsShowTheirTextsWholeOrWithAnEllipsis)
 
     DoubleClick(C2a, R + 3);
     ASSERT_TRUE(Tip()->isVisible());
-    ASSERT_EQ(Tip()->Subjects().Rows, QStringList{QString::fromUtf8("Przedmioty zostały ustalone.")});
+    ASSERT_EQ(Tip()->Subjects().Rows, QStringList{QStringLiteral("Przedmioty zostały ustalone.")});
     const QString note = Tip()->SubjectRowText(0);
     EXPECT_TRUE(within(note, Tip()->font(), Tip()->StringGrid1->viewport()->width() - 3)) << note.toStdString();
     EXPECT_TRUE(note == Tip()->Subjects().Rows[0] || note.endsWith(QStringLiteral("...")))
@@ -1055,7 +1058,7 @@ TEST_F(TimetablePageTest, DraggingALessonWithTheMouseSwapsTheTwoHours)
     QWidget* viewport = Grid()->viewport();
     test::SendMousePress(viewport, CellCentre(C1a, R + 1));
     EXPECT_EQ(state.DraggingLesson, 1);
-    EXPECT_TRUE(status.text().startsWith(QString::fromUtf8("Przenieś Matematyka dla klasy 1a")));
+    EXPECT_TRUE(status.text().startsWith(QStringLiteral("Przenieś Matematyka dla klasy 1a")));
     test::SendMouseMove(viewport, CellCentre(C1a, R + 2));
     test::SendMouseMove(viewport, CellCentre(C1a, R + 3));
     EXPECT_EQ(Grid()->Row(), R + 3) << "the selection follows the mouse";
@@ -1086,11 +1089,11 @@ TEST_F(TimetablePageTest, TheDragWarningBlinksOverAClashAndAsksOnTheDrop)
     EXPECT_TRUE(page->Panel22->isVisible());
     EXPECT_TRUE(page->myhint.isActive());
     EXPECT_FALSE(icon.isHidden());
-    EXPECT_EQ(status.text(), QString::fromUtf8("Przeniesienie bez zapamiętania sali nr.101"));
+    EXPECT_EQ(status.text(), QStringLiteral("Przeniesienie bez zapamiętania sali nr.101"));
     const bool shown = page->Image6->isVisible();
     ASSERT_TRUE(test::WaitUntil([&] { return page->Image6->isVisible() != shown; }, 2000)) << "it blinks";
 
-    messages.AnswerNo(QString::fromUtf8("Przeniesienie bez numeru sali lub nauczyciela."));
+    messages.AnswerNo(QStringLiteral("Przeniesienie bez numeru sali lub nauczyciela."));
     const ProjectData before = d;
     test::SendMouseRelease(viewport, CellCentre(C1a, R + 2));
     EXPECT_EQ(d.Plan, before.Plan);
