@@ -64,21 +64,24 @@ void QPainterCanvas::Draw(const DrawOp& op)
     pen.setWidthF(std::max(1, op.Pen.Width) * PenWidthUnitMm * ReferencePixelsPerMm);
     pen.setStyle(op.Pen.Clear ? Qt::NoPen : Qt::SolidLine);
     QBrush brush = op.Brush.Clear ? QBrush(Qt::NoBrush) : QBrush(ToQColor(op.Brush.Colour));
-    // A page draws most of its operations at a few fonts: the Qt font and
-    // its ascent are made once per change of face, size or style.
-    if (!fontKnown_ || op.Font.Face != fontFace_ || op.Font.Size != fontSize_ || op.Font.Style != fontStyle_) {
-        font_ = ToQFont(op.Font, FontTextMeasurer::ReferenceDpi);
-        ascent_ = QFontMetricsF(font_).ascent();
-        fontFace_ = op.Font.Face;
-        fontSize_ = op.Font.Size;
-        fontStyle_ = op.Font.Style;
-        fontKnown_ = true;
-    }
-    const QFont& font = font_;
+    // A page draws most of its texts at a few fonts: the Qt font and its
+    // ascent are made once per change of face, size or style, and only for
+    // an operation that writes (lines and frames need no font).
+    auto useFont = [&]() -> const QFont& {
+        if (!fontKnown_ || op.Font.Face != fontFace_ || op.Font.Size != fontSize_ || op.Font.Style != fontStyle_) {
+            font_ = ToQFont(op.Font, FontTextMeasurer::ReferenceDpi);
+            ascent_ = QFontMetricsF(font_).ascent();
+            fontFace_ = op.Font.Face;
+            fontSize_ = op.Font.Size;
+            fontStyle_ = op.Font.Style;
+            fontKnown_ = true;
+        }
+        return font_;
+    };
 
     switch (op.Type) {
     case DrawOp::Text: {
-        painter_.setFont(font);
+        painter_.setFont(useFont());
         painter_.setPen(ToQColor(op.Font.Colour));
         const double ascent = ascent_;
         painter_.translate(px(op.X1), px(op.Y1));
@@ -101,7 +104,7 @@ void QPainterCanvas::Draw(const DrawOp& op)
         painter_.setPen(pen);
         painter_.setBrush(brush);
         painter_.drawRect(box);
-        painter_.setFont(font);
+        painter_.setFont(useFont());
         painter_.setPen(ToQColor(op.Font.Colour));
         if (op.BoxKind == TextBoxKind::Centred)
             painter_.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, op.String);

@@ -161,21 +161,31 @@ PlanStatusTexts BuildPlanStatus(const ProjectData& d, const PlanEditState& state
     t.Label30 = DayName((gridRow - 1) / perDay) + QStringLiteral("  lekcja ")
         + (gridRow - 1 < labels.size() ? labels[gridRow - 1].Lesson : QString());
 
-    const bool dragging = state.DraggingLesson == 1;
+    SlotStatusDrag drag;
+    drag.Active = state.DraggingLesson == 1;
+    drag.SourceColumn = column == state.DragSourceColumn;
+    drag.SourceRow = gridRow == state.DragSourceRow;
+    drag.Text = state.DragText;
+    FillSlotStatus(d, cell->Weeks[ShownSlot(d)], col.Cohort, symbol, IsElectiveColumn(d, column), drag, t);
+    return t;
+}
+
+void FillSlotStatus(const ProjectData& d, const Tlekcja& slot, int cohort, const QString& symbol, bool elective,
+                    const SlotStatusDrag& drag, PlanStatusTexts& t)
+{
     const QString sideways = QStringLiteral("Wymianę przedmiotów/sal można wykonywać odpowiednio w pionie dla "
                                             "przedmiotów lub w poziomie dla sal.");
-    const Tlekcja& slot = cell->Weeks[ShownSlot(d)];
     if (!slot.HasLesson()) {
-        t.Label25 = QStringLiteral("Klasa ") + QString::number(col.Cohort) + symbol;
-        if (dragging) {
-            if (column == state.DragSourceColumn)
-                t.Status = QStringLiteral("Przenieś ") + state.DragText;
-            else if (gridRow == state.DragSourceRow)
+        t.Label25 = QStringLiteral("Klasa ") + QString::number(cohort) + symbol;
+        if (drag.Active) {
+            if (drag.SourceColumn)
+                t.Status = QStringLiteral("Przenieś ") + drag.Text;
+            else if (drag.SourceRow)
                 t.Status = QStringLiteral("Zamiana numerów sal lekcyjnych");
             else
                 t.Status = sideways;
         }
-        return t;
+        return;
     }
     t.Label25 = QStringLiteral("Zaznaczono");
     const Tprzedmiot* subject = SubjectOf(d, slot.Subject);
@@ -188,20 +198,18 @@ PlanStatusTexts BuildPlanStatus(const ProjectData& d, const PlanEditState& state
     const QString teacher = TeacherDisplayName(d, slot.Teacher);
     if (!teacher.isEmpty())
         detail += QStringLiteral(" nauczyciel ") + teacher;
-    if (IsElectiveColumn(d, column))
-        t.Label27 = QStringLiteral(" - fakultet ") + symbol + QStringLiteral(" kl.") + QString::number(col.Cohort)
-            + detail;
+    if (elective)
+        t.Label27 = QStringLiteral(" - fakultet ") + symbol + QStringLiteral(" kl.") + QString::number(cohort) + detail;
     else
-        t.Label27 = QStringLiteral("dla klasy ") + QString::number(col.Cohort) + symbol + detail;
-    if (dragging) {
-        if (column == state.DragSourceColumn)
-            t.Status = QStringLiteral("Zamień ") + t.Label26 + QStringLiteral(" z ") + state.DragText;
-        else if (gridRow == state.DragSourceRow)
-            t.Status = QStringLiteral("Zamiena sal dla ") + t.Label26 + QStringLiteral(" z ") + state.DragText;
+        t.Label27 = QStringLiteral("dla klasy ") + QString::number(cohort) + symbol + detail;
+    if (drag.Active) {
+        if (drag.SourceColumn)
+            t.Status = QStringLiteral("Zamień ") + t.Label26 + QStringLiteral(" z ") + drag.Text;
+        else if (drag.SourceRow)
+            t.Status = QStringLiteral("Zamiena sal dla ") + t.Label26 + QStringLiteral(" z ") + drag.Text;
         else
             t.Status = sideways;
     }
-    return t;
 }
 
 } // namespace quib

@@ -30,4 +30,17 @@ struct PlanStatusTexts {
 };
 PlanStatusTexts BuildPlanStatus(const ProjectData& d, const PlanEditState& state, int column, int gridRow);
 
+// A lesson being dragged, as the status of another slot reads it: the main
+// grid drags within a column over the hours, the split dialog over the weeks.
+struct SlotStatusDrag {
+    bool Active = false;
+    bool SourceColumn = false; // the slot is in the dragged lesson's column
+    bool SourceRow = false;    // ... or at its hour (its week in the split)
+    QString Text;              // what is dragged
+};
+// Label25, Label26, Label27 and Status for one slot of a class (cohort and
+// symbol) or of an elective group; the main grid and the split dialog alike.
+void FillSlotStatus(const ProjectData& d, const Tlekcja& slot, int cohort, const QString& symbol, bool elective,
+                    const SlotStatusDrag& drag, PlanStatusTexts& t);
+
 } // namespace quib

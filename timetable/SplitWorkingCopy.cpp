@@ -24,9 +24,6 @@ using plan::RoomOf;
 using plan::RoomSymbol;
 using plan::SubjectOf;
 
-const QString Sideways = QStringLiteral("Wymianę przedmiotów/sal można wykonywać odpowiednio w pionie dla "
-                                        "przedmiotów lub w poziomie dla sal.");
-
 } // namespace
 
 SplitWorkingCopy::SplitWorkingCopy(ProjectData& data)
@@ -758,45 +755,12 @@ PlanStatusTexts SplitWorkingCopy::BuildSplitStatus(int column, int week) const
     const PlanPoint& owner = Columns[column].Weeks[1].OwnerClass;
     const Tklasa* k = ColumnClass(column);
     const QString symbol = k ? k->Symbol.str() : QString();
-    const bool armed = SplitDragArmed == 1;
-    const Tlekcja& slot = Columns[column].Weeks[week];
-    if (!slot.HasLesson()) {
-        t.Label25 = QStringLiteral("Klasa ") + QString::number(owner.X) + symbol;
-        if (armed) {
-            if (column == SplitDragColumn)
-                t.Status = QStringLiteral("Przenieś ") + DragText;
-            else if (week == SplitDragWeek)
-                t.Status = QStringLiteral("Zamiana numerów sal lekcyjnych");
-            else
-                t.Status = Sideways;
-        }
-        return t;
-    }
-    t.Label25 = QStringLiteral("Zaznaczono");
-    const Tprzedmiot* subject = SubjectOf(d_, slot.Subject);
-    t.Label26 = subject ? subject->ShortName.str() : QString();
-    QString detail;
-    if (d_.Rooms.isEmpty())
-        detail = QStringLiteral(". Brak ustalonych sal");
-    else if (const Tsala* room = RoomOf(d_, slot.Room))
-        detail = QStringLiteral(" w sali ") + room->Symbol.str();
-    if (!d_.Teachers.isEmpty() && slot.Teacher > 0) {
-        const QString teacher = TeacherDisplayName(d_, slot.Teacher);
-        if (!teacher.isEmpty())
-            detail += QStringLiteral(" nauczyciel ") + teacher;
-    }
-    if (k && k->IsElectiveGroup != 0)
-        t.Label27 = QStringLiteral(" - fakultet ") + symbol + QStringLiteral(" kl.") + QString::number(owner.X) + detail;
-    else
-        t.Label27 = QStringLiteral("dla klasy ") + QString::number(owner.X) + symbol + detail;
-    if (armed) {
-        if (column == SplitDragColumn)
-            t.Status = QStringLiteral("Zamień ") + t.Label26 + QStringLiteral(" z ") + DragText;
-        else if (week == SplitDragWeek)
-            t.Status = QStringLiteral("Zamiena sal dla ") + t.Label26 + QStringLiteral(" z ") + DragText;
-        else
-            t.Status = Sideways;
-    }
+    SlotStatusDrag drag;
+    drag.Active = SplitDragArmed == 1;
+    drag.SourceColumn = column == SplitDragColumn;
+    drag.SourceRow = week == SplitDragWeek;
+    drag.Text = DragText;
+    FillSlotStatus(d_, Columns[column].Weeks[week], owner.X, symbol, k && k->IsElectiveGroup != 0, drag, t);
     return t;
 }
 

@@ -645,8 +645,14 @@ void TDopasuj::StringGrid1MouseUp()
     Image6->hide();
     const bool armed = copy_.SplitDragArmed == 1;
     const SplitRelease result = copy_.ReleaseSplitDrag(StringGrid1->Col(), StringGrid1->Row(), CheckBox5->isChecked());
-    if (armed)
+    if (armed) {
         EndDrag();
+        // The cell button stood aside while the lesson moved; it comes back
+        // over the selected cell, so that one click on it acts.
+        const int row = StringGrid1->Row();
+        if (row >= 1 && row <= 4 && page_.CellDisplay().BaseColumnWidth > DetailColumnWidth)
+            PlacePanel(StringGrid1->Col(), row);
+    }
     if (result == SplitRelease::Refused || result == SplitRelease::Declined) {
         // The message or question took the keyboard: the grid has it again.
         activateWindow();

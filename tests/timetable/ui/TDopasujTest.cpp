@@ -214,6 +214,22 @@ TEST_F(TDopasujTest, BlockCodeDisablesOkAndShowsItsMessage)
     EXPECT_EQ(d.Plan[R][C1b].SplitState, 1);
 }
 
+// One click on "..." right after a drop opens the picker.
+TEST_F(TDopasujTest, OneClickOnTheCellButtonAfterADropOpensThePicker)
+{
+    Open(School());
+    SpaceOn(C1a, R + 1, [&](TDopasuj* dialog) {
+        Drag(dialog, 0, 1, 3);
+        ASSERT_EQ(dialog->StringGrid1->Row(), 3);
+        ASSERT_TRUE(dialog->SpeedButton1->isVisible());
+        test::SendWindowMouseClick(dialog->SpeedButton1, dialog->SpeedButton1->rect().center());
+        Ttip* tip = page->Tip();
+        EXPECT_TRUE(test::WaitUntil([&] { return tip->isVisible(); }, 1000));
+        if (tip->isVisible())
+            tip->close();
+    });
+}
+
 TEST_F(TDopasujTest, PickerInTheSplitContextWritesTheWorkingSlot)
 {
     Open(School());
