@@ -7,13 +7,17 @@
 // page document the preview shows, in a new process of this program (a
 // measurer and font caches that have measured nothing yet), and reports the
 // build alone. Kinds 2 and 6 are the sheet of the class and the teacher with
-// the most lessons. The builds in one process (the same printout again in the same
+// the most lessons; kind 7 is the serial document of a template as large as
+// a template file may be (65,535 text fields over four pages). The builds in one process (the same printout again in the same
 // process, with a new measurer) and the class sheet of every class are
 // reported beside them.
 
 #include "LargestTimetable.h"
 #include "platform/PageDocument.h"
 #include "printing/Printouts.h"
+#include "printing/SerialDesigner.h"
+#include "printing/SerialDocument.h"
+#include "printing/SerialTemplate.h"
 #include "school/ProjectData.h"
 #include "school/Settings.h"
 #include "school/TimeOfDay.h"
@@ -138,15 +142,48 @@ void ChooseSheet(Fixture& f)
 
 // Child mode: builds printout `kind` once into a page document in this new
 // process and writes the milliseconds it took, then the page count.
+// A template of MaxSerialFields fixed texts, each its own, spread over four
+// pages in rows of a certificate's lines.
+Tswiadestwo LargestTemplate()
+{
+    Tswiadestwo t;
+    t.Pages = 4;
+    t.Title = QStringLiteral("Świadectwo ukończenia szkoły");
+    t.Fields.reserve(MaxSerialFields);
+    for (int i = 0; i < MaxSerialFields; ++i) {
+        Tpole f;
+        f.KindMet = DocFieldText;
+        f.KindNotMet = DocFieldText;
+        f.Condition = DocConditionAlways;
+        f.Page = 1 + i % 4;
+        const int slot = (i / 4) % 2000;
+        f.Left = 10 + (slot % 4) * 48;
+        f.Right = f.Left + 46;
+        f.Top = 10 + (slot / 4) % 250 * 1.1;
+        f.Bottom = f.Top + 5;
+        f.TextMet = QStringLiteral("Zachowanie wzorowe, pole %1 ąęśćż").arg(i);
+        f.TextNotMet = f.TextMet;
+        t.Fields.append(f);
+    }
+    return t;
+}
+
 int FirstPrintoutChild(int kind)
 {
     Fixture& f = Shared();
     ChooseSheet(f);
     f.d.PrintKind = kind;
+    if (kind == PrintSerialDocuments)
+        f.d.DocTemplate = LargestTemplate();
     PageDocument document(StandardTextMeasurer());
     QElapsedTimer timer;
     timer.start();
-    BuildPrintout(f.d, f.options, document, f.teacherPlan);
+    if (kind == PrintSerialDocuments) {
+        SerialDocState s;
+        BuildSerialDocument(f.d, s, document);
+    } else {
+        BuildPrintout(f.d, f.options, document, f.teacherPlan);
+    }
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     std::printf("%f %d\n", ms, document.PageCount());
     return 0;
@@ -171,7 +208,7 @@ void BM_FirstPrintout(benchmark::State& state)
     state.counters["goal_ms"] = 500;
 }
 BENCHMARK(BM_FirstPrintout)
-    ->DenseRange(PrintGeneralTimetable, PrintTeacherTimetable)
+    ->DenseRange(PrintGeneralTimetable, PrintSerialDocuments)
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
