@@ -261,17 +261,11 @@ DragFeedback PlanDragController::DropLesson(int column, int gridRow)
         MoveCheckResult result;
         CheckMoveConflicts(d_, s_, s_.DragSourceRow - 1, s_.DragSourceColumn, gridRow - 1, column, result);
         const MoveOutcome outcome = ClassifyMoveOutcome(result);
-        if (outcome.Verdict == MoveVerdict::RefuseUnprepared) {
-            // The check ended early: what it did not look at cannot be let
-            // through.
-            ShowMessageOk(outcome.Text);
-            return fb;
-        }
         dragPreviewText_.clear();
         switch (outcome.Verdict) {
         case MoveVerdict::RefuseWithText:
         case MoveVerdict::RefuseElective:
-        case MoveVerdict::RefuseUnprepared:
+        case MoveVerdict::RefuseUnprepared: // what the check did not look at cannot be let through
             ShowMessageOk(outcome.Text);
             return fb;
         case MoveVerdict::Ask:

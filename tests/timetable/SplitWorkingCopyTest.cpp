@@ -498,14 +498,21 @@ TEST(SplitMoveCheck, ElectiveRules)
     }
 }
 
+// 1b has Maths, inf (1a, 1b) Computing in week 1 and ang (1b, 1c) Polish in
+// weeks 1 and 2 at the split row.
+ProjectData ElectivesAtTheRow()
+{
+    return School()
+        .Lesson(Row, C1b, Maths, Anna)
+        .Lesson(Row, CInf, Computing, Ewa, R102, 1)
+        .Lesson(Row, CAng, Polish, Jan, None, 1)
+        .Lesson(Row, CAng, Polish, Jan, None, 2)
+        .Build();
+}
+
 TEST(SplitElectives, PickerRefusalsAndTheGreyTextOfATakenSlot)
 {
-    ProjectData d = School()
-                        .Lesson(Row, C1b, Maths, Anna)
-                        .Lesson(Row, CInf, Computing, Ewa, R102, 1)
-                        .Lesson(Row, CAng, Polish, Jan, None, 1)
-                        .Lesson(Row, CAng, Polish, Jan, None, 2)
-                        .Build();
+    ProjectData d = ElectivesAtTheRow();
     SplitWorkingCopy copy = Open(d, C1a);
     const int inf = Working(copy, CInf);
     const int ang = Working(copy, CAng);
@@ -642,12 +649,7 @@ TEST(SplitInsert, RefusalsInTheirOrderAndThePickerSettings)
 {
     // Opened on 1a: working columns 1a, 1b, inf (1a, 1b) and ang (1b, 1c,
     // no subject), the last one.
-    ProjectData d = School()
-                        .Lesson(Row, C1b, Maths, Anna)
-                        .Lesson(Row, CInf, Computing, Ewa, R102, 1)
-                        .Lesson(Row, CAng, Polish, Jan, None, 1)
-                        .Lesson(Row, CAng, Polish, Jan, None, 2)
-                        .Build();
+    ProjectData d = ElectivesAtTheRow();
     const QString otherElective
         = QStringLiteral("Nie można wstawić fakultetu, ponieważ o tej godzinie już istnieje "
                          "fakultet do którego jest przyporządkowana ta sama klasa o nazwie: 1b");

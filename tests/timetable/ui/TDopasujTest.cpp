@@ -66,6 +66,17 @@ QByteArray PlanBytes(const ProjectData& d)
     return w.bytes();
 }
 
+// Anna teaches 1a in week 1 and 1b in week 2 of a two-week rotation: the two
+// columns are tied.
+ProjectData TiedColumnsSchool()
+{
+    ProjectData data = School();
+    data.Plan[R][C1a].Rotation = 2;
+    data.Plan[R][C1b].Rotation = 2;
+    data.Plan[R][C1b].Weeks[2] = {PlanPoint{}, 0, Polish + 1, Anna + 1, 0};
+    return data;
+}
+
 class TDopasujTest : public ::testing::Test {
 protected:
     void Open(const ProjectData& data)
@@ -191,12 +202,7 @@ TEST_F(TDopasujTest, CancelAndEscLeaveThePlanByteForByte)
 
 TEST_F(TDopasujTest, BlockCodeDisablesOkAndShowsItsMessage)
 {
-    ProjectData data = School();
-    // Anna teaches 1a in week 1 and 1b in week 2: the two are tied.
-    data.Plan[R][C1a].Rotation = 2;
-    data.Plan[R][C1b].Rotation = 2;
-    data.Plan[R][C1b].Weeks[2] = {PlanPoint{}, 0, Polish + 1, Anna + 1, 0};
-    Open(data);
+    Open(TiedColumnsSchool());
     SpaceOn(C1a, R + 1, [&](TDopasuj* dialog) {
         EXPECT_TRUE(dialog->BitBtn1->isEnabled());
         EXPECT_TRUE(dialog->Label5->isHidden());
@@ -481,11 +487,7 @@ TEST_F(TDopasujTest, GridDuringADragTintsTheSourceHatchesTheRestAndFramesTheClas
 
 TEST_F(TDopasujTest, GridShowsABlockCodeInRedInTheRotationRow)
 {
-    ProjectData data = School();
-    data.Plan[R][C1a].Rotation = 2;
-    data.Plan[R][C1b].Rotation = 2;
-    data.Plan[R][C1b].Weeks[2] = {PlanPoint{}, 0, Polish + 1, Anna + 1, 0};
-    Open(data);
+    Open(TiedColumnsSchool());
     SpaceOn(C1a, R + 1, [&](TDopasuj* dialog) {
         ExpectLooks(dialog, {{0, 5, Qt::white, false, true, true, false}, {1, 5, Qt::white, false, true, true, false}});
         dialog->Cotydzie1->trigger();
