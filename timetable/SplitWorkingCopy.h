@@ -173,6 +173,7 @@ public:
     const ProjectData& Data() const { return d_; }
 
 private:
+    friend class SplitHourWeeks; // the clash rules' view of the working copy
     Tkomorka LoadColumn(int planColumn, bool isFirst) const;
     int WorkingColumnOf(qint32 memberCode) const;
     int PlanColumnOfClass(int column) const;
