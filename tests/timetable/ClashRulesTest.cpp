@@ -9,6 +9,8 @@
 #include "timetable/PlanRules.h"
 #include "timetable/SplitWorkingCopy.h"
 
+#include "timetable/LessonPicker.h"
+
 #include "school/SchoolNames.h"
 #include "timetable/PlanAccess.h"
 #include "timetable/PlanModel.h"
@@ -397,6 +399,101 @@ MoveCheckResult CheckMoveConflictsInSplit(const SplitWorkingCopy& copy, SplitMar
     return result;
 }
 
+MembersBusy CheckElectiveMembersBusy(const ProjectData& d, int column, int row, QString& message)
+{
+    MembersBusy result;
+    if (column < ClassColumnLimit(d) || !message.isEmpty())
+        return result;
+    const Tklasa* group = ColumnClass(d, column);
+    if (!group)
+        return result;
+    if (!ElectiveSubject(d, *group)) {
+        message = QStringLiteral("Uwaga profil fakultetu nie został zdefiniowany.");
+        return result;
+    }
+    bool busy = false;
+    for (const qint32 code : MemberList(d, *group)) {
+        const MemberClass m = DecodeMemberCode(code);
+        const int classColumn = ColumnOfClass(d, m.Cohort, m.ClassIndex, ColumnRange::ClassColumns);
+        if (classColumn < 0)
+            return result;
+        if (HasLessonAt(d, row - 1, classColumn)) {
+            busy = true;
+            result.BusyCohort = m.Cohort;
+            result.BusyClassIndex = m.ClassIndex;
+        }
+    }
+    if (busy) {
+        message = QStringLiteral("Jedna z klas ma zajęcia.");
+        result.Busy = true;
+    }
+    return result;
+}
+
+int PlanColumnOfClass(const SplitWorkingCopy& copy, int column)
+{
+    if (column < 0 || column >= copy.Columns.size())
+        return -1;
+    const PlanPoint& owner = copy.Columns[column].Weeks[1].OwnerClass;
+    return ColumnOfClass(copy.Data(), owner.X, owner.Y);
+}
+
+bool CheckElectiveMembersBusyInSplit(const SplitWorkingCopy& copy, int column, int week, QString& message)
+{
+    if (PlanColumnOfClass(copy, column) < 0) {
+        ShowMessageOk(QStringLiteral("Plan dopasowania nie został przygotowany."));
+        return false;
+    }
+    if (!copy.IsElectiveColumn(column) || week < 1 || week > 4)
+        return false;
+    if (!SubjectOf(copy.Data(), copy.ColumnClass(column)->Profiles[0]))
+        return false;
+    for (const qint32 member : Members(copy, column)) {
+        const int mc = WorkingColumnOf(copy, member);
+        if (mc >= 0 && copy.Columns[mc].Weeks[week].HasLesson()) {
+            message = QStringLiteral("Jedna z klas ma zajęcia.");
+            return true;
+        }
+    }
+    return false;
+}
+
+TipSubjectList FillTipSubjectListInSplit(const SplitWorkingCopy& copy, int week, int column, qint32 presetSubject)
+{
+    const ProjectData& d = copy.Data();
+    TipSubjectList list;
+    list.Rows = {QString()};
+    auto message = [&list](const char* text) {
+        list.Rows = {QString::fromUtf8(text)};
+        list.Profiles.clear();
+        list.Enabled = false;
+        return list;
+    };
+    const int planColumn = PlanColumnOfClass(copy, column);
+    if (planColumn < 0) {
+        ShowMessageOk(QStringLiteral("Plan dopasowania nie został przygotowany."));
+        return list;
+    }
+    const Tklasa* k = copy.ColumnClass(column);
+    if (!k)
+        return list;
+    if (k->IsElectiveGroup != 0) {
+        const qint32 subject = k->Profiles[0];
+        if (!SubjectOf(d, subject))
+            return message("Nie zdefiniowano.");
+        for (const qint32 member : Members(copy, column)) {
+            const int mc = WorkingColumnOf(copy, member);
+            if (mc >= 0 && week >= 1 && week <= 4 && copy.Columns[mc].Weeks[week].HasLesson())
+                return message("Jedna z klas ma zajęcia.");
+        }
+        list.Rows = {d.Subjects[subject - 1].ShortName.str()};
+        list.Profiles = {subject - 1};
+        list.Enabled = true;
+        return list;
+    }
+    return CurriculumSubjectList(d, *k, planColumn, presetSubject, copy.PlanRow);
+}
+
 } // namespace was
 
 // ---------------------------------------------------------------------------
@@ -631,6 +728,7 @@ class ClashRules : public ::testing::Test {
 protected:
     void TearDown() override { EXPECT_TRUE(messages.Calls().isEmpty()) << "the rules show nothing"; }
     test::ScriptedMessageService messages;
+    test::ScopedMessageService install{messages};
 };
 
 // ---------------------------------------------------------------------------
@@ -763,6 +861,66 @@ TEST_F(ClashRules, TheSplitCopysElectiveClashGivesWhatItGaveForEverySlot)
                     EXPECT_EQ(before.ClashColumn, after.ClashColumn);
                     EXPECT_EQ(before.ClashWeek, after.ClashWeek);
                 }
+    });
+}
+
+TEST_F(ClashRules, TheMainGridsMemberCheckGivesWhatItGaveForEveryCell)
+{
+    for (const Hour& hour : Hours()) {
+        SCOPED_TRACE(hour.name);
+        const ProjectData d = Build(hour);
+        for (int column = -1; column <= Columns; ++column)
+            for (const int row : {0, 1, Row + 1, Other + 1, Last + 1, Last + 2})
+                for (const QString& given : {QString(), QStringLiteral("given")}) {
+                    SCOPED_TRACE(testing::Message() << "column " << column << " row " << row);
+                    QString was = given, now = given;
+                    const MembersBusy before = was::CheckElectiveMembersBusy(d, column, row, was);
+                    const MembersBusy after = CheckElectiveMembersBusy(d, column, row, now);
+                    EXPECT_EQ(before.Busy, after.Busy);
+                    EXPECT_EQ(before.BusyCohort, after.BusyCohort);
+                    EXPECT_EQ(before.BusyClassIndex, after.BusyClassIndex);
+                    EXPECT_EQ(was, now);
+                }
+    }
+}
+
+TEST_F(ClashRules, TheSplitCopysMemberCheckGivesWhatItGaveForEverySlot)
+{
+    ForEachCopy([this](SplitWorkingCopy& copy) {
+        for (int column = -1; column <= copy.Columns.size(); ++column)
+            for (int week = 0; week <= 5; ++week) {
+                SCOPED_TRACE(testing::Message() << "column " << column << " week " << week);
+                QString was, now;
+                const bool before = was::CheckElectiveMembersBusyInSplit(copy, column, week, was);
+                const QStringList shownBefore = messages.Texts();
+                messages.ClearCalls();
+                const bool after = copy.CheckElectiveMembersBusyInSplit(column, week, now);
+                EXPECT_EQ(before, after);
+                EXPECT_EQ(was, now);
+                EXPECT_EQ(shownBefore, messages.Texts());
+                messages.ClearCalls();
+            }
+    });
+}
+
+TEST_F(ClashRules, TheSplitCopysSubjectListGivesWhatItGaveForEverySlot)
+{
+    ForEachCopy([this](SplitWorkingCopy& copy) {
+        for (int column = -1; column <= copy.Columns.size(); ++column)
+            for (int week = 0; week <= 5; ++week) {
+                SCOPED_TRACE(testing::Message() << "column " << column << " week " << week);
+                const TipSubjectList before = was::FillTipSubjectListInSplit(copy, week, column, Maths + 1);
+                const QStringList shownBefore = messages.Texts();
+                messages.ClearCalls();
+                const TipSubjectList after = copy.FillTipSubjectListInSplit(week, column, Maths + 1);
+                EXPECT_EQ(before.Rows, after.Rows);
+                EXPECT_EQ(before.Profiles, after.Profiles);
+                EXPECT_EQ(before.SelectedRow, after.SelectedRow);
+                EXPECT_EQ(before.TopRow, after.TopRow);
+                EXPECT_EQ(before.Enabled, after.Enabled);
+                EXPECT_EQ(shownBefore, messages.Texts());
+                messages.ClearCalls();
+            }
     });
 }
 
