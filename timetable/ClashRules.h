@@ -23,7 +23,8 @@
 //   Header(column): the column's name in a message;
 //   Mark(kind, column, at): sets the caller's clash marker;
 //   UnplacedMemberStops (static constexpr bool): a member class without a
-//       column ends the move check as unprepared, or is passed over.
+//       column ends the move check (as unprepared) and the member check, or
+//       is passed over.
 //
 // Every reference read from the data is checked before it is followed.
 
@@ -183,6 +184,36 @@ ElectiveClashAt CheckElectiveClashAt(const Site& site, int column, int at, bool 
                                     "niektórzy uczniowie uczęszczają na fakultet o nazwie: ")
         + site.Header(elective) + QLatin1Char('\r') + QStringLiteral("nazwa prowadzonego przedmiotu: ")
         + (subject ? subject->ShortName.str() : QStringLiteral("nie ustalono."));
+    return result;
+}
+
+struct BusyMember {
+    bool Unplaced = false; // a member class without a column stopped the walk
+    bool Busy = false;
+    int Cohort = -1; // the last busy member class
+    int ClassIndex = -1;
+};
+
+// Whether a member class of elective group `group` has a lesson at `at`:
+// every member in order, the last busy one kept.
+template <typename Site>
+BusyMember FindBusyMember(const Site& site, const Tklasa& group, int at)
+{
+    BusyMember result;
+    ForEachMember(site.Data(), group, [&](qint32 code) {
+        const int classColumn = site.MemberColumn(code);
+        if (classColumn < 0) {
+            result.Unplaced = Site::UnplacedMemberStops;
+            return result.Unplaced;
+        }
+        if (site.HasLessonAt(at, classColumn)) {
+            const MemberClass m = DecodeMemberCode(code);
+            result.Busy = true;
+            result.Cohort = m.Cohort;
+            result.ClassIndex = m.ClassIndex;
+        }
+        return false;
+    });
     return result;
 }
 

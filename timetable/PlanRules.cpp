@@ -94,12 +94,14 @@ qint32 ValidTeacher(const ProjectData& d, qint64 teacher)
 // the shown week; a lesson of another column meets the weeks asked for as
 // its rotation makes it take place (LessonWeeks), while the elective rules
 // look at week slot 1; a member class has its column among the class
-// columns, and one without stops a move check.
+// columns (found once for a member check), and one without stops a move
+// check and a member check.
 class PlanHours {
 public:
-    PlanHours(const ProjectData& d, PlanEditState* state)
+    PlanHours(const ProjectData& d, PlanEditState* state, const MemberColumns* columns = nullptr)
         : d_(d)
         , state_(state)
+        , columns_(columns)
     {
     }
     static constexpr bool UnplacedMemberStops = true;
@@ -130,6 +132,8 @@ public:
     bool IsElective(int column) const { return IsElectiveColumn(d_, column) && ColumnClass(d_, column); }
     int MemberColumn(qint32 code) const
     {
+        if (columns_)
+            return columns_->Of(code);
         const MemberClass m = DecodeMemberCode(code);
         return ColumnOfClass(d_, m.Cohort, m.ClassIndex, ColumnRange::ClassColumns);
     }
@@ -145,6 +149,7 @@ public:
 private:
     const ProjectData& d_;
     PlanEditState* state_;
+    const MemberColumns* columns_;
 };
 
 using plan::ShownSlot;
@@ -277,26 +282,16 @@ MembersBusy CheckElectiveMembersBusy(const ProjectData& d, int column, int row, 
         message = QStringLiteral("Uwaga profil fakultetu nie został zdefiniowany.");
         return result;
     }
-    bool busy = false;
+    // The grid asks this for every painted cell: the members' columns are
+    // found in one pass.
     const MemberColumns columns(d, [&](auto visit) { ForEachMember(d, *group, visit); });
-    const bool unplaced = ForEachMember(d, *group, [&](qint32 code) {
-        const MemberClass m = DecodeMemberCode(code);
-        const int classColumn = columns.Of(code);
-        if (classColumn < 0)
-            return true;
-        if (HasLessonAt(d, row - 1, classColumn)) {
-            busy = true;
-            result.BusyCohort = m.Cohort;
-            result.BusyClassIndex = m.ClassIndex;
-        }
-        return false;
-    });
-    if (unplaced)
+    const clash::BusyMember busy = clash::FindBusyMember(PlanHours(d, nullptr, &columns), *group, row - 1);
+    if (busy.Unplaced || !busy.Busy)
         return result;
-    if (busy) {
-        message = QStringLiteral("Jedna z klas ma zajęcia.");
-        result.Busy = true;
-    }
+    message = QStringLiteral("Jedna z klas ma zajęcia.");
+    result.Busy = true;
+    result.BusyCohort = busy.Cohort;
+    result.BusyClassIndex = busy.ClassIndex;
     return result;
 }
 

@@ -54,25 +54,6 @@ qint32 SplitWorkingCopy::ClassCode(int column) const
     return MemberCode(owner.X, owner.Y);
 }
 
-QList<qint32> SplitWorkingCopy::Members(int column) const
-{
-    QList<qint32> members;
-    const Tklasa* k = ColumnClass(column);
-    if (!k || k->IsElectiveGroup == 0)
-        return members;
-    const int count = std::clamp(k->CurriculumCount, 0, MaxCurriculum);
-    for (int i = 0; i < count; ++i) {
-        const qint32 code = k->Curriculum[i];
-        if (code < 1)
-            continue;
-        const MemberClass m = DecodeMemberCode(code);
-        // A code that names no class is no member.
-        if (plan::ClassAt(d_, m.Cohort, m.ClassIndex))
-            members << code;
-    }
-    return members;
-}
-
 int SplitWorkingCopy::WorkingColumnOf(qint32 memberCode) const
 {
     const MemberClass m = DecodeMemberCode(memberCode);
@@ -437,14 +418,10 @@ bool SplitWorkingCopy::CheckElectiveMembersBusyInSplit(int column, int week, QSt
     // Without a subject the picker's list says "Nie zdefiniowano." itself.
     if (!SubjectOf(d_, ColumnClass(column)->Profiles[0]))
         return false;
-    for (const qint32 member : Members(column)) {
-        const int mc = WorkingColumnOf(member);
-        if (mc >= 0 && Columns[mc].Weeks[week].HasLesson()) {
-            message = QStringLiteral("Jedna z klas ma zajęcia.");
-            return true;
-        }
-    }
-    return false;
+    if (!clash::FindBusyMember(SplitHourWeeks(*this, nullptr), *ColumnClass(column), week).Busy)
+        return false;
+    message = QStringLiteral("Jedna z klas ma zajęcia.");
+    return true;
 }
 
 TipSubjectList SplitWorkingCopy::FillTipSubjectListInSplit(int week, int column, qint32 presetSubject) const
@@ -470,11 +447,8 @@ TipSubjectList SplitWorkingCopy::FillTipSubjectListInSplit(int week, int column,
         const qint32 subject = k->Profiles[0];
         if (!SubjectOf(d_, subject))
             return message("Nie zdefiniowano.");
-        for (const qint32 member : Members(column)) {
-            const int mc = WorkingColumnOf(member);
-            if (mc >= 0 && ValidWeek(week) && Columns[mc].Weeks[week].HasLesson())
-                return message("Jedna z klas ma zajęcia.");
-        }
+        if (clash::FindBusyMember(SplitHourWeeks(*this, nullptr), *k, week).Busy)
+            return message("Jedna z klas ma zajęcia.");
         list.Rows = {d_.Subjects[subject - 1].ShortName.str()};
         list.Profiles = {subject - 1};
         list.Enabled = true;

@@ -178,7 +178,6 @@ private:
     int WorkingColumnOf(qint32 memberCode) const;
     int PlanColumnOfClass(int column) const;
     qint32 ClassCode(int column) const;
-    QList<qint32> Members(int column) const;
     bool SlotHasLesson(int column, int week) const;
     QString ClashHint(const MoveCheckResult& check) const;
 
