@@ -10,13 +10,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace quib {
 namespace {
 
 using plan::CellAt;
-using plan::ClassAt;
 using plan::ColumnClass;
 using plan::ClassColumnLimit;
 using plan::ColumnOfClass;
@@ -141,6 +141,8 @@ public:
     QString Header(int column) const { return PlanColumnHeader(d_, column); }
     void Mark(qint32 kind, int column, int planRow) const
     {
+        if (!state_)
+            return;
         state_->ClashMarkKind = kind;
         state_->ClashMarkColumn = column;
         state_->ClashMarkRow = planRow + 1;
@@ -259,11 +261,11 @@ CellErrorCounts CountCellErrors(const ProjectData& d, int row, int column)
 
 ElectiveClash CheckElectiveClash(const ProjectData& d, int column, int planRow, bool moving)
 {
-    const clash::ElectiveClashAt at = clash::CheckElectiveClashAt(PlanHours(d, nullptr), column, planRow, moving);
+    clash::ElectiveClashAt at = clash::CheckElectiveClashAt(PlanHours(d, nullptr), column, planRow, moving);
     ElectiveClash result;
     if (!at.Clear) {
         result.Clear = false;
-        result.Message = at.Message;
+        result.Message = std::move(at.Message);
         result.ClashColumn = at.ClashColumn;
         result.ClashRow = planRow;
     }

@@ -122,6 +122,8 @@ public:
     QString Header(int column) const { return copy_.HeaderName(column); }
     void Mark(qint32 kind, int column, int week) const
     {
+        if (!marker_)
+            return;
         marker_->SplitClashMarkKind = kind;
         marker_->SplitClashMarkColumn = column;
         marker_->SplitClashMarkWeek = week;
@@ -366,12 +368,12 @@ SplitElectiveClash SplitWorkingCopy::CheckElectiveClashInSplit(int column, int w
     SplitElectiveClash result;
     if (!ValidWeek(week))
         return result;
-    const clash::ElectiveClashAt at = clash::CheckElectiveClashAt(SplitHourWeeks(*this, nullptr), column, week, moving);
+    clash::ElectiveClashAt at = clash::CheckElectiveClashAt(SplitHourWeeks(*this, nullptr), column, week, moving);
     if (!at.Clear) {
         result.Clear = false;
         result.ClashColumn = at.ClashColumn;
         result.ClashWeek = week;
-        result.Message = at.Message;
+        result.Message = std::move(at.Message);
     }
     return result;
 }
