@@ -983,6 +983,38 @@ Tlekcja PolishIn(int room)
 Tlekcja Polish102() { return PolishIn(R102); }
 Tlekcja Polish103() { return PolishIn(R103); }
 
+// The member check of a weekly hour: an elective group with a subject finds
+// the same member busy at that hour of the main grid and in week 1 of the
+// split dialog. (Without a subject the main grid says so in the message,
+// the dialog's picker in its list.)
+TEST_F(ClashRules, AWeeklyHourHasTheSameBusyMembersOnBothAxes)
+{
+    int busy = 0;
+    for (const char* name : {"electives beside their members, in weeks 1 and 2",
+                             "a member class with a lesson while its electives have none",
+                             "weekly lessons sharing rooms and teachers between the hours"}) {
+        SCOPED_TRACE(name);
+        const std::vector<Hour> hours = Hours();
+        const Hour& hour = *std::find_if(hours.begin(), hours.end(),
+                                         [name](const Hour& h) { return QLatin1String(h.name) == QLatin1String(name); });
+        ProjectData d = Build(hour);
+        for (const int row : {Row, Other, Last})
+            for (const int column : {CInf, CFiz}) {
+                SCOPED_TRACE(testing::Message() << "row " << row << " column " << column);
+                SplitWorkingCopy copy(d);
+                copy.PlanRow = row;
+                copy.PlanColumn = column;
+                copy.LoadHourColumns();
+                QString main, split;
+                const bool mainBusy = was::CheckElectiveMembersBusy(d, column, row + 1, main).Busy;
+                EXPECT_EQ(mainBusy, was::CheckElectiveMembersBusyInSplit(copy, 0, 1, split));
+                EXPECT_EQ(main, split);
+                busy += mainBusy;
+            }
+    }
+    EXPECT_GT(busy, 0);
+}
+
 // Which lessons of an hour a room or teacher of a lesson in week w meets:
 // the main grid reads a rotation's weeks (a two-week lesson in slot 1 takes
 // place in week 3 too; a folded week-4 lesson sits in slot 1), the split
