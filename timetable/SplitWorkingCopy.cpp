@@ -545,11 +545,8 @@ SplitInsertStart SplitWorkingCopy::StartSplitInsert(int column, int week) const
 TakenSlots SplitWorkingCopy::SplitTakenSlots(int column, int week) const
 {
     TakenSlots taken;
-    if (!ValidWeek(week))
-        return taken;
-    for (int k = 0; k < Columns.size(); ++k)
-        if (k != column && Columns[k].Weeks[week].HasLesson())
-            taken << Columns[k].Weeks[week];
+    SplitHourWeeks(*this, nullptr).ForEachLesson(week, column, EveryWeek,
+                                                 [&taken](int, const Tlekcja& lesson) { taken << lesson; });
     return taken;
 }
 

@@ -494,6 +494,17 @@ TipSubjectList FillTipSubjectListInSplit(const SplitWorkingCopy& copy, int week,
     return CurriculumSubjectList(d, *k, planColumn, presetSubject, copy.PlanRow);
 }
 
+TakenSlots SplitTakenSlots(const SplitWorkingCopy& copy, int column, int week)
+{
+    TakenSlots taken;
+    if (week < 1 || week > 4)
+        return taken;
+    for (int k = 0; k < copy.Columns.size(); ++k)
+        if (k != column && copy.Columns[k].Weeks[week].HasLesson())
+            taken << copy.Columns[k].Weeks[week];
+    return taken;
+}
+
 } // namespace was
 
 // ---------------------------------------------------------------------------
@@ -903,7 +914,7 @@ TEST_F(ClashRules, TheSplitCopysMemberCheckGivesWhatItGaveForEverySlot)
     });
 }
 
-TEST_F(ClashRules, TheSplitCopysSubjectListGivesWhatItGaveForEverySlot)
+TEST_F(ClashRules, TheSplitCopysSubjectListAndTakenSlotsAreWhatTheyWereForEverySlot)
 {
     ForEachCopy([this](SplitWorkingCopy& copy) {
         for (int column = -1; column <= copy.Columns.size(); ++column)
@@ -920,6 +931,7 @@ TEST_F(ClashRules, TheSplitCopysSubjectListGivesWhatItGaveForEverySlot)
                 EXPECT_EQ(before.Enabled, after.Enabled);
                 EXPECT_EQ(shownBefore, messages.Texts());
                 messages.ClearCalls();
+                EXPECT_EQ(was::SplitTakenSlots(copy, column, week), copy.SplitTakenSlots(column, week));
             }
     });
 }
