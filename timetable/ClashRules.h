@@ -1,11 +1,11 @@
 #pragma once
-// The move and elective clash rules, written once for both ways of walking
-// the timetable: the main grid asks them about the hours of one column at
-// the shown week, the split dialog about the weeks of one hour. A rule looks
-// at "the other lessons at this hour and week" through a site that the
-// caller gives: the site says which lessons those are on its axis, and `at`
-// is a place on that axis (a plan row for the main grid, a week slot 1..4
-// for the split dialog).
+// The move check, the elective clash and the member check, written once for
+// both ways of walking the timetable: the main grid asks them about the
+// hours of one column at the shown week, the split dialog about the weeks
+// of one hour. A rule looks at "the other lessons at this hour and week"
+// through a site that the caller gives: the site says which lessons those
+// are on its axis, and `at` is a place on that axis (a plan row for the
+// main grid, a week slot 1..4 for the split dialog).
 //
 // A site provides, all const:
 //   const ProjectData& Data()
