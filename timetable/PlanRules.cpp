@@ -1,6 +1,7 @@
 #include "timetable/PlanRules.h"
 
 #include "school/SchoolNames.h"
+#include "timetable/ClashRules.h"
 #include "timetable/PlanAccess.h"
 #include "school/SchoolData.h"
 #include "school/TimeOfDay.h"
@@ -8,20 +9,21 @@
 
 #include <algorithm>
 #include <array>
-#include <bitset>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace quib {
 namespace {
 
 using plan::CellAt;
-using plan::ClassAt;
 using plan::ColumnClass;
 using plan::ClassColumnLimit;
 using plan::ColumnOfClass;
 using plan::ColumnRange;
 using plan::IsElectiveColumn;
+using clash::ElectiveSubject;
+using clash::ForEachMember;
 
 constexpr int WeekSlots = 4;
 
@@ -31,31 +33,6 @@ bool HasLessonAt(const ProjectData& d, int planRow, int column)
     const Tkomorka* cell = CellAt(d, planRow, column);
     return cell && cell->Weeks[1].HasLesson();
 }
-
-// The member codes that name an entry of the class structure (every code
-// ForEachMember visits) as a set: on the stack for the class structure the
-// limits allow.
-class MemberCodeSet {
-public:
-    explicit MemberCodeSet(const ProjectData& d)
-    {
-        const size_t size = size_t(MemberCode(int(d.Cohorts.size()), MaxClassesPerCohort)) + 1;
-        if (size > small_.size())
-            large_.assign(size, false);
-    }
-    void Add(qint32 code)
-    {
-        if (large_.empty())
-            small_.set(size_t(code));
-        else
-            large_[size_t(code)] = true;
-    }
-    bool Has(qint32 code) const { return large_.empty() ? small_.test(size_t(code)) : bool(large_[size_t(code)]); }
-
-private:
-    std::bitset<size_t(MemberCode(MaxCohorts, MaxClassesPerCohort)) + 1> small_;
-    std::vector<bool> large_;
-};
 
 // The class column of every member of an elective group, as ColumnOfClass
 // finds it (the first class column of that cohort and class index), in one
@@ -106,71 +83,76 @@ private:
     int* columns_ = nullptr;
 };
 
-bool NamesClass(const ProjectData& d, qint32 code)
-{
-    if (code < 1)
-        return false;
-    const MemberClass m = DecodeMemberCode(code);
-    return ClassAt(d, m.Cohort, m.ClassIndex) != nullptr;
-}
-
-// Calls visit(code) for the member codes of an elective group that name an
-// entry of the class structure, in order, until it returns true; the other
-// codes are no members. True when a visit returned true.
-template <typename Visit>
-bool ForEachMember(const ProjectData& d, const Tklasa& group, Visit visit)
-{
-    const int count = std::clamp(group.CurriculumCount, 0, MaxCurriculum);
-    for (int i = 0; i < count; ++i) {
-        const qint32 code = group.Curriculum[i];
-        if (NamesClass(d, code) && visit(code))
-            return true;
-    }
-    return false;
-}
-
-bool HasMember(const ProjectData& d, const Tklasa& group, qint32 code)
-{
-    if (!NamesClass(d, code))
-        return false;
-    const int count = std::clamp(group.CurriculumCount, 0, MaxCurriculum);
-    for (int i = 0; i < count; ++i)
-        if (group.Curriculum[i] == code)
-            return true;
-    return false;
-}
-
-// The subject of an elective group; null when it has none or the subject
-// names nothing.
-const Tprzedmiot* ElectiveSubject(const ProjectData& d, const Tklasa& group)
-{
-    const qint32 subject = group.Profiles[0];
-    if (subject < 1 || subject > d.Subjects.size())
-        return nullptr;
-    return &d.Subjects[subject - 1];
-}
-
-// The last elective column (in column order) with a lesson at planRow whose
-// members include code; -1 when none.
-int LastElectiveTaking(const ProjectData& d, int planRow, qint32 code)
-{
-    int found = -1;
-    for (int i = ClassColumnLimit(d); i < d.PlanColumns.size(); ++i) {
-        if (!HasLessonAt(d, planRow, i))
-            continue;
-        const Tklasa* group = ColumnClass(d, i);
-        if (group && HasMember(d, *group, code))
-            found = i;
-    }
-    return found;
-}
-
 qint32 ValidRoom(const ProjectData& d, qint64 room) { return room >= 1 && room <= d.Rooms.size() ? qint32(room) : 0; }
 
 qint32 ValidTeacher(const ProjectData& d, qint64 teacher)
 {
     return teacher >= 1 && teacher <= d.Teachers.size() ? qint32(teacher) : 0;
 }
+
+// The main grid's side of the clash rules: the places are the plan rows of
+// the shown week; a lesson of another column meets the weeks asked for as
+// its rotation makes it take place (LessonWeeks), while the elective rules
+// look at week slot 1; a member class has its column among the class
+// columns (found once for a member check), and one without stops a move
+// check and a member check.
+class PlanHours {
+public:
+    PlanHours(const ProjectData& d, PlanEditState* state, const MemberColumns* columns = nullptr)
+        : d_(d)
+        , state_(state)
+        , columns_(columns)
+    {
+    }
+    static constexpr bool UnplacedMemberStops = true;
+    const ProjectData& Data() const { return d_; }
+    template <typename Visit>
+    void ForEachLesson(int planRow, int skipColumn, CycleWeeks weeks, Visit visit) const
+    {
+        ForEachLessonMeeting(d_, planRow, skipColumn, weeks, visit);
+    }
+    template <typename Visit>
+    void ForEachElective(int planRow, Visit visit) const
+    {
+        for (int i = ClassColumnLimit(d_); i < d_.PlanColumns.size(); ++i) {
+            if (!quib::HasLessonAt(d_, planRow, i))
+                continue;
+            const Tklasa* group = ColumnClass(d_, i);
+            if (group && visit(i, *group))
+                return;
+        }
+    }
+    const Tklasa* ClassOf(int column) const { return ColumnClass(d_, column); }
+    qint32 ClassCode(int column) const
+    {
+        if (column < 0 || column >= d_.PlanColumns.size())
+            return 0;
+        return MemberCode(d_.PlanColumns[column].Cohort, d_.PlanColumns[column].ClassIndex);
+    }
+    bool IsElective(int column) const { return IsElectiveColumn(d_, column) && ColumnClass(d_, column); }
+    int MemberColumn(qint32 code) const
+    {
+        if (columns_)
+            return columns_->Of(code);
+        const MemberClass m = DecodeMemberCode(code);
+        return ColumnOfClass(d_, m.Cohort, m.ClassIndex, ColumnRange::ClassColumns);
+    }
+    bool HasLessonAt(int planRow, int column) const { return quib::HasLessonAt(d_, planRow, column); }
+    QString Header(int column) const { return PlanColumnHeader(d_, column); }
+    void Mark(qint32 kind, int column, int planRow) const
+    {
+        if (!state_)
+            return;
+        state_->ClashMarkKind = kind;
+        state_->ClashMarkColumn = column;
+        state_->ClashMarkRow = planRow + 1;
+    }
+
+private:
+    const ProjectData& d_;
+    PlanEditState* state_;
+    const MemberColumns* columns_;
+};
 
 using plan::ShownSlot;
 
@@ -279,62 +261,14 @@ CellErrorCounts CountCellErrors(const ProjectData& d, int row, int column)
 
 ElectiveClash CheckElectiveClash(const ProjectData& d, int column, int planRow, bool moving)
 {
+    clash::ElectiveClashAt at = clash::CheckElectiveClashAt(PlanHours(d, nullptr), column, planRow, moving);
     ElectiveClash result;
-    const Tklasa* k = ColumnClass(d, column);
-    if (!k)
-        return result;
-
-    if (k->IsElectiveGroup != 0) {
-        MemberCodeSet isOwn(d);
-        bool hasMembers = false;
-        ForEachMember(d, *k, [&](qint32 code) {
-            isOwn.Add(code);
-            hasMembers = true;
-            return false;
-        });
-        if (!hasMembers)
-            return result;
-
-        for (int i = ClassColumnLimit(d); i < d.PlanColumns.size(); ++i) {
-            if (i == column || !HasLessonAt(d, planRow, i))
-                continue;
-            const Tklasa* other = ColumnClass(d, i);
-            if (!other)
-                continue;
-            qint32 common = 0;
-            if (!ForEachMember(d, *other, [&](qint32 code) {
-                    common = code;
-                    return isOwn.Has(code);
-                }))
-                continue;
-            const MemberClass m = DecodeMemberCode(common);
-            result.Clear = false;
-            result.ClashColumn = i;
-            result.ClashRow = planRow;
-            result.Message = QStringLiteral("Nie można wstawić fakultetu, ponieważ o tej godzinie już istnieje "
-                                            "fakultet do którego jest przyporządkowana ta sama klasa o nazwie: ")
-                + ClassName(d, m.Cohort, m.ClassIndex);
-            return result;
-        }
-        return result;
+    if (!at.Clear) {
+        result.Clear = false;
+        result.Message = std::move(at.Message);
+        result.ClashColumn = at.ClashColumn;
+        result.ClashRow = planRow;
     }
-
-    if (moving)
-        return result;
-
-    const Tkolumna& c = d.PlanColumns[column];
-    const int elective = LastElectiveTaking(d, planRow, MemberCode(c.Cohort, c.ClassIndex));
-    if (elective < 0)
-        return result;
-    const Tklasa& group = *ColumnClass(d, elective);
-    const Tprzedmiot* subject = ElectiveSubject(d, group);
-    result.Clear = false;
-    result.ClashColumn = elective;
-    result.ClashRow = planRow;
-    result.Message = QStringLiteral("Nie można przyporządkować przedmiotu dla wybranej klasy o tej godzinie, ponieważ "
-                                    "niektórzy uczniowie uczęszczają na fakultet o nazwie: ")
-        + PlanColumnHeader(d, elective) + QLatin1Char('\r') + QStringLiteral("nazwa prowadzonego przedmiotu: ")
-        + (subject ? subject->ShortName.str() : QStringLiteral("nie ustalono."));
     return result;
 }
 
@@ -350,26 +284,16 @@ MembersBusy CheckElectiveMembersBusy(const ProjectData& d, int column, int row, 
         message = QStringLiteral("Uwaga profil fakultetu nie został zdefiniowany.");
         return result;
     }
-    bool busy = false;
+    // The grid asks this for every painted cell: the members' columns are
+    // found in one pass.
     const MemberColumns columns(d, [&](auto visit) { ForEachMember(d, *group, visit); });
-    const bool unplaced = ForEachMember(d, *group, [&](qint32 code) {
-        const MemberClass m = DecodeMemberCode(code);
-        const int classColumn = columns.Of(code);
-        if (classColumn < 0)
-            return true;
-        if (HasLessonAt(d, row - 1, classColumn)) {
-            busy = true;
-            result.BusyCohort = m.Cohort;
-            result.BusyClassIndex = m.ClassIndex;
-        }
-        return false;
-    });
-    if (unplaced)
+    const clash::BusyMember busy = clash::FindBusyMember(PlanHours(d, nullptr, &columns), *group, row - 1);
+    if (busy.Unplaced || !busy.Busy)
         return result;
-    if (busy) {
-        message = QStringLiteral("Jedna z klas ma zajęcia.");
-        result.Busy = true;
-    }
+    message = QStringLiteral("Jedna z klas ma zajęcia.");
+    result.Busy = true;
+    result.BusyCohort = busy.Cohort;
+    result.BusyClassIndex = busy.ClassIndex;
     return result;
 }
 
@@ -407,91 +331,21 @@ void CheckMoveConflicts(const ProjectData& d, PlanEditState& state, int sourceRo
         targetTeacher = ValidTeacher(d, target->Weeks[week].Teacher);
     }
 
-    static const Tkomorka emptyCell{};
+    // A room is in use in the weeks in which its cell has a lesson.
     const Tkomorka* sourceCell = CellAt(d, sr, sc);
     const Tkomorka* targetCell = CellAt(d, tr, tc);
-    const Tkomorka& source = sourceCell ? *sourceCell : emptyCell;
-    const Tkomorka& target = targetCell ? *targetCell : emptyCell;
-
-    auto mark = [&state](qint32 kind, int column, int planRow) {
-        state.ClashMarkKind = kind;
-        state.ClashMarkColumn = column;
-        state.ClashMarkRow = planRow + 1;
-    };
-
-    // One pass: every other column of one row, every week slot. A room
-    // clashes only with a lesson taking place in a week in which the moved
-    // cell has a lesson (`moved`); a teacher in every week the other column
-    // has a lesson (no `moved`).
-    auto pass = [&](qint32 value, qint32 Tlekcja::*field, int row, int skipColumn, const Tkomorka* moved,
-                    qint32& clash) {
-        if (value <= 0)
-            return;
-        const CycleWeeks weeks = moved ? CellLessonWeeks(*moved) : EveryWeek;
-        ForEachLessonMeeting(d, row, skipColumn, weeks, [&](int column, const Tlekcja& other) {
-            if (other.*field == value) {
-                clash = value;
-                mark(ClashMarkRoomTeacher, column, row);
-            }
-        });
-    };
-    pass(sourceRoom, &Tlekcja::Room, tr, tc, &source, result.RoomClash);
-    pass(targetRoom, &Tlekcja::Room, sr, sc, &target, result.RoomClash);
-    pass(sourceTeacher, &Tlekcja::Teacher, tr, tc, nullptr, result.TeacherClash);
-    pass(targetTeacher, &Tlekcja::Teacher, sr, sc, nullptr, result.TeacherClash);
-
-    result.Message.clear();
-
-    // The target column's class taken by an elective group at that hour.
-    if (tc >= 0 && tc < d.PlanColumns.size()) {
-        const Tkolumna& c = d.PlanColumns[tc];
-        const int elective = LastElectiveTaking(d, tr, MemberCode(c.Cohort, c.ClassIndex));
-        if (elective >= 0) {
-            const Tklasa& group = *ColumnClass(d, elective);
-            const Tprzedmiot* subject = ElectiveSubject(d, group);
-            mark(ClashMarkElective, elective, tr);
-            result.Message = PlanColumnHeader(d, elective) + QStringLiteral(" profil:")
-                + (subject ? subject->ShortName.str() : QStringLiteral(" nie ustalono."));
-        }
-    }
-
-    if (result.Message.isEmpty()) {
-        const ElectiveClash clash = CheckElectiveClash(d, tc, tr, true);
-        if (!clash.Clear) {
-            result.Message = QLatin1Char('!') + clash.Message;
-            mark(ClashMarkElective, clash.ClashColumn, tr);
-        }
-    }
-
-    if (result.Message.isEmpty() && IsElectiveColumn(d, tc)) {
-        if (const Tklasa* group = ColumnClass(d, tc)) {
-            bool unplaced = false;
-            ForEachMember(d, *group, [&](qint32 code) {
-                const MemberClass m = DecodeMemberCode(code);
-                const int classColumn = ColumnOfClass(d, m.Cohort, m.ClassIndex, ColumnRange::ClassColumns);
-                if (classColumn < 0) {
-                    unplaced = true;
-                    return true;
-                }
-                if (!HasLessonAt(d, tr, classColumn))
-                    return false;
-                mark(ClashMarkElective, classColumn, tr);
-                result.Message = QStringLiteral("?Nie można przenieść fakultetu, ponieważ jedna z klas ma w tym "
-                                                "czasie zajęcia. Jest to klasa: ")
-                    + ClassName(d, m.Cohort, m.ClassIndex);
-                return true;
-            });
-            if (unplaced) {
-                result.Unprepared = true;
-                return;
-            }
-        }
-    }
-
-    if (!result.Message.isEmpty()) {
-        result.TeacherClash = 0;
-        result.RoomClash = 0;
-    }
+    clash::MoveEnds ends;
+    ends.SourceAt = sr;
+    ends.SourceColumn = sc;
+    ends.TargetAt = tr;
+    ends.TargetColumn = tc;
+    ends.SourceRoom = sourceRoom;
+    ends.SourceTeacher = sourceTeacher;
+    ends.SourceWeeks = sourceCell ? CellLessonWeeks(*sourceCell) : 0;
+    ends.TargetRoom = targetRoom;
+    ends.TargetTeacher = targetTeacher;
+    ends.TargetWeeks = targetCell ? CellLessonWeeks(*targetCell) : 0;
+    clash::CheckMoveAt(PlanHours(d, &state), ends, result);
 }
 
 MoveCheckResult CheckMoveConflicts(const ProjectData& d, PlanEditState& state, int sourceRow, int sourceColumn,

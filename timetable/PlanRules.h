@@ -3,7 +3,9 @@
 // the errors of a cell, elective clashes, busy member classes and the
 // conflicts of moving a lesson within its column. None of them changes Plan;
 // the move check sets the clash marker of the editing state. They show
-// nothing: the caller shows what a result refuses.
+// nothing: the caller shows what a result refuses. The move, elective and
+// member checks are written once (ClashRules.h) for the main grid and the
+// split dialog alike.
 //
 // Every reference read from the data (room, teacher, subject, member code,
 // column) is checked before it is followed; one that names nothing counts as

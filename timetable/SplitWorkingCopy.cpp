@@ -2,6 +2,7 @@
 
 #include "school/Messages.h"
 #include "school/SchoolNames.h"
+#include "timetable/ClashRules.h"
 #include "timetable/PlanAccess.h"
 #include "timetable/PlanModel.h"
 
@@ -53,25 +54,6 @@ qint32 SplitWorkingCopy::ClassCode(int column) const
     return MemberCode(owner.X, owner.Y);
 }
 
-QList<qint32> SplitWorkingCopy::Members(int column) const
-{
-    QList<qint32> members;
-    const Tklasa* k = ColumnClass(column);
-    if (!k || k->IsElectiveGroup == 0)
-        return members;
-    const int count = std::clamp(k->CurriculumCount, 0, MaxCurriculum);
-    for (int i = 0; i < count; ++i) {
-        const qint32 code = k->Curriculum[i];
-        if (code < 1)
-            continue;
-        const MemberClass m = DecodeMemberCode(code);
-        // A code that names no class is no member.
-        if (plan::ClassAt(d_, m.Cohort, m.ClassIndex))
-            members << code;
-    }
-    return members;
-}
-
 int SplitWorkingCopy::WorkingColumnOf(qint32 memberCode) const
 {
     const MemberClass m = DecodeMemberCode(memberCode);
@@ -96,6 +78,61 @@ bool SplitWorkingCopy::SlotHasLesson(int column, int week) const
 {
     return column >= 0 && column < Columns.size() && ValidWeek(week) && Columns[column].Weeks[week].HasLesson();
 }
+
+// The split dialog's side of the clash rules: the places are the week slots
+// of the dialog's hour, read slot by slot in the working copy (the block
+// codes keep tied columns' rotations in step); only the working columns take
+// part, a member class's column is its working column, and a member class
+// without one is passed over (it has no lesson at this hour).
+class SplitHourWeeks {
+public:
+    SplitHourWeeks(const SplitWorkingCopy& copy, SplitWorkingCopy* marker)
+        : copy_(copy)
+        , marker_(marker)
+    {
+    }
+    static constexpr bool UnplacedMemberStops = false;
+    const ProjectData& Data() const { return copy_.d_; }
+    template <typename Visit>
+    void ForEachLesson(int week, int skipColumn, CycleWeeks weeks, Visit visit) const
+    {
+        if (!ValidWeek(week) || (weeks & CycleWeeks(1u << (week - 1))) == 0)
+            return;
+        for (int i = 0; i < copy_.Columns.size(); ++i)
+            if (i != skipColumn && copy_.Columns[i].Weeks[week].HasLesson())
+                visit(i, copy_.Columns[i].Weeks[week]);
+    }
+    template <typename Visit>
+    void ForEachElective(int week, Visit visit) const
+    {
+        if (!ValidWeek(week))
+            return;
+        for (int i = 0; i < copy_.Columns.size(); ++i)
+            if (copy_.IsElectiveColumn(i) && copy_.Columns[i].Weeks[week].HasLesson() && visit(i, *ClassOf(i)))
+                return;
+    }
+    const Tklasa* ClassOf(int column) const { return copy_.ColumnClass(column); }
+    qint32 ClassCode(int column) const
+    {
+        return column >= 0 && column < copy_.Columns.size() ? copy_.ClassCode(column) : 0;
+    }
+    bool IsElective(int column) const { return copy_.IsElectiveColumn(column); }
+    int MemberColumn(qint32 code) const { return copy_.WorkingColumnOf(code); }
+    bool HasLessonAt(int week, int column) const { return copy_.SlotHasLesson(column, week); }
+    QString Header(int column) const { return copy_.HeaderName(column); }
+    void Mark(qint32 kind, int column, int week) const
+    {
+        if (!marker_)
+            return;
+        marker_->SplitClashMarkKind = kind;
+        marker_->SplitClashMarkColumn = column;
+        marker_->SplitClashMarkWeek = week;
+    }
+
+private:
+    const SplitWorkingCopy& copy_;
+    SplitWorkingCopy* marker_;
+};
 
 // --- load and store ---
 
@@ -329,49 +366,15 @@ QString SplitWorkingCopy::SplitBlockErrorText(qint32 splitState)
 SplitElectiveClash SplitWorkingCopy::CheckElectiveClashInSplit(int column, int week, bool moving) const
 {
     SplitElectiveClash result;
-    const Tklasa* k = ColumnClass(column);
-    if (!k || !ValidWeek(week))
+    if (!ValidWeek(week))
         return result;
-
-    if (k->IsElectiveGroup != 0) {
-        const QList<qint32> own = Members(column);
-        for (int i = 0; i < Columns.size(); ++i) {
-            if (i == column || !IsElectiveColumn(i) || !Columns[i].Weeks[week].HasLesson())
-                continue;
-            for (const qint32 code : Members(i)) {
-                if (!own.contains(code))
-                    continue;
-                const MemberClass m = DecodeMemberCode(code);
-                result.Clear = false;
-                result.ClashColumn = i;
-                result.ClashWeek = week;
-                result.Message = QStringLiteral("Nie można wstawić fakultetu, ponieważ o tej godzinie już istnieje "
-                                                "fakultet do którego jest przyporządkowana ta sama klasa o nazwie: ")
-                    + ClassName(d_, m.Cohort, m.ClassIndex);
-                return result;
-            }
-        }
-        return result;
+    clash::ElectiveClashAt at = clash::CheckElectiveClashAt(SplitHourWeeks(*this, nullptr), column, week, moving);
+    if (!at.Clear) {
+        result.Clear = false;
+        result.ClashColumn = at.ClashColumn;
+        result.ClashWeek = week;
+        result.Message = std::move(at.Message);
     }
-
-    if (moving)
-        return result;
-    const qint32 code = ClassCode(column);
-    int found = -1;
-    for (int i = 0; i < Columns.size(); ++i)
-        if (IsElectiveColumn(i) && Columns[i].Weeks[week].HasLesson() && Members(i).contains(code))
-            found = i;
-    if (found < 0)
-        return result;
-    const Tklasa* group = ColumnClass(found);
-    const Tprzedmiot* subject = SubjectOf(d_, group->Profiles[0]);
-    result.Clear = false;
-    result.ClashColumn = found;
-    result.ClashWeek = week;
-    result.Message = QStringLiteral("Nie można przyporządkować przedmiotu dla wybranej klasy o tej godzinie, ponieważ "
-                                    "niektórzy uczniowie uczęszczają na fakultet o nazwie: ")
-        + HeaderName(found) + QLatin1Char('\r') + QStringLiteral("nazwa prowadzonego przedmiotu: ")
-        + (subject ? subject->ShortName.str() : QStringLiteral("nie ustalono."));
     return result;
 }
 
@@ -385,84 +388,24 @@ MoveCheckResult SplitWorkingCopy::CheckMoveConflictsInSplit(int sourceWeek, int 
         || sourceWeek < 0 || sourceWeek >= WeekSlots || targetWeek < 0 || targetWeek >= WeekSlots)
         return result;
 
-    const Tlekcja& source = Columns[sourceColumn].Weeks[sourceWeek + 1];
-    const Tlekcja& target = Columns[targetColumn].Weeks[targetWeek + 1];
-    auto mark = [this](qint32 kind, int column, int week) {
-        SplitClashMarkKind = kind;
-        SplitClashMarkColumn = column;
-        SplitClashMarkWeek = week;
-    };
-
-    // Rooms count only in the weeks the moved lesson takes place; teachers in
-    // every week the other column has a lesson, also when the moved slot has
-    // lost its subject but still names its teacher.
-    if (source.Room > 0)
-        for (int i = 0; i < n; ++i)
-            if (i != targetColumn && Columns[i].Weeks[targetWeek + 1].HasLesson()
-                && Columns[i].Weeks[targetWeek + 1].Room == source.Room
-                && source.HasLesson()) {
-                result.RoomClash = source.Room;
-                mark(ClashMarkRoomTeacher, i, targetWeek + 1);
-            }
-    if (target.Room > 0)
-        for (int i = 0; i < n; ++i)
-            if (i != sourceColumn && Columns[i].Weeks[sourceWeek + 1].HasLesson()
-                && Columns[i].Weeks[sourceWeek + 1].Room == target.Room
-                && target.HasLesson()) {
-                result.RoomClash = target.Room;
-                mark(ClashMarkRoomTeacher, i, sourceWeek + 1);
-            }
-    if (source.Teacher > 0)
-        for (int i = 0; i < n; ++i)
-            if (i != targetColumn && Columns[i].Weeks[targetWeek + 1].HasLesson()
-                && Columns[i].Weeks[targetWeek + 1].Teacher == source.Teacher) {
-                result.TeacherClash = source.Teacher;
-                mark(ClashMarkRoomTeacher, i, targetWeek + 1);
-            }
-    if (target.Teacher > 0)
-        for (int i = 0; i < n; ++i)
-            if (i != sourceColumn && Columns[i].Weeks[sourceWeek + 1].HasLesson()
-                && Columns[i].Weeks[sourceWeek + 1].Teacher == target.Teacher) {
-                result.TeacherClash = target.Teacher;
-                mark(ClashMarkRoomTeacher, i, sourceWeek + 1);
-            }
-
-    // The class taken by an elective group in the target week.
-    const qint32 code = ClassCode(targetColumn);
-    int elective = -1;
-    for (int i = 0; i < n; ++i)
-        if (IsElectiveColumn(i) && Columns[i].Weeks[targetWeek + 1].HasLesson() && Members(i).contains(code))
-            elective = i;
-    if (elective >= 0) {
-        const Tprzedmiot* subject = SubjectOf(d_, ColumnClass(elective)->Profiles[0]);
-        mark(ClashMarkElective, elective, targetWeek + 1);
-        result.Message = HeaderName(elective) + QStringLiteral(" profil:")
-            + (subject ? subject->ShortName.str() : QStringLiteral(" nie ustalono."));
-    } else {
-        const SplitElectiveClash clash = CheckElectiveClashInSplit(targetColumn, targetWeek + 1, true);
-        if (!clash.Clear) {
-            result.Message = QLatin1Char('!') + clash.Message;
-            mark(ClashMarkElective, clash.ClashColumn, clash.ClashWeek);
-        }
-        if (result.Message.isEmpty() && IsElectiveColumn(targetColumn)) {
-            for (const qint32 member : Members(targetColumn)) {
-                const int mc = WorkingColumnOf(member);
-                if (mc < 0 || !Columns[mc].Weeks[targetWeek + 1].HasLesson())
-                    continue;
-                const MemberClass m = DecodeMemberCode(member);
-                mark(ClashMarkElective, mc, targetWeek + 1);
-                result.Message = QStringLiteral("?Nie można przenieść fakultetu, ponieważ jedna z klas ma w tym "
-                                                "czasie zajęcia. Jest to klasa: ")
-                    + ClassName(d_, m.Cohort, m.ClassIndex);
-                break;
-            }
-        }
-    }
-
-    if (!result.Message.isEmpty()) {
-        result.RoomClash = 0;
-        result.TeacherClash = 0;
-    }
+    // Each lesson takes place in the week it is moved to; a slot that lost
+    // its subject still brings its teacher.
+    const int from = sourceWeek + 1;
+    const int to = targetWeek + 1;
+    const Tlekcja& source = Columns[sourceColumn].Weeks[from];
+    const Tlekcja& target = Columns[targetColumn].Weeks[to];
+    clash::MoveEnds ends;
+    ends.SourceAt = from;
+    ends.SourceColumn = sourceColumn;
+    ends.TargetAt = to;
+    ends.TargetColumn = targetColumn;
+    ends.SourceRoom = source.Room;
+    ends.SourceTeacher = source.Teacher;
+    ends.SourceWeeks = source.HasLesson() ? CycleWeeks(1u << (to - 1)) : 0;
+    ends.TargetRoom = target.Room;
+    ends.TargetTeacher = target.Teacher;
+    ends.TargetWeeks = target.HasLesson() ? CycleWeeks(1u << (from - 1)) : 0;
+    clash::CheckMoveAt(SplitHourWeeks(*this, this), ends, result);
     return result;
 }
 
@@ -477,14 +420,10 @@ bool SplitWorkingCopy::CheckElectiveMembersBusyInSplit(int column, int week, QSt
     // Without a subject the picker's list says "Nie zdefiniowano." itself.
     if (!SubjectOf(d_, ColumnClass(column)->Profiles[0]))
         return false;
-    for (const qint32 member : Members(column)) {
-        const int mc = WorkingColumnOf(member);
-        if (mc >= 0 && Columns[mc].Weeks[week].HasLesson()) {
-            message = QStringLiteral("Jedna z klas ma zajęcia.");
-            return true;
-        }
-    }
-    return false;
+    if (!clash::FindBusyMember(SplitHourWeeks(*this, nullptr), *ColumnClass(column), week).Busy)
+        return false;
+    message = QStringLiteral("Jedna z klas ma zajęcia.");
+    return true;
 }
 
 TipSubjectList SplitWorkingCopy::FillTipSubjectListInSplit(int week, int column, qint32 presetSubject) const
@@ -510,11 +449,8 @@ TipSubjectList SplitWorkingCopy::FillTipSubjectListInSplit(int week, int column,
         const qint32 subject = k->Profiles[0];
         if (!SubjectOf(d_, subject))
             return message("Nie zdefiniowano.");
-        for (const qint32 member : Members(column)) {
-            const int mc = WorkingColumnOf(member);
-            if (mc >= 0 && ValidWeek(week) && Columns[mc].Weeks[week].HasLesson())
-                return message("Jedna z klas ma zajęcia.");
-        }
+        if (clash::FindBusyMember(SplitHourWeeks(*this, nullptr), *k, week).Busy)
+            return message("Jedna z klas ma zajęcia.");
         list.Rows = {d_.Subjects[subject - 1].ShortName.str()};
         list.Profiles = {subject - 1};
         list.Enabled = true;
@@ -609,11 +545,8 @@ SplitInsertStart SplitWorkingCopy::StartSplitInsert(int column, int week) const
 TakenSlots SplitWorkingCopy::SplitTakenSlots(int column, int week) const
 {
     TakenSlots taken;
-    if (!ValidWeek(week))
-        return taken;
-    for (int k = 0; k < Columns.size(); ++k)
-        if (k != column && Columns[k].Weeks[week].HasLesson())
-            taken << Columns[k].Weeks[week];
+    SplitHourWeeks(*this, nullptr).ForEachLesson(week, column, EveryWeek,
+                                                 [&taken](int, const Tlekcja& lesson) { taken << lesson; });
     return taken;
 }
 

@@ -114,6 +114,10 @@ public:
     static QString SplitBlockErrorText(qint32 splitState);
 
     // --- rules ---
+    // The main grid's clash rules (timetable/ClashRules.h) asked about the
+    // week slots of the working columns, read slot by slot: only the working
+    // columns take part, and a member class without a working column is
+    // passed over.
     SplitElectiveClash CheckElectiveClashInSplit(int column, int week, bool moving) const;
     // Moving the lesson of week sourceWeek of working column sourceColumn to
     // week targetWeek of targetColumn; weeks from 0. Sets the marker.
@@ -173,11 +177,11 @@ public:
     const ProjectData& Data() const { return d_; }
 
 private:
+    friend class SplitHourWeeks; // the clash rules' view of the working copy
     Tkomorka LoadColumn(int planColumn, bool isFirst) const;
     int WorkingColumnOf(qint32 memberCode) const;
     int PlanColumnOfClass(int column) const;
     qint32 ClassCode(int column) const;
-    QList<qint32> Members(int column) const;
     bool SlotHasLesson(int column, int week) const;
     QString ClashHint(const MoveCheckResult& check) const;
 

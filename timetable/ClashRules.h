@@ -1,0 +1,312 @@
+#pragma once
+// The move check, the elective clash and the member check, written once for
+// both ways of walking the timetable: the main grid asks them about the
+// hours of one column at the shown week, the split dialog about the weeks
+// of one hour. A rule looks at "the other lessons at this hour and week"
+// through a site that the caller gives: the site says which lessons those
+// are on its axis, and `at` is a place on that axis (a plan row for the
+// main grid, a week slot 1..4 for the split dialog).
+//
+// A site provides, all const:
+//   const ProjectData& Data()
+//   ForEachLesson(at, skipColumn, weeks, visit): visit(column, const Tlekcja&)
+//       for every lesson of a column other than skipColumn at `at` that takes
+//       place in a week of `weeks`, columns in order;
+//   ForEachElective(at, visit): visit(column, const Tklasa& group), true to
+//       stop, for the elective columns with a lesson at `at`, in order;
+//   ClassOf(column): the class or elective group of a column, null for none;
+//   ClassCode(column): the member code of the column's class, 0 for none;
+//   IsElective(column): the column is an elective group whose member classes
+//       a moved lesson must find free;
+//   MemberColumn(code): the column of a member class, -1 for none;
+//   HasLessonAt(at, column): the elective rules' test of a column;
+//   Header(column): the column's name in a message;
+//   Mark(kind, column, at): sets the caller's clash marker;
+//   UnplacedMemberStops (static constexpr bool): a member class without a
+//       column ends the move check (as unprepared) and the member check, or
+//       is passed over.
+//
+// Every reference read from the data is checked before it is followed.
+
+#include "school/ProjectData.h"
+#include "school/SchoolData.h"
+#include "school/SchoolNames.h"
+#include "timetable/PlanAccess.h"
+#include "timetable/PlanEditState.h"
+#include "timetable/PlanRules.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <bitset>
+#include <vector>
+
+namespace quib::clash {
+
+inline bool NamesClass(const ProjectData& d, qint32 code)
+{
+    if (code < 1)
+        return false;
+    const MemberClass m = DecodeMemberCode(code);
+    return plan::ClassAt(d, m.Cohort, m.ClassIndex) != nullptr;
+}
+
+// Calls visit(code) for the member codes of an elective group that name an
+// entry of the class structure, in order, until it returns true; the other
+// codes are no members. True when a visit returned true.
+template <typename Visit>
+bool ForEachMember(const ProjectData& d, const Tklasa& group, Visit visit)
+{
+    const int count = std::clamp(group.CurriculumCount, 0, MaxCurriculum);
+    for (int i = 0; i < count; ++i) {
+        const qint32 code = group.Curriculum[i];
+        if (NamesClass(d, code) && visit(code))
+            return true;
+    }
+    return false;
+}
+
+inline bool HasMember(const ProjectData& d, const Tklasa& group, qint32 code)
+{
+    if (!NamesClass(d, code))
+        return false;
+    const int count = std::clamp(group.CurriculumCount, 0, MaxCurriculum);
+    for (int i = 0; i < count; ++i)
+        if (group.Curriculum[i] == code)
+            return true;
+    return false;
+}
+
+// The subject of an elective group; null when it has none or the subject
+// names nothing.
+inline const Tprzedmiot* ElectiveSubject(const ProjectData& d, const Tklasa& group)
+{
+    return plan::SubjectOf(d, group.Profiles[0]);
+}
+
+// The member codes that name an entry of the class structure (every code
+// ForEachMember visits) as a set: on the stack for the class structure the
+// limits allow.
+class MemberCodeSet {
+public:
+    explicit MemberCodeSet(const ProjectData& d)
+    {
+        const size_t size = size_t(MemberCode(int(d.Cohorts.size()), MaxClassesPerCohort)) + 1;
+        if (size > small_.size())
+            large_.assign(size, false);
+    }
+    void Add(qint32 code)
+    {
+        if (large_.empty())
+            small_.set(size_t(code));
+        else
+            large_[size_t(code)] = true;
+    }
+    bool Has(qint32 code) const { return large_.empty() ? small_.test(size_t(code)) : bool(large_[size_t(code)]); }
+
+private:
+    std::bitset<size_t(MemberCode(MaxCohorts, MaxClassesPerCohort)) + 1> small_;
+    std::vector<bool> large_;
+};
+
+// The last elective column with a lesson at `at` whose members include
+// `code`; -1 when none.
+template <typename Site>
+int LastElectiveTaking(const Site& site, int at, qint32 code)
+{
+    int found = -1;
+    site.ForEachElective(at, [&](int column, const Tklasa& group) {
+        if (HasMember(site.Data(), group, code))
+            found = column;
+        return false;
+    });
+    return found;
+}
+
+struct ElectiveClashAt {
+    bool Clear = true;
+    QString Message;
+    int ClashColumn = -1;
+};
+
+// Whether `column` may have a lesson at `at` as far as elective groups go:
+// an elective group shares no member with another elective group having a
+// lesson then; a class is no member of an elective group having a lesson
+// then (not tested while moving).
+template <typename Site>
+ElectiveClashAt CheckElectiveClashAt(const Site& site, int column, int at, bool moving)
+{
+    const ProjectData& d = site.Data();
+    ElectiveClashAt result;
+    const Tklasa* k = site.ClassOf(column);
+    if (!k)
+        return result;
+
+    if (k->IsElectiveGroup != 0) {
+        MemberCodeSet isOwn(d);
+        bool hasMembers = false;
+        ForEachMember(d, *k, [&](qint32 code) {
+            isOwn.Add(code);
+            hasMembers = true;
+            return false;
+        });
+        if (!hasMembers)
+            return result;
+        site.ForEachElective(at, [&](int i, const Tklasa& other) {
+            if (i == column)
+                return false;
+            qint32 common = 0;
+            if (!ForEachMember(d, other, [&](qint32 code) {
+                    common = code;
+                    return isOwn.Has(code);
+                }))
+                return false;
+            const MemberClass m = DecodeMemberCode(common);
+            result.Clear = false;
+            result.ClashColumn = i;
+            result.Message = QStringLiteral("Nie można wstawić fakultetu, ponieważ o tej godzinie już istnieje "
+                                            "fakultet do którego jest przyporządkowana ta sama klasa o nazwie: ")
+                + ClassName(d, m.Cohort, m.ClassIndex);
+            return true;
+        });
+        return result;
+    }
+
+    if (moving)
+        return result;
+    const int elective = LastElectiveTaking(site, at, site.ClassCode(column));
+    if (elective < 0)
+        return result;
+    const Tprzedmiot* subject = ElectiveSubject(d, *site.ClassOf(elective));
+    result.Clear = false;
+    result.ClashColumn = elective;
+    result.Message = QStringLiteral("Nie można przyporządkować przedmiotu dla wybranej klasy o tej godzinie, ponieważ "
+                                    "niektórzy uczniowie uczęszczają na fakultet o nazwie: ")
+        + site.Header(elective) + QLatin1Char('\r') + QStringLiteral("nazwa prowadzonego przedmiotu: ")
+        + (subject ? subject->ShortName.str() : QStringLiteral("nie ustalono."));
+    return result;
+}
+
+struct BusyMember {
+    bool Unplaced = false; // a member class without a column stopped the walk
+    bool Busy = false;
+    int Cohort = -1; // the last busy member class
+    int ClassIndex = -1;
+};
+
+// Whether a member class of elective group `group` has a lesson at `at`:
+// every member in order, the last busy one kept.
+template <typename Site>
+BusyMember FindBusyMember(const Site& site, const Tklasa& group, int at)
+{
+    BusyMember result;
+    ForEachMember(site.Data(), group, [&](qint32 code) {
+        const int classColumn = site.MemberColumn(code);
+        if (classColumn < 0) {
+            result.Unplaced = Site::UnplacedMemberStops;
+            return result.Unplaced;
+        }
+        if (site.HasLessonAt(at, classColumn)) {
+            const MemberClass m = DecodeMemberCode(code);
+            result.Busy = true;
+            result.Cohort = m.Cohort;
+            result.ClassIndex = m.ClassIndex;
+        }
+        return false;
+    });
+    return result;
+}
+
+// The two ends of a move on the caller's axis and what each lesson brings:
+// its room and teacher (0 for none) and the weeks in which it takes place,
+// in which its room is in use.
+struct MoveEnds {
+    int SourceAt = 0;
+    int SourceColumn = 0;
+    int TargetAt = 0;
+    int TargetColumn = 0;
+    qint32 SourceRoom = 0;
+    qint32 SourceTeacher = 0;
+    CycleWeeks SourceWeeks = 0;
+    qint32 TargetRoom = 0;
+    qint32 TargetTeacher = 0;
+    CycleWeeks TargetWeeks = 0;
+};
+
+// The conflicts of exchanging the lessons at the two ends: rooms and
+// teachers against the other lessons at each end's new place (a room in the
+// weeks its lesson takes place, a teacher in every week), then the elective
+// rules at the target. The clashes and the unprepared flag are added to
+// `result`, whose message is set anew; the site's marker shows the last hit.
+template <typename Site>
+void CheckMoveAt(const Site& site, const MoveEnds& m, MoveCheckResult& result)
+{
+    const ProjectData& d = site.Data();
+    auto pass = [&](qint32 value, qint32 Tlekcja::*field, int at, int skipColumn, CycleWeeks weeks, qint32& clash) {
+        if (value <= 0)
+            return;
+        site.ForEachLesson(at, skipColumn, weeks, [&](int column, const Tlekcja& other) {
+            if (other.*field == value) {
+                clash = value;
+                site.Mark(ClashMarkRoomTeacher, column, at);
+            }
+        });
+    };
+    pass(m.SourceRoom, &Tlekcja::Room, m.TargetAt, m.TargetColumn, m.SourceWeeks, result.RoomClash);
+    pass(m.TargetRoom, &Tlekcja::Room, m.SourceAt, m.SourceColumn, m.TargetWeeks, result.RoomClash);
+    pass(m.SourceTeacher, &Tlekcja::Teacher, m.TargetAt, m.TargetColumn, EveryWeek, result.TeacherClash);
+    pass(m.TargetTeacher, &Tlekcja::Teacher, m.SourceAt, m.SourceColumn, EveryWeek, result.TeacherClash);
+
+    result.Message.clear();
+    const int tc = m.TargetColumn;
+    const int at = m.TargetAt;
+
+    // The target column's class taken by an elective group then.
+    const int elective = LastElectiveTaking(site, at, site.ClassCode(tc));
+    if (elective >= 0) {
+        const Tprzedmiot* subject = ElectiveSubject(d, *site.ClassOf(elective));
+        site.Mark(ClashMarkElective, elective, at);
+        result.Message = site.Header(elective) + QStringLiteral(" profil:")
+            + (subject ? subject->ShortName.str() : QStringLiteral(" nie ustalono."));
+    }
+
+    if (result.Message.isEmpty()) {
+        const ElectiveClashAt clash = CheckElectiveClashAt(site, tc, at, true);
+        if (!clash.Clear) {
+            result.Message = QLatin1Char('!') + clash.Message;
+            site.Mark(ClashMarkElective, clash.ClashColumn, at);
+        }
+    }
+
+    // An elective group moved to a time when one of its classes has a lesson.
+    if (result.Message.isEmpty() && site.IsElective(tc)) {
+        bool unplaced = false;
+        ForEachMember(d, *site.ClassOf(tc), [&](qint32 code) {
+            const int classColumn = site.MemberColumn(code);
+            if (classColumn < 0) {
+                unplaced = Site::UnplacedMemberStops;
+                return unplaced;
+            }
+            if (!site.HasLessonAt(at, classColumn))
+                return false;
+            const MemberClass member = DecodeMemberCode(code);
+            site.Mark(ClashMarkElective, classColumn, at);
+            result.Message = QStringLiteral("?Nie można przenieść fakultetu, ponieważ jedna z klas ma w tym "
+                                            "czasie zajęcia. Jest to klasa: ")
+                + ClassName(d, member.Cohort, member.ClassIndex);
+            return true;
+        });
+        // What was not looked at cannot be let through.
+        if (unplaced) {
+            result.Unprepared = true;
+            return;
+        }
+    }
+
+    if (!result.Message.isEmpty()) {
+        result.TeacherClash = 0;
+        result.RoomClash = 0;
+    }
+}
+
+} // namespace quib::clash
