@@ -2,7 +2,7 @@
 
 #include "printing/ui/PrintPage.h"
 
-#include "app/ProjectPaths.h"
+#include "project/ProjectPaths.h"
 #include "editors/ui/ClassesPage.h"
 #include "editors/ui/TeachersPage.h"
 #include "editors/ui/Tmapaszkoly.h"
@@ -67,7 +67,6 @@ protected:
     }
 };
 
-constexpr int BackupIntervalMs = 600000;
 constexpr int LeftPanelWidth = 108;
 constexpr int PageButtonLeft = 14;
 constexpr int PageButtonTop = 28;
@@ -76,12 +75,6 @@ constexpr int PageButtonHeight = 44;
 constexpr int PageButtonStep = 50;
 
 const QString ProjectFilter = QStringLiteral("Plan lekcji (*.fpl)");
-
-bool SamePath(const QString& a, const QString& b)
-{
-    return QFileInfo(QDir::fromNativeSeparators(a)).absoluteFilePath()
-        == QFileInfo(QDir::fromNativeSeparators(b)).absoluteFilePath();
-}
 
 QPixmap MarkerPicture()
 {
@@ -111,6 +104,9 @@ QFrame* MakePage(const char* name, QWidget* parent)
 Tmain::Tmain(const QString& programFolder, QWidget* parent)
     : QMainWindow(parent)
     , programFolder_(programFolder)
+    , session_(programFolder)
+    , data_(session_.Data())
+    , editState_(session_.EditState())
 {
     setObjectName(QStringLiteral("main"));
     setWindowTitle(QStringLiteral("Quib - Dorvanta v1.3 2002"));
@@ -119,17 +115,14 @@ Tmain::Tmain(const QString& programFolder, QWidget* parent)
 
     Timer1.setSingleShot(false);
     connect(&Timer1, &QTimer::timeout, this, &Tmain::Timer1Timer);
-    Timer2.setInterval(BackupIntervalMs);
-    connect(&Timer2, &QTimer::timeout, this, &Tmain::Timer2Timer);
-
-    hooks_.AfterLoad = [this](ProjectData&) { AfterProjectLoaded(); };
-    hooks_.AfterReset = [this](ProjectData&) { AfterProjectReset(); };
+    connect(&session_, &ProjectSession::ProjectPathChanged, this, &Tmain::ShowProjectName);
 
     RunLessonHours = [this] { SpeedButton24Click(); };
     // Every "Pomoc" button opens the pages beside this program.
     SetHelpProgramFolder(programFolder_);
 
     FormCreate();
+    connect(&session_, &ProjectEvents::ProjectReplaced, this, &Tmain::AfterProjectReplaced);
     // The window sees every key before the focused control does, and no key
     // that went down in another window.
     InstallKeyGate();
@@ -508,25 +501,7 @@ void Tmain::showEvent(QShowEvent* event)
 
 void Tmain::FormShow()
 {
-    if (ReadSetting(QLatin1String(ProjectSetting)).isEmpty() && StartupProjectPath.isEmpty()) {
-        WriteSetting(QLatin1String(ProjectSetting), DefaultProjectPath(programFolder_));
-        ShowProjectName();
-        ResetToNewProject();
-    }
-    const QString path = ChooseStartupProject(StartupProjectPath, ReadSetting(QLatin1String(ProjectSetting)),
-                                              programFolder_);
-    WriteSetting(QLatin1String(ProjectSetting), path);
-    if (QFileInfo::exists(path)) {
-        const bool loaded = LoadFrom(path);
-        ShowProjectName();
-        if (!loaded) {
-            ResetToNewProject();
-            refusedStartFile_ = path;
-        }
-    } else {
-        ShowProjectName();
-        ResetToNewProject();
-    }
+    session_.OpenAtStart(StartupProjectPath);
     TeachersPage1->LoadStartText(programFolder_);
     ShowPage(1);
     ArrangePages();
@@ -639,7 +614,7 @@ void Tmain::Timer1Timer()
 
 void Tmain::ShowProjectName()
 {
-    Label2->setText(ProjectNameFor(ReadSetting(QLatin1String(ProjectSetting))));
+    Label2->setText(ProjectNameFor(session_.ProjectPath()));
     Label2->setToolTip(Label2->text());
 }
 
@@ -705,10 +680,8 @@ void Tmain::Wywietl3Click()
 
 // --- project commands ---
 
-void Tmain::AfterProjectLoaded()
+void Tmain::AfterProjectReplaced()
 {
-    Label2->setText(ProjectNameFor(loadingPath_));
-    Label2->setToolTip(Label2->text());
     Classes->ProjectReplaced();
     TeachersPage1->AfterProjectChanged();
     // The designer's numbers named fields of the template that went.
@@ -716,52 +689,6 @@ void Tmain::AfterProjectLoaded()
         printPage_->ResetSerialDesigner();
     SubjectListChanged();
     ShowClassInTool();
-}
-
-void Tmain::AfterProjectReset()
-{
-    // The pages that show project data refresh here as they are built.
-    Classes->ProjectReplaced();
-    TeachersPage1->AfterProjectChanged();
-    if (printPage_)
-        printPage_->ResetSerialDesigner();
-    SubjectListChanged();
-    ShowClassInTool();
-}
-
-void Tmain::ResetToNewProject()
-{
-    ResetProject(data_, programFolder_, hooks_);
-}
-
-bool Tmain::LoadFrom(const QString& path)
-{
-    loadingPath_ = path;
-    const bool loaded = LoadProject(data_, path, programFolder_, hooks_);
-    loadingPath_.clear();
-    return loaded;
-}
-
-bool Tmain::ConfirmReplacingRefusedFile(const QString& path)
-{
-    if (refusedStartFile_.isEmpty() || !SamePath(path, refusedStartFile_) || !QFileInfo::exists(path))
-        return true;
-    const QString name = QFileInfo(QDir::fromNativeSeparators(path)).fileName();
-    return AskYesNo(QStringLiteral("Plik ") + name
-                    + QStringLiteral(" nie jest poprawnym plikiem projektu. Czy chcesz go zastąpić nowym projektem?"))
-        == AnswerFirst;
-}
-
-bool Tmain::SaveToProjectPath()
-{
-    const QString path = ReadSetting(QLatin1String(ProjectSetting));
-    if (!ConfirmReplacingRefusedFile(path))
-        return false;
-    if (!SaveProject(data_, path, hooks_))
-        return false;
-    if (!refusedStartFile_.isEmpty() && SamePath(path, refusedStartFile_))
-        refusedStartFile_.clear();
-    return true;
 }
 
 // The save dialog of "Nowy projekt" and "Zapisz projekt jako ...": in
@@ -781,22 +708,15 @@ QString Tmain::AskProjectSaveName(const QString& title) const
 
 void Tmain::Nowyplan1Click()
 {
-    if (AskYesNo(QStringLiteral("Czy mam zapisać aktualnie wprowadzone zmiany, przed utworzeniem nowego projektu?"))
-        == AnswerFirst) {
-        // A save that did not happen must not be followed by throwing the
-        // project away.
-        if (!SaveToProjectPath())
-            return;
-    }
+    if (!session_.SaveBeforeNew())
+        return;
     const QString name = AskProjectSaveName(QStringLiteral("Wpisz pod jaką nazwą ma zostać zapisany nowy projekt:"));
     if (name.isEmpty())
         return;
 
-    WriteSetting(QLatin1String(ProjectSetting), name);
-    refusedStartFile_.clear();
-    ShowProjectName();
+    session_.BeginNewProject(name);
     ShowPage(1);
-    ResetToNewProject();
+    session_.Reset();
     ShowPage(1);
 }
 
@@ -806,21 +726,14 @@ void Tmain::Otwrzplan1Click()
     request.title = QStringLiteral("Otwórz");
     request.filter = ProjectFilter;
     request.folder = DocumentsFolder();
-    const QString name = GetOpenFileName(request);
-    if (name.isEmpty() || !QFileInfo::exists(name))
-        return;
     // A refused file leaves the open project, its path and its data as they were.
-    if (!LoadFrom(name))
-        return;
-    WriteSetting(QLatin1String(ProjectSetting), name);
-    refusedStartFile_.clear();
-    ShowProjectName();
-    ShowPage(1);
+    if (session_.Open(GetOpenFileName(request)))
+        ShowPage(1);
 }
 
 void Tmain::Zapisz1Click()
 {
-    SaveToProjectPath();
+    session_.Save();
 }
 
 void Tmain::Zapiszplanjako1Click()
@@ -828,28 +741,13 @@ void Tmain::Zapiszplanjako1Click()
     const QString name = AskProjectSaveName(QStringLiteral("Zapisz jako ..."));
     if (name.isEmpty())
         return;
-
-    WriteSetting(QLatin1String(ProjectSetting), name);
-    ShowProjectName();
-    if (SaveProject(data_, name, hooks_))
-        refusedStartFile_.clear();
+    session_.SaveAs(name);
     ShowPage(1);
 }
 
 void Tmain::Koniec1Click()
 {
     close();
-}
-
-bool Tmain::FormCloseQuery()
-{
-    if (AskYesNo(QStringLiteral("Czy chcesz opuścić program?")) != AnswerFirst)
-        return false;
-    if (AskYesNo(QStringLiteral("Czy chcesz zapisać plan lekcji przed opuszczeniem programu?")) == AnswerFirst) {
-        // When the save did not happen the program stays open, so nothing is lost.
-        return SaveToProjectPath();
-    }
-    return true;
 }
 
 void Tmain::closeEvent(QCloseEvent* event)
@@ -861,46 +759,12 @@ void Tmain::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    if (!FormCloseQuery()) {
+    if (!session_.MayClose()) {
         event->ignore();
         return;
     }
-    Timer2.stop();
-    backupEnabled_ = false;
+    session_.StopBackup();
     event->accept();
-}
-
-// --- backup ---
-
-void Tmain::StartBackupTimer()
-{
-    backupEnabled_ = true;
-    Timer2.start();
-}
-
-void Tmain::SetBackupInterval(int milliseconds)
-{
-    Timer2.setInterval(milliseconds);
-}
-
-void Tmain::Timer2Timer()
-{
-    if (BackupBlocked || backupRunning_ || UnexpectedErrorReported())
-        return;
-    const QString project = ReadSetting(QLatin1String(ProjectSetting));
-    if (project.isEmpty())
-        return;
-    // A start file that was not a project waits until the user has agreed
-    // to replace it.
-    if (!refusedStartFile_.isEmpty() && SamePath(project, refusedStartFile_))
-        return;
-    // No tick while this save (or its message) runs: ticks never stack.
-    backupRunning_ = true;
-    Timer2.stop();
-    SaveProject(data_, BackupPathFor(project), hooks_);
-    backupRunning_ = false;
-    if (backupEnabled_)
-        Timer2.start();
 }
 
 // --- settings commands ---

@@ -1,13 +1,12 @@
 #pragma once
 // The main window: the page buttons on the left, the title bar, the five
 // pages, the status line and the main menu. It owns the project data set and
-// the project commands (new, open, save, save as, closing, the backup).
+// the project session, which holds the data set and the project commands'
+// rules; the window asks for the file names and shows the pages.
 
 #include "editors/SubjectDeletion.h"
-#include "school/ProjectData.h"
-#include "project/ProjectFile.h"
+#include "project/ProjectSession.h"
 #include "school/StandardSettings.h"
-#include "timetable/PlanEditState.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -38,9 +37,6 @@ class TeachersPage;
 class TeacherPlanPage;
 class PrintPage;
 
-// The setting that holds the path of the open project.
-inline constexpr char ProjectSetting[] = "Projekt";
-
 class Tmain : public QMainWindow {
     Q_OBJECT
 public:
@@ -49,9 +45,10 @@ public:
     explicit Tmain(const QString& programFolder, QWidget* parent = nullptr);
     ~Tmain() override;
 
-    ProjectData& Data() { return data_; }
-    const ProjectData& Data() const { return data_; }
-    PlanEditState& EditState() { return editState_; }
+    ProjectSession& Session() { return session_; }
+    ProjectData& Data() { return session_.Data(); }
+    const ProjectData& Data() const { return session_.Data(); }
+    PlanEditState& EditState() { return session_.EditState(); }
     const QString& ProgramFolder() const { return programFolder_; }
 
     // The first command-line argument; read by the first show.
@@ -63,8 +60,6 @@ public:
     // the timetable wizard runs; the wizard watches it and stops.
     static constexpr qint32 WizardCancelRequested = 27;
     qint32 WizardCancel = 0;
-    // While true the backup skips its ticks (a printout or the wizard runs).
-    bool BackupBlocked = false;
 
     StandardSizes Sizes;
     CellSettings Cells;
@@ -104,20 +99,8 @@ public:
     void ArrangePages();
     void UpdatePreviewOrientationButtons(bool landscape);
 
-    // The backup starts once the splash window has gone.
-    void StartBackupTimer();
-    void SetBackupInterval(int milliseconds);
-
-    // Saves to the "Projekt" path; a file that was refused at start is
-    // replaced only after the user agrees. False when nothing was saved.
-    bool SaveToProjectPath();
-
-    // The closing questions; true when the window may close.
-    bool FormCloseQuery();
-
     // Handlers, as the menu and buttons call them.
     void Timer1Timer();
-    void Timer2Timer();
     void SpeedButton1Click();
     void SpeedButton2Click();
     void SpeedButton3Click();
@@ -225,7 +208,6 @@ public:
     TeachersPage* TeachersPage1 = nullptr; // the contents of p1
 
     QTimer Timer1; // title blink
-    QTimer Timer2; // backup
 
     // --- main menu ---
     QAction* Nowyplan1 = nullptr;
@@ -298,26 +280,17 @@ private:
     QToolButton* PageButton(int page) const;
     QString DocumentsFolder() const;
     QString AskProjectSaveName(const QString& title) const;
-    void AfterProjectLoaded();
-    void AfterProjectReset();
-    void ResetToNewProject();
-    bool LoadFrom(const QString& path);
-    bool ConfirmReplacingRefusedFile(const QString& path);
+    void AfterProjectReplaced();
 
     QString programFolder_;
     QPointer<Tkrok> tutorial_;
-    ProjectData data_;
-    PlanEditState editState_;
-    ProjectFileHooks hooks_;
-    QString loadingPath_;
-    // A file named at start that exists but was not a readable project: it
-    // is replaced only after asking, and the backup waits until it has been.
-    QString refusedStartFile_;
+    ProjectSession session_;
+    // The session's, named as the window's handlers have always named them.
+    ProjectData& data_;
+    PlanEditState& editState_;
     bool shownOnce_ = false;
     bool altAlone_ = false; // Alt is down and nothing else happened since
     int blinkCount_ = 0;
-    bool backupEnabled_ = false;
-    bool backupRunning_ = false;
     bool previewLandscape_ = false;
     QActionGroup* cellSizeGroup_ = nullptr;
     // The wizard's run: the states saved by the lock, a close asked for

@@ -30,21 +30,21 @@ void Tmain::Informacjeoszkole1Click()
 void Tmain::Rozpocznijnowyrokszkolny1Click()
 {
     const int year = NewYearClock ? NewYearClock() : QDate::currentDate().year();
-    Tnowyrok dialog(ReadSetting(QLatin1String(ProjectSetting)), year, [this] { return SaveToProjectPath(); }, this);
+    Tnowyrok dialog(session_.ProjectPath(), year, [this] { return session_.Save(); }, this);
     if (Listaklas1 && Listaklas1->isEnabled())
         dialog.SetOpenStudentList([this] { Listaklas1->trigger(); });
     if (dialog.exec() != QDialog::Accepted)
         return;
     const bool addSeniority = dialog.AddSeniorityChosen();
     const bool clearPlan = dialog.ClearPlanChosen();
-    WriteSetting(QLatin1String(ProjectSetting), NewYearSavePath(dialog.NewYearFilePath));
-    SaveToProjectPath();
+    session_.SetProjectPath(NewYearSavePath(dialog.NewYearFilePath));
+    session_.Save();
     ShowProjectName();
     if (addSeniority)
         AddSeniorityYear(data_);
     if (clearPlan)
         ClearWholePlanCommand(data_);
-    SaveToProjectPath();
+    session_.Save();
     ShowPage(1);
 }
 

@@ -91,8 +91,8 @@ void Tmain::SpeedButton34Click()
 
     LockMainControls(true);
     WizardRunning = true;
-    const bool backupWasBlocked = BackupBlocked;
-    BackupBlocked = true;
+    const bool backupWasBlocked = session_.BackupBlocked;
+    session_.BackupBlocked = true;
 
     QElapsedTimer sinceEvents;
     sinceEvents.start();
@@ -122,7 +122,7 @@ void Tmain::SpeedButton34Click()
     if (ran && ShowPlanErrorMarkers)
         ShowPlanErrorMarkers();
     LockMainControls(false);
-    BackupBlocked = backupWasBlocked;
+    session_.BackupBlocked = backupWasBlocked;
     WizardRunning = false;
     if (RepaintPlanGrid)
         RepaintPlanGrid();

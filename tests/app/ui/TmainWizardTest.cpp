@@ -180,7 +180,7 @@ TEST_F(TmainWizardTest, EscDuringTheRunStopsItKeepsItsLessonsAndOpensTheReport)
         EXPECT_FALSE(window->Kreatorplanulekcji1->isEnabled());
         EXPECT_TRUE(window->Label3->isEnabled());
         EXPECT_TRUE(window->Label3->isVisibleTo(window.get()));
-        EXPECT_TRUE(window->BackupBlocked);
+        EXPECT_TRUE(window->Session().BackupBlocked);
         EXPECT_EQ(window->Label3->text(), QStringLiteral("Postęp kreatora 0%, Esc - Anuluj"));
         test::SendKeyPress(window.get(), Qt::Key_Escape);
         test::SendKeyRelease(window.get(), Qt::Key_Escape);
@@ -196,7 +196,7 @@ TEST_F(TmainWizardTest, EscDuringTheRunStopsItKeepsItsLessonsAndOpensTheReport)
               QStringList{QStringLiteral("Ilość klas, którym nie rozplanowano wszystkich przedmiotów: 1")});
     EXPECT_TRUE(window->Label3->text().isEmpty());
     EXPECT_FALSE(window->WizardRunning);
-    EXPECT_FALSE(window->BackupBlocked);
+    EXPECT_FALSE(window->Session().BackupBlocked);
     EXPECT_EQ(EnabledStates(*window), before) << "every control and item back as it was";
     EXPECT_TRUE(window->Kreatorplanulekcji1->isEnabled());
 }
