@@ -6,6 +6,7 @@
 #include "school/Messages.h"
 #include "school/Settings.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 
@@ -164,6 +165,11 @@ bool ProjectSession::MayClose()
     if (AskYesNo(QStringLiteral("Czy chcesz zapisać plan lekcji przed opuszczeniem programu?")) == AnswerFirst)
         return Save();
     return true;
+}
+
+int ProjectSession::CalendarYear() const
+{
+    return FixedCalendarYear != 0 ? FixedCalendarYear : QDate::currentDate().year();
 }
 
 void ProjectSession::StartBackup()

@@ -58,6 +58,11 @@ public:
     // The closing questions; true when the program may end.
     bool MayClose();
 
+    // The calendar year a new school year is named after: today's, unless
+    // a test fixes it here.
+    int FixedCalendarYear = 0;
+    int CalendarYear() const;
+
     // --- the backup: "~" + the name beside the project, every interval ---
     // While true the ticks are skipped (a printout or the wizard runs).
     bool BackupBlocked = false;

@@ -117,12 +117,13 @@ Tmain::Tmain(const QString& programFolder, QWidget* parent)
     connect(&Timer1, &QTimer::timeout, this, &Tmain::Timer1Timer);
     connect(&session_, &ProjectSession::ProjectPathChanged, this, &Tmain::ShowProjectName);
 
-    RunLessonHours = [this] { SpeedButton24Click(); };
     // Every "Pomoc" button opens the pages beside this program.
     SetHelpProgramFolder(programFolder_);
 
     FormCreate();
-    connect(&session_, &ProjectEvents::ProjectReplaced, this, &Tmain::AfterProjectReplaced);
+    // After the pages: the class tool shows the selection once they have
+    // followed the new project.
+    connect(&session_, &ProjectEvents::ProjectReplaced, this, &Tmain::ShowClassInTool);
     // The window sees every key before the focused control does, and no key
     // that went down in another window.
     InstallKeyGate();
@@ -214,16 +215,10 @@ void Tmain::FormCreate()
         RunSplitDialog(data_, editState_, *Timetable, planRow, column, title, this);
     });
     Timetable->SetPickLessonCommand([this](int planRow, int column) { AutoPickLessonForCell(data_, column, planRow); });
-    PlanGridChanged = [this] {
-        Timetable->BuildPlanGrid();
-        Timetable->RepaintGrid();
-        // The teachers' grid shown follows the plan's new shape.
-        if (CurrentPage == 5 && TeacherPlans)
-            TeacherPlans->FollowPlanShape();
-    };
-    RepaintPlanGrid = [this] { Timetable->RepaintGrid(); };
-    ShowPlanErrorMarkers = [this] { Timetable->ShowErrorMarkers(); };
-    ShowCheckedCell = [this](int column, int gridRow) { Timetable->ShowCheckedCell(column, gridRow, data_.ShownWeek); };
+    connect(this, &Tmain::PlanRepaintWanted, Timetable, &TimetablePage::RepaintGrid);
+    connect(this, &Tmain::PlanErrorMarkersWanted, Timetable, &TimetablePage::ShowErrorMarkers);
+    connect(this, &Tmain::CheckedCellWanted, Timetable,
+            [this](int column, int gridRow) { Timetable->ShowCheckedCell(column, gridRow, data_.ShownWeek); });
     BuildPrintPage();
     BuildTeacherPlanPage();
     BuildClassTool();
@@ -310,7 +305,7 @@ void Tmain::BuildPages()
     BuildClassesPage();
     BuildTeachersPage();
 
-    Timetable = new TimetablePage(data_, editState_, p3);
+    Timetable = new TimetablePage(session_, editState_, p3);
     auto* timetableLayout = new QVBoxLayout(p3);
     timetableLayout->setContentsMargins(0, 0, 0, 0);
     timetableLayout->addWidget(Timetable);
@@ -546,8 +541,7 @@ void Tmain::ShowPage(int page)
         if (CountDefinedLessonHours(data_) != 0)
             return;
         ShowMessageOk(QStringLiteral("Rozpocznij od ustawienia godzin lekcyjnych, ponieważ nie zostały zdefiniowane."));
-        if (RunLessonHours)
-            RunLessonHours();
+        SpeedButton24Click();
     };
 
     switch (page) {
@@ -679,17 +673,6 @@ void Tmain::Wywietl3Click()
 }
 
 // --- project commands ---
-
-void Tmain::AfterProjectReplaced()
-{
-    Classes->ProjectReplaced();
-    TeachersPage1->AfterProjectChanged();
-    // The designer's numbers named fields of the template that went.
-    if (printPage_)
-        printPage_->ResetSerialDesigner();
-    SubjectListChanged();
-    ShowClassInTool();
-}
 
 // The save dialog of "Nowy projekt" and "Zapisz projekt jako ...": in
 // Dokumenty, asking before overwriting; empty when cancelled, else the name
@@ -903,8 +886,7 @@ void Tmain::FormKeyPress(int key)
     if (key != Qt::Key_Escape)
         return;
     if (data_.ClassMapMode == 1) {
-        if (EndClassPick)
-            EndClassPick();
+        Q_EMIT EndClassPickWanted();
         return;
     }
     WizardCancel = WizardCancelRequested;

@@ -15,7 +15,6 @@
 #include <QStringList>
 #include <QTimer>
 
-#include <functional>
 #include <utility>
 
 class QAction;
@@ -66,33 +65,8 @@ public:
     // Windows that mirror the subject list hear of a deletion through it.
     SubjectListNotifier SubjectNotifier;
 
-    // Ends a running class pick (the print options window sets it).
-    std::function<void()> EndClassPick;
-    // The lesson-hours command, run when a timetable page opens with no
-    // lesson hour defined (the rooms and lesson-hours work sets it).
-    std::function<void()> RunLessonHours;
-    // Refills the class tool's tutor box and elective-subject box with these
-    // items (the class tool sets it).
-    std::function<void(const QStringList& tutors, const QStringList& subjects)> FillClassToolCombos;
-    // A subject got a new name on the teachers page (the class tool's
-    // profile list follows; the class tool sets it).
-    std::function<void(int subject)> ClassToolSubjectRenamed;
-    // Subjects were added, deleted or edited in the subject-list editor (the
-    // class tool refills its profile list; the class tool sets it).
-    std::function<void()> ClassToolSubjectsChanged;
-
     // The class tool's tutor and subject boxes from the teachers and subjects.
     void FillTutorAndSubjectCombos();
-    // The school information changed on Ok: the class map and the class
-    // tool refresh their school choice and colours (their work sets it).
-    std::function<void()> SchoolInfoChanged;
-    // The calendar year the new school year is named after; tests set it.
-    std::function<int()> NewYearClock;
-    // Rebuilds the teacher timetables from the plan (set by the teacher
-    // timetables page) and rebuilds the timetable grid after the plan's shape
-    // or rooms changed (set by the timetable page); either may be empty.
-    std::function<void()> RebuildTeacherPlan;
-    std::function<void()> PlanGridChanged;
 
     void ShowPage(int page);
     void ShowProjectName();
@@ -168,18 +142,12 @@ public:
     // "Sprawdz", "Sprawdź całość": the check report of every column.
     void SpeedButton36Click();
     // The check report of plan columns first..last (numbers from 1); a
-    // "Pokaż ..." switches the week and shows the cell through ShowCheckedCell.
+    // "Pokaż ..." switches the week and shows the cell (CheckedCellWanted).
     void ShowPlanCheck(int firstColumn, int lastColumn);
     // Locks every control and menu item (saving each one's state) but the
     // status line; unlocking gives each its saved state back.
     void LockMainControls(bool lock);
     bool WizardRunning = false;
-    // Set by the timetable grid: repaint it; press down both error markers;
-    // show the week in Data().ShownWeek and select and scroll to a cell
-    // (plan column, grid row).
-    std::function<void()> RepaintPlanGrid;
-    std::function<void()> ShowPlanErrorMarkers;
-    std::function<void(int column, int gridRow)> ShowCheckedCell;
 
     // --- controls ---
     QFrame* PanelMenu = nullptr; // the left panel "Menu"
@@ -249,6 +217,14 @@ public:
 Q_SIGNALS:
     // The first show has opened a project and shown page 1.
     void FirstShown();
+    // Esc during a class pick: the print options end it.
+    void EndClassPickWanted();
+    // The wizard and the check report ask the timetable grid to repaint,
+    // to press down both error markers, and to show the week in
+    // Data().ShownWeek with a cell (plan column, grid row) selected.
+    void PlanRepaintWanted();
+    void PlanErrorMarkersWanted();
+    void CheckedCellWanted(int column, int gridRow);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -280,7 +256,6 @@ private:
     QToolButton* PageButton(int page) const;
     QString DocumentsFolder() const;
     QString AskProjectSaveName(const QString& title) const;
-    void AfterProjectReplaced();
 
     QString programFolder_;
     QPointer<Tkrok> tutorial_;

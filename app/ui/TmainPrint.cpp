@@ -32,6 +32,8 @@ void Tmain::BuildPrintPage()
     layout->addWidget(printPage_);
     // No selection mark of the designer reaches the project file.
     connect(&session_, &ProjectEvents::BeforeSave, printPage_, &PrintPage::ClearSerialFieldSelection);
+    // The designer's numbers named fields of the template that went.
+    connect(&session_, &ProjectEvents::ProjectReplaced, printPage_, &PrintPage::ResetSerialDesigner);
 
     connect(SpeedButton16, &QToolButton::clicked, this, &Tmain::SpeedButton16Click);
     connect(Drukuj1, &QAction::triggered, this, &Tmain::SpeedButton16Click);

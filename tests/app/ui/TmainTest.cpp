@@ -884,7 +884,7 @@ TEST_F(TmainTest, EscEndsAClassPickOrElseSetsTheWizardCancel)
 {
     auto window = Start(Docs(QStringLiteral("plan.fpl")));
     int picksEnded = 0;
-    window->EndClassPick = [&] { ++picksEnded; };
+    QObject::connect(window.get(), &Tmain::EndClassPickWanted, [&] { ++picksEnded; });
 
     window->Data().ClassMapMode = 1;
     test::SendKeyClick(window.get(), Qt::Key_Escape);

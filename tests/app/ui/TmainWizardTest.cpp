@@ -204,9 +204,8 @@ TEST_F(TmainWizardTest, EscDuringTheRunStopsItKeepsItsLessonsAndOpensTheReport)
 TEST_F(TmainWizardTest, ACompleteRunEndsWithTheReportAndTheErrorMarkers)
 {
     int markers = 0, repaints = 0;
-    window->ShowPlanErrorMarkers = [&] { ++markers; };
-    window->RepaintPlanGrid = [&] { ++repaints; };
-    window->ShowCheckedCell = [](int, int) {};
+    QObject::connect(window.get(), &Tmain::PlanErrorMarkersWanted, [&] { ++markers; });
+    QObject::connect(window.get(), &Tmain::PlanRepaintWanted, [&] { ++repaints; });
     configure = [](TWizard& w) { w.CheckBox5->setChecked(false); };
     RunWizard();
 
@@ -277,12 +276,12 @@ TEST_F(TmainWizardTest, PokazSwitchesTheWeekAndShowsTheCell)
 
     int markers = 0;
     int shownColumn = -1, shownRow = -1, shownWeek = 0;
-    window->ShowPlanErrorMarkers = [&] { ++markers; };
-    window->ShowCheckedCell = [&](int column, int gridRow) {
+    QObject::connect(window.get(), &Tmain::PlanErrorMarkersWanted, [&] { ++markers; });
+    QObject::connect(window.get(), &Tmain::CheckedCellWanted, [&](int column, int gridRow) {
         shownColumn = column;
         shownRow = gridRow;
         shownWeek = window->Data().ShownWeek;
-    };
+    });
     report = [](TSprawdz& s) {
         EXPECT_TRUE(s.a[CheckNoTeacher]->isVisible());
         s.Show[CheckNoTeacher]->click();
