@@ -513,6 +513,8 @@ bool ProjectWriter::SyncFolder(const QString& folder)
     return synced;
 }
 
+void ProjectWriter::BeforeWrite(ProjectData&) {}
+
 namespace {
 
 // The old file, opened for writing over it, when it is a regular file: the
@@ -547,13 +549,13 @@ bool FinishInPlace(QFile& file, qint64 size)
 
 } // namespace
 
-bool SaveProject(ProjectData& d, const QString& path, const ProjectFileHooks& hooks)
+bool SaveProject(ProjectData& d, const QString& path)
 {
     ProjectWriter writer;
-    return SaveProject(d, path, hooks, writer);
+    return SaveProject(d, path, writer);
 }
 
-bool SaveProject(ProjectData& d, const QString& path, const ProjectFileHooks& hooks, ProjectWriter& writer)
+bool SaveProject(ProjectData& d, const QString& path, ProjectWriter& writer)
 {
     // The old file is replaced only by a complete new one, where the folder
     // lets a new file be made; else the old file is written over, as the
@@ -571,8 +573,7 @@ bool SaveProject(ProjectData& d, const QString& path, const ProjectFileHooks& ho
 
     // No selection mark may reach the file; a save that cannot start leaves
     // the designer's selection alone.
-    if (hooks.BeforeSave)
-        hooks.BeforeSave(d);
+    writer.BeforeWrite(d);
     for (Tpole& field : d.DocTemplate.Fields)
         field.Selected = 0;
     struct WriteFailed {};
@@ -609,7 +610,7 @@ namespace {
 // The reader's bytes are a project file from its first byte. A refusal or
 // damage leaves the data set as it was: the body is read aside and only a
 // complete one replaces the open project's lists.
-bool LoadFromReader(ProjectData& d, ByteReader& rd, const QString& programFolder, const ProjectFileHooks& hooks)
+bool LoadFromReader(ProjectData& d, ByteReader& rd, const QString& programFolder)
 {
     const qsizetype headerSize = ProjectFileHeader.size();
     try {
@@ -659,21 +660,18 @@ bool LoadFromReader(ProjectData& d, ByteReader& rd, const QString& programFolder
     ReshapePlan(d);
     if (kind == StoredVersion::V10)
         ShowMessageOk(kLegacyRead);
-    if (hooks.AfterLoad)
-        hooks.AfterLoad(d);
     return true;
 }
 
 } // namespace
 
-bool LoadProjectFromBytes(ProjectData& d, QByteArrayView bytes, const QString& programFolder,
-                          const ProjectFileHooks& hooks)
+bool LoadProjectFromBytes(ProjectData& d, QByteArrayView bytes, const QString& programFolder)
 {
     ByteReader rd(bytes);
-    return LoadFromReader(d, rd, programFolder, hooks);
+    return LoadFromReader(d, rd, programFolder);
 }
 
-bool LoadProject(ProjectData& d, const QString& path, const QString& programFolder, const ProjectFileHooks& hooks)
+bool LoadProject(ProjectData& d, const QString& path, const QString& programFolder)
 {
     // The reader keeps its own window of the file, which is read as the body
     // is decoded, so the open project, the new one and the whole file are
@@ -691,15 +689,13 @@ bool LoadProject(ProjectData& d, const QString& path, const QString& programFold
         break;
     }
     ByteReader rd(file);
-    return LoadFromReader(d, rd, programFolder, hooks);
+    return LoadFromReader(d, rd, programFolder);
 }
 
-void ResetProject(ProjectData& d, const QString& programFolder, const ProjectFileHooks& hooks)
+void ResetProject(ProjectData& d, const QString& programFolder)
 {
     ResetStoredData(d, programFolder);
     ReshapePlan(d);
-    if (hooks.AfterReset)
-        hooks.AfterReset(d);
 }
 
 } // namespace quib

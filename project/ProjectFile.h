@@ -7,8 +7,6 @@
 #include <QByteArrayView>
 #include <QString>
 
-#include <functional>
-
 class QIODevice;
 class QSaveFile;
 
@@ -18,14 +16,6 @@ inline const QByteArray ProjectFileHeader = QByteArrayLiteral("Tavro Solne Quib 
 inline constexpr double ProjectFileVersion = 1.3;
 // The file counts its subjects in 16 bits.
 inline constexpr int MaxStoredSubjects = 0xFFFF;
-
-// Screen refresh steps of the file routines. The windows connect them; the
-// file routines only call them after the data set has been replaced.
-struct ProjectFileHooks {
-    std::function<void(ProjectData&)> AfterReset;  // after ResetProject
-    std::function<void(ProjectData&)> AfterLoad;   // after a successful LoadProject
-    std::function<void(ProjectData&)> BeforeSave;  // e.g. clearing the designer's selection
-};
 
 // True within 0.001 of 1.0, 1.15 or ProjectFileVersion.
 bool IsKnownProjectVersion(double version);
@@ -45,6 +35,10 @@ public:
     // Syncs the folder once the new file has taken the name, so the name
     // survives a power cut. False when the folder could not be synced.
     virtual bool SyncFolder(const QString& folder);
+    // The file is open and nothing is written yet: the last moment to take
+    // a selection mark out of the data (the project session tells the
+    // serial designer here). A save that cannot start never gets here.
+    virtual void BeforeWrite(ProjectData& d);
 };
 
 // Writes the whole data set into a new file that replaces the old one only
@@ -54,25 +48,23 @@ public:
 // można zapisać pliku." and gives false; it leaves any previous file as it was
 // except in place, where nothing else was possible. Once the file is open,
 // every template field is unselected before anything is written.
-bool SaveProject(ProjectData& d, const QString& path, const ProjectFileHooks& hooks = {});
-bool SaveProject(ProjectData& d, const QString& path, const ProjectFileHooks& hooks, ProjectWriter& writer);
+bool SaveProject(ProjectData& d, const QString& path);
+bool SaveProject(ProjectData& d, const QString& path, ProjectWriter& writer);
 
 // False when the file is refused (wrong header, unknown version, damaged
 // body) with its message; the data set is then unchanged. True otherwise; a
 // missing file changes nothing and gives true.
 // programFolder holds defprofil.txt for the fresh project a 1.0 file starts from.
-bool LoadProject(ProjectData& d, const QString& path, const QString& programFolder,
-                 const ProjectFileHooks& hooks = {});
+bool LoadProject(ProjectData& d, const QString& path, const QString& programFolder);
 
 // LoadProject on the bytes of a file already read.
-bool LoadProjectFromBytes(ProjectData& d, QByteArrayView bytes, const QString& programFolder,
-                          const ProjectFileHooks& hooks = {});
+bool LoadProjectFromBytes(ProjectData& d, QByteArrayView bytes, const QString& programFolder);
 
 // A new empty project: the form period, the subjects of defprofil.txt in
 // programFolder (none when programFolder is empty; no more than
 // MaxStoredSubjects in all, so the new project can be saved), 30 undefined hours, the
 // standard grade scales, a new template.
-void ResetProject(ProjectData& d, const QString& programFolder, const ProjectFileHooks& hooks = {});
+void ResetProject(ProjectData& d, const QString& programFolder);
 
 // The bytes SaveProject writes (throws DamagedData when a list does not fit
 // its 16-bit count).

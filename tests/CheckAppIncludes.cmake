@@ -1,12 +1,16 @@
-# Fails when a source or header of a folder below app/ includes anything of
-# app/: the program's start and main window sit on top, and what the
-# subsystems' windows share lives below them.
-#   -DROOT=<source tree> -DFOLDERS="<folder>;<folder>..."
+# Fails when a source or header of a folder below TOP/ (app/ unless given)
+# includes anything of TOP/: the program's start and main window sit on top,
+# the project session above the subsystems, and what the windows below them
+# share lives below them.
+#   -DROOT=<source tree> -DFOLDERS="<folder>;<folder>..." [-DTOP=<folder>]
+if(NOT TOP)
+  set(TOP app)
+endif()
 set(bad "")
 foreach(folder IN LISTS FOLDERS)
   file(GLOB_RECURSE files ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.cpp)
   foreach(f IN LISTS files)
-    file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]app/")
+    file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]${TOP}/")
     if(lines)
       list(APPEND bad "${f}: ${lines}")
     endif()
@@ -14,5 +18,5 @@ foreach(folder IN LISTS FOLDERS)
 endforeach()
 if(bad)
   string(REPLACE ";" "\n" bad "${bad}")
-  message(FATAL_ERROR "Files below app/ include app/:\n${bad}")
+  message(FATAL_ERROR "Files below ${TOP}/ include ${TOP}/:\n${bad}")
 endif()

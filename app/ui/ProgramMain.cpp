@@ -144,10 +144,10 @@ int ProgramMain(int argc, char** argv)
         if (splash)
             splash->Timer1.start();
         else
-            window.StartBackupTimer();
+            window.Session().StartBackup();
     });
     if (splash) {
-        QObject::connect(&splash->Timer1, &QTimer::timeout, &window, [&window] { window.StartBackupTimer(); });
+        QObject::connect(&splash->Timer1, &QTimer::timeout, &window, [&window] { window.Session().StartBackup(); });
     }
 
 #ifdef QUIB_TEST_HOOKS

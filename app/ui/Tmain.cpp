@@ -2,7 +2,7 @@
 
 #include "printing/ui/PrintPage.h"
 
-#include "app/ProjectPaths.h"
+#include "project/ProjectPaths.h"
 #include "editors/ui/ClassesPage.h"
 #include "editors/ui/TeachersPage.h"
 #include "editors/ui/Tmapaszkoly.h"
@@ -67,7 +67,6 @@ protected:
     }
 };
 
-constexpr int BackupIntervalMs = 600000;
 constexpr int LeftPanelWidth = 108;
 constexpr int PageButtonLeft = 14;
 constexpr int PageButtonTop = 28;
@@ -76,12 +75,6 @@ constexpr int PageButtonHeight = 44;
 constexpr int PageButtonStep = 50;
 
 const QString ProjectFilter = QStringLiteral("Plan lekcji (*.fpl)");
-
-bool SamePath(const QString& a, const QString& b)
-{
-    return QFileInfo(QDir::fromNativeSeparators(a)).absoluteFilePath()
-        == QFileInfo(QDir::fromNativeSeparators(b)).absoluteFilePath();
-}
 
 QPixmap MarkerPicture()
 {
@@ -111,6 +104,9 @@ QFrame* MakePage(const char* name, QWidget* parent)
 Tmain::Tmain(const QString& programFolder, QWidget* parent)
     : QMainWindow(parent)
     , programFolder_(programFolder)
+    , session_(programFolder)
+    , data_(session_.Data())
+    , editState_(session_.EditState())
 {
     setObjectName(QStringLiteral("main"));
     setWindowTitle(QStringLiteral("Quib - Dorvanta v1.3 2002"));
@@ -119,17 +115,15 @@ Tmain::Tmain(const QString& programFolder, QWidget* parent)
 
     Timer1.setSingleShot(false);
     connect(&Timer1, &QTimer::timeout, this, &Tmain::Timer1Timer);
-    Timer2.setInterval(BackupIntervalMs);
-    connect(&Timer2, &QTimer::timeout, this, &Tmain::Timer2Timer);
+    connect(&session_, &ProjectSession::ProjectPathChanged, this, &Tmain::ShowProjectName);
 
-    hooks_.AfterLoad = [this](ProjectData&) { AfterProjectLoaded(); };
-    hooks_.AfterReset = [this](ProjectData&) { AfterProjectReset(); };
-
-    RunLessonHours = [this] { SpeedButton24Click(); };
     // Every "Pomoc" button opens the pages beside this program.
     SetHelpProgramFolder(programFolder_);
 
     FormCreate();
+    // After the pages: the class tool shows the selection once they have
+    // followed the new project.
+    connect(&session_, &ProjectEvents::ProjectReplaced, this, &Tmain::ShowClassInTool);
     // The window sees every key before the focused control does, and no key
     // that went down in another window.
     InstallKeyGate();
@@ -221,16 +215,10 @@ void Tmain::FormCreate()
         RunSplitDialog(data_, editState_, *Timetable, planRow, column, title, this);
     });
     Timetable->SetPickLessonCommand([this](int planRow, int column) { AutoPickLessonForCell(data_, column, planRow); });
-    PlanGridChanged = [this] {
-        Timetable->BuildPlanGrid();
-        Timetable->RepaintGrid();
-        // The teachers' grid shown follows the plan's new shape.
-        if (CurrentPage == 5 && TeacherPlans)
-            TeacherPlans->FollowPlanShape();
-    };
-    RepaintPlanGrid = [this] { Timetable->RepaintGrid(); };
-    ShowPlanErrorMarkers = [this] { Timetable->ShowErrorMarkers(); };
-    ShowCheckedCell = [this](int column, int gridRow) { Timetable->ShowCheckedCell(column, gridRow, data_.ShownWeek); };
+    connect(this, &Tmain::PlanRepaintWanted, Timetable, &TimetablePage::RepaintGrid);
+    connect(this, &Tmain::PlanErrorMarkersWanted, Timetable, &TimetablePage::ShowErrorMarkers);
+    connect(this, &Tmain::CheckedCellWanted, Timetable,
+            [this](int column, int gridRow) { Timetable->ShowCheckedCell(column, gridRow, data_.ShownWeek); });
     BuildPrintPage();
     BuildTeacherPlanPage();
     BuildClassTool();
@@ -317,7 +305,7 @@ void Tmain::BuildPages()
     BuildClassesPage();
     BuildTeachersPage();
 
-    Timetable = new TimetablePage(data_, editState_, p3);
+    Timetable = new TimetablePage(session_, editState_, p3);
     auto* timetableLayout = new QVBoxLayout(p3);
     timetableLayout->setContentsMargins(0, 0, 0, 0);
     timetableLayout->addWidget(Timetable);
@@ -508,25 +496,7 @@ void Tmain::showEvent(QShowEvent* event)
 
 void Tmain::FormShow()
 {
-    if (ReadSetting(QLatin1String(ProjectSetting)).isEmpty() && StartupProjectPath.isEmpty()) {
-        WriteSetting(QLatin1String(ProjectSetting), DefaultProjectPath(programFolder_));
-        ShowProjectName();
-        ResetToNewProject();
-    }
-    const QString path = ChooseStartupProject(StartupProjectPath, ReadSetting(QLatin1String(ProjectSetting)),
-                                              programFolder_);
-    WriteSetting(QLatin1String(ProjectSetting), path);
-    if (QFileInfo::exists(path)) {
-        const bool loaded = LoadFrom(path);
-        ShowProjectName();
-        if (!loaded) {
-            ResetToNewProject();
-            refusedStartFile_ = path;
-        }
-    } else {
-        ShowProjectName();
-        ResetToNewProject();
-    }
+    session_.OpenAtStart(StartupProjectPath);
     TeachersPage1->LoadStartText(programFolder_);
     ShowPage(1);
     ArrangePages();
@@ -571,8 +541,7 @@ void Tmain::ShowPage(int page)
         if (CountDefinedLessonHours(data_) != 0)
             return;
         ShowMessageOk(QStringLiteral("Rozpocznij od ustawienia godzin lekcyjnych, ponieważ nie zostały zdefiniowane."));
-        if (RunLessonHours)
-            RunLessonHours();
+        SpeedButton24Click();
     };
 
     switch (page) {
@@ -639,7 +608,7 @@ void Tmain::Timer1Timer()
 
 void Tmain::ShowProjectName()
 {
-    Label2->setText(ProjectNameFor(ReadSetting(QLatin1String(ProjectSetting))));
+    Label2->setText(ProjectNameFor(session_.ProjectPath()));
     Label2->setToolTip(Label2->text());
 }
 
@@ -705,65 +674,6 @@ void Tmain::Wywietl3Click()
 
 // --- project commands ---
 
-void Tmain::AfterProjectLoaded()
-{
-    Label2->setText(ProjectNameFor(loadingPath_));
-    Label2->setToolTip(Label2->text());
-    Classes->ProjectReplaced();
-    TeachersPage1->AfterProjectChanged();
-    // The designer's numbers named fields of the template that went.
-    if (printPage_)
-        printPage_->ResetSerialDesigner();
-    SubjectListChanged();
-    ShowClassInTool();
-}
-
-void Tmain::AfterProjectReset()
-{
-    // The pages that show project data refresh here as they are built.
-    Classes->ProjectReplaced();
-    TeachersPage1->AfterProjectChanged();
-    if (printPage_)
-        printPage_->ResetSerialDesigner();
-    SubjectListChanged();
-    ShowClassInTool();
-}
-
-void Tmain::ResetToNewProject()
-{
-    ResetProject(data_, programFolder_, hooks_);
-}
-
-bool Tmain::LoadFrom(const QString& path)
-{
-    loadingPath_ = path;
-    const bool loaded = LoadProject(data_, path, programFolder_, hooks_);
-    loadingPath_.clear();
-    return loaded;
-}
-
-bool Tmain::ConfirmReplacingRefusedFile(const QString& path)
-{
-    if (refusedStartFile_.isEmpty() || !SamePath(path, refusedStartFile_) || !QFileInfo::exists(path))
-        return true;
-    const QString name = QFileInfo(QDir::fromNativeSeparators(path)).fileName();
-    return AskYesNo(QStringLiteral("Plik ") + name
-                    + QStringLiteral(" nie jest poprawnym plikiem projektu. Czy chcesz go zastąpić nowym projektem?"))
-        == AnswerFirst;
-}
-
-bool Tmain::SaveToProjectPath()
-{
-    const QString path = ReadSetting(QLatin1String(ProjectSetting));
-    if (!ConfirmReplacingRefusedFile(path))
-        return false;
-    if (!SaveProject(data_, path, hooks_))
-        return false;
-    if (!refusedStartFile_.isEmpty() && SamePath(path, refusedStartFile_))
-        refusedStartFile_.clear();
-    return true;
-}
-
 // The save dialog of "Nowy projekt" and "Zapisz projekt jako ...": in
 // Dokumenty, asking before overwriting; empty when cancelled, else the name
 // with ".fpl" where it has none.
@@ -781,22 +691,15 @@ QString Tmain::AskProjectSaveName(const QString& title) const
 
 void Tmain::Nowyplan1Click()
 {
-    if (AskYesNo(QStringLiteral("Czy mam zapisać aktualnie wprowadzone zmiany, przed utworzeniem nowego projektu?"))
-        == AnswerFirst) {
-        // A save that did not happen must not be followed by throwing the
-        // project away.
-        if (!SaveToProjectPath())
-            return;
-    }
+    if (!session_.SaveBeforeNew())
+        return;
     const QString name = AskProjectSaveName(QStringLiteral("Wpisz pod jaką nazwą ma zostać zapisany nowy projekt:"));
     if (name.isEmpty())
         return;
 
-    WriteSetting(QLatin1String(ProjectSetting), name);
-    refusedStartFile_.clear();
-    ShowProjectName();
+    session_.BeginNewProject(name);
     ShowPage(1);
-    ResetToNewProject();
+    session_.Reset();
     ShowPage(1);
 }
 
@@ -806,21 +709,14 @@ void Tmain::Otwrzplan1Click()
     request.title = QStringLiteral("Otwórz");
     request.filter = ProjectFilter;
     request.folder = DocumentsFolder();
-    const QString name = GetOpenFileName(request);
-    if (name.isEmpty() || !QFileInfo::exists(name))
-        return;
     // A refused file leaves the open project, its path and its data as they were.
-    if (!LoadFrom(name))
-        return;
-    WriteSetting(QLatin1String(ProjectSetting), name);
-    refusedStartFile_.clear();
-    ShowProjectName();
-    ShowPage(1);
+    if (session_.Open(GetOpenFileName(request)))
+        ShowPage(1);
 }
 
 void Tmain::Zapisz1Click()
 {
-    SaveToProjectPath();
+    session_.Save();
 }
 
 void Tmain::Zapiszplanjako1Click()
@@ -828,28 +724,13 @@ void Tmain::Zapiszplanjako1Click()
     const QString name = AskProjectSaveName(QStringLiteral("Zapisz jako ..."));
     if (name.isEmpty())
         return;
-
-    WriteSetting(QLatin1String(ProjectSetting), name);
-    ShowProjectName();
-    if (SaveProject(data_, name, hooks_))
-        refusedStartFile_.clear();
+    session_.SaveAs(name);
     ShowPage(1);
 }
 
 void Tmain::Koniec1Click()
 {
     close();
-}
-
-bool Tmain::FormCloseQuery()
-{
-    if (AskYesNo(QStringLiteral("Czy chcesz opuścić program?")) != AnswerFirst)
-        return false;
-    if (AskYesNo(QStringLiteral("Czy chcesz zapisać plan lekcji przed opuszczeniem programu?")) == AnswerFirst) {
-        // When the save did not happen the program stays open, so nothing is lost.
-        return SaveToProjectPath();
-    }
-    return true;
 }
 
 void Tmain::closeEvent(QCloseEvent* event)
@@ -861,46 +742,12 @@ void Tmain::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    if (!FormCloseQuery()) {
+    if (!session_.MayClose()) {
         event->ignore();
         return;
     }
-    Timer2.stop();
-    backupEnabled_ = false;
+    session_.StopBackup();
     event->accept();
-}
-
-// --- backup ---
-
-void Tmain::StartBackupTimer()
-{
-    backupEnabled_ = true;
-    Timer2.start();
-}
-
-void Tmain::SetBackupInterval(int milliseconds)
-{
-    Timer2.setInterval(milliseconds);
-}
-
-void Tmain::Timer2Timer()
-{
-    if (BackupBlocked || backupRunning_ || UnexpectedErrorReported())
-        return;
-    const QString project = ReadSetting(QLatin1String(ProjectSetting));
-    if (project.isEmpty())
-        return;
-    // A start file that was not a project waits until the user has agreed
-    // to replace it.
-    if (!refusedStartFile_.isEmpty() && SamePath(project, refusedStartFile_))
-        return;
-    // No tick while this save (or its message) runs: ticks never stack.
-    backupRunning_ = true;
-    Timer2.stop();
-    SaveProject(data_, BackupPathFor(project), hooks_);
-    backupRunning_ = false;
-    if (backupEnabled_)
-        Timer2.start();
 }
 
 // --- settings commands ---
@@ -1039,8 +886,7 @@ void Tmain::FormKeyPress(int key)
     if (key != Qt::Key_Escape)
         return;
     if (data_.ClassMapMode == 1) {
-        if (EndClassPick)
-            EndClassPick();
+        Q_EMIT EndClassPickWanted();
         return;
     }
     WizardCancel = WizardCancelRequested;

@@ -1,13 +1,12 @@
 #pragma once
 // The main window: the page buttons on the left, the title bar, the five
 // pages, the status line and the main menu. It owns the project data set and
-// the project commands (new, open, save, save as, closing, the backup).
+// the project session, which holds the data set and the project commands'
+// rules; the window asks for the file names and shows the pages.
 
 #include "editors/SubjectDeletion.h"
-#include "school/ProjectData.h"
-#include "project/ProjectFile.h"
+#include "project/ProjectSession.h"
 #include "school/StandardSettings.h"
-#include "timetable/PlanEditState.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -16,7 +15,6 @@
 #include <QStringList>
 #include <QTimer>
 
-#include <functional>
 #include <utility>
 
 class QAction;
@@ -38,9 +36,6 @@ class TeachersPage;
 class TeacherPlanPage;
 class PrintPage;
 
-// The setting that holds the path of the open project.
-inline constexpr char ProjectSetting[] = "Projekt";
-
 class Tmain : public QMainWindow {
     Q_OBJECT
 public:
@@ -49,9 +44,10 @@ public:
     explicit Tmain(const QString& programFolder, QWidget* parent = nullptr);
     ~Tmain() override;
 
-    ProjectData& Data() { return data_; }
-    const ProjectData& Data() const { return data_; }
-    PlanEditState& EditState() { return editState_; }
+    ProjectSession& Session() { return session_; }
+    ProjectData& Data() { return session_.Data(); }
+    const ProjectData& Data() const { return session_.Data(); }
+    PlanEditState& EditState() { return session_.EditState(); }
     const QString& ProgramFolder() const { return programFolder_; }
 
     // The first command-line argument; read by the first show.
@@ -63,61 +59,22 @@ public:
     // the timetable wizard runs; the wizard watches it and stops.
     static constexpr qint32 WizardCancelRequested = 27;
     qint32 WizardCancel = 0;
-    // While true the backup skips its ticks (a printout or the wizard runs).
-    bool BackupBlocked = false;
 
     StandardSizes Sizes;
     CellSettings Cells;
     // Windows that mirror the subject list hear of a deletion through it.
     SubjectListNotifier SubjectNotifier;
 
-    // Ends a running class pick (the print options window sets it).
-    std::function<void()> EndClassPick;
-    // The lesson-hours command, run when a timetable page opens with no
-    // lesson hour defined (the rooms and lesson-hours work sets it).
-    std::function<void()> RunLessonHours;
-    // Refills the class tool's tutor box and elective-subject box with these
-    // items (the class tool sets it).
-    std::function<void(const QStringList& tutors, const QStringList& subjects)> FillClassToolCombos;
-    // A subject got a new name on the teachers page (the class tool's
-    // profile list follows; the class tool sets it).
-    std::function<void(int subject)> ClassToolSubjectRenamed;
-    // Subjects were added, deleted or edited in the subject-list editor (the
-    // class tool refills its profile list; the class tool sets it).
-    std::function<void()> ClassToolSubjectsChanged;
-
     // The class tool's tutor and subject boxes from the teachers and subjects.
     void FillTutorAndSubjectCombos();
-    // The school information changed on Ok: the class map and the class
-    // tool refresh their school choice and colours (their work sets it).
-    std::function<void()> SchoolInfoChanged;
-    // The calendar year the new school year is named after; tests set it.
-    std::function<int()> NewYearClock;
-    // Rebuilds the teacher timetables from the plan (set by the teacher
-    // timetables page) and rebuilds the timetable grid after the plan's shape
-    // or rooms changed (set by the timetable page); either may be empty.
-    std::function<void()> RebuildTeacherPlan;
-    std::function<void()> PlanGridChanged;
 
     void ShowPage(int page);
     void ShowProjectName();
     void ArrangePages();
     void UpdatePreviewOrientationButtons(bool landscape);
 
-    // The backup starts once the splash window has gone.
-    void StartBackupTimer();
-    void SetBackupInterval(int milliseconds);
-
-    // Saves to the "Projekt" path; a file that was refused at start is
-    // replaced only after the user agrees. False when nothing was saved.
-    bool SaveToProjectPath();
-
-    // The closing questions; true when the window may close.
-    bool FormCloseQuery();
-
     // Handlers, as the menu and buttons call them.
     void Timer1Timer();
-    void Timer2Timer();
     void SpeedButton1Click();
     void SpeedButton2Click();
     void SpeedButton3Click();
@@ -185,18 +142,12 @@ public:
     // "Sprawdz", "Sprawdź całość": the check report of every column.
     void SpeedButton36Click();
     // The check report of plan columns first..last (numbers from 1); a
-    // "Pokaż ..." switches the week and shows the cell through ShowCheckedCell.
+    // "Pokaż ..." switches the week and shows the cell (CheckedCellWanted).
     void ShowPlanCheck(int firstColumn, int lastColumn);
     // Locks every control and menu item (saving each one's state) but the
     // status line; unlocking gives each its saved state back.
     void LockMainControls(bool lock);
     bool WizardRunning = false;
-    // Set by the timetable grid: repaint it; press down both error markers;
-    // show the week in Data().ShownWeek and select and scroll to a cell
-    // (plan column, grid row).
-    std::function<void()> RepaintPlanGrid;
-    std::function<void()> ShowPlanErrorMarkers;
-    std::function<void(int column, int gridRow)> ShowCheckedCell;
 
     // --- controls ---
     QFrame* PanelMenu = nullptr; // the left panel "Menu"
@@ -225,7 +176,6 @@ public:
     TeachersPage* TeachersPage1 = nullptr; // the contents of p1
 
     QTimer Timer1; // title blink
-    QTimer Timer2; // backup
 
     // --- main menu ---
     QAction* Nowyplan1 = nullptr;
@@ -267,6 +217,14 @@ public:
 Q_SIGNALS:
     // The first show has opened a project and shown page 1.
     void FirstShown();
+    // Esc during a class pick: the print options end it.
+    void EndClassPickWanted();
+    // The wizard and the check report ask the timetable grid to repaint,
+    // to press down both error markers, and to show the week in
+    // Data().ShownWeek with a cell (plan column, grid row) selected.
+    void PlanRepaintWanted();
+    void PlanErrorMarkersWanted();
+    void CheckedCellWanted(int column, int gridRow);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -298,26 +256,16 @@ private:
     QToolButton* PageButton(int page) const;
     QString DocumentsFolder() const;
     QString AskProjectSaveName(const QString& title) const;
-    void AfterProjectLoaded();
-    void AfterProjectReset();
-    void ResetToNewProject();
-    bool LoadFrom(const QString& path);
-    bool ConfirmReplacingRefusedFile(const QString& path);
 
     QString programFolder_;
     QPointer<Tkrok> tutorial_;
-    ProjectData data_;
-    PlanEditState editState_;
-    ProjectFileHooks hooks_;
-    QString loadingPath_;
-    // A file named at start that exists but was not a readable project: it
-    // is replaced only after asking, and the backup waits until it has been.
-    QString refusedStartFile_;
+    ProjectSession session_;
+    // The session's, named as the window's handlers have always named them.
+    ProjectData& data_;
+    PlanEditState& editState_;
     bool shownOnce_ = false;
     bool altAlone_ = false; // Alt is down and nothing else happened since
     int blinkCount_ = 0;
-    bool backupEnabled_ = false;
-    bool backupRunning_ = false;
     bool previewLandscape_ = false;
     QActionGroup* cellSizeGroup_ = nullptr;
     // The wizard's run: the states saved by the lock, a close asked for

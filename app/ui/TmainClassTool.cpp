@@ -23,7 +23,7 @@ namespace quib {
 
 void Tmain::BuildClassTool()
 {
-    ClassTool = new Tktool(data_, this);
+    ClassTool = new Tktool(session_, this);
     ClassTool->hide();
     ClassTool->Notifier = &SubjectNotifier;
     ClassTool->DrawClassMap = [this] { Classes->DrawClassMap(); };
@@ -37,21 +37,6 @@ void Tmain::BuildClassTool()
         QListWidget* list = TeachersPage1->CheckListBox1;
         const QListWidgetItem* item = list->currentItem();
         TeachersPage1->SpeedButton14->setEnabled(list->isEnabled() && item && item->isSelected());
-    };
-    FillClassToolCombos = [this](const QStringList& tutors, const QStringList& subjects) {
-        ClassTool->FillCombos(tutors, subjects);
-    };
-    ClassToolSubjectRenamed = [this](int subject) { ClassTool->SubjectRenamed(subject); };
-    ClassToolSubjectsChanged = [this] {
-        ClassTool->RefillProfileList();
-        ClassTool->FillClassSubjectList();
-    };
-    SchoolInfoChanged = [this] {
-        ClassTool->FillSchoolChoice();
-        // A range keeps its panel, so a school just added can be chosen.
-        if (CurrentPage == 2 && ClassTool->isVisible() && !ClassTool->ShowsRange())
-            ShowClassInTool();
-        Classes->DrawClassMap();
     };
     connect(&SubjectNotifier, &SubjectListNotifier::SubjectRemoved, ClassTool, [this] {
         ClassTool->RefillProfileList();
@@ -93,7 +78,7 @@ void Tmain::BuildClassTool()
     };
     options->SetClassPickHost(host);
     ClassTool->BeginMemberPick = [options] { options->BeginClassPick(PickMember); };
-    EndClassPick = [options] { options->EndClassPick(); };
+    connect(this, &Tmain::EndClassPickWanted, options, &TOpcje_druku::EndClassPick);
 }
 
 void Tmain::ShowClassInTool()

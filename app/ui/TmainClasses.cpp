@@ -15,17 +15,11 @@ void Tmain::BuildClassesPage()
 {
     auto* layout = new QVBoxLayout(p2);
     layout->setContentsMargins(0, 0, 0, 0);
-    Classes = new ClassesPage(data_, p2);
+    Classes = new ClassesPage(session_, p2);
     layout->addWidget(Classes);
     Classes->StandardClassSize = [this] { return Sizes.StandardClassSize; };
-    Classes->StructureChanged = [this] {
-        if (PlanGridChanged)
-            PlanGridChanged();
-    };
-    Classes->EndClassPick = [this] {
-        if (EndClassPick)
-            EndClassPick();
-    };
+    Classes->StructureChanged = [this] { session_.NotifyPlanShapeChanged(); };
+    Classes->EndClassPick = [this] { Q_EMIT EndClassPickWanted(); };
     connect(&SubjectNotifier, &SubjectListNotifier::SubjectRemoved, Classes, &ClassesPage::SubjectDeleted);
 }
 

@@ -31,7 +31,9 @@ void Tmain::BuildPrintPage()
     printPage_ = new PrintPage(data_, host, p4);
     layout->addWidget(printPage_);
     // No selection mark of the designer reaches the project file.
-    hooks_.BeforeSave = [this](ProjectData&) { printPage_->ClearSerialFieldSelection(); };
+    connect(&session_, &ProjectEvents::BeforeSave, printPage_, &PrintPage::ClearSerialFieldSelection);
+    // The designer's numbers named fields of the template that went.
+    connect(&session_, &ProjectEvents::ProjectReplaced, printPage_, &PrintPage::ResetSerialDesigner);
 
     connect(SpeedButton16, &QToolButton::clicked, this, &Tmain::SpeedButton16Click);
     connect(Drukuj1, &QAction::triggered, this, &Tmain::SpeedButton16Click);

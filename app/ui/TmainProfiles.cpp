@@ -9,14 +9,7 @@ namespace quib {
 
 void Tmain::SubjectListChanged()
 {
-    TeachersPage1->RefillQualificationList();
-    // The refill clears the ticks; the shown teacher gets them back.
-    TeachersPage1->ShowPageContents();
-    if (ClassToolSubjectsChanged)
-        ClassToolSubjectsChanged();
-    FillTutorAndSubjectCombos();
-    if (TeachersPage1->UpdateProfileButtons)
-        TeachersPage1->UpdateProfileButtons();
+    session_.NotifySubjectsChanged();
 }
 
 void Tmain::Listaprzedmiotwprofili1Click()

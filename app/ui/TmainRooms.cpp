@@ -5,6 +5,7 @@
 #include "editors/Rooms.h"
 #include "editors/ui/Tfsale.h"
 #include "editors/ui/Tgodz_lekcyjne.h"
+#include "timetable/ui/TeacherPlanPage.h"
 #include "timetable/PlanModel.h"
 
 namespace quib {
@@ -15,11 +16,9 @@ void Tmain::SpeedButton31Click()
     if (dialog.exec() == QDialog::Accepted) {
         ApplyRoomDrafts(data_, dialog.RoomDrafts);
         // The teacher timetables are derived from the plan's rooms.
-        if (RebuildTeacherPlan)
-            RebuildTeacherPlan();
+        TeacherPlans->BuildTeacherPlan();
     }
-    if (PlanGridChanged)
-        PlanGridChanged();
+    session_.NotifyPlanShapeChanged();
 }
 
 void Tmain::SpeedButton24Click()
@@ -28,8 +27,7 @@ void Tmain::SpeedButton24Click()
         Tgodz_lekcyjne dialog(d, this);
         return dialog.exec() == QDialog::Accepted;
     });
-    if (PlanGridChanged)
-        PlanGridChanged();
+    session_.NotifyPlanShapeChanged();
 }
 
 } // namespace quib

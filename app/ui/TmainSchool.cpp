@@ -4,6 +4,8 @@
 #include "app/ui/Tmain.h"
 
 #include "editors/SchoolInfo.h"
+#include "editors/ui/ClassesPage.h"
+#include "editors/ui/Tktool.h"
 #include "editors/ui/Tnowyrok.h"
 #include "editors/ui/Tszkola.h"
 #include "school/Settings.h"
@@ -11,7 +13,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QDate>
 
 namespace quib {
 
@@ -23,28 +24,32 @@ void Tmain::Informacjeoszkole1Click()
     if (dialog.exec() != QDialog::Accepted)
         return;
     ApplySchoolInfoDraft(data_, dialog.Draft());
-    if (SchoolInfoChanged)
-        SchoolInfoChanged();
+    // The class map and the class tool refresh their school choice and colours.
+    ClassTool->FillSchoolChoice();
+    // A range keeps its panel, so a school just added can be chosen.
+    if (CurrentPage == 2 && ClassTool->isVisible() && !ClassTool->ShowsRange())
+        ShowClassInTool();
+    Classes->DrawClassMap();
 }
 
 void Tmain::Rozpocznijnowyrokszkolny1Click()
 {
-    const int year = NewYearClock ? NewYearClock() : QDate::currentDate().year();
-    Tnowyrok dialog(ReadSetting(QLatin1String(ProjectSetting)), year, [this] { return SaveToProjectPath(); }, this);
+    const int year = session_.CalendarYear();
+    Tnowyrok dialog(session_.ProjectPath(), year, [this] { return session_.Save(); }, this);
     if (Listaklas1 && Listaklas1->isEnabled())
         dialog.SetOpenStudentList([this] { Listaklas1->trigger(); });
     if (dialog.exec() != QDialog::Accepted)
         return;
     const bool addSeniority = dialog.AddSeniorityChosen();
     const bool clearPlan = dialog.ClearPlanChosen();
-    WriteSetting(QLatin1String(ProjectSetting), NewYearSavePath(dialog.NewYearFilePath));
-    SaveToProjectPath();
+    session_.SetProjectPath(NewYearSavePath(dialog.NewYearFilePath));
+    session_.Save();
     ShowProjectName();
     if (addSeniority)
         AddSeniorityYear(data_);
     if (clearPlan)
         ClearWholePlanCommand(data_);
-    SaveToProjectPath();
+    session_.Save();
     ShowPage(1);
 }
 

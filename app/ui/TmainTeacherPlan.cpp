@@ -32,7 +32,11 @@ void Tmain::BuildTeacherPlanPage()
             Timetable->ShowPlanCell(column, gridRow + 1);
     };
     TeacherPlans->ShowClassStudents = [this](int cohort, int classIndex) { OpenStudentList(cohort, classIndex); };
-    RebuildTeacherPlan = [this] { TeacherPlans->BuildTeacherPlan(); };
+    // The teachers' grid shown follows the plan's new shape.
+    connect(&session_, &ProjectEvents::PlanShapeChanged, TeacherPlans, [this] {
+        if (CurrentPage == 5)
+            TeacherPlans->FollowPlanShape();
+    });
 
     connect(SpeedButton44, &QToolButton::clicked, this, &Tmain::SpeedButton44Click);
     connect(Dyury1, &QAction::triggered, this, &Tmain::Dyury1Click);

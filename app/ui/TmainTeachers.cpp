@@ -2,7 +2,7 @@
 // tool's boxes that name teachers and subjects, and "Nowy nauczyciel".
 #include "app/ui/Tmain.h"
 
-#include "editors/Teachers.h"
+#include "editors/ui/Tktool.h"
 #include "editors/ui/TeachersPage.h"
 
 #include <QFrame>
@@ -14,19 +14,19 @@ void Tmain::BuildTeachersPage()
 {
     auto* layout = new QVBoxLayout(p1);
     layout->setContentsMargins(0, 0, 0, 0);
-    TeachersPage1 = new TeachersPage(data_, p1);
+    TeachersPage1 = new TeachersPage(session_, p1);
     layout->addWidget(TeachersPage1);
     TeachersPage1->FillTutorAndSubjectCombos = [this] { FillTutorAndSubjectCombos(); };
     TeachersPage1->SubjectRenamed = [this](int subject) {
-        if (ClassToolSubjectRenamed)
-            ClassToolSubjectRenamed(subject);
+        if (ClassTool)
+            ClassTool->SubjectRenamed(subject);
     };
 }
 
 void Tmain::FillTutorAndSubjectCombos()
 {
-    if (FillClassToolCombos)
-        FillClassToolCombos(TutorComboItems(data_), ElectiveSubjectComboItems(data_));
+    if (ClassTool)
+        ClassTool->RefillTutorAndSubjectBoxes();
 }
 
 void Tmain::Nowynauczyciel1Click()

@@ -29,18 +29,16 @@ void Tmain::SpeedButton36Click()
 
 void Tmain::ShowPlanCheck(int firstColumn, int lastColumn)
 {
-    TSprawdz dialog(data_, this, bool(ShowCheckedCell));
+    TSprawdz dialog(data_, this, true);
     dialog.FirstColumn = firstColumn;
     dialog.LastColumn = lastColumn;
     dialog.exec();
     if (dialog.ShownKind() == 0)
         return;
     const PlanCheckCounter hit = dialog.ShownHit();
-    if (ShowPlanErrorMarkers)
-        ShowPlanErrorMarkers();
+    Q_EMIT PlanErrorMarkersWanted();
     data_.ShownWeek = hit.Week;
-    if (ShowCheckedCell)
-        ShowCheckedCell(hit.Column - 1, hit.Row);
+    Q_EMIT CheckedCellWanted(hit.Column - 1, hit.Row);
 }
 
 void Tmain::LockMainControls(bool lock)
@@ -83,16 +81,15 @@ void Tmain::SpeedButton34Click()
         return;
     TWizard dialog(this, [this] { ShowHelp(HelpWizard); });
     if (dialog.exec() != QDialog::Accepted) {
-        if (RepaintPlanGrid)
-            RepaintPlanGrid();
+        Q_EMIT PlanRepaintWanted();
         return;
     }
     const WizardOptions options = dialog.Options();
 
     LockMainControls(true);
     WizardRunning = true;
-    const bool backupWasBlocked = BackupBlocked;
-    BackupBlocked = true;
+    const bool backupWasBlocked = session_.BackupBlocked;
+    session_.BackupBlocked = true;
 
     QElapsedTimer sinceEvents;
     sinceEvents.start();
@@ -105,8 +102,8 @@ void Tmain::SpeedButton34Click()
         if (!status.isEmpty())
             Label3->setText(status);
         Label3->repaint();
-        if (RepaintPlanGrid && status.isEmpty())
-            RepaintPlanGrid();
+        if (status.isEmpty())
+            Q_EMIT PlanRepaintWanted();
         processEvents();
     };
     hooks.KeepResponsive = [&sinceEvents, &processEvents] {
@@ -119,13 +116,12 @@ void Tmain::SpeedButton34Click()
 
     const bool ran = result.Outcome == WizardOutcome::Finished || result.Outcome == WizardOutcome::Cancelled;
     Label3->clear();
-    if (ran && ShowPlanErrorMarkers)
-        ShowPlanErrorMarkers();
+    if (ran)
+        Q_EMIT PlanErrorMarkersWanted();
     LockMainControls(false);
-    BackupBlocked = backupWasBlocked;
+    session_.BackupBlocked = backupWasBlocked;
     WizardRunning = false;
-    if (RepaintPlanGrid)
-        RepaintPlanGrid();
+    Q_EMIT PlanRepaintWanted();
 
     if (closeAfterWizard_) {
         closeAfterWizard_ = false;

@@ -1,6 +1,7 @@
 #include "editors/ui/ClassesPage.h"
 
 #include "platform/ui/HelpViewer.h"
+#include "school/ProjectEvents.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -82,6 +83,12 @@ QToolButton* CommandButton(QWidget* parent, QHBoxLayout* row, const char* name, 
     return b;
 }
 } // namespace
+
+ClassesPage::ClassesPage(ProjectEvents& session, QWidget* parent)
+    : ClassesPage(session.Data(), parent)
+{
+    connect(&session, &ProjectEvents::ProjectReplaced, this, &ClassesPage::ProjectReplaced);
+}
 
 ClassesPage::ClassesPage(ProjectData& d, QWidget* parent) : QWidget(parent), data_(d)
 {

@@ -17,6 +17,8 @@ class QToolButton;
 
 namespace quib {
 
+class ProjectEvents;
+
 class ClassesPage;
 
 // The paint box: shows the cached bitmap and hands the pointer to the page.
@@ -42,6 +44,8 @@ class ClassesPage : public QWidget {
     Q_OBJECT
 public:
     ClassesPage(ProjectData& d, QWidget* parent = nullptr);
+    // The page of the open project: a replaced project is shown afresh.
+    ClassesPage(ProjectEvents& session, QWidget* parent = nullptr);
     ~ClassesPage() override;
 
     // What the page needs from the windows around it; each may be empty.

@@ -2,6 +2,7 @@
 
 #include "editors/Teachers.h"
 #include "editors/WorkingHours.h"
+#include "school/ProjectEvents.h"
 #include "editors/ui/CheckListDelegate.h"
 #include "editors/ui/TAdd_nauczyciel.h"
 #include "editors/ui/TKsortuj.h"
@@ -106,6 +107,23 @@ QLabel* Caption(const QString& text, QWidget* parent)
 }
 
 } // namespace
+
+TeachersPage::TeachersPage(ProjectEvents& session, QWidget* parent)
+    : TeachersPage(session.Data(), parent)
+{
+    connect(&session, &ProjectEvents::ProjectReplaced, this, [this] {
+        AfterProjectChanged();
+        SubjectsChanged();
+    });
+    connect(&session, &ProjectEvents::SubjectsChanged, this, &TeachersPage::SubjectsChanged);
+}
+
+void TeachersPage::SubjectsChanged()
+{
+    RefillQualificationList();
+    // The refill clears the ticks; the shown teacher gets them back.
+    ShowPageContents();
+}
 
 TeachersPage::TeachersPage(ProjectData& data, QWidget* parent)
     : QWidget(parent)

@@ -24,6 +24,8 @@ class QToolButton;
 
 namespace quib {
 
+class ProjectEvents;
+
 class StringGrid;
 struct GridDrawState;
 
@@ -31,6 +33,9 @@ class TeachersPage : public QWidget {
     Q_OBJECT
 public:
     explicit TeachersPage(ProjectData& data, QWidget* parent = nullptr);
+    // The page of the open project: it follows a replaced project and the
+    // subjects' changes.
+    explicit TeachersPage(ProjectEvents& session, QWidget* parent = nullptr);
 
     // What a load or a reset of the project asks of the page: the
     // qualification list from the subjects, the sort box to "Tytułu", the
@@ -41,6 +46,8 @@ public:
     void ShowPageContents();
     // One item per subject, in order, with the subjects' short names.
     void RefillQualificationList();
+    // The qualification list refilled, and the shown teacher's ticks with it.
+    void SubjectsChanged();
     // The start text: the section "Jak rozpocząć pracę z programem?" of
     // "pomoc.rtf" in the program folder. A missing file leaves the box
     // empty; an unreadable one gives the busy message.

@@ -2,6 +2,8 @@
 
 #include "editors/ClassTool.h"
 #include "editors/SubjectDeletion.h"
+#include "editors/Teachers.h"
+#include "school/ProjectEvents.h"
 #include "editors/ui/CheckListDelegate.h"
 #include "editors/ui/TPrzedmioty.h"
 
@@ -827,6 +829,26 @@ void Tktool::SpeedButton10Click()
 {
     if (EditSchools)
         EditSchools();
+}
+
+Tktool::Tktool(ProjectEvents& session, QWidget* parent)
+    : Tktool(session.Data(), parent)
+{
+    connect(&session, &ProjectEvents::ProjectReplaced, this, &Tktool::SubjectsChanged);
+    connect(&session, &ProjectEvents::SubjectsChanged, this, &Tktool::SubjectsChanged);
+}
+
+void Tktool::RefillTutorAndSubjectBoxes()
+{
+    FillCombos(TutorComboItems(d_), ElectiveSubjectComboItems(d_));
+}
+
+void Tktool::SubjectsChanged()
+{
+    RefillProfileList();
+    FillClassSubjectList();
+    RefillTutorAndSubjectBoxes();
+    UpdateProfileButtons();
 }
 
 } // namespace quib

@@ -24,12 +24,17 @@ class QToolButton;
 
 namespace quib {
 
+class ProjectEvents;
+
 class SubjectListNotifier;
 
 class Tktool : public FramedDialog {
     Q_OBJECT
 public:
     Tktool(ProjectData& d, QWidget* parent = nullptr);
+    // The class tool of the open project: it follows a replaced project and
+    // the subjects' changes.
+    Tktool(ProjectEvents& session, QWidget* parent = nullptr);
     ~Tktool() override;
 
     // What the window needs from the main window; each may be empty.
@@ -73,6 +78,10 @@ public:
     void UpdateProfileButtons();
     // The tutor box and the kind box from these items.
     void FillCombos(const QStringList& tutors, const QStringList& subjects);
+    // FillCombos with the teachers and the elective subjects of the project.
+    void RefillTutorAndSubjectBoxes();
+    // Every list that names subjects, refilled.
+    void SubjectsChanged();
     // The profile list from the subjects (unticked; the class's ticks follow
     // when it is shown).
     void RefillProfileList();

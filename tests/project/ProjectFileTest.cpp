@@ -181,14 +181,7 @@ TEST_F(ProjectFileTest, RichProjectRoundTripsToEqualDataAndIdenticalBytes)
     EXPECT_EQ(first.mid(51, 8).toHex(' '), QByteArray("cd cc cc cc cc cc f4 3f"));
 
     ProjectData loaded;
-    int afterLoad = 0;
-    ProjectFileHooks hooks;
-    hooks.AfterLoad = [&](ProjectData& p) {
-        ++afterLoad;
-        EXPECT_EQ(&p, &loaded);
-    };
-    ASSERT_TRUE(LoadProject(loaded, Path(QStringLiteral("a.fpl")), test::ProgramDir(), hooks));
-    EXPECT_EQ(afterLoad, 1);
+    ASSERT_TRUE(LoadProject(loaded, Path(QStringLiteral("a.fpl")), test::ProgramDir()));
     ExpectSameStoredData(saved, loaded);
     EXPECT_EQ(loaded.CurrentCohort, 1);
     EXPECT_EQ(loaded.CurrentClass, 1);
@@ -277,15 +270,18 @@ TEST_F(ProjectFileTest, NoFieldSelectionReachesTheFile)
     ProjectData d = test::RichProject();
     ASSERT_GE(d.DocTemplate.Fields.size(), 2);
     d.DocTemplate.Fields[0].Selected = 1;
-    ProjectFileHooks hooks;
-    int beforeSave = 0;
     // The designer's own clearing runs first; whatever it leaves is cleared too.
-    hooks.BeforeSave = [&](ProjectData& p) {
-        ++beforeSave;
-        p.DocTemplate.Fields[1].Selected = 1;
-    };
-    ASSERT_TRUE(SaveProject(d, Path(QStringLiteral("s.fpl")), hooks));
-    EXPECT_EQ(beforeSave, 1);
+    class MarkingWriter : public ProjectWriter {
+    public:
+        void BeforeWrite(ProjectData& p) override
+        {
+            ++beforeSave;
+            p.DocTemplate.Fields[1].Selected = 1;
+        }
+        int beforeSave = 0;
+    } writer;
+    ASSERT_TRUE(SaveProject(d, Path(QStringLiteral("s.fpl")), writer));
+    EXPECT_EQ(writer.beforeSave, 1);
     EXPECT_EQ(d.DocTemplate.Fields[0].Selected, 0);
     EXPECT_EQ(d.DocTemplate.Fields[1].Selected, 0);
 
@@ -451,12 +447,8 @@ TEST_F(ProjectFileTest, Version10StartsFromANewProjectAndAsksForTheSubjectsAgain
 
     ProjectData d = OpenProject();
     const SchoolInfoBlock openSchool = d.SchoolInfo;
-    int afterLoad = 0;
-    ProjectFileHooks hooks;
-    hooks.AfterLoad = [&](ProjectData&) { ++afterLoad; };
-    ASSERT_TRUE(LoadProject(d, path, test::ProgramDir(), hooks));
+    ASSERT_TRUE(LoadProject(d, path, test::ProgramDir()));
     EXPECT_EQ(messages.Messages(), QStringList{kLegacyRead});
-    EXPECT_EQ(afterLoad, 1);
 
     // Subjects: the stored names, the palette in order, links 1 except the
     // first and religion.
@@ -678,14 +670,7 @@ TEST_F(ProjectFileTest, ResetLeavesANewProject)
     ProjectData d = OpenProject();
     d.LessonHourCount = 6;
     const SchoolInfoBlock school = d.SchoolInfo;
-    int afterReset = 0;
-    ProjectFileHooks hooks;
-    hooks.AfterReset = [&](ProjectData& p) {
-        ++afterReset;
-        EXPECT_EQ(&p, &d);
-    };
-    ResetProject(d, test::ProgramDir(), hooks);
-    EXPECT_EQ(afterReset, 1);
+    ResetProject(d, test::ProgramDir());
 
     EXPECT_TRUE(d.Teachers.isEmpty());
     EXPECT_TRUE(d.TeacherOrder.isEmpty());
@@ -792,12 +777,8 @@ TEST_F(ProjectFileTest, ForeignFilesLeaveTheOpenProjectAndItsSelection)
         WriteBytes(path, c.bytes);
         ProjectData d = OpenProject();
         const ProjectData before = d;
-        int afterLoad = 0;
-        ProjectFileHooks hooks;
-        hooks.AfterLoad = [&](ProjectData&) { ++afterLoad; };
-        EXPECT_FALSE(LoadProject(d, path, test::ProgramDir(), hooks));
+        EXPECT_FALSE(LoadProject(d, path, test::ProgramDir()));
         EXPECT_EQ(messages.Messages(), QStringList{kNotProjectFile});
-        EXPECT_EQ(afterLoad, 0);
         ExpectSameProject(d, before);
     }
 }
@@ -964,7 +945,7 @@ TEST_F(ProjectFileTest, SaveFailingPartWayLeavesThePreviousFile)
         SCOPED_TRACE(limit);
         messages.ClearCalls();
         FailingWriter writer(limit);
-        EXPECT_FALSE(SaveProject(d, path, {}, writer));
+        EXPECT_FALSE(SaveProject(d, path, writer));
         EXPECT_EQ(messages.Messages(), QStringList{kCannotSave});
         EXPECT_EQ(ReadBytes(path), old);
         EXPECT_EQ(FilesInDir(), QStringList{QStringLiteral("projekt.fpl")}); // no half-written file left
@@ -973,7 +954,7 @@ TEST_F(ProjectFileTest, SaveFailingPartWayLeavesThePreviousFile)
     // A writer that lets everything through saves.
     messages.ClearCalls();
     FailingWriter enough(size);
-    EXPECT_TRUE(SaveProject(d, path, {}, enough));
+    EXPECT_TRUE(SaveProject(d, path, enough));
     EXPECT_TRUE(messages.Calls().isEmpty());
     EXPECT_EQ(ReadBytes(path), EncodeProject(d));
 
@@ -987,7 +968,7 @@ TEST_F(ProjectFileTest, SaveFailingPartWayLeavesThePreviousFile)
         SCOPED_TRACE(limit);
         messages.ClearCalls();
         FailingWriter writer(limit);
-        EXPECT_FALSE(SaveProject(d, path, {}, writer));
+        EXPECT_FALSE(SaveProject(d, path, writer));
         EXPECT_EQ(messages.Messages(), QStringList{kCannotSave});
         EXPECT_EQ(ReadBytes(path), previousFile);
         EXPECT_EQ(FilesInDir(), QStringList{QStringLiteral("projekt.fpl")});
@@ -1013,13 +994,15 @@ TEST_F(ProjectFileTest, UnwritableTargetsGiveTheMessage)
         ProjectData d = SmallProject();
         ASSERT_FALSE(d.DocTemplate.Fields.isEmpty());
         d.DocTemplate.Fields[0].Selected = 1;
-        int beforeSave = 0;
-        ProjectFileHooks hooks;
-        hooks.BeforeSave = [&](ProjectData&) { ++beforeSave; };
-        EXPECT_FALSE(SaveProject(d, target, hooks));
+        class CountingWriter : public ProjectWriter {
+        public:
+            void BeforeWrite(ProjectData&) override { ++beforeSave; }
+            int beforeSave = 0;
+        } writer;
+        EXPECT_FALSE(SaveProject(d, target, writer));
         EXPECT_EQ(messages.Messages(), QStringList{kCannotSave});
         // A save that cannot start leaves the designer's selection as it was.
-        EXPECT_EQ(beforeSave, 0);
+        EXPECT_EQ(writer.beforeSave, 0);
         EXPECT_EQ(d.DocTemplate.Fields[0].Selected, 1);
     }
     EXPECT_EQ(ReadBytes(Path(QStringLiteral("plik"))), QByteArray("zwykły plik"));
@@ -1042,7 +1025,7 @@ TEST_F(ProjectFileTest, WhereTheFolderRefusesANewFileAWritableFileIsWrittenInPla
     ProjectData rich = test::RichProject();
     for (ProjectData* d : {&rich, &small}) {
         messages.ClearCalls();
-        EXPECT_TRUE(SaveProject(*d, path, {}, folder));
+        EXPECT_TRUE(SaveProject(*d, path, folder));
         EXPECT_TRUE(messages.Calls().isEmpty());
         EXPECT_EQ(ReadBytes(path), EncodeProject(*d));
         EXPECT_EQ(FilesInDir(), QStringList{QStringLiteral("projekt.fpl")});
@@ -1053,7 +1036,7 @@ TEST_F(ProjectFileTest, WhereTheFolderRefusesANewFileAWritableFileIsWrittenInPla
     for (const QString& name : {QStringLiteral("nowy.fpl"), QStringLiteral("kolejka.fpl")}) {
         SCOPED_TRACE(name.toStdString());
         messages.ClearCalls();
-        EXPECT_FALSE(SaveProject(small, Path(name), {}, folder));
+        EXPECT_FALSE(SaveProject(small, Path(name), folder));
         EXPECT_EQ(messages.Messages(), QStringList{kCannotSave});
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden),
@@ -1105,14 +1088,14 @@ TEST_F(ProjectFileTest, TheFolderIsSyncedOnceTheNewFileHasTheName)
     ASSERT_TRUE(SaveProject(small, path));
     ProjectData rich = test::RichProject();
     WatchedSync sync(path);
-    EXPECT_TRUE(SaveProject(rich, path, {}, sync));
+    EXPECT_TRUE(SaveProject(rich, path, sync));
     EXPECT_EQ(sync.folders, QStringList{QFileInfo(dir.path()).canonicalFilePath()});
     EXPECT_EQ(sync.bytesAtSync, QList<QByteArray>{EncodeProject(rich)});
     EXPECT_TRUE(messages.Calls().isEmpty());
 
     // A folder that cannot be synced cannot promise the save.
     WatchedSync failing(path, true);
-    EXPECT_FALSE(SaveProject(small, path, {}, failing));
+    EXPECT_FALSE(SaveProject(small, path, failing));
     EXPECT_EQ(messages.Messages(), QStringList{kCannotSave});
 }
 

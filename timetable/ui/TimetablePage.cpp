@@ -3,6 +3,7 @@
 #include "platform/ui/HintWindow.h"
 #include "platform/ui/StringGrid.h"
 #include "school/Messages.h"
+#include "school/ProjectEvents.h"
 #include "school/SchoolNames.h"
 #include "timetable/CellCommands.h"
 #include "timetable/LessonPicker.h"
@@ -43,6 +44,15 @@ QLabel* InfoLabel(QWidget* parent, const char* name, bool bold = false)
 }
 
 } // namespace
+
+TimetablePage::TimetablePage(ProjectEvents& session, PlanEditState& state, QWidget* parent)
+    : TimetablePage(session.Data(), state, parent)
+{
+    connect(&session, &ProjectEvents::PlanShapeChanged, this, [this] {
+        BuildPlanGrid();
+        RepaintGrid();
+    });
+}
 
 TimetablePage::TimetablePage(ProjectData& data, PlanEditState& state, QWidget* parent)
     : QWidget(parent)

@@ -33,6 +33,7 @@ class QToolButton;
 
 namespace quib {
 
+class ProjectEvents;
 class StringGrid;
 class Ttip;
 
@@ -40,6 +41,8 @@ class TimetablePage : public QWidget {
     Q_OBJECT
 public:
     TimetablePage(ProjectData& data, PlanEditState& state, QWidget* parent = nullptr);
+    // The page of the open project: its grid follows the plan's shape.
+    TimetablePage(ProjectEvents& session, PlanEditState& state, QWidget* parent = nullptr);
     ~TimetablePage() override;
 
     // --- what the main window gives the page ---

@@ -76,7 +76,7 @@ protected:
         ASSERT_TRUE(SaveProject(d, projectPath));
         window = std::make_unique<Tmain>(folder.path());
         window->StartupProjectPath = projectPath;
-        window->NewYearClock = [] { return 2026; };
+        window->Session().FixedCalendarYear = 2026;
         window->show();
     }
 

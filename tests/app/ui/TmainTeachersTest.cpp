@@ -4,6 +4,7 @@
 
 #include "editors/ui/TAdd_nauczyciel.h"
 #include "editors/ui/TeachersPage.h"
+#include "editors/ui/Tktool.h"
 #include "platform/ui/StringGrid.h"
 #include "project/ProjectFile.h"
 #include "support/core/FixedScreen.h"
@@ -125,8 +126,6 @@ TEST_F(TmainTeachersTest, LoadSortsByTitleAndShowsTheFirstRow)
 TEST_F(TmainTeachersTest, NowyNauczycielShowsTheTeachersPageAndAddsATeacher)
 {
     auto window = Start(WriteProject(QStringLiteral("szkola.fpl"), ThreeTeachers()));
-    QStringList tutors;
-    window->FillClassToolCombos = [&](const QStringList& t, const QStringList&) { tutors = t; };
     window->SpeedButton2Click();
     ASSERT_EQ(window->CurrentPage, 2);
 
@@ -147,6 +146,9 @@ TEST_F(TmainTeachersTest, NowyNauczycielShowsTheTeachersPageAndAddsATeacher)
     EXPECT_EQ(window->Data().Teachers[3].Surname.str(), QStringLiteral("Nowak"));
     EXPECT_EQ(window->TeachersPage1->Edit2->text(), QStringLiteral("Dorota"));
     // The class tool's tutor box gains the teacher, in storage order.
+    QStringList tutors;
+    for (int i = 0; i < window->ClassTool->ComboBox1->count(); ++i)
+        tutors.append(window->ClassTool->ComboBox1->itemText(i));
     EXPECT_EQ(tutors.size(), 5);
     EXPECT_EQ(tutors.value(4), QStringLiteral("Pan Dorota Nowak "));
     EXPECT_EQ(modals.Unexpected(), 0);

@@ -1,7 +1,7 @@
 #include "app/ui/Tmain.h"
 
 
-#include "app/ProjectPaths.h"
+#include "project/ProjectPaths.h"
 #include "editors/ui/ClassesPage.h"
 #include "editors/ui/TeachersPage.h"
 #include "platform/ui/StringGrid.h"
@@ -223,7 +223,7 @@ TEST_F(TmainTest, RefusedStartFileIsReplacedOnlyAfterTheUserAgrees)
     messages.ClearCalls();
 
     // The backup does not write beside a file that was never replaced.
-    window->Timer2Timer();
+    window->Session().BackupTick();
     EXPECT_FALSE(QFile::exists(BackupPathFor(path)));
 
     messages.AnswerNo(RefusedFileQuestion(QStringLiteral("stary.fpl")));
@@ -244,7 +244,7 @@ TEST_F(TmainTest, RefusedStartFileIsReplacedOnlyAfterTheUserAgrees)
     // Once replaced, saves and the backup go ahead without asking.
     messages.ClearCalls();
     window->Zapisz1->trigger();
-    window->Timer2Timer();
+    window->Session().BackupTick();
     EXPECT_TRUE(QFile::exists(BackupPathFor(path)));
     EXPECT_TRUE(messages.Calls().isEmpty());
 }
@@ -417,15 +417,15 @@ TEST_F(TmainTest, BackupWritesTildeNameBesideTheProjectAndKeepsThePath)
     window->Data().Teachers.append(window->Data().Teachers.first());
     const QString backup = Docs(QStringLiteral("~Liceum.fpl"));
 
-    window->SetBackupInterval(20);
-    window->StartBackupTimer();
+    window->Session().SetBackupInterval(20);
+    window->Session().StartBackup();
     ASSERT_TRUE(WaitUntil([&] { return QFile::exists(backup); }));
 
     EXPECT_EQ(ReadProject(backup).Teachers.size(), 2);
     EXPECT_EQ(ReadProject(path).Teachers.size(), 1) << "the project itself is not saved";
     EXPECT_EQ(settings.Value(Projekt), path);
     EXPECT_EQ(window->Label2->text(), QStringLiteral("Liceum"));
-    EXPECT_TRUE(window->Timer2.isActive());
+    EXPECT_TRUE(window->Session().BackupTimer().isActive());
 }
 
 TEST_F(TmainTest, BackupSkipsWhileBlockedAndNeverStacksItsMessages)
@@ -433,10 +433,10 @@ TEST_F(TmainTest, BackupSkipsWhileBlockedAndNeverStacksItsMessages)
     // A project in a missing folder: every backup fails with the message.
     const QString path = QDir::toNativeSeparators(folder.filePath(QStringLiteral("brak/plan.fpl")));
     auto window = Start(path);
-    window->StartBackupTimer();
+    window->Session().StartBackup();
 
-    window->BackupBlocked = true;
-    window->Timer2Timer();
+    window->Session().BackupBlocked = true;
+    window->Session().BackupTick();
     EXPECT_TRUE(messages.Calls().isEmpty());
 
     // While the failure message is up no other tick may come.
@@ -448,7 +448,7 @@ TEST_F(TmainTest, BackupSkipsWhileBlockedAndNeverStacksItsMessages)
         }
         int ShowMessageOk(const QString& text) override
         {
-            timerActiveDuringMessage = window_.Timer2.isActive();
+            timerActiveDuringMessage = window_.Session().BackupTimer().isActive();
             return ScriptedMessageService::ShowMessageOk(text);
         }
         bool timerActiveDuringMessage = true;
@@ -458,11 +458,11 @@ TEST_F(TmainTest, BackupSkipsWhileBlockedAndNeverStacksItsMessages)
     } watching(*window);
     ScopedMessageService install(watching);
 
-    window->BackupBlocked = false;
-    window->Timer2Timer();
+    window->Session().BackupBlocked = false;
+    window->Session().BackupTick();
     EXPECT_EQ(watching.Messages(), QStringList{CannotSave});
     EXPECT_FALSE(watching.timerActiveDuringMessage);
-    EXPECT_TRUE(window->Timer2.isActive()) << "the backup goes on after the message";
+    EXPECT_TRUE(window->Session().BackupTimer().isActive()) << "the backup goes on after the message";
 }
 
 // --- pages ---
@@ -884,7 +884,7 @@ TEST_F(TmainTest, EscEndsAClassPickOrElseSetsTheWizardCancel)
 {
     auto window = Start(Docs(QStringLiteral("plan.fpl")));
     int picksEnded = 0;
-    window->EndClassPick = [&] { ++picksEnded; };
+    QObject::connect(window.get(), &Tmain::EndClassPickWanted, [&] { ++picksEnded; });
 
     window->Data().ClassMapMode = 1;
     test::SendKeyClick(window.get(), Qt::Key_Escape);

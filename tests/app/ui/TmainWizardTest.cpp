@@ -180,7 +180,7 @@ TEST_F(TmainWizardTest, EscDuringTheRunStopsItKeepsItsLessonsAndOpensTheReport)
         EXPECT_FALSE(window->Kreatorplanulekcji1->isEnabled());
         EXPECT_TRUE(window->Label3->isEnabled());
         EXPECT_TRUE(window->Label3->isVisibleTo(window.get()));
-        EXPECT_TRUE(window->BackupBlocked);
+        EXPECT_TRUE(window->Session().BackupBlocked);
         EXPECT_EQ(window->Label3->text(), QStringLiteral("Postęp kreatora 0%, Esc - Anuluj"));
         test::SendKeyPress(window.get(), Qt::Key_Escape);
         test::SendKeyRelease(window.get(), Qt::Key_Escape);
@@ -196,7 +196,7 @@ TEST_F(TmainWizardTest, EscDuringTheRunStopsItKeepsItsLessonsAndOpensTheReport)
               QStringList{QStringLiteral("Ilość klas, którym nie rozplanowano wszystkich przedmiotów: 1")});
     EXPECT_TRUE(window->Label3->text().isEmpty());
     EXPECT_FALSE(window->WizardRunning);
-    EXPECT_FALSE(window->BackupBlocked);
+    EXPECT_FALSE(window->Session().BackupBlocked);
     EXPECT_EQ(EnabledStates(*window), before) << "every control and item back as it was";
     EXPECT_TRUE(window->Kreatorplanulekcji1->isEnabled());
 }
@@ -204,9 +204,8 @@ TEST_F(TmainWizardTest, EscDuringTheRunStopsItKeepsItsLessonsAndOpensTheReport)
 TEST_F(TmainWizardTest, ACompleteRunEndsWithTheReportAndTheErrorMarkers)
 {
     int markers = 0, repaints = 0;
-    window->ShowPlanErrorMarkers = [&] { ++markers; };
-    window->RepaintPlanGrid = [&] { ++repaints; };
-    window->ShowCheckedCell = [](int, int) {};
+    QObject::connect(window.get(), &Tmain::PlanErrorMarkersWanted, [&] { ++markers; });
+    QObject::connect(window.get(), &Tmain::PlanRepaintWanted, [&] { ++repaints; });
     configure = [](TWizard& w) { w.CheckBox5->setChecked(false); };
     RunWizard();
 
@@ -277,12 +276,12 @@ TEST_F(TmainWizardTest, PokazSwitchesTheWeekAndShowsTheCell)
 
     int markers = 0;
     int shownColumn = -1, shownRow = -1, shownWeek = 0;
-    window->ShowPlanErrorMarkers = [&] { ++markers; };
-    window->ShowCheckedCell = [&](int column, int gridRow) {
+    QObject::connect(window.get(), &Tmain::PlanErrorMarkersWanted, [&] { ++markers; });
+    QObject::connect(window.get(), &Tmain::CheckedCellWanted, [&](int column, int gridRow) {
         shownColumn = column;
         shownRow = gridRow;
         shownWeek = window->Data().ShownWeek;
-    };
+    });
     report = [](TSprawdz& s) {
         EXPECT_TRUE(s.a[CheckNoTeacher]->isVisible());
         s.Show[CheckNoTeacher]->click();

@@ -1,4 +1,4 @@
-#include "app/ProjectPaths.h"
+#include "project/ProjectPaths.h"
 
 #include <QDir>
 #include <QFileInfo>

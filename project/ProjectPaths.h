@@ -7,6 +7,9 @@
 
 namespace quib {
 
+// The setting that holds the path of the open project.
+inline constexpr char ProjectSetting[] = "Projekt";
+
 // The project used when neither the command line nor "Projekt" names one.
 QString DefaultProjectPath(const QString& programFolder);
 

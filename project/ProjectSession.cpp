@@ -1,0 +1,206 @@
+#include "project/ProjectSession.h"
+
+#include "platform/FatalError.h"
+#include "project/ProjectFile.h"
+#include "project/ProjectPaths.h"
+#include "school/Messages.h"
+#include "school/Settings.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+
+namespace quib {
+
+namespace {
+
+constexpr int BackupIntervalMs = 600000;
+
+bool SamePath(const QString& a, const QString& b)
+{
+    return QFileInfo(QDir::fromNativeSeparators(a)).absoluteFilePath()
+        == QFileInfo(QDir::fromNativeSeparators(b)).absoluteFilePath();
+}
+
+// Tells the session's listeners once the file is open, before a byte of it
+// is written.
+class SessionWriter : public ProjectWriter {
+public:
+    explicit SessionWriter(ProjectEvents& events)
+        : events_(events)
+    {
+    }
+    void BeforeWrite(ProjectData&) override { Q_EMIT events_.BeforeSave(); }
+
+private:
+    ProjectEvents& events_;
+};
+
+} // namespace
+
+ProjectSession::ProjectSession(const QString& programFolder, QObject* parent)
+    : ProjectEvents(parent)
+    , programFolder_(programFolder)
+{
+    backupTimer_.setInterval(BackupIntervalMs);
+    connect(&backupTimer_, &QTimer::timeout, this, &ProjectSession::BackupTick);
+}
+
+QString ProjectSession::ProjectPath() const
+{
+    return ReadSetting(QLatin1String(ProjectSetting));
+}
+
+void ProjectSession::SetProjectPath(const QString& path)
+{
+    WriteSetting(QLatin1String(ProjectSetting), path);
+}
+
+bool ProjectSession::Load(const QString& path)
+{
+    if (!LoadProject(data_, path, programFolder_))
+        return false;
+    Q_EMIT ProjectReplaced();
+    return true;
+}
+
+void ProjectSession::Reset()
+{
+    ResetProject(data_, programFolder_);
+    Q_EMIT ProjectReplaced();
+}
+
+bool ProjectSession::Write(const QString& path)
+{
+    SessionWriter writer(*this);
+    return SaveProject(data_, path, writer);
+}
+
+bool ProjectSession::IsRefusedStartFile(const QString& path) const
+{
+    return !refusedStartFile_.isEmpty() && SamePath(path, refusedStartFile_);
+}
+
+void ProjectSession::OpenAtStart(const QString& argument)
+{
+    if (ProjectPath().isEmpty() && argument.isEmpty()) {
+        SetProjectPath(DefaultProjectPath(programFolder_));
+        Q_EMIT ProjectPathChanged();
+        Reset();
+    }
+    const QString path = ChooseStartupProject(argument, ProjectPath(), programFolder_);
+    SetProjectPath(path);
+    if (QFileInfo::exists(path)) {
+        const bool loaded = Load(path);
+        Q_EMIT ProjectPathChanged();
+        if (!loaded) {
+            Reset();
+            refusedStartFile_ = path;
+        }
+    } else {
+        Q_EMIT ProjectPathChanged();
+        Reset();
+    }
+}
+
+bool ProjectSession::Open(const QString& path)
+{
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return false;
+    if (!Load(path))
+        return false;
+    SetProjectPath(path);
+    refusedStartFile_.clear();
+    Q_EMIT ProjectPathChanged();
+    return true;
+}
+
+bool ProjectSession::SaveBeforeNew()
+{
+    if (AskYesNo(QStringLiteral("Czy mam zapisać aktualnie wprowadzone zmiany, przed utworzeniem nowego projektu?"))
+        != AnswerFirst)
+        return true;
+    return Save();
+}
+
+void ProjectSession::BeginNewProject(const QString& path)
+{
+    SetProjectPath(path);
+    refusedStartFile_.clear();
+    Q_EMIT ProjectPathChanged();
+}
+
+bool ProjectSession::Save()
+{
+    const QString path = ProjectPath();
+    if (IsRefusedStartFile(path) && QFileInfo::exists(path)) {
+        const QString name = QFileInfo(QDir::fromNativeSeparators(path)).fileName();
+        if (AskYesNo(QStringLiteral("Plik ") + name
+                     + QStringLiteral(" nie jest poprawnym plikiem projektu. Czy chcesz go zastąpić nowym projektem?"))
+            != AnswerFirst)
+            return false;
+    }
+    if (!Write(path))
+        return false;
+    if (IsRefusedStartFile(path))
+        refusedStartFile_.clear();
+    return true;
+}
+
+bool ProjectSession::SaveAs(const QString& path)
+{
+    SetProjectPath(path);
+    Q_EMIT ProjectPathChanged();
+    if (!Write(path))
+        return false;
+    refusedStartFile_.clear();
+    return true;
+}
+
+bool ProjectSession::MayClose()
+{
+    if (AskYesNo(QStringLiteral("Czy chcesz opuścić program?")) != AnswerFirst)
+        return false;
+    // When the save did not happen the program stays open, so nothing is lost.
+    if (AskYesNo(QStringLiteral("Czy chcesz zapisać plan lekcji przed opuszczeniem programu?")) == AnswerFirst)
+        return Save();
+    return true;
+}
+
+int ProjectSession::CalendarYear() const
+{
+    return FixedCalendarYear != 0 ? FixedCalendarYear : QDate::currentDate().year();
+}
+
+void ProjectSession::StartBackup()
+{
+    backupEnabled_ = true;
+    backupTimer_.start();
+}
+
+void ProjectSession::StopBackup()
+{
+    backupTimer_.stop();
+    backupEnabled_ = false;
+}
+
+void ProjectSession::BackupTick()
+{
+    if (BackupBlocked || backupRunning_ || UnexpectedErrorReported())
+        return;
+    const QString project = ProjectPath();
+    if (project.isEmpty())
+        return;
+    // A start file that was not a project waits until the user has agreed
+    // to replace it.
+    if (IsRefusedStartFile(project))
+        return;
+    backupRunning_ = true;
+    backupTimer_.stop();
+    Write(BackupPathFor(project));
+    backupRunning_ = false;
+    if (backupEnabled_)
+        backupTimer_.start();
+}
+
+} // namespace quib

@@ -1,0 +1,100 @@
+#pragma once
+// The open project: the data set, the timetable's editing state and the
+// project commands' rules (which file opens at start, what a refused file
+// needs before it is written over, the save before a new project, the
+// backup). The main window asks for file names and shows pages; whatever
+// the commands decide is here, and questions go through the message
+// service, so the rules are checked without a window.
+
+#include "school/ProjectData.h"
+#include "school/ProjectEvents.h"
+#include "timetable/PlanEditState.h"
+
+#include <QString>
+#include <QTimer>
+
+namespace quib {
+
+class ProjectSession : public ProjectEvents {
+    Q_OBJECT
+public:
+    // programFolder holds defprofil.txt and Dokumenty/.
+    explicit ProjectSession(const QString& programFolder, QObject* parent = nullptr);
+
+    ProjectData& Data() override { return data_; }
+    const ProjectData& Data() const { return data_; }
+    PlanEditState& EditState() { return editState_; }
+    const QString& ProgramFolder() const { return programFolder_; }
+
+    // The open project's path: the "Projekt" setting.
+    QString ProjectPath() const;
+    void SetProjectPath(const QString& path);
+
+    // --- the project commands ---
+    // The first show: the file named by the argument, else by the setting,
+    // else the default project beside the program, becomes the setting; a
+    // file that exists is loaded, else a new project waits for the first
+    // save. A file that is no readable project leaves a new project that
+    // replaces the file only after asking (see Save).
+    void OpenAtStart(const QString& argument);
+    // "Otwórz projekt" with the chosen file. False, with the open project,
+    // its path and its data as they were, when the file is missing or
+    // refused.
+    bool Open(const QString& path);
+    // "Nowy projekt", before the name is asked: asks whether to save first.
+    // False when the user wanted the save and it did not happen, so the
+    // project must not be thrown away.
+    bool SaveBeforeNew();
+    // The new project's chosen name becomes the path; Reset then empties it.
+    void BeginNewProject(const QString& path);
+    // A new empty project from defprofil.txt.
+    void Reset();
+    // Saves to the path; a file that was refused at start is replaced only
+    // after the user agrees. False when nothing was saved.
+    bool Save();
+    // "Zapisz projekt jako ...": the chosen name becomes the path and the
+    // project is written there (the file dialog asked before overwriting).
+    bool SaveAs(const QString& path);
+    // The closing questions; true when the program may end.
+    bool MayClose();
+
+    // The calendar year a new school year is named after: today's, unless
+    // a test fixes it here.
+    int FixedCalendarYear = 0;
+    int CalendarYear() const;
+
+    // --- the backup: "~" + the name beside the project, every interval ---
+    // While true the ticks are skipped (a printout or the wizard runs).
+    bool BackupBlocked = false;
+    // The ticks start once the splash window has gone, and stop for good
+    // when the program closes.
+    void StartBackup();
+    void StopBackup();
+    void SetBackupInterval(int milliseconds) { backupTimer_.setInterval(milliseconds); }
+    const QTimer& BackupTimer() const { return backupTimer_; }
+    // One tick: writes the backup unless blocked, after an unexpected error,
+    // or while the project is a refused start file not yet replaced. No
+    // other tick comes while its save (or its message) runs.
+    void BackupTick();
+
+Q_SIGNALS:
+    // The project's path changed where the title bar shows it.
+    void ProjectPathChanged();
+
+private:
+    bool Load(const QString& path);
+    bool Write(const QString& path);
+    bool IsRefusedStartFile(const QString& path) const;
+
+    QString programFolder_;
+    ProjectData data_;
+    PlanEditState editState_;
+    // A file named at start that exists but was not a readable project: it
+    // is replaced only after asking, and the backup waits until it has been.
+    QString refusedStartFile_;
+    QTimer backupTimer_;
+    bool backupEnabled_ = false;
+    bool backupRunning_ = false;
+};
+
+} // namespace quib

@@ -1,0 +1,1 @@
+#include "school/ProjectEvents.h"

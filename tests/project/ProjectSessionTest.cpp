@@ -1,0 +1,518 @@
+#include "project/ProjectSession.h"
+
+#include "project/ProjectFile.h"
+#include "project/ProjectPaths.h"
+#include "support/core/MemorySettings.h"
+#include "support/core/ProgramFolder.h"
+#include "support/core/SchoolFixture.h"
+#include "support/core/ScriptedMessages.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace quib {
+namespace {
+
+using test::MemorySettings;
+using test::SchoolFixture;
+using test::ScopedMessageService;
+using test::ScopedSettingsStore;
+using test::ScriptedMessageService;
+
+const QString Projekt = QStringLiteral("Projekt");
+const QString CannotSave = QStringLiteral("Nie można zapisać pliku.");
+const QString NotAProject =
+    QStringLiteral("Nie można otworzyć pliku, ponieważ nie jest on zapisany w formacie fpl (Quib - Plan lekcji).");
+const QString SaveBeforeNewQuestion =
+    QStringLiteral("Czy mam zapisać aktualnie wprowadzone zmiany, przed utworzeniem nowego projektu?");
+const QString LeaveQuestion = QStringLiteral("Czy chcesz opuścić program?");
+const QString SaveQuestion = QStringLiteral("Czy chcesz zapisać plan lekcji przed opuszczeniem programu?");
+const QByteArray Junk = QByteArrayLiteral("To nie jest plik projektu, tylko notatki.");
+
+QString RefusedFileQuestion(const QString& fileName)
+{
+    return QStringLiteral("Plik ") + fileName
+        + QStringLiteral(" nie jest poprawnym plikiem projektu. Czy chcesz go zastąpić nowym projektem?");
+}
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// One teacher and two classes: enough to tell it from a new project.
+ProjectData SmallSchool(const QString& surname = QStringLiteral("Nowak"))
+{
+    return SchoolFixture()
+        .FormPeriod()
+        .Subject(QStringLiteral("Matematyka"))
+        .Teacher(QStringLiteral("Anna"), surname, {1})
+        .Cohort()
+        .Class(QStringLiteral("a"), 28)
+        .Class(QStringLiteral("b"), 26)
+        .StandardHours(6)
+        .ShapePlan()
+        .Lesson(0, 0, 1, 0)
+        .Build();
+}
+
+// What the session told its listeners, and what the data held when it did.
+struct Heard {
+    int replaced = 0;
+    int pathChanged = 0;
+    int beforeSave = 0;
+    qsizetype teachersWhenReplaced = -1;
+};
+
+class ProjectSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        QObject::connect(&session, &ProjectEvents::ProjectReplaced, [this] {
+            ++heard.replaced;
+            heard.teachersWhenReplaced = session.Data().Teachers.size();
+        });
+        QObject::connect(&session, &ProjectSession::ProjectPathChanged, [this] { ++heard.pathChanged; });
+        QObject::connect(&session, &ProjectEvents::BeforeSave, [this] { ++heard.beforeSave; });
+    }
+
+    QString Docs(const QString& name) const
+    {
+        return QDir::toNativeSeparators(folder.filePath(QStringLiteral("Dokumenty/") + name));
+    }
+    QString MissingFolderPath() const
+    {
+        return QDir::toNativeSeparators(folder.filePath(QStringLiteral("brak/plan.fpl")));
+    }
+
+    QString WriteProject(const QString& name, ProjectData d)
+    {
+        const QString path = Docs(name);
+        EXPECT_TRUE(SaveProject(d, path)) << path.toStdString();
+        return path;
+    }
+    QString WriteJunk(const QString& name)
+    {
+        const QString path = Docs(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(Junk);
+        return path;
+    }
+    qsizetype TeachersIn(const QString& path)
+    {
+        ProjectData d;
+        EXPECT_TRUE(LoadProject(d, path, folder.path())) << path.toStdString();
+        return d.Teachers.size();
+    }
+    // The session as the first show leaves it, with nothing heard yet.
+    void StartWith(const QString& argument)
+    {
+        session.OpenAtStart(argument);
+        heard = {};
+        messages.ClearCalls();
+    }
+
+    test::ProgramFolder folder;
+    MemorySettings settings;
+    ScopedSettingsStore installSettings{settings};
+    ScriptedMessageService messages;
+    ScopedMessageService installMessages{messages};
+    ProjectSession session{folder.path()};
+    Heard heard;
+};
+
+// --- start ---
+
+TEST_F(ProjectSessionTest, StartTakesTheArgumentTheSettingOrTheDefault)
+{
+    const QString existing = WriteProject(QStringLiteral("szkola.fpl"), SmallSchool());
+    struct Case {
+        const char* what;
+        QString argument;
+        QString setting;
+        QString expectedPath;
+        bool loaded;
+    };
+    const Case cases[] = {
+        {"the argument names an existing project", existing, Docs(QStringLiteral("inny.fpl")), existing, true},
+        {"the setting names an existing project", QString(), existing, existing, true},
+        {"an argument naming a missing file", Docs(QStringLiteral("nowy.fpl")), existing,
+         Docs(QStringLiteral("nowy.fpl")), false},
+        {"no argument and no setting: the default project", QString(), QString(), DefaultProjectPath(folder.path()),
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings.Set(Projekt, c.setting);
+        ProjectSession fresh(folder.path());
+        int replaced = 0;
+        qsizetype teachersWhenReplaced = -1;
+        QObject::connect(&fresh, &ProjectEvents::ProjectReplaced, [&] {
+            ++replaced;
+            teachersWhenReplaced = fresh.Data().Teachers.size();
+        });
+        fresh.Data().Teachers = SmallSchool(QStringLiteral("Stara")).Teachers;
+
+        fresh.OpenAtStart(c.argument);
+
+        EXPECT_EQ(settings.Value(Projekt), c.expectedPath);
+        EXPECT_EQ(fresh.ProjectPath(), c.expectedPath);
+        EXPECT_GE(replaced, 1);
+        if (c.loaded) {
+            EXPECT_EQ(fresh.Data().Teachers.size(), 1);
+            EXPECT_EQ(fresh.Data().Teachers[0].Surname.str(), QStringLiteral("Nowak"));
+            EXPECT_EQ(teachersWhenReplaced, 1) << "the listeners hear of the loaded project";
+        } else {
+            // A new project from defprofil.txt: the form period and 20 subjects.
+            EXPECT_TRUE(fresh.Data().Teachers.isEmpty());
+            EXPECT_EQ(fresh.Data().Subjects.size(), 21);
+            EXPECT_EQ(teachersWhenReplaced, 0);
+            EXPECT_FALSE(QFile::exists(c.expectedPath)) << "the file waits for the first save";
+        }
+    }
+    EXPECT_TRUE(messages.Calls().isEmpty());
+}
+
+TEST_F(ProjectSessionTest, ARefusedStartFileIsReplacedOnlyAfterTheUserAgrees)
+{
+    const QString path = WriteJunk(QStringLiteral("stary.fpl"));
+    session.Data().Teachers = SmallSchool().Teachers;
+    session.OpenAtStart(path);
+    EXPECT_EQ(messages.Messages(), QStringList{NotAProject});
+    EXPECT_EQ(settings.Value(Projekt), path);
+    EXPECT_EQ(session.Data().Subjects.size(), 21) << "a new empty project is open";
+    EXPECT_EQ(heard.teachersWhenReplaced, 0);
+    messages.ClearCalls();
+
+    // The backup does not write beside a file that was never replaced.
+    session.BackupTick();
+    EXPECT_FALSE(QFile::exists(BackupPathFor(path)));
+    EXPECT_TRUE(messages.Calls().isEmpty());
+
+    messages.AnswerNo(RefusedFileQuestion(QStringLiteral("stary.fpl")));
+    EXPECT_FALSE(session.Save());
+    EXPECT_EQ(FileBytes(path), Junk);
+    EXPECT_EQ(heard.beforeSave, 0);
+
+    // Closing with the save the user then declines keeps the program open.
+    messages.AnswerYes(LeaveQuestion).AnswerYes(SaveQuestion).AnswerNo(RefusedFileQuestion(QStringLiteral("stary.fpl")));
+    EXPECT_FALSE(session.MayClose());
+    EXPECT_EQ(FileBytes(path), Junk);
+
+    messages.AnswerYes(RefusedFileQuestion(QStringLiteral("stary.fpl")));
+    EXPECT_TRUE(session.Save());
+    EXPECT_TRUE(FileBytes(path).startsWith(ProjectFileHeader));
+
+    // Once replaced, saves and the backup go ahead without asking.
+    messages.ClearCalls();
+    EXPECT_TRUE(session.Save());
+    session.BackupTick();
+    EXPECT_TRUE(QFile::exists(BackupPathFor(path)));
+    EXPECT_TRUE(messages.Calls().isEmpty());
+    EXPECT_EQ(messages.PendingAnswers(), 0);
+}
+
+// Each way away from a refused start file stops the asking: another name
+// for the project, or a project opened in its place.
+TEST_F(ProjectSessionTest, ARefusedStartFileIsForgottenOnceAnotherFileIsTheProject)
+{
+    const QString other = WriteProject(QStringLiteral("inny.fpl"), SmallSchool());
+    struct Case {
+        const char* what;
+        std::function<bool(ProjectSession&, const QString& elsewhere)> leave;
+    };
+    const Case cases[] = {
+        {"save as", [](ProjectSession& s, const QString& elsewhere) { return s.SaveAs(elsewhere); }},
+        {"a new project", [](ProjectSession& s, const QString& elsewhere) {
+             s.BeginNewProject(elsewhere);
+             s.Reset();
+             return true;
+         }},
+        {"open", [&other](ProjectSession& s, const QString&) { return s.Open(other); }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString refused = WriteJunk(QStringLiteral("stary%1.fpl").arg(++n));
+        const QString elsewhere = Docs(QStringLiteral("nowy%1.fpl").arg(n));
+        ProjectSession fresh(folder.path());
+        fresh.OpenAtStart(refused);
+        messages.ClearCalls();
+
+        ASSERT_TRUE(c.leave(fresh, elsewhere));
+        EXPECT_TRUE(fresh.Save());
+        fresh.BackupTick();
+        EXPECT_TRUE(QFile::exists(BackupPathFor(fresh.ProjectPath())));
+        // Back on the refused file's name, the file is simply written.
+        fresh.SetProjectPath(refused);
+        EXPECT_TRUE(fresh.Save());
+        EXPECT_TRUE(FileBytes(refused).startsWith(ProjectFileHeader));
+        EXPECT_TRUE(messages.Calls().isEmpty()) << messages.Messages().join(QLatin1Char('|')).toStdString();
+    }
+}
+
+TEST_F(ProjectSessionTest, AMissingFolderFailsEverySaveWithOneMessage)
+{
+    StartWith(MissingFolderPath());
+    EXPECT_FALSE(session.Save());
+    EXPECT_EQ(messages.Messages(), QStringList{CannotSave});
+    EXPECT_EQ(heard.beforeSave, 0) << "a save that cannot start tells nobody";
+}
+
+// --- open ---
+
+TEST_F(ProjectSessionTest, OpeningAFileThatIsNoProjectLeavesPathDataAndSelection)
+{
+    const QString path = WriteProject(QStringLiteral("szkola.fpl"), SmallSchool());
+    const QString notes = WriteJunk(QStringLiteral("notatki.fpl"));
+    StartWith(path);
+    session.Data().CurrentCohort = 1;
+    session.Data().CurrentClass = 2;
+    const QByteArray before = EncodeProject(session.Data());
+
+    EXPECT_FALSE(session.Open(notes));
+
+    EXPECT_EQ(messages.Messages(), QStringList{NotAProject});
+    EXPECT_EQ(settings.Value(Projekt), path);
+    EXPECT_EQ(EncodeProject(session.Data()), before);
+    EXPECT_EQ(session.Data().CurrentCohort, 1);
+    EXPECT_EQ(session.Data().CurrentClass, 2);
+    EXPECT_EQ(heard.replaced, 0);
+    EXPECT_EQ(heard.pathChanged, 0);
+}
+
+TEST_F(ProjectSessionTest, OpeningNothingOrAMissingFileChangesNothing)
+{
+    const QString path = WriteProject(QStringLiteral("szkola.fpl"), SmallSchool());
+    StartWith(path);
+    for (const QString& name : {QString(), Docs(QStringLiteral("nie ma.fpl"))}) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_FALSE(session.Open(name));
+        EXPECT_EQ(settings.Value(Projekt), path);
+        EXPECT_EQ(session.Data().Teachers.size(), 1);
+        EXPECT_EQ(heard.replaced, 0);
+        EXPECT_EQ(heard.pathChanged, 0);
+    }
+    EXPECT_TRUE(messages.Calls().isEmpty());
+}
+
+TEST_F(ProjectSessionTest, OpeningAProjectSwitchesToItAndTellsTheListenersOnce)
+{
+    const QString first = WriteProject(QStringLiteral("pierwszy.fpl"), SmallSchool());
+    ProjectData two = SmallSchool(QStringLiteral("Kowalska"));
+    two.Teachers.append(two.Teachers.first());
+    const QString second = WriteProject(QStringLiteral("drugi.fpl"), two);
+    StartWith(first);
+
+    EXPECT_TRUE(session.Open(second));
+
+    EXPECT_EQ(settings.Value(Projekt), second);
+    EXPECT_EQ(session.Data().Teachers.first().Surname.str(), QStringLiteral("Kowalska"));
+    EXPECT_EQ(heard.replaced, 1);
+    EXPECT_EQ(heard.teachersWhenReplaced, 2);
+    EXPECT_EQ(heard.pathChanged, 1);
+    EXPECT_TRUE(messages.Calls().isEmpty());
+}
+
+// --- new project, save as ---
+
+TEST_F(ProjectSessionTest, TheSaveBeforeANewProjectIsAskedAndAFailedOneStopsIt)
+{
+    struct Case {
+        const char* what;
+        bool folderExists;
+        bool answerYes;
+        bool goesOn;
+        bool saved;
+        QStringList messagesShown;
+    };
+    const Case cases[] = {
+        {"no save wanted", true, false, true, false, {}},
+        {"saved first", true, true, true, true, {}},
+        {"the save fails", false, true, false, false, {CannotSave}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = c.folderExists ? Docs(QStringLiteral("plan%1.fpl").arg(++n)) : MissingFolderPath();
+        StartWith(path);
+        session.Data().Teachers = SmallSchool().Teachers;
+        if (c.answerYes)
+            messages.AnswerYes(SaveBeforeNewQuestion);
+        else
+            messages.AnswerNo(SaveBeforeNewQuestion);
+
+        EXPECT_EQ(session.SaveBeforeNew(), c.goesOn);
+
+        EXPECT_EQ(QFile::exists(path), c.saved);
+        EXPECT_EQ(messages.Messages(), c.messagesShown);
+        EXPECT_EQ(session.Data().Teachers.size(), 1) << "nothing is thrown away yet";
+        EXPECT_EQ(settings.Value(Projekt), path);
+        EXPECT_EQ(messages.PendingAnswers(), 0);
+    }
+}
+
+TEST_F(ProjectSessionTest, ANewProjectTakesItsNameAndStartsEmptyWithoutWriting)
+{
+    const QString path = WriteProject(QStringLiteral("szkola.fpl"), SmallSchool());
+    StartWith(path);
+    const QString name = Docs(QStringLiteral("plan.fpl"));
+
+    session.BeginNewProject(name);
+    EXPECT_EQ(settings.Value(Projekt), name);
+    EXPECT_EQ(heard.pathChanged, 1);
+    session.Reset();
+
+    EXPECT_TRUE(session.Data().Teachers.isEmpty());
+    EXPECT_TRUE(session.Data().Cohorts.isEmpty());
+    EXPECT_EQ(heard.replaced, 1);
+    EXPECT_EQ(heard.teachersWhenReplaced, 0);
+    EXPECT_FALSE(QFile::exists(name));
+    EXPECT_EQ(TeachersIn(path), 1) << "the old project is not touched";
+}
+
+TEST_F(ProjectSessionTest, SaveAsWritesThereAndTheNameStaysWhenItFails)
+{
+    const QString path = WriteProject(QStringLiteral("szkola.fpl"), SmallSchool());
+    StartWith(path);
+    session.Data().Teachers.append(session.Data().Teachers.first());
+
+    const QString copy = Docs(QStringLiteral("kopia.fpl"));
+    EXPECT_TRUE(session.SaveAs(copy));
+    EXPECT_EQ(settings.Value(Projekt), copy);
+    EXPECT_EQ(TeachersIn(copy), 2);
+    EXPECT_EQ(TeachersIn(path), 1);
+    EXPECT_EQ(heard.beforeSave, 1);
+    EXPECT_EQ(heard.pathChanged, 1);
+
+    EXPECT_FALSE(session.SaveAs(MissingFolderPath()));
+    EXPECT_EQ(messages.Messages(), QStringList{CannotSave});
+    EXPECT_EQ(settings.Value(Projekt), MissingFolderPath());
+}
+
+// --- closing ---
+
+TEST_F(ProjectSessionTest, ClosingQuestionsAnsweredEachWay)
+{
+    struct Case {
+        const char* what;
+        bool folderExists;
+        bool leave;
+        bool save;
+        bool closes;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"stay", true, false, false, false, false},
+        {"leave without saving", true, true, false, true, false},
+        {"leave and save", true, true, true, true, true},
+        {"leave and a save that fails", false, true, true, false, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = c.folderExists ? Docs(QStringLiteral("zamykanie%1.fpl").arg(++n)) : MissingFolderPath();
+        StartWith(path);
+        if (c.leave) {
+            messages.AnswerYes(LeaveQuestion);
+            if (c.save)
+                messages.AnswerYes(SaveQuestion);
+            else
+                messages.AnswerNo(SaveQuestion);
+        } else {
+            messages.AnswerNo(LeaveQuestion);
+        }
+        EXPECT_EQ(session.MayClose(), c.closes);
+        EXPECT_EQ(QFile::exists(path), c.saved);
+        EXPECT_EQ(messages.PendingAnswers(), 0);
+    }
+}
+
+// --- backup ---
+
+TEST_F(ProjectSessionTest, TheBackupWritesTheTildeNameBesideTheProjectAndKeepsThePath)
+{
+    const QString path = WriteProject(QStringLiteral("Liceum.fpl"), SmallSchool());
+    StartWith(path);
+    session.Data().Teachers.append(session.Data().Teachers.first());
+    session.StartBackup();
+    ASSERT_TRUE(session.BackupTimer().isActive());
+
+    session.BackupTick();
+
+    EXPECT_EQ(TeachersIn(Docs(QStringLiteral("~Liceum.fpl"))), 2);
+    EXPECT_EQ(TeachersIn(path), 1) << "the project itself is not saved";
+    EXPECT_EQ(settings.Value(Projekt), path);
+    EXPECT_EQ(heard.pathChanged, 0);
+    EXPECT_EQ(heard.beforeSave, 1);
+    EXPECT_TRUE(session.BackupTimer().isActive());
+    EXPECT_TRUE(messages.Calls().isEmpty());
+}
+
+TEST_F(ProjectSessionTest, TheBackupSkipsItsTicksWhileBlockedAndNeverStacksItsMessages)
+{
+    StartWith(MissingFolderPath());
+    session.StartBackup();
+
+    session.BackupBlocked = true;
+    session.BackupTick();
+    EXPECT_TRUE(messages.Calls().isEmpty());
+    EXPECT_EQ(heard.beforeSave, 0);
+
+    // While the failure message is up no other tick may come.
+    class WatchingMessages : public ScriptedMessageService {
+    public:
+        explicit WatchingMessages(const ProjectSession& session)
+            : session_(session)
+        {
+        }
+        int ShowMessageOk(const QString& text) override
+        {
+            timerActiveDuringMessage = session_.BackupTimer().isActive();
+            return ScriptedMessageService::ShowMessageOk(text);
+        }
+        bool timerActiveDuringMessage = true;
+
+    private:
+        const ProjectSession& session_;
+    } watching(session);
+    ScopedMessageService install(watching);
+
+    session.BackupBlocked = false;
+    session.BackupTick();
+    EXPECT_EQ(watching.Messages(), QStringList{CannotSave});
+    EXPECT_FALSE(watching.timerActiveDuringMessage);
+    EXPECT_TRUE(session.BackupTimer().isActive()) << "the backup goes on after the message";
+}
+
+TEST_F(ProjectSessionTest, AfterTheBackupStopsATickLeavesTheTimerStopped)
+{
+    const QString path = WriteProject(QStringLiteral("Liceum.fpl"), SmallSchool());
+    StartWith(path);
+    session.StartBackup();
+    session.StopBackup();
+    EXPECT_FALSE(session.BackupTimer().isActive());
+
+    // A tick already on its way when the program closed.
+    session.BackupTick();
+    EXPECT_FALSE(session.BackupTimer().isActive());
+}
+
+TEST_F(ProjectSessionTest, TheBackupWaitsForAProjectPath)
+{
+    StartWith(Docs(QStringLiteral("plan.fpl")));
+    session.SetProjectPath(QString());
+    session.BackupTick();
+    EXPECT_TRUE(QDir(folder.filePath(QStringLiteral("Dokumenty"))).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(heard.beforeSave, 0);
+}
+
+} // namespace
+} // namespace quib
