@@ -93,6 +93,18 @@ QString ToolSchoolText(const ProjectData& d, const Tklasa& entry)
 
 // --- class panel ---
 
+bool FitEntryToTool(const ProjectData& d, Tklasa& entry)
+{
+    qint32& value = entry.IsElectiveGroup != 0 ? entry.Profiles[0] : entry.StudentCount;
+    const qint32 fitted = entry.IsElectiveGroup != 0
+        ? (value >= 0 && value <= d.Subjects.size() ? value : 0)
+        : std::clamp(value, qint32(MinClassStudents), qint32(MaxClassStudents));
+    if (fitted == value)
+        return false;
+    value = fitted;
+    return true;
+}
+
 void StoreEntrySymbol(ProjectData& d, const QString& text)
 {
     if (Tklasa* entry = SelectedEntryOf(d))

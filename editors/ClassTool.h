@@ -42,6 +42,13 @@ inline constexpr int MaxClassSymbol = 10;
 inline constexpr int MinClassStudents = 1;
 inline constexpr int MaxClassStudents = 9999;
 
+// The entry as the tool's controls can show it: a class's student count
+// within MinClassStudents..MaxClassStudents, an elective group's kind an
+// item of the kind list (0 when it names no subject). Only a damaged file
+// holds anything else; the entry keeps what the tool shows. True when the
+// entry changed.
+bool FitEntryToTool(const ProjectData& d, Tklasa& entry);
+
 // The symbol the edit holds becomes the entry's (its first 10 characters).
 void StoreEntrySymbol(ProjectData& d, const QString& text);
 // Leaving the symbol edit: an empty or blank text gives way to the symbol

@@ -33,11 +33,7 @@ void Tmain::BuildClassTool()
     ClassTool->FillTutorAndSubjectCombos = [this] { FillTutorAndSubjectCombos(); };
     ClassTool->SubjectListChanged = [this] { SubjectListChanged(); };
     ClassTool->EditSchools = [this] { Informacjeoszkole1Click(); };
-    ClassTool->TeacherProfileButtons = [this] {
-        QListWidget* list = TeachersPage1->CheckListBox1;
-        const QListWidgetItem* item = list->currentItem();
-        TeachersPage1->SpeedButton14->setEnabled(list->isEnabled() && item && item->isSelected());
-    };
+    ClassTool->TeacherProfileButtons = [this] { TeachersPage1->UpdateDeleteProfileButton(); };
     connect(&SubjectNotifier, &SubjectListNotifier::SubjectRemoved, ClassTool, [this] {
         ClassTool->RefillProfileList();
         ClassTool->FillClassSubjectList();
@@ -50,10 +46,10 @@ void Tmain::BuildClassTool()
     Classes->UpdateClassMenu(CurrentPage);
 
     TeachersPage1->UpdateProfileButtons = [this] { ClassTool->UpdateProfileButtons(); };
-    connect(TeachersPage1->CheckListBox1, &QListWidget::itemSelectionChanged, this,
+    connect(TeachersPage1, &TeachersPage::QualificationSelectionChanged, this,
             [this] { ClassTool->UpdateProfileButtons(); });
-    connect(TeachersPage1->SpeedButton13, &QPushButton::clicked, this, &Tmain::SpeedButton13Click);
-    connect(TeachersPage1->SpeedButton14, &QPushButton::clicked, this, &Tmain::SpeedButton14Click);
+    connect(TeachersPage1, &TeachersPage::NewProfileRequested, this, &Tmain::SpeedButton13Click);
+    connect(TeachersPage1, &TeachersPage::DeleteProfileRequested, this, &Tmain::SpeedButton14Click);
 
     TOpcje_druku* options = printPage_->Options;
     Classes->ChosenCohortScope = [options] { return options->Scope() == ScopeCohort; };
@@ -123,10 +119,10 @@ void Tmain::SpeedButton13Click()
 
 void Tmain::SpeedButton14Click()
 {
-    const QListWidgetItem* item = TeachersPage1->CheckListBox1->currentItem();
-    if (!item || !item->isSelected())
+    const int item = TeachersPage1->SelectedQualification();
+    if (item < 0)
         return;
-    if (DeleteProfileOrQualification(data_, TeachersPage1->CheckListBox1->row(item), &SubjectNotifier)) {
+    if (DeleteProfileOrQualification(data_, item, &SubjectNotifier)) {
         SubjectListChanged();
         Classes->DrawClassMap();
     }

@@ -50,9 +50,7 @@ void Tmain::PrintStudentDocuments()
         return;
     data_.PrintKind = PrintSerialDocuments;
     ShowPage(4);
-    printPage_->ChoosePrintKind(PrintSerialDocuments);
-    printPage_->DrawSerialPage(printPage_->Document().CurrentPage());
-    printPage_->Preview->Refresh();
+    printPage_->ShowSerialDocuments();
 }
 
 } // namespace quib

@@ -89,7 +89,7 @@ void Tmain::ConnectStudentListOpeners()
     // or the whole list when none is chosen.
     auto openTutored = [this] {
         const int teacher = TeachersPage1->SelectedTeacher();
-        const int row = TeachersPage1->ListBox1->currentRow();
+        const int row = TeachersPage1->TutoredRow();
         if (teacher < 0 || teacher >= data_.Teachers.size() || row < 0
             || row >= std::min<int>(data_.Teachers[teacher].TutoredCount, MaxTutoredClasses)) {
             Listaklas1Click();
@@ -98,8 +98,7 @@ void Tmain::ConnectStudentListOpeners()
         const TutoredClass& tutored = data_.Teachers[teacher].TutoredClasses[size_t(row)];
         OpenStudentList(tutored.CohortIndex + 1, tutored.ClassIndex + 1);
     };
-    connect(TeachersPage1->SpeedButton43, &QPushButton::clicked, this, openTutored);
-    connect(TeachersPage1->ListBox1, &QListWidget::itemDoubleClicked, this, openTutored);
+    connect(TeachersPage1, &TeachersPage::TutoredStudentListRequested, this, openTutored);
 }
 
 void Tmain::Skalaocen1Click()

@@ -41,9 +41,9 @@ void Tmain::BuildTeacherPlanPage()
     connect(SpeedButton44, &QToolButton::clicked, this, &Tmain::SpeedButton44Click);
     connect(Dyury1, &QAction::triggered, this, &Tmain::Dyury1Click);
     if (TeachersPage1) {
-        connect(TeachersPage1->SpeedButton54, &QPushButton::clicked, this, &Tmain::SpeedButton54Click);
+        connect(TeachersPage1, &TeachersPage::TeacherPlanRequested, this, &Tmain::SpeedButton54Click);
         // "Drukuj plan zajęć": the print page with one teacher's timetable.
-        connect(TeachersPage1->SpeedButton42, &QPushButton::clicked, this, [this] {
+        connect(TeachersPage1, &TeachersPage::TeacherPlanPrintRequested, this, [this] {
             data_.PrintKind = PrintTeacherTimetable;
             SpeedButton16Click();
             printPage_->ChoosePrintKind(PrintTeacherTimetable);

@@ -326,6 +326,10 @@ void TeachersPage::BuildCard()
             [this](QListWidgetItem* item) { CheckListBox1ClickCheck(CheckListBox1->row(item)); });
     connect(CheckListBox1, &QListWidget::itemDoubleClicked, this, &TeachersPage::CheckListBox1DblClick);
     connect(SpeedButton12, &QPushButton::clicked, this, &TeachersPage::SpeedButton12Click);
+    connect(CheckListBox1, &QListWidget::itemSelectionChanged, this, &TeachersPage::QualificationSelectionChanged);
+    connect(SpeedButton13, &QPushButton::clicked, this, &TeachersPage::NewProfileRequested);
+    connect(SpeedButton14, &QPushButton::clicked, this, &TeachersPage::DeleteProfileRequested);
+    connect(ListBox1, &QListWidget::itemDoubleClicked, this, &TeachersPage::TutoredStudentListRequested);
     for (QLineEdit* edit : {Edit2, Edit3})
         edit->installEventFilter(this);
     CheckListBox1->installEventFilter(this);
@@ -355,6 +359,9 @@ void TeachersPage::BuildInfoPanel()
     SpeedButton43->setObjectName(QStringLiteral("SpeedButton43"));
     for (QPushButton* button : {SpeedButton54, SpeedButton42, SpeedButton43})
         layout->addWidget(button);
+    connect(SpeedButton54, &QPushButton::clicked, this, &TeachersPage::TeacherPlanRequested);
+    connect(SpeedButton42, &QPushButton::clicked, this, &TeachersPage::TeacherPlanPrintRequested);
+    connect(SpeedButton43, &QPushButton::clicked, this, &TeachersPage::TutoredStudentListRequested);
     static_cast<QHBoxLayout*>(this->layout())->addWidget(Panel28, 1);
     static_cast<QHBoxLayout*>(this->layout())->addStretch(0);
 }
@@ -379,6 +386,22 @@ void TeachersPage::LoadStartText(const QString& programFolder)
 int TeachersPage::SelectedRow() const
 {
     return StringGrid1->Row();
+}
+
+int TeachersPage::SelectedQualification() const
+{
+    const QListWidgetItem* item = CheckListBox1->currentItem();
+    return item && item->isSelected() ? CheckListBox1->row(item) : -1;
+}
+
+int TeachersPage::TutoredRow() const
+{
+    return ListBox1->currentRow();
+}
+
+void TeachersPage::UpdateDeleteProfileButton()
+{
+    SpeedButton14->setEnabled(CheckListBox1->isEnabled() && SelectedQualification() >= 0);
 }
 
 int TeachersPage::SelectedTeacher() const

@@ -64,6 +64,13 @@ public:
     // The selected row and its teacher (-1 when there is none).
     int SelectedRow() const;
     int SelectedTeacher() const;
+    // The qualification item selected (-1 when none is), and the tutored
+    // class row the list is at (-1 when none).
+    int SelectedQualification() const;
+    int TutoredRow() const;
+    // "Usuń p&rofil" is enabled while the qualification list is and one of
+    // its items is selected.
+    void UpdateDeleteProfileButton();
 
     // --- handlers ---
     bool StringGrid1SelectCell(int col, int row);
@@ -97,6 +104,18 @@ public:
     // What the name edit held when it got the focus.
     QString NameEditBackup;
 
+Q_SIGNALS:
+    // The buttons whose work lies beyond the page: the main window carries
+    // them out.
+    void NewProfileRequested();        // "Nowy &profil"
+    void DeleteProfileRequested();     // "Usuń p&rofil"
+    void TeacherPlanRequested();       // "Plan zajęć"
+    void TeacherPlanPrintRequested();  // "Drukuj plan zajęć"
+    // "Lista uczniów", or a double click on a tutored class.
+    void TutoredStudentListRequested();
+    void QualificationSelectionChanged();
+
+public:
     // --- controls ---
     StringGrid* StringGrid1 = nullptr;
     QComboBox* ComboBox3 = nullptr;     // sort mode

@@ -414,6 +414,9 @@ void Tktool::ShowClassInTool()
     Tklasa* entry = Entry();
     if (!entry)
         return;
+    // The map shows the fitted entry too; the controls then only show it.
+    if (FitEntryToTool(d_, *entry))
+        Redraw();
     ShowSchoolName(*entry);
     filling_ = true;
     if (entry->IsElectiveGroup != 0) {
@@ -423,11 +426,8 @@ void Tktool::ShowClassInTool()
         Label13->setText(ElectiveSubtitle(d_.CurrentCohort));
         Label13->show();
         Edit2->setText(entry->Symbol.str());
-        if (entry->Profiles[0] < 0 || entry->Profiles[0] >= ComboBox2->count())
-            entry->Profiles[0] = 0;
         ComboBox2->setCurrentIndex(entry->Profiles[0]);
         filling_ = false;
-        Edit2Change();
         FillElectiveMemberList();
     } else {
         Panel3->show();
@@ -453,9 +453,6 @@ void Tktool::ShowClassInTool()
         ComboBox1->setCurrentIndex(entry->FormTutor >= 0 && entry->FormTutor < ComboBox1->count() ? entry->FormTutor
                                                                                                   : -1);
         filling_ = false;
-        // Filling runs the change handlers, which store the values shown.
-        Edit1Change();
-        SpinEdit1Change();
     }
     UpdateProfileButtons();
     FitHeight();

@@ -408,13 +408,12 @@ void PrintPage::PrintAllTeachers()
     if (!service_->RunPrintDialog())
         return;
     AdoptPrinterPage();
-    QComboBox* teachers = Options->ComboBox1;
-    for (int i = 0; i < teachers->count(); ++i) {
-        teachers->setCurrentIndex(i);
+    for (int i = 0; i < Options->TeacherCount(); ++i) {
+        Options->ChooseTeacher(i);
         BuildPrintout();
         service_->Print(document_, 1, document_.PageCount());
     }
-    Options->hide_ch->setFocus();
+    Options->TakeFocusFromTeacherList();
 }
 
 } // namespace quib

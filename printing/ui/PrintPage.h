@@ -89,6 +89,9 @@ public:
     void ResetSerialDesigner();
     qint32 BuildSerialDocument();
     qint32 DrawSerialPage(int page);
+    // The serial documents chosen as the printout, drawn at the page the
+    // preview is at (the student list's "Wydruk świadectw").
+    void ShowSerialDocuments();
     // The field dialog for field n (1-based), or for a new field (n 0) with
     // the rectangle, or for the selected group.
     void EditSerialField(int n, double left, double top, double right, double bottom);

@@ -113,6 +113,13 @@ qint32 PrintPage::BuildSerialDocument()
     return e;
 }
 
+void PrintPage::ShowSerialDocuments()
+{
+    ChoosePrintKind(PrintSerialDocuments);
+    DrawSerialPage(document_.CurrentPage());
+    Preview->Refresh();
+}
+
 qint32 PrintPage::DrawSerialPage(int page)
 {
     const qint32 e = quib::DrawSerialPage(d_, serial_, document_, page);
@@ -208,7 +215,7 @@ void PrintPage::ComboBox3Change(int item)
     if (item < 0 || item > 2)
         return;
     d_.DocTemplate.Pages = Pages[item];
-    Options->hidechbox->setFocus();
+    Options->TakeFocusFromSerialPanel();
     BuildSerialDocument();
 }
 

@@ -447,7 +447,27 @@ void TOpcje_druku::SpeedButton13Click()
 void TOpcje_druku::ComboBox1Change()
 {
     Q_EMIT RebuildRequested();
+    TakeFocusFromTeacherList();
+}
+
+int TOpcje_druku::TeacherCount() const
+{
+    return ComboBox1->count();
+}
+
+void TOpcje_druku::ChooseTeacher(int index)
+{
+    ComboBox1->setCurrentIndex(index);
+}
+
+void TOpcje_druku::TakeFocusFromTeacherList()
+{
     hide_ch->setFocus();
+}
+
+void TOpcje_druku::TakeFocusFromSerialPanel()
+{
+    hidechbox->setFocus();
 }
 
 void TOpcje_druku::ComboBox2Change()

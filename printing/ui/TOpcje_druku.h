@@ -92,6 +92,14 @@ public:
     // The class labels "Rocznik: n", line break, "Symbol klasy: s".
     void ShowSelectedClass();
     void SetColours(ColourRef subject, ColourRef elective);
+    // The teacher list of the teachers' printouts: its length and the choice
+    // (choosing asks for no rebuild; the caller builds).
+    int TeacherCount() const;
+    void ChooseTeacher(int index);
+    // Hands the focus to the panel's hidden box, so that no visible control
+    // keeps a focus frame after a choice (teachers' panel, serial panel).
+    void TakeFocusFromTeacherList();
+    void TakeFocusFromSerialPanel();
     void SetPrintFont(const PrintFont& font) { font_ = font; }
 
     // The class pick: the main window waits for one class pressed on the

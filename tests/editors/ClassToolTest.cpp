@@ -417,3 +417,41 @@ TEST(ClassToolTexts, SubtitleAndSchoolName)
     EXPECT_EQ(ToolSchoolNumber(d, k), 2);
     EXPECT_EQ(ToolSchoolText(d, k), QStringLiteral("Technikum"));
 }
+
+// A damaged file can hold a student count or an elective kind the tool's
+// controls cannot show; the entry is fitted before it is shown, at the
+// edges exactly.
+TEST(ClassToolShowing, AnEntryIsFittedToWhatTheToolCanShow)
+{
+    struct Case {
+        const char* name;
+        bool elective;
+        qint32 stored;
+        qint32 fitted;
+    };
+    // School(): four subjects, so the kind list has items 0..4.
+    const Case cases[] = {
+        {"no students", false, 0, MinClassStudents},
+        {"below zero", false, -5, MinClassStudents},
+        {"the fewest", false, MinClassStudents, MinClassStudents},
+        {"the most", false, MaxClassStudents, MaxClassStudents},
+        {"one too many", false, MaxClassStudents + 1, MaxClassStudents},
+        {"kind below the list", true, -1, 0},
+        {"no kind", true, 0, 0},
+        {"the last subject", true, 4, 4},
+        {"one past the last subject", true, 5, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProjectData d = School();
+        Tklasa& entry = d.Cohorts[0][c.elective ? 2 : 0];
+        const Tklasa before = entry;
+        (c.elective ? entry.Profiles[0] : entry.StudentCount) = c.stored;
+        EXPECT_EQ(FitEntryToTool(d, entry), c.stored != c.fitted);
+        EXPECT_EQ(c.elective ? entry.Profiles[0] : entry.StudentCount, c.fitted);
+        // Nothing else of the entry moves.
+        EXPECT_EQ(entry.Symbol.str(), before.Symbol.str());
+        EXPECT_EQ(c.elective ? entry.StudentCount : entry.Profiles[0],
+                  c.elective ? before.StudentCount : before.Profiles[0]);
+    }
+}

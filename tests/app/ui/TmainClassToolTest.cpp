@@ -2,6 +2,7 @@
 // window, and the class pick of the print options and of the elective panel.
 #include "app/ui/Tmain.h"
 
+#include "editors/ClassTool.h"
 #include "editors/ui/ClassesPage.h"
 #include "editors/ui/TPrzedmioty.h"
 #include "editors/ui/TeachersPage.h"
@@ -120,6 +121,26 @@ protected:
     std::unique_ptr<Tmain> window;
     Tktool* tool = nullptr;
 };
+
+// Values a damaged file may hold that the controls cannot show: the tool
+// shows the nearest it can, the entry keeps what is shown, and the map
+// follows at once.
+TEST_F(TmainClassToolTest, AnEntryTheControlsCannotHoldIsShownAndKeptFitted)
+{
+    D().Cohorts[0][0].StudentCount = 0;
+    D().Cohorts[0][2].Profiles[0] = 99;
+    ClickBox(0, 0);
+    ASSERT_TRUE(tool->isVisible());
+    EXPECT_EQ(tool->SpinEdit1->value(), MinClassStudents);
+    EXPECT_EQ(D().Cohorts[0][0].StudentCount, MinClassStudents);
+    EXPECT_EQ(D().Cohorts[0][0].Symbol.str(), QStringLiteral("a"));
+
+    ClickBox(0, 2);
+    ASSERT_TRUE(tool->Panel4->isVisible());
+    EXPECT_EQ(tool->ComboBox2->currentIndex(), 0);
+    EXPECT_EQ(D().Cohorts[0][2].Profiles[0], 0);
+    EXPECT_EQ(D().Cohorts[0][2].Symbol.str(), QStringLiteral("Ang"));
+}
 
 TEST_F(TmainClassToolTest, ClassPanelEditsTheClassThroughItsControls)
 {
