@@ -667,6 +667,9 @@ TEST(PlanCellPainting, FramesLinesAndTrianglesPaintAsThePenDrawsThem)
              p.BlueTriangle = p.RedTriangle = p.WhiteTriangleOutline = true;
          }},
         {"header", [](CellPaint& p) { p.Header = p.SilverTopLine = p.BlueTriangle = p.RedTriangle = true; }},
+        // A fill that lets through what lies under it is laid twice, as
+        // the pen draws it: the lesson's fill over the empty cell's.
+        {"translucent lesson", [&](CellPaint& p) { lesson(p), p.Fill = QColor(40, 160, 90, 128); }},
     };
     std::vector<int> heights;
     for (int z = MinPlanZoomTenths; z <= MaxPlanZoomTenths; ++z)
