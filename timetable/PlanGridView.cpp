@@ -473,14 +473,6 @@ QHash<MeasureKey, int>& KeptWidths()
     return widths;
 }
 
-QHash<MeasureKey, qint64>& KeptRoomWidths()
-{
-    thread_local QHash<MeasureKey, qint64> widths;
-    if (widths.size() >= MaxKeptWidths)
-        widths.clear();
-    return widths;
-}
-
 // The widths of words and blanks in 64ths of a pixel, by font height, found
 // by the text's view without copying it.
 struct ViewHash {
@@ -902,18 +894,6 @@ qint64 PlanCellPainter::ExactWidth(QStringView text, int height)
     return width;
 }
 
-// Every lesson's fit looks its room's width up: kept by the whole text, one
-// look-up in place of one for each word and blank.
-qint64 PlanCellPainter::RoomWidth(const QString& room, int height)
-{
-    QHash<MeasureKey, qint64>& widths = KeptRoomWidths();
-    MeasureKey key{height, room};
-    auto it = widths.constFind(key);
-    if (it == widths.constEnd())
-        it = widths.insert(std::move(key), ExactWidth(room, height));
-    return *it;
-}
-
 qint64 PlanCellPainter::PieceWidth(QStringView text, int height)
 {
     KeptPieces& kept = SharedPieces();
@@ -1020,6 +1000,27 @@ size_t CellKeyHash(const CellKey& k)
 
 size_t qHash(const CellKey& k, size_t seed = 0) { return k.Hash ^ seed; }
 
+// What lies under a lesson's texts on the scratch image.
+struct UnderKey {
+    QSize Size;
+    QRgb Fill = 0;
+    int Frame = 0;
+    bool Edges = false;
+    QImage::Format Format = QImage::Format_Invalid;
+    bool operator==(const UnderKey&) const = default;
+};
+
+size_t qHash(const UnderKey& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.Size.width(), k.Size.height(), k.Fill, k.Frame, k.Edges, int(k.Format));
+}
+
+QHash<UnderKey, QImage>& KeptUnders()
+{
+    thread_local QHash<UnderKey, QImage> unders;
+    return unders;
+}
+
 // Far more than a screen of the largest cells; a full store starts afresh.
 constexpr qsizetype MaxKeptCellBytes = 48 * 1024 * 1024;
 
@@ -1064,7 +1065,6 @@ void ClearKeptCellPaint()
     KeptFits().clear();
     KeptLessonFits().clear();
     KeptWidths().clear();
-    KeptRoomWidths().clear();
     KeptPieces& pieces = SharedPieces();
     pieces.ByHeight.clear();
     pieces.Kerning.clear();
@@ -1074,6 +1074,7 @@ void ClearKeptCellPaint()
     shapes.Chars.clear();
     shapes.Pairs.clear();
     KeptTriangles().clear();
+    KeptUnders().clear();
 }
 
 void PlanCellPainter::DrawText(QPainter& p, const QRect& rect, int flags, const QString& text, int height, bool bold)
@@ -1236,7 +1237,7 @@ LessonTextLayout PlanCellPainter::FitLessonText(const QString& subject, const QS
                            width,
                            subject,
                            ellipsis,
-                           room.isEmpty() ? 0 : RoomWidth(room, height),
+                           room.isEmpty() ? 0 : ExactWidth(room, height),
                            room.isEmpty() ? char16_t(0) : room.front().unicode(),
                            !room.isEmpty()};
     auto it = fits.constFind(key);
@@ -1302,9 +1303,37 @@ PlanCellPainter::LessonFit PlanCellPainter::FitLesson(QStringView subject, QStri
     text.Clear();
     if (measure(text.Add(subject).Add(room).View()) < room14)
         return fit;
+    // The probes are starts of the subject followed by the ellipsis and the
+    // room. Where every character and pair composes, a probe's width is that
+    // of its characters and pairs added up (which is ExactWidth's sum, word
+    // by word): the start's pairs summed once for all probes, its pair with
+    // the ellipsis, and the ellipsis and room.
+    TextBuffer tailText;
+    const QStringView tail = tailText.Add(ellipsis).Add(room).View();
+    const int fontKey = height * 2;
+    const QFont& font = Font(height);
+    qint64 tailWidth = 0;
+    bool composes = !subject.isEmpty() && !tail.isEmpty() && ComposedAdvance(fontKey, tail, font, tailWidth);
+    std::vector<qint64> starts(size_t(subject.size()) + 1, 0); // starts[k]: the pairs within subject.left(k)
+    bool learned = false;
+    for (qsizetype i = 0; composes && i + 1 < subject.size(); ++i) {
+        const ShapedPair& pair = PairIn(fontKey, subject, i, font, learned);
+        composes = ShapeChar(fontKey, subject[i], font).Plain && pair.Plain;
+        starts[size_t(i) + 2] = starts[size_t(i) + 1] + pair.Advance;
+    }
+    composes = composes && ShapeChar(fontKey, subject.back(), font).Plain;
     auto fits = [&](qsizetype n) {
         text.Clear();
-        return measure(text.Add(subject.left(n)).Add(ellipsis).Add(room).View()) < room14;
+        text.Add(subject.left(n)).Add(ellipsis).Add(room);
+        if (composes) {
+            if (n == 0)
+                return RoundedWidth(tailWidth) < room14;
+            bool joinLearned = false;
+            const ShapedPair& join = PairIn(fontKey, text.View(), n - 1, font, joinLearned);
+            if (join.Plain)
+                return RoundedWidth(starts[size_t(n)] + join.Advance + tailWidth) < room14;
+        }
+        return measure(text.View()) < room14;
     };
     qsizetype lo = 0;
     qsizetype hi = subject.size();
@@ -1353,7 +1382,27 @@ void PlanCellPainter::PaintFitted(QPainter& p, const QRect& rect, const CellPain
     const bool exact = PixelExact(p) && rect.width() >= 3 && rect.height() >= 3;
     const QRect inner = rect.adjusted(0, 0, -1, -1);
     const QRect inside = rect.adjusted(1, 1, -1, -1);
-    if (exact && paint.Fill.alpha() == 255) {
+    // On the scratch image a lesson's fill, frame and edges, all that lies
+    // under its texts, are copied from a picture of them: few cells differ
+    // there, while most differ in their texts.
+    const bool keptUnder = scratch && exact && paint.Fill.alpha() == 255 && paint.HasLesson && !paint.Header
+        && paint.MemberText.isEmpty() && paint.SilverText.isEmpty() && paint.Hatch == CellHatch::None
+        && paint.Frame != CellFrame::DottedGrey;
+    QHash<UnderKey, QImage>& unders = KeptUnders();
+    UnderKey underKey;
+    const QImage* under = nullptr;
+    if (keptUnder) {
+        underKey = UnderKey{rect.size(), paint.Fill.rgba(), int(paint.Frame), paint.LessonEdges,
+                            fonts_->Scratch.format()};
+        auto it = unders.constFind(underKey);
+        if (it != unders.constEnd()) {
+            under = &*it;
+            p.drawImage(rect.topLeft(), *under);
+        }
+    }
+    if (under) {
+        // Copied above.
+    } else if (exact && paint.Fill.alpha() == 255) {
         p.fillRect(rect, paint.Frame == CellFrame::Grey ? plancolour::Grey : plancolour::Outline);
         p.fillRect(inside, paint.Fill);
     } else {
@@ -1382,7 +1431,7 @@ void PlanCellPainter::PaintFitted(QPainter& p, const QRect& rect, const CellPain
         DrawText(p, rect, Qt::AlignCenter, paint.SilverText, paint.SilverFontHeight);
     }
 
-    if (paint.HasLesson) {
+    if (paint.HasLesson && !under) {
         // A lesson covers what an empty cell shows; where nothing was drawn
         // over the opaque fill above, it stands as this fill would leave it.
         if (!exact || paint.Fill.alpha() != 255 || paint.Header || !paint.MemberText.isEmpty()
@@ -1412,6 +1461,13 @@ void PlanCellPainter::PaintFitted(QPainter& p, const QRect& rect, const CellPain
                 p.drawLine(corner.x(), corner.y(), corner.x(), rect.bottom() - 1);
             }
         }
+        if (keptUnder) {
+            if (unders.size() >= 256)
+                unders.clear();
+            unders.insert(underKey, fonts_->Scratch.copy(rect));
+        }
+    }
+    if (paint.HasLesson) {
         SetPen(p, paint.TextColour);
         const QRect subjectRect = paint.SubjectSpan > 0 ? QRect(rect.topLeft(), QSize(paint.SubjectSpan, rect.height()))
                                                         : rect;

@@ -201,7 +201,6 @@ public:
 private:
     LessonFit FitLesson(QStringView subject, QStringView room, QStringView ellipsis, int width, int height);
     qint64 ExactWidth(QStringView text, int height);
-    qint64 RoomWidth(const QString& room, int height);
     qint64 PieceWidth(QStringView text, int height);
     qint64 PairKerning(QChar a, QChar b, int height);
     static int RoundedWidth(qint64 sixtyFourths);
