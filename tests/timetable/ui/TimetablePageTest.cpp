@@ -709,13 +709,15 @@ TEST(PlanCellPainting, KeptLessonFitsAreThoseOfEachRoom)
                                   QStringLiteral("WF"),           QStringLiteral("Wychowanie fizyczne"),
                                   QStringLiteral("Ab..."),        QStringLiteral("Źródła "),
                                   QStringLiteral("AV Tyflo"),     QStringLiteral("Graf"),
-                                  QString()};
+                                  QStringLiteral("Afisze"),       QString()};
     // " 101", " 102" and " 113" are one width in most fonts; "101", "fi" and
-    // "fl" join the subject's last word ("Graffi") and are fitted as they are.
+    // "fl" join the subject's last word ("Graffi") and are fitted as they are;
+    // "Afisze" and " ffi 2" hold ligatures, so their widths are not sums.
     const QStringList rooms = {QStringLiteral(" 101"), QStringLiteral(" Aula"), QStringLiteral(" 102"),
                                QStringLiteral(" sg"),  QString(),               QStringLiteral(" 113"),
                                QStringLiteral(" "),    QStringLiteral(" A 1"),  QStringLiteral("101"),
-                               QStringLiteral("fi"),   QStringLiteral("fl"),    QStringLiteral("ffi")};
+                               QStringLiteral("fi"),   QStringLiteral("fl"),    QStringLiteral("ffi"),
+                               QStringLiteral(" ffi 2")};
     for (const bool reversed : {false, true}) {
         ClearKeptCellPaint();
         PlanCellPainter cells;
