@@ -1027,6 +1027,15 @@ constexpr qsizetype MaxKeptCellBytes = 48 * 1024 * 1024;
 struct KeptCells {
     QHash<CellKey, QImage> Pictures;
     qsizetype Bytes = 0;
+    // Room for a screen of the smallest cells from the start: a first frame
+    // would otherwise move its pictures each time the table grows.
+    KeptCells() { Pictures.reserve(4096); }
+    void Clear()
+    {
+        Pictures.clear();
+        Pictures.reserve(4096);
+        Bytes = 0;
+    }
 };
 
 KeptCells& SharedCells()
@@ -1059,9 +1068,7 @@ const QImage* KeepableTarget(QPainter& p, const QRect& rect, const CellPaint& pa
 
 void ClearKeptCellPaint()
 {
-    KeptCells& cells = SharedCells();
-    cells.Pictures.clear();
-    cells.Bytes = 0;
+    SharedCells().Clear();
     KeptFits().clear();
     KeptLessonFits().clear();
     KeptWidths().clear();
@@ -1183,10 +1190,8 @@ void PlanCellPainter::Paint(QPainter& p, const QRect& rect, const CellPaint& pai
         const QRect place(QPoint(0, 0), rect.size());
         PaintFitted(cell, place, key.Paint, true);
         const QImage picture = scratch.copy(place);
-        if (kept.Bytes + picture.sizeInBytes() > MaxKeptCellBytes) {
-            kept.Pictures.clear();
-            kept.Bytes = 0;
-        }
+        if (kept.Bytes + picture.sizeInBytes() > MaxKeptCellBytes)
+            kept.Clear();
         kept.Bytes += picture.sizeInBytes();
         it = kept.Pictures.insert(std::move(key), picture);
     }
