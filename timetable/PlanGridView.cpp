@@ -1290,56 +1290,69 @@ private:
 PlanCellPainter::LessonFit PlanCellPainter::FitLesson(QStringView subject, QStringView room, QStringView ellipsis,
                                                       int width, int height)
 {
-    auto measure = [this, height](QStringView text) { return RoundedWidth(ExactWidth(text, height)); };
-    LessonFit fit;
-    fit.Kept = subject.size();
-    const int room14 = width - 14;
+    // Every width compared is that of a start of the subject followed by a
+    // tail ("  101", "101", "...101"). Where every character and pair
+    // composes, the width is that of its characters and pairs added up
+    // (which is ExactWidth's sum, word by word): the start's pairs summed
+    // once for all, its pair with the tail, and the tail's width. Else the
+    // text is measured as it is.
+    const int fontKey = height * 2;
+    const QFont& font = Font(height);
+    std::vector<qint64> starts(size_t(subject.size()) + 1, 0); // starts[k]: the pairs within subject.left(k)
+    bool subjectComposes = true;
+    bool learned = false;
+    for (qsizetype i = 0; subjectComposes && i + 1 < subject.size(); ++i) {
+        const ShapedPair& pair = PairIn(fontKey, subject, i, font, learned);
+        subjectComposes = ShapeChar(fontKey, subject[i], font).Plain && pair.Plain;
+        starts[size_t(i) + 2] = starts[size_t(i) + 1] + pair.Advance;
+    }
+    subjectComposes = subjectComposes && (subject.isEmpty() || ShapeChar(fontKey, subject.back(), font).Plain);
+    struct Tail {
+        QStringView Text;
+        bool Composes = false;
+        qint64 Width = 0;
+    };
+    auto tailOf = [&](QStringView text) {
+        Tail tail{text};
+        tail.Composes = ComposedAdvance(fontKey, text, font, tail.Width);
+        return tail;
+    };
     TextBuffer text;
-    if (!room.isEmpty() && measure(text.Add(subject).Add(u" ").Add(room).View()) < room14) {
+    auto measure = [&](qsizetype k, const Tail& tail) {
+        text.Clear();
+        text.Add(subject.left(k)).Add(tail.Text);
+        if (subjectComposes && tail.Composes) {
+            if (k == 0)
+                return RoundedWidth(tail.Width);
+            if (tail.Text.isEmpty())
+                return RoundedWidth(starts[size_t(k)] + ShapeChar(fontKey, subject[k - 1], font).Advance);
+            bool joinLearned = false;
+            const ShapedPair& join = PairIn(fontKey, text.View(), k - 1, font, joinLearned);
+            if (join.Plain)
+                return RoundedWidth(starts[size_t(k)] + join.Advance + tail.Width);
+        }
+        return RoundedWidth(ExactWidth(text.View(), height));
+    };
+    const qsizetype whole = subject.size();
+    LessonFit fit;
+    fit.Kept = whole;
+    const int room14 = width - 14;
+    TextBuffer apartText;
+    if (!room.isEmpty() && measure(whole, tailOf(apartText.Add(u" ").Add(room).View())) < room14) {
         fit.RoomApart = true;
-        const int roomStart = width - 6 - measure(room);
-        if (width + measure(subject) > 2 * roomStart)
+        const int roomStart = width - 6 - RoundedWidth(ExactWidth(room, height));
+        if (width + measure(whole, Tail{{}, true, 0}) > 2 * roomStart)
             fit.CentredSpan = roomStart;
         return fit;
     }
-    if (room.isEmpty() && measure(subject) < room14)
+    if (room.isEmpty() && measure(whole, Tail{{}, true, 0}) < room14)
         return fit;
     // FitCellText(subject, ellipsis, room, room14) + room.
-    text.Clear();
-    if (measure(text.Add(subject).Add(room).View()) < room14)
+    if (measure(whole, tailOf(room)) < room14)
         return fit;
-    // The probes are starts of the subject followed by the ellipsis and the
-    // room. Where every character and pair composes, a probe's width is that
-    // of its characters and pairs added up (which is ExactWidth's sum, word
-    // by word): the start's pairs summed once for all probes, its pair with
-    // the ellipsis, and the ellipsis and room.
-    TextBuffer tailText;
-    const QStringView tail = tailText.Add(ellipsis).Add(room).View();
-    const int fontKey = height * 2;
-    const QFont& font = Font(height);
-    qint64 tailWidth = 0;
-    bool composes = !subject.isEmpty() && !tail.isEmpty() && ComposedAdvance(fontKey, tail, font, tailWidth);
-    std::vector<qint64> starts(size_t(subject.size()) + 1, 0); // starts[k]: the pairs within subject.left(k)
-    bool learned = false;
-    for (qsizetype i = 0; composes && i + 1 < subject.size(); ++i) {
-        const ShapedPair& pair = PairIn(fontKey, subject, i, font, learned);
-        composes = ShapeChar(fontKey, subject[i], font).Plain && pair.Plain;
-        starts[size_t(i) + 2] = starts[size_t(i) + 1] + pair.Advance;
-    }
-    composes = composes && ShapeChar(fontKey, subject.back(), font).Plain;
-    auto fits = [&](qsizetype n) {
-        text.Clear();
-        text.Add(subject.left(n)).Add(ellipsis).Add(room);
-        if (composes) {
-            if (n == 0)
-                return RoundedWidth(tailWidth) < room14;
-            bool joinLearned = false;
-            const ShapedPair& join = PairIn(fontKey, text.View(), n - 1, font, joinLearned);
-            if (join.Plain)
-                return RoundedWidth(starts[size_t(n)] + join.Advance + tailWidth) < room14;
-        }
-        return measure(text.View()) < room14;
-    };
+    TextBuffer probeTail;
+    const Tail probe = tailOf(probeTail.Add(ellipsis).Add(room).View());
+    auto fits = [&](qsizetype n) { return measure(n, probe) < room14; };
     qsizetype lo = 0;
     qsizetype hi = subject.size();
     while (lo < hi) {
