@@ -668,7 +668,8 @@ const ShapedPair& ShapePair(int fontKey, QChar a, QChar b, const QFont& font)
 // it, where the text shapes to its characters' own glyphs on one baseline
 // and its last character advances as alone. In Latin fonts a pair's
 // kerning moves its first glyph's advance alone, which is what makes a
-// pair's advance the same in a text and alone; the tests compare both.
+// pair's advance the same in a text and alone; the tests compare texts put
+// together so with the same texts shaped whole.
 void LearnPairs(int fontKey, QStringView text, const QFont& font)
 {
     if (text.size() < 3)
