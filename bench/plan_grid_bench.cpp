@@ -57,7 +57,8 @@ constexpr int AreaHeight = 850;
 
 // One frame: the header row and the visible rows from topRow, the visible
 // columns from leftCol, each cell under its own clip as the grid widget
-// sets it.
+// sets it (the widget's grid saves the painter, clips it to the cell and
+// restores it around every cell it paints).
 void PaintFrame(QImage& image, PlanCellPainter& cells, const ProjectData& d, const PlanEditState& edit,
                 const PlanViewOptions& options, int topRow, int leftCol)
 {
@@ -138,8 +139,8 @@ BENCHMARK(BM_PaintColdFrame)->Arg(10)->Arg(4)->Unit(benchmark::kMillisecond);
 // The same first frame over a school whose subjects and rooms are named as
 // a school names them: the subjects' first letters differ, and the rooms'
 // symbols are of many widths, so that at a small zoom few cells look alike
-// ("M... sg", "F... A12") and most are painted, not copied. No goal of its
-// own: it shows what the cold frame's goal leaves to a frame of this kind.
+// ("M... sg", "F... A12") and most are painted, not copied. The goal is the
+// cold frame's: under 16 ms at zoom 1.0 and at zoom 0.4.
 const ProjectData& VariedNames()
 {
     static const ProjectData d = [] {

@@ -13,10 +13,12 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPen>
 #include <QRawFont>
 #include <QRect>
 #include <QStringBuilder>
 #include <QTextLayout>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +27,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace quib {
 namespace {
@@ -217,7 +220,7 @@ CellPaint BuildCellPaint(const ProjectData& d, const PlanEditState& state, const
             paint.SubjectText = subject->ShortName.str();
         const Tsala* room = RoomOf(d, slot.Room);
         if (options.ShowRooms && room && options.BaseColumnWidth >= DetailColumnWidth)
-            paint.RoomText = QLatin1Char(' ') + room->Symbol.str();
+            paint.RoomText = QLatin1Char(' ') % room->Symbol.str(); // one allocation, not two
     }
 
     const CellErrorCounts errors = CountCellErrors(d, gridRow, column);
@@ -396,6 +399,7 @@ struct PlanCellPainter::Fonts {
         QFontMetricsF ExactMetrics;
     };
     std::map<int, Entry> ByKey;
+    std::vector<QPen> Pens; // as setPen(colour) makes them
     // New cell pictures are painted here, by one painter kept open for them
     // all: opening a painter costs more than painting a cell.
     QImage Scratch;
@@ -446,13 +450,6 @@ size_t qHash(const LessonFitKey& k, size_t seed = 0)
 // at every zoom; a full table starts afresh rather than grow without end.
 constexpr qsizetype MaxKeptFits = 200000;
 
-// How the texts of any room of the key's width are laid out.
-struct LessonFit {
-    bool RoomApart = false; // the subject centred, the room right-aligned
-    int CentredSpan = 0;    // with the room apart: LessonTextLayout's
-    bool Cut = false;       // the subject's first Kept characters, the ellipsis and the room, centred
-    qsizetype Kept = 0;     // else the subject and the room centred
-};
 
 // A text's width at a cell font depends on nothing but the text and the
 // height (the family list is fixed): the widths measured while fitting are
@@ -501,8 +498,9 @@ KeptPieces& SharedPieces()
     return pieces;
 }
 
-// A text drawn into a cell is shaped once per font and kept laid out, as
-// drawText would lay it out each time it is drawn.
+// A text drawn into a cell that cannot be put together from its characters
+// is shaped whole once per font and kept laid out, as drawText would lay it
+// out each time it is drawn.
 struct LaidOutKey {
     int FontKey = 0;
     Qt::LayoutDirection Direction = Qt::LeftToRight;
@@ -512,18 +510,33 @@ struct LaidOutKey {
 
 size_t qHash(const LaidOutKey& k, size_t seed = 0) { return qHashMulti(seed, k.FontKey, int(k.Direction), k.Text); }
 
+// A text shaped whole, kept laid out.
 struct LaidOutText {
     QTextLayout Layout;
     qreal Width = 0;   // the line's natural width
     qreal Advance = 0; // the line's advance
     qreal Height = 0;
-    // Put together from its characters (see ComposeText): the glyphs at
-    // their places along the baseline, drawn at the baseline's start; else
-    // the text is shaped whole in Layout.
-    bool Composed = false;
-    QGlyphRun Run;
+};
+
+// A text put together from its characters (see ComposeText): the glyphs at
+// their places along the baseline, drawn at the baseline's start. Made
+// afresh for each text into the same arrays, as a frame's texts are mostly
+// drawn once, into its cell's kept picture.
+struct ComposedLine {
+    std::vector<quint32> Glyphs;
+    std::vector<QPointF> Positions;
+    QGlyphRun Run; // over the arrays
+    qreal Width = 0;
+    qreal Advance = 0;
+    qreal Height = 0;
     qreal Ascent = 0;
 };
+
+ComposedLine& ScratchLine()
+{
+    thread_local ComposedLine line;
+    return line;
+}
 
 // A frame at a small zoom draws a couple of thousand distinct texts ("M...
 // sg12", "F... A3"), each shaped whole at a cost far above drawing it. In
@@ -543,6 +556,7 @@ struct ShapedChar {
     qreal Ascent = 0;
     qreal Height = 0;
     QRawFont Font;
+    bool Inkless = false; // a blank: its glyph draws nothing, so it is left out of the run
 };
 
 struct ShapedPair {
@@ -610,6 +624,11 @@ const ShapedChar& ShapeChar(int fontKey, QChar c, const QFont& font)
             shaped.Overshoot = qRound64(line.naturalTextWidth() * 64) - shaped.Advance;
             shaped.Ascent = runs[0].positions()[0].y();
             shaped.Height = line.height();
+            if (c.isSpace()) {
+                const QImage ink = shaped.Font.alphaMapForGlyph(shaped.Glyph, QRawFont::PixelAntialiasing);
+                shaped.Inkless = shaped.Font.pathForGlyph(shaped.Glyph).isEmpty()
+                    && (ink.isNull() || ink.width() == 0 || ink.height() == 0);
+            }
         }
     }
     return chars.emplace(key, std::move(shaped)).first->second;
@@ -643,10 +662,72 @@ const ShapedPair& ShapePair(int fontKey, QChar a, QChar b, const QFont& font)
     return pairs.emplace(key, shaped).first->second;
 }
 
+// Shaping a pair costs about what shaping a whole word does, and a new text
+// brings several new pairs at once ("Mat...", "A12"): the text is shaped
+// whole once and keeps each pair it shows as that pair shaped alone shows
+// it, where the text shapes to its characters' own glyphs on one baseline
+// and its last character advances as alone. In Latin fonts a pair's
+// kerning moves its first glyph's advance alone, which is what makes a
+// pair's advance the same in a text and alone; the tests compare texts put
+// together so with the same texts shaped whole.
+void LearnPairs(int fontKey, QStringView text, const QFont& font)
+{
+    if (text.size() < 3)
+        return;
+    for (const QChar c : text)
+        if (!ShapeChar(fontKey, c, font).Plain)
+            return;
+    const ShapedChar& first = ShapeChar(fontKey, text[0], font);
+    QTextLayout layout;
+    LayOutLine(layout, text.toString(), font, Qt::LeftToRight);
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    if (runs.size() != 1 || runs[0].rawFont() != first.Font)
+        return;
+    const QList<quint32> glyphs = runs[0].glyphIndexes();
+    const QList<QPointF> positions = runs[0].positions();
+    if (glyphs.size() != text.size() || positions.size() != text.size() || positions[0] != QPointF(0, first.Ascent))
+        return;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const ShapedChar& c = ShapeChar(fontKey, text[i], font);
+        if (glyphs[i] != c.Glyph || c.Font != first.Font || positions[i].y() != first.Ascent)
+            return;
+    }
+    const qint64 last = qRound64(positions.back().x() * 64);
+    if (last + ShapeChar(fontKey, text.back(), font).Advance != qRound64(layout.lineAt(0).horizontalAdvance() * 64))
+        return;
+    std::unordered_map<quint64, ShapedPair>& pairs = SharedShapes().Pairs;
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        const quint64 key
+            = quint64(quint32(fontKey)) << 32 | quint64(text[i].unicode()) << 16 | text[i + 1].unicode();
+        const qint64 advance = qRound64(positions[i + 1].x() * 64) - qRound64(positions[i].x() * 64);
+        pairs.try_emplace(key, ShapedPair{true, advance});
+    }
+}
+
+// The pair of text[i] and text[i + 1], from what the text shows where it
+// is new (`learned`: the text was shaped whole already), else shaped alone.
+const ShapedPair& PairIn(int fontKey, QStringView text, qsizetype i, const QFont& font, bool& learned)
+{
+    std::unordered_map<quint64, ShapedPair>& pairs = SharedShapes().Pairs;
+    const quint64 key = quint64(quint32(fontKey)) << 32 | quint64(text[i].unicode()) << 16 | text[i + 1].unicode();
+    auto it = pairs.find(key);
+    if (it != pairs.end())
+        return it->second;
+    if (!learned) {
+        learned = true;
+        LearnPairs(fontKey, text, font);
+        it = pairs.find(key);
+        if (it != pairs.end())
+            return it->second;
+    }
+    return ShapePair(fontKey, text[i], text[i + 1], font);
+}
+
 // The advance of a text put together from its characters, in 64ths of a
 // pixel; false where it must be shaped whole.
 bool ComposedAdvance(int fontKey, QStringView text, const QFont& font, qint64& advance)
 {
+    bool learned = false;
     TrimShapes();
     qint64 x = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -657,7 +738,7 @@ bool ComposedAdvance(int fontKey, QStringView text, const QFont& font, qint64& a
             x += c.Advance;
             break;
         }
-        const ShapedPair& pair = ShapePair(fontKey, text[i], text[i + 1], font);
+        const ShapedPair& pair = PairIn(fontKey, text, i, font, learned);
         if (!pair.Plain)
             return false;
         x += pair.Advance;
@@ -667,13 +748,12 @@ bool ComposedAdvance(int fontKey, QStringView text, const QFont& font, qint64& a
 }
 
 // The text put together from its characters, false where it must be shaped whole.
-bool ComposeText(LaidOutText& laid, int fontKey, const QString& text, const QFont& font)
+bool ComposeText(ComposedLine& line, int fontKey, const QString& text, const QFont& font)
 {
     TrimShapes();
-    QList<quint32> glyphs;
-    QList<QPointF> positions;
-    glyphs.reserve(text.size());
-    positions.reserve(text.size());
+    bool learned = false;
+    line.Glyphs.clear();
+    line.Positions.clear();
     QRawFont raw;
     qint64 x = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -682,30 +762,30 @@ bool ComposeText(LaidOutText& laid, int fontKey, const QString& text, const QFon
             return false;
         if (i == 0) {
             raw = c.Font;
-            laid.Ascent = c.Ascent;
-            laid.Height = c.Height;
+            line.Ascent = c.Ascent;
+            line.Height = c.Height;
         }
-        glyphs.append(c.Glyph);
-        positions.append(QPointF(x / 64.0, 0));
+        if (!c.Inkless) {
+            line.Glyphs.push_back(c.Glyph);
+            line.Positions.push_back(QPointF(x / 64.0, 0));
+        }
         if (i + 1 == text.size()) {
-            laid.Advance = x / 64.0 + c.Advance / 64.0;
-            laid.Width = (x + c.Advance + c.Overshoot) / 64.0;
+            line.Advance = x / 64.0 + c.Advance / 64.0;
+            line.Width = (x + c.Advance + c.Overshoot) / 64.0;
             break;
         }
-        const ShapedPair& pair = ShapePair(fontKey, text[i], text[i + 1], font);
+        const ShapedPair& pair = PairIn(fontKey, text, i, font, learned);
         if (!pair.Plain)
             return false;
         x += pair.Advance;
     }
-    laid.Run.setRawFont(raw);
-    laid.Run.setGlyphIndexes(glyphs);
-    laid.Run.setPositions(positions);
-    laid.Composed = true;
+    line.Run.setRawFont(raw);
+    line.Run.setRawData(line.Glyphs.data(), line.Positions.data(), int(line.Glyphs.size()));
     return true;
 }
 
-// A laid-out text keeps its glyphs (a kilobyte or two): far more than the
-// distinct texts of a screen at the smallest zoom, a few megabytes at most.
+// A laid-out text keeps its glyphs (a kilobyte or two): far more texts than
+// a screen at the smallest zoom shows, a few megabytes at most.
 constexpr qsizetype MaxKeptLayouts = 6000;
 
 QHash<LaidOutKey, std::shared_ptr<LaidOutText>>& KeptLayouts()
@@ -743,9 +823,9 @@ QHash<FitKey, QString>& KeptFits()
     return fits;
 }
 
-QHash<LessonFitKey, LessonFit>& KeptLessonFits()
+QHash<LessonFitKey, PlanCellPainter::LessonFit>& KeptLessonFits()
 {
-    thread_local QHash<LessonFitKey, LessonFit> fits;
+    thread_local QHash<LessonFitKey, PlanCellPainter::LessonFit> fits;
     if (fits.size() >= MaxKeptFits)
         fits.clear();
     return fits;
@@ -890,23 +970,56 @@ struct CellKey {
     QImage::Format Format = QImage::Format_Invalid;
     int Hints = 0;
     Qt::LayoutDirection Direction = Qt::LeftToRight;
+    size_t Hash = 0; // of all the above, made once: every cell of a frame looks its picture up
     bool operator==(const CellKey& o) const
     {
-        return Size == o.Size && Format == o.Format && Hints == o.Hints && Direction == o.Direction
-            && SameCellPaint(Paint, o.Paint);
+        return Hash == o.Hash && Size == o.Size && Format == o.Format && Hints == o.Hints
+            && Direction == o.Direction && SameCellPaint(Paint, o.Paint);
     }
 };
 
-size_t qHash(const CellKey& k, size_t seed = 0)
+// Most of a decision's texts are empty, and hashing an empty text costs
+// what hashing a short one does.
+size_t MixText(size_t h, const QString& text) { return text.isEmpty() ? h * 31 : qHashMulti(h, text); }
+
+size_t CellKeyHash(const CellKey& k)
 {
     const CellPaint& c = k.Paint;
-    const int flags = int(c.Header) | int(c.HasLesson) << 1 | int(c.LessonEdges) << 2 | int(c.BlueTriangle) << 3
-        | int(c.RedTriangle) << 4 | int(c.WhiteTriangleOutline) << 5 | int(c.SilverTopLine) << 6
-        | int(c.BlockTop) << 7 | int(c.BlockBottom) << 8 | int(c.BlockSides) << 9;
-    seed = qHashMulti(seed, c.Fill.rgba(), int(c.Frame), c.HeaderText, c.ColumnErrorCount, c.MemberText,
-                      c.SilverText, c.SilverFontHeight, c.TextColour.rgba(), c.SubjectText, c.RoomText);
-    return qHashMulti(seed, c.LessonFontHeight, c.SubjectSpan, c.Ellipsis, flags, int(c.Hatch), c.ClashFrame,
-                      k.Size.width(), k.Size.height(), int(k.Format), k.Hints, int(k.Direction));
+    const quint64 flags = quint64(c.Header) | quint64(c.HasLesson) << 1 | quint64(c.LessonEdges) << 2
+        | quint64(c.BlueTriangle) << 3 | quint64(c.RedTriangle) << 4 | quint64(c.WhiteTriangleOutline) << 5
+        | quint64(c.SilverTopLine) << 6 | quint64(c.BlockTop) << 7 | quint64(c.BlockBottom) << 8
+        | quint64(c.BlockSides) << 9 | quint64(c.Frame) << 10 | quint64(c.Hatch) << 14 | quint64(k.Direction) << 18
+        | quint64(quint32(c.ClashFrame)) << 20 | quint64(quint32(k.Format)) << 32 | quint64(quint32(k.Hints)) << 40;
+    const quint64 colours = quint64(c.Fill.rgba()) << 32 | c.TextColour.rgba();
+    const quint64 sizes = quint64(quint16(k.Size.width())) | quint64(quint16(k.Size.height())) << 16
+        | quint64(quint16(c.LessonFontHeight)) << 32 | quint64(quint16(c.SilverFontHeight)) << 48;
+    size_t h = qHashMulti(0, flags, colours, sizes, c.SubjectSpan, c.ColumnErrorCount);
+    for (const QString* text : {&c.HeaderText, &c.MemberText, &c.SilverText, &c.SubjectText, &c.RoomText, &c.Ellipsis})
+        h = MixText(h, *text);
+    return h;
+}
+
+size_t qHash(const CellKey& k, size_t seed = 0) { return k.Hash ^ seed; }
+
+// What lies under a lesson's texts on the scratch image.
+struct UnderKey {
+    QSize Size;
+    QRgb Fill = 0;
+    int Frame = 0;
+    bool Edges = false;
+    QImage::Format Format = QImage::Format_Invalid;
+    bool operator==(const UnderKey&) const = default;
+};
+
+size_t qHash(const UnderKey& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.Size.width(), k.Size.height(), k.Fill, k.Frame, k.Edges, int(k.Format));
+}
+
+QHash<UnderKey, QImage>& KeptUnders()
+{
+    thread_local QHash<UnderKey, QImage> unders;
+    return unders;
 }
 
 // Far more than a screen of the largest cells; a full store starts afresh.
@@ -915,6 +1028,15 @@ constexpr qsizetype MaxKeptCellBytes = 48 * 1024 * 1024;
 struct KeptCells {
     QHash<CellKey, QImage> Pictures;
     qsizetype Bytes = 0;
+    // Room for a screen of the smallest cells from the start: a first frame
+    // would otherwise move its pictures each time the table grows.
+    KeptCells() { Pictures.reserve(4096); }
+    void Clear()
+    {
+        Pictures.clear();
+        Pictures.reserve(4096);
+        Bytes = 0;
+    }
 };
 
 KeptCells& SharedCells()
@@ -947,9 +1069,7 @@ const QImage* KeepableTarget(QPainter& p, const QRect& rect, const CellPaint& pa
 
 void ClearKeptCellPaint()
 {
-    KeptCells& cells = SharedCells();
-    cells.Pictures.clear();
-    cells.Bytes = 0;
+    SharedCells().Clear();
     KeptFits().clear();
     KeptLessonFits().clear();
     KeptWidths().clear();
@@ -962,6 +1082,7 @@ void ClearKeptCellPaint()
     shapes.Chars.clear();
     shapes.Pairs.clear();
     KeptTriangles().clear();
+    KeptUnders().clear();
 }
 
 void PlanCellPainter::DrawText(QPainter& p, const QRect& rect, int flags, const QString& text, int height, bool bold)
@@ -974,53 +1095,66 @@ void PlanCellPainter::DrawText(QPainter& p, const QRect& rect, int flags, const 
         p.drawText(rect, flags, text);
         return;
     }
-    QHash<LaidOutKey, std::shared_ptr<LaidOutText>>& layouts = KeptLayouts();
-    const LaidOutKey key{std::max(1, height) * 2 + (bold ? 1 : 0), p.layoutDirection(), text};
-    auto it = layouts.constFind(key);
-    if (it == layouts.constEnd()) {
-        auto laid = std::make_shared<LaidOutText>();
-        if (!ComposeText(*laid, key.FontKey, text, font)) {
-            QTextLayout& layout = laid->Layout;
-            LayOutLine(layout, text, font, key.Direction);
-            const QTextLine line = layout.lineAt(0);
+    const int fontKey = std::max(1, height) * 2 + (bold ? 1 : 0);
+    ComposedLine& composed = ScratchLine();
+    const LaidOutText* whole = nullptr;
+    qreal width = 0;
+    qreal advance = 0;
+    qreal lineHeight = 0;
+    if (ComposeText(composed, fontKey, text, font)) {
+        width = composed.Width;
+        advance = composed.Advance;
+        lineHeight = composed.Height;
+    } else {
+        QHash<LaidOutKey, std::shared_ptr<LaidOutText>>& layouts = KeptLayouts();
+        const LaidOutKey key{fontKey, p.layoutDirection(), text};
+        auto it = layouts.constFind(key);
+        if (it == layouts.constEnd()) {
+            auto laid = std::make_shared<LaidOutText>();
+            LayOutLine(laid->Layout, text, font, key.Direction);
+            const QTextLine line = laid->Layout.lineAt(0);
             laid->Width = line.naturalTextWidth();
             laid->Height = line.height();
             laid->Advance = line.horizontalAdvance();
+            it = layouts.insert(key, std::move(laid));
         }
-        it = layouts.insert(key, std::move(laid));
+        whole = it->get();
+        width = whole->Width;
+        advance = whole->Advance;
+        lineHeight = whole->Height;
     }
-    const LaidOutText& laid = **it;
     // Placed as drawText places a line (the tests compare the pixels): the
     // horizontal offset rounded to whole device pixels for the bounds that
     // decide the clip, the line itself at the unrounded centre.
     const QRectF r(rect);
-    const qreal yoff = (r.height() - laid.Height) / 2;
+    const qreal yoff = (r.height() - lineHeight) / 2;
     qreal xoff = 0;
     qreal lineX = 0;
     if (flags & Qt::AlignRight) {
-        xoff = r.width() - laid.Width;
-        lineX = r.width() - laid.Advance;
+        xoff = r.width() - width;
+        lineX = r.width() - advance;
     } else {
-        xoff = (r.width() - laid.Width) / 2;
+        xoff = (r.width() - width) / 2;
         const qreal scaleX = p.transform().m11();
         if (scaleX != 0)
             xoff = qRound(xoff * scaleX) / scaleX;
-        lineX = (r.width() - laid.Advance) / 2;
+        lineX = (r.width() - advance) / 2;
     }
-    const QRectF bounds(r.x() + xoff, r.y() + yoff, laid.Width, laid.Height);
+    const QRectF bounds(r.x() + xoff, r.y() + yoff, width, lineHeight);
     const bool clip = !r.contains(bounds);
-    p.setFont(font);
     if (clip) {
         p.save();
         p.setClipRect(r, Qt::IntersectClip);
     }
-    if (laid.Composed) {
+    if (!whole) {
         // Where drawing the line would put the baseline's start: the line's
         // place cut to 64ths of a pixel towards zero, the ascent below it.
         auto cut = [](qreal v) { return int(v * 64) / 64.0; };
-        p.drawGlyphRun(QPointF(cut(r.x() + lineX), cut(r.y() + yoff) + laid.Ascent), laid.Run);
+        if (!composed.Glyphs.empty())
+            p.drawGlyphRun(QPointF(cut(r.x() + lineX), cut(r.y() + yoff) + composed.Ascent), composed.Run);
     } else {
-        laid.Layout.lineAt(0).draw(&p, QPointF(r.x() + lineX, r.y() + yoff));
+        p.setFont(font);
+        whole->Layout.lineAt(0).draw(&p, QPointF(r.x() + lineX, r.y() + yoff));
     }
     if (clip)
         p.restore();
@@ -1031,14 +1165,15 @@ void PlanCellPainter::Paint(QPainter& p, const QRect& rect, const CellPaint& pai
     // The picture shows the fitted texts, not the whole ones: at a small zoom
     // many lessons fit to one text ("P... 101"), and their cells are painted
     // once between them.
-    const CellPaint shown = FitTexts(paint, rect.width());
+    CellPaint shown = FitTexts(paint, rect.width());
     const QImage* target = KeepableTarget(p, rect, shown);
     if (!target) {
         PaintFitted(p, rect, shown);
         return;
     }
     KeptCells& kept = SharedCells();
-    const CellKey key{shown, rect.size(), target->format(), int(p.renderHints()), p.layoutDirection()};
+    CellKey key{std::move(shown), rect.size(), target->format(), int(p.renderHints()), p.layoutDirection()};
+    key.Hash = CellKeyHash(key);
     auto it = kept.Pictures.constFind(key);
     if (it == kept.Pictures.constEnd()) {
         QImage& scratch = fonts_->Scratch;
@@ -1054,14 +1189,12 @@ void PlanCellPainter::Paint(QPainter& p, const QRect& rect, const CellPaint& pai
         cell.setRenderHints(p.renderHints(), true);
         cell.setLayoutDirection(p.layoutDirection());
         const QRect place(QPoint(0, 0), rect.size());
-        PaintFitted(cell, place, shown);
+        PaintFitted(cell, place, key.Paint, true);
         const QImage picture = scratch.copy(place);
-        if (kept.Bytes + picture.sizeInBytes() > MaxKeptCellBytes) {
-            kept.Pictures.clear();
-            kept.Bytes = 0;
-        }
+        if (kept.Bytes + picture.sizeInBytes() > MaxKeptCellBytes)
+            kept.Clear();
         kept.Bytes += picture.sizeInBytes();
-        it = kept.Pictures.insert(key, picture);
+        it = kept.Pictures.insert(std::move(key), picture);
     }
     p.drawImage(rect.topLeft(), *it);
 }
@@ -1105,7 +1238,7 @@ LessonTextLayout PlanCellPainter::FitLessonText(const QString& subject, const QS
     // last word: fitted as it is.
     if (!room.isEmpty() && room.front() != QLatin1Char(' '))
         return LayoutLessonText(subject, room, ellipsis, width, height, measure);
-    QHash<LessonFitKey, LessonFit>& fits = KeptLessonFits();
+    QHash<LessonFitKey, PlanCellPainter::LessonFit>& fits = KeptLessonFits();
     const LessonFitKey key{height,
                            width,
                            subject,
@@ -1116,14 +1249,7 @@ LessonTextLayout PlanCellPainter::FitLessonText(const QString& subject, const QS
     auto it = fits.constFind(key);
     if (it == fits.constEnd()) {
         // Fitted once with this room; the fit holds for the key's every room.
-        const LessonTextLayout layout = LayoutLessonText(subject, room, ellipsis, width, height, measure);
-        LessonFit fit;
-        fit.RoomApart = !layout.RightAlign.isEmpty();
-        fit.CentredSpan = layout.CentredSpan;
-        const QStringView centred = QStringView(layout.Centred).chopped(fit.RoomApart ? 0 : room.size());
-        fit.Cut = !fit.RoomApart && centred != subject;
-        fit.Kept = fit.Cut ? centred.size() - ellipsis.size() : subject.size();
-        it = fits.insert(key, fit);
+        it = fits.insert(key, FitLesson(subject, room, ellipsis, width, height));
     }
     LessonTextLayout layout;
     if (it->RoomApart) {
@@ -1133,24 +1259,169 @@ LessonTextLayout PlanCellPainter::FitLessonText(const QString& subject, const QS
     } else if (it->Cut) {
         // Built in one piece: every lesson of a frame comes here.
         layout.Centred = QStringView(subject).left(it->Kept) % ellipsis % room;
+    } else if (room.isEmpty()) {
+        layout.Centred = subject;
     } else {
         layout.Centred = subject % room;
     }
     return layout;
 }
 
-void PlanCellPainter::PaintFitted(QPainter& p, const QRect& rect, const CellPaint& paint)
+namespace {
+
+// Texts put together for measuring, without making a string of each.
+class TextBuffer {
+public:
+    TextBuffer& Add(QStringView text)
+    {
+        chars_.append(text.data(), text.size());
+        return *this;
+    }
+    QStringView View() const { return QStringView(chars_.constData(), chars_.size()); }
+    void Clear() { chars_.clear(); }
+
+private:
+    QVarLengthArray<QChar, 128> chars_;
+};
+
+} // namespace
+
+// The fit LayoutLessonText makes with Measure, as a LessonFit: the same
+// widths compared in the same order, measured from views of the texts.
+PlanCellPainter::LessonFit PlanCellPainter::FitLesson(QStringView subject, QStringView room, QStringView ellipsis,
+                                                      int width, int height)
 {
-    p.save();
-    // Nothing of a cell spills over its neighbours, as when it is copied.
-    p.setClipRect(rect, Qt::IntersectClip);
+    // Every width compared is that of a start of the subject followed by a
+    // tail ("  101", "101", "...101"). Where every character and pair
+    // composes, the width is that of its characters and pairs added up
+    // (which is ExactWidth's sum, word by word): the start's pairs summed
+    // once for all, its pair with the tail, and the tail's width. Else the
+    // text is measured as it is.
+    const int fontKey = height * 2;
+    const QFont& font = Font(height);
+    std::vector<qint64> starts(size_t(subject.size()) + 1, 0); // starts[k]: the pairs within subject.left(k)
+    bool subjectComposes = true;
+    bool learned = false;
+    for (qsizetype i = 0; subjectComposes && i + 1 < subject.size(); ++i) {
+        const ShapedPair& pair = PairIn(fontKey, subject, i, font, learned);
+        subjectComposes = ShapeChar(fontKey, subject[i], font).Plain && pair.Plain;
+        starts[size_t(i) + 2] = starts[size_t(i) + 1] + pair.Advance;
+    }
+    subjectComposes = subjectComposes && (subject.isEmpty() || ShapeChar(fontKey, subject.back(), font).Plain);
+    struct Tail {
+        QStringView Text;
+        bool Composes = false;
+        qint64 Width = 0;
+    };
+    auto tailOf = [&](QStringView text) {
+        Tail tail{text};
+        tail.Composes = ComposedAdvance(fontKey, text, font, tail.Width);
+        return tail;
+    };
+    TextBuffer text;
+    auto measure = [&](qsizetype k, const Tail& tail) {
+        text.Clear();
+        text.Add(subject.left(k)).Add(tail.Text);
+        if (subjectComposes && tail.Composes) {
+            if (k == 0)
+                return RoundedWidth(tail.Width);
+            if (tail.Text.isEmpty())
+                return RoundedWidth(starts[size_t(k)] + ShapeChar(fontKey, subject[k - 1], font).Advance);
+            bool joinLearned = false;
+            const ShapedPair& join = PairIn(fontKey, text.View(), k - 1, font, joinLearned);
+            if (join.Plain)
+                return RoundedWidth(starts[size_t(k)] + join.Advance + tail.Width);
+        }
+        return RoundedWidth(ExactWidth(text.View(), height));
+    };
+    const qsizetype whole = subject.size();
+    LessonFit fit;
+    fit.Kept = whole;
+    const int room14 = width - 14;
+    TextBuffer apartText;
+    if (!room.isEmpty() && measure(whole, tailOf(apartText.Add(u" ").Add(room).View())) < room14) {
+        fit.RoomApart = true;
+        const int roomStart = width - 6 - RoundedWidth(ExactWidth(room, height));
+        if (width + measure(whole, Tail{{}, true, 0}) > 2 * roomStart)
+            fit.CentredSpan = roomStart;
+        return fit;
+    }
+    if (room.isEmpty() && measure(whole, Tail{{}, true, 0}) < room14)
+        return fit;
+    // FitCellText(subject, ellipsis, room, room14) + room.
+    if (measure(whole, tailOf(room)) < room14)
+        return fit;
+    TextBuffer probeTail;
+    const Tail probe = tailOf(probeTail.Add(ellipsis).Add(room).View());
+    auto fits = [&](qsizetype n) { return measure(n, probe) < room14; };
+    qsizetype lo = 0;
+    qsizetype hi = subject.size();
+    while (lo < hi) {
+        const qsizetype mid = (lo + hi + 1) / 2;
+        if (fits(mid))
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    fit.Cut = true;
+    fit.Kept = lo;
+    return fit;
+}
+
+void PlanCellPainter::SetPen(QPainter& p, const QColor& colour)
+{
+    // setPen(colour) makes a pen each time to compare with the painter's; a
+    // kept one, the painter's own, compares equal at once.
+    const QColor c = colour.isValid() ? colour : QColor(Qt::black);
+    std::vector<QPen>& pens = fonts_->Pens;
+    auto it = std::find_if(pens.begin(), pens.end(), [&c](const QPen& pen) { return pen.color() == c; });
+    if (it == pens.end()) {
+        if (pens.size() >= 8)
+            pens.clear();
+        it = pens.insert(pens.end(), QPen(c));
+    }
+    p.setPen(*it);
+}
+
+void PlanCellPainter::PaintFitted(QPainter& p, const QRect& rect, const CellPaint& paint, bool scratch)
+{
+    // Nothing of a cell spills over its neighbours, as when it is copied. On
+    // the scratch image only the cell's own rectangle is copied, and each
+    // cell there starts by filling all of it, so a spill shows nowhere and
+    // the clip and the saved state are left out.
+    if (scratch) {
+        p.setBrush(Qt::NoBrush);
+    } else {
+        p.save();
+        p.setClipRect(rect, Qt::IntersectClip);
+    }
     p.setRenderHint(QPainter::Antialiasing, false);
     // Frames and lines are filled as rectangles where that gives the pen's
     // pixels: on whole pixels, in a cell of three pixels or more each way.
     const bool exact = PixelExact(p) && rect.width() >= 3 && rect.height() >= 3;
     const QRect inner = rect.adjusted(0, 0, -1, -1);
     const QRect inside = rect.adjusted(1, 1, -1, -1);
-    if (exact && paint.Fill.alpha() == 255) {
+    // On the scratch image a lesson's fill, frame and edges, all that lies
+    // under its texts, are copied from a picture of them: few cells differ
+    // there, while most differ in their texts.
+    const bool keptUnder = scratch && exact && paint.Fill.alpha() == 255 && paint.HasLesson && !paint.Header
+        && paint.MemberText.isEmpty() && paint.SilverText.isEmpty() && paint.Hatch == CellHatch::None
+        && paint.Frame != CellFrame::DottedGrey;
+    QHash<UnderKey, QImage>& unders = KeptUnders();
+    UnderKey underKey;
+    const QImage* under = nullptr;
+    if (keptUnder) {
+        underKey = UnderKey{rect.size(), paint.Fill.rgba(), int(paint.Frame), paint.LessonEdges,
+                            fonts_->Scratch.format()};
+        auto it = unders.constFind(underKey);
+        if (it != unders.constEnd()) {
+            under = &*it;
+            p.drawImage(rect.topLeft(), *under);
+        }
+    }
+    if (under) {
+        // Copied above.
+    } else if (exact && paint.Fill.alpha() == 255) {
         p.fillRect(rect, paint.Frame == CellFrame::Grey ? plancolour::Grey : plancolour::Outline);
         p.fillRect(inside, paint.Fill);
     } else {
@@ -1166,21 +1437,25 @@ void PlanCellPainter::PaintFitted(QPainter& p, const QRect& rect, const CellPain
     }
 
     if (paint.Header) {
-        p.setPen(Qt::black);
+        SetPen(p, Qt::black);
         DrawText(p, rect, Qt::AlignCenter, paint.HeaderText, paint.LessonFontHeight);
     }
     if (!paint.MemberText.isEmpty()) {
-        p.setPen(plancolour::Silver);
+        SetPen(p, plancolour::Silver);
         // Size 7: seven points at the screen's 96 dots an inch.
         DrawText(p, rect, Qt::AlignCenter, paint.MemberText, 10);
     }
     if (!paint.SilverText.isEmpty()) {
-        p.setPen(plancolour::Silver);
+        SetPen(p, plancolour::Silver);
         DrawText(p, rect, Qt::AlignCenter, paint.SilverText, paint.SilverFontHeight);
     }
 
-    if (paint.HasLesson) {
-        p.fillRect(inside, paint.Fill);
+    if (paint.HasLesson && !under) {
+        // A lesson covers what an empty cell shows; where nothing was drawn
+        // over the opaque fill above, it stands as this fill would leave it.
+        if (!exact || paint.Fill.alpha() != 255 || paint.Header || !paint.MemberText.isEmpty()
+            || !paint.SilverText.isEmpty())
+            p.fillRect(inside, paint.Fill);
         if (paint.Hatch == CellHatch::DragForward)
             p.fillRect(inside, QBrush(plancolour::Grey, Qt::FDiagPattern));
         if (paint.Frame == CellFrame::Silver) {
@@ -1205,7 +1480,14 @@ void PlanCellPainter::PaintFitted(QPainter& p, const QRect& rect, const CellPain
                 p.drawLine(corner.x(), corner.y(), corner.x(), rect.bottom() - 1);
             }
         }
-        p.setPen(paint.TextColour);
+        if (keptUnder) {
+            if (unders.size() >= 256)
+                unders.clear();
+            unders.insert(underKey, fonts_->Scratch.copy(rect));
+        }
+    }
+    if (paint.HasLesson) {
+        SetPen(p, paint.TextColour);
         const QRect subjectRect = paint.SubjectSpan > 0 ? QRect(rect.topLeft(), QSize(paint.SubjectSpan, rect.height()))
                                                         : rect;
         DrawText(p, subjectRect, Qt::AlignCenter, paint.SubjectText, paint.LessonFontHeight);
@@ -1254,7 +1536,8 @@ void PlanCellPainter::PaintFitted(QPainter& p, const QRect& rect, const CellPain
         if (paint.BlockBottom)
             p.fillRect(QRect(rect.left(), rect.bottom() - 2, rect.width(), 3), black);
     }
-    p.restore();
+    if (!scratch)
+        p.restore();
 }
 
 // --- the left panel ---

@@ -184,12 +184,22 @@ public:
     // `width` wide.
     LessonTextLayout FitLessonText(const QString& subject, const QString& room, const QString& ellipsis, int width,
                                    int height);
-    // drawText(rect, flags, text) in that font, the text shaped once and
-    // kept (the painter's font is left at that font).
+    // drawText(rect, flags, text) in that font: the text put together from
+    // its characters, each shaped once and kept, or else shaped whole once
+    // and kept.
     void DrawText(QPainter& painter, const QRect& rect, int flags, const QString& text, int height,
                   bool bold = false);
 
+    // How the texts of any room of a width are laid out in a lesson's cell.
+    struct LessonFit {
+        bool RoomApart = false; // the subject centred, the room right-aligned
+        int CentredSpan = 0;    // with the room apart: LessonTextLayout's
+        bool Cut = false;       // the subject's first Kept characters, the ellipsis and the room, centred
+        qsizetype Kept = 0;     // else the subject and the room centred
+    };
+
 private:
+    LessonFit FitLesson(QStringView subject, QStringView room, QStringView ellipsis, int width, int height);
     qint64 ExactWidth(QStringView text, int height);
     qint64 PieceWidth(QStringView text, int height);
     qint64 PairKerning(QChar a, QChar b, int height);
@@ -198,8 +208,11 @@ private:
     // text as drawn, the lesson's centred text as SubjectText and its
     // right-aligned one as RoomText.
     CellPaint FitTexts(const CellPaint& paint, int width);
-    // Paints a decision whose texts FitTexts has fitted.
-    void PaintFitted(QPainter& painter, const QRect& rect, const CellPaint& paint);
+    // Paints a decision whose texts FitTexts has fitted; `scratch`: into the
+    // kept painter's scratch image, of which only `rect` is copied.
+    void PaintFitted(QPainter& painter, const QRect& rect, const CellPaint& paint, bool scratch = false);
+    // setPen(colour), the pen kept.
+    void SetPen(QPainter& painter, const QColor& colour);
 
     struct Fonts;
     std::unique_ptr<Fonts> fonts_;

@@ -667,6 +667,9 @@ TEST(PlanCellPainting, FramesLinesAndTrianglesPaintAsThePenDrawsThem)
              p.BlueTriangle = p.RedTriangle = p.WhiteTriangleOutline = true;
          }},
         {"header", [](CellPaint& p) { p.Header = p.SilverTopLine = p.BlueTriangle = p.RedTriangle = true; }},
+        // A fill that lets through what lies under it is laid twice, as
+        // the pen draws it: the lesson's fill over the empty cell's.
+        {"translucent lesson", [&](CellPaint& p) { lesson(p), p.Fill = QColor(40, 160, 90, 128); }},
     };
     std::vector<int> heights;
     for (int z = MinPlanZoomTenths; z <= MaxPlanZoomTenths; ++z)
@@ -706,13 +709,15 @@ TEST(PlanCellPainting, KeptLessonFitsAreThoseOfEachRoom)
                                   QStringLiteral("WF"),           QStringLiteral("Wychowanie fizyczne"),
                                   QStringLiteral("Ab..."),        QStringLiteral("Źródła "),
                                   QStringLiteral("AV Tyflo"),     QStringLiteral("Graf"),
-                                  QString()};
+                                  QStringLiteral("Afisze"),       QString()};
     // " 101", " 102" and " 113" are one width in most fonts; "101", "fi" and
-    // "fl" join the subject's last word ("Graffi") and are fitted as they are.
+    // "fl" join the subject's last word ("Graffi") and are fitted as they are;
+    // "Afisze" and " ffi 2" hold ligatures, so their widths are not sums.
     const QStringList rooms = {QStringLiteral(" 101"), QStringLiteral(" Aula"), QStringLiteral(" 102"),
                                QStringLiteral(" sg"),  QString(),               QStringLiteral(" 113"),
                                QStringLiteral(" "),    QStringLiteral(" A 1"),  QStringLiteral("101"),
-                               QStringLiteral("fi"),   QStringLiteral("fl"),    QStringLiteral("ffi")};
+                               QStringLiteral("fi"),   QStringLiteral("fl"),    QStringLiteral("ffi"),
+                               QStringLiteral(" ffi 2")};
     for (const bool reversed : {false, true}) {
         ClearKeptCellPaint();
         PlanCellPainter cells;
