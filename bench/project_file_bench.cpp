@@ -23,6 +23,7 @@
 #include "school/Settings.h"
 #include "school/ProjectData.h"
 #include "project/ProjectFile.h"
+#include "project/ProjectLoadParts.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -419,6 +420,23 @@ void BM_LoadProject(benchmark::State& state)
     Report(state);
 }
 
+// The same load on the loading thread alone: in parts decoded one after
+// another (OneThread), and every section whole where it is read
+// (WholeSections), as the load was before it was cut into parts.
+void LoadWith(benchmark::State& state, const ProjectLoadParts& parts)
+{
+    Fixture& f = Shared();
+    ProjectData d;
+    for (auto _ : state) {
+        if (!LoadProject(d, f.path, QString(), {}, parts))
+            state.SkipWithError("load failed");
+    }
+    Report(state);
+}
+
+void BM_LoadProject_OneThread(benchmark::State& state) { LoadWith(state, ProjectLoadParts{0}); }
+void BM_LoadProject_WholeSections(benchmark::State& state) { LoadWith(state, WholeSections); }
+
 void BM_LoadProjectFromBytes(benchmark::State& state)
 {
     Fixture& f = Shared();
@@ -478,6 +496,8 @@ BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainRead_Chunks64K)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainRead_FreshBuffer)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadProject)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadProject_OneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadProject_WholeSections)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadProjectFromBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenEmptyProjectWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenProjectWindow)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <limits>
 #include <iterator>
+#include <type_traits>
 
 namespace quib {
 namespace {
@@ -161,10 +164,10 @@ void Encode(ByteWriter& w, const Tklasa& r)
     w.i32(r.School);
 }
 
-void DecodeLegacy(ByteReader& rd, Tklasa& out)
+namespace {
+
+void DecodeLegacyFields(ByteReader& rd, Tklasa& r)
 {
-    rd.need(Tklasa::LegacyEncodedSize);
-    Tklasa r;
     r.Cohort = rd.i32();
     r.IsElectiveGroup = rd.u8();
     r.Symbol = rd.shortString<10>();
@@ -178,6 +181,15 @@ void DecodeLegacy(ByteReader& rd, Tklasa& out)
         h = rd.i32();
     r.CurriculumCount = CountWithin(rd, MaxCurriculum, "curriculum count");
     r.FormTutor = rd.i32();
+}
+
+} // namespace
+
+void DecodeLegacy(ByteReader& rd, Tklasa& out)
+{
+    rd.need(Tklasa::LegacyEncodedSize);
+    Tklasa r;
+    DecodeLegacyFields(rd, r);
     r.School = 0;
     out = std::move(r);
 }
@@ -186,7 +198,7 @@ void Decode(ByteReader& rd, Tklasa& out)
 {
     rd.need(Tklasa::EncodedSize);
     Tklasa r;
-    DecodeLegacy(rd, r);
+    DecodeLegacyFields(rd, r);
     r.School = rd.i32();
     out = std::move(r);
 }
@@ -374,8 +386,36 @@ private:
 
 PlanRow DecodeCells(ByteReader& rd, int n)
 {
-    const char* p = rd.take(qsizetype(n) * Tkomorka::EncodedSize);
-    return PlanRow(StoredCellIterator(p), StoredCellIterator(p + qsizetype(n) * Tkomorka::EncodedSize));
+    return DecodeCells(rd.take(qsizetype(n) * Tkomorka::EncodedSize), n);
+}
+
+// In memory a cell is its unused week slot followed by the stored bytes as
+// they are, where the machine is little-endian like the file.
+constexpr bool CellIsStoredImage = Q_BYTE_ORDER == Q_LITTLE_ENDIAN && std::is_trivially_copyable_v<Tkomorka>
+    && sizeof(Tlekcja) == Tlekcja::EncodedSize && offsetof(Tlekcja, OwnerClass) == 0 && offsetof(Tlekcja, Room) == 8
+    && offsetof(Tlekcja, Subject) == 12 && offsetof(Tlekcja, Teacher) == 16 && offsetof(Tlekcja, IsElective) == 20
+    && offsetof(Tkomorka, Weeks) == 0 && offsetof(Tkomorka, Rotation) == sizeof(Tlekcja) + 96
+    && offsetof(Tkomorka, SplitState) == sizeof(Tlekcja) + 100
+    && sizeof(Tkomorka) == sizeof(Tlekcja) + Tkomorka::EncodedSize;
+
+PlanRow DecodeCells(const char* p, int n)
+{
+    if constexpr (!CellIsStoredImage) {
+        return PlanRow(StoredCellIterator(p), StoredCellIterator(p + qsizetype(n) * Tkomorka::EncodedSize));
+    } else {
+        if (n <= 0)
+            return PlanRow();
+        // The row's storage is written once, cell after cell, not cleared first.
+        QArrayDataPointer<Tkomorka> row(QTypedArrayData<Tkomorka>::allocate(n));
+        char* out = reinterpret_cast<char*>(row.data());
+        for (int i = 0; i < n; ++i) {
+            char* cell = out + qsizetype(i) * qsizetype(sizeof(Tkomorka));
+            std::memset(cell, 0, sizeof(Tlekcja));
+            std::memcpy(cell + sizeof(Tlekcja), p + qsizetype(i) * Tkomorka::EncodedSize, Tkomorka::EncodedSize);
+        }
+        row.size = n;
+        return PlanRow(std::move(row));
+    }
 }
 
 // --- Tskala, 68 bytes; Tocena, 73 bytes ---
@@ -615,6 +655,20 @@ void DecodeStudent(ByteReader& rd, Tuczen& out, ShortTextPool* pool)
     for (int i = 0; i < ids; ++i)
         s.SubjectIds.append(rd.u16());
     out = std::move(s);
+}
+
+void SkipStudent(ByteReader& rd)
+{
+    // Three name images and seven numbers, then the texts and lists, each
+    // taken in as one piece.
+    rd.take(decltype(Tuczen::FirstName)::EncodedSize + decltype(Tuczen::Surname)::EncodedSize
+            + decltype(Tuczen::IdNumber)::EncodedSize + 4 + 4 + 1 + 16);
+    rd.take(ReadLength32(rd));
+    rd.take(ReadLength32(rd));
+    const int grades = ReadCount16(rd, 2);
+    for (int i = 0; i < grades; ++i)
+        rd.take(rd.u16());
+    rd.take(2 * qsizetype(ReadCount16(rd, 2)));
 }
 
 // --- Building plans ---
