@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstring>
 #include <limits>
-#include <iterator>
 #include <type_traits>
 
 namespace quib {
@@ -333,57 +332,6 @@ void Decode(ByteReader& rd, Tkomorka& out)
     out.SplitState = le::I32(p + 100);
 }
 
-namespace {
-
-// Walks stored cells and gives each decoded, so a row is built straight from
-// the bytes: the cells are written once, not cleared first.
-class StoredCellIterator {
-public:
-    using iterator_category = std::forward_iterator_tag;
-    using value_type = Tkomorka;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const Tkomorka*;
-    using reference = Tkomorka;
-
-    StoredCellIterator() = default;
-    explicit StoredCellIterator(const char* p) : p_(p) {}
-    // Every field given at once: nothing is cleared before it is read in.
-    Tkomorka operator*() const
-    {
-        return Tkomorka{{Tlekcja{}, Lesson(0), Lesson(1), Lesson(2), Lesson(3)},
-                        le::I32(p_ + 96),
-                        le::I32(p_ + 100)};
-    }
-    StoredCellIterator& operator++()
-    {
-        p_ += Tkomorka::EncodedSize;
-        return *this;
-    }
-    StoredCellIterator operator++(int)
-    {
-        StoredCellIterator before = *this;
-        ++*this;
-        return before;
-    }
-    difference_type operator-(const StoredCellIterator& other) const
-    {
-        return (p_ - other.p_) / Tkomorka::EncodedSize;
-    }
-    friend bool operator==(const StoredCellIterator&, const StoredCellIterator&) = default;
-
-private:
-    Tlekcja Lesson(int week) const
-    {
-        const char* p = p_ + week * Tlekcja::EncodedSize;
-        return Tlekcja{{le::I32(p), le::I32(p + 4)}, le::I32(p + 8), le::I32(p + 12), le::I32(p + 16),
-                       le::I32(p + 20)};
-    }
-
-    const char* p_ = nullptr;
-};
-
-} // namespace
-
 PlanRow DecodeCells(ByteReader& rd, int n)
 {
     return DecodeCells(rd.take(qsizetype(n) * Tkomorka::EncodedSize), n);
@@ -401,7 +349,17 @@ constexpr bool CellIsStoredImage = Q_BYTE_ORDER == Q_LITTLE_ENDIAN && std::is_tr
 PlanRow DecodeCells(const char* p, int n)
 {
     if constexpr (!CellIsStoredImage) {
-        return PlanRow(StoredCellIterator(p), StoredCellIterator(p + qsizetype(n) * Tkomorka::EncodedSize));
+        PlanRow row;
+        row.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            const char* stored = p + qsizetype(i) * Tkomorka::EncodedSize;
+            Tkomorka& cell = row.emplace_back();
+            for (size_t w = 1; w < cell.Weeks.size(); ++w)
+                GetLesson(stored + (w - 1) * Tlekcja::EncodedSize, cell.Weeks[w]);
+            cell.Rotation = le::I32(stored + 96);
+            cell.SplitState = le::I32(stored + 100);
+        }
+        return row;
     } else {
         if (n <= 0)
             return PlanRow();
@@ -620,10 +578,13 @@ QString ShortTextPool::Decode(QByteArrayView bytes)
     quint32 key = quint32(bytes.size()) << 16;
     for (qsizetype i = 0; i < bytes.size(); ++i)
         key |= quint32(quint8(bytes[i])) << (8 * i);
-    auto it = texts_.constFind(key);
-    if (it == texts_.constEnd())
-        it = texts_.insert(key, DecodeWin1250(bytes));
-    return *it;
+    // A grade's first byte tells most texts apart, its second the rest.
+    Kept& place = kept_[size_t((key ^ (key >> 8) ^ (key >> 16) * 0x9D) % Places)];
+    if (place.key != key) {
+        place.key = key;
+        place.text = DecodeWin1250(bytes);
+    }
+    return place.text;
 }
 
 void DecodeStudent(ByteReader& rd, Tuczen& out, ShortTextPool* pool)

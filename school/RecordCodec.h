@@ -6,7 +6,7 @@
 #include "school/ByteStream.h"
 #include "school/ProjectData.h"
 
-#include <QHash>
+#include <array>
 
 namespace quib {
 
@@ -56,13 +56,21 @@ void DecodeStudent(ByteReader& rd, Tuczen& s, ShortTextPool* pool = nullptr);
 void SkipStudent(ByteReader& rd);
 
 // The grades of thousands of students are a handful of one- and
-// two-character texts: decoded once each, then shared.
+// two-character texts: decoded once each, then shared. The pool keeps the
+// texts it met last in a small table of places, one place for each text, so
+// a text seen again is found at a glance; another text that needs the same
+// place takes it over.
 class ShortTextPool {
 public:
     QString Decode(QByteArrayView bytes);
 
 private:
-    QHash<quint32, QString> texts_;
+    static constexpr int Places = 256;
+    struct Kept {
+        quint32 key = 0xFFFFFFFF; // the length above the bytes; none yet
+        QString text;
+    };
+    std::array<Kept, Places> kept_;
 };
 
 // The stored form of one building plan (project file and map file). The edit

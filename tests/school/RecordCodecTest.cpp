@@ -938,3 +938,26 @@ TEST(RecordCodec, SkippingAStudentChecksWhatDecodingChecksButTheTexts)
         }
     }
 }
+
+// The grade pool gives every short text as decoding it gives it, whichever
+// texts came before and share its place, and one copy of a text met again.
+TEST(RecordCodec, ThePoolGivesEveryShortTextAsDecodedAndOneCopyOfATextMetAgain)
+{
+    ShortTextPool pool;
+    QList<QByteArray> texts = {QByteArray(), QByteArray("5\0", 2), QByteArray("abc"), QByteArray("\xB9\xEA\x9F")};
+    for (int a = 0; a < 256; ++a) {
+        texts.append(QByteArray(1, char(a)));
+        for (int b = 0; b < 256; b += 17)
+            texts.append(QByteArray(1, char(a)) + char(b));
+    }
+    for (int round = 0; round < 2; ++round) {
+        for (const QByteArray& t : texts) {
+            const QString first = pool.Decode(t);
+            ASSERT_EQ(first, DecodeWin1250(t)) << t.toHex().toStdString();
+            ASSERT_EQ(first.isNull(), t.isEmpty());
+            if (t.size() <= 2 && !t.isEmpty()) {
+                EXPECT_EQ(pool.Decode(t).constData(), first.constData()) << t.toHex().toStdString();
+            }
+        }
+    }
+}
