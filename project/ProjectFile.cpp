@@ -334,23 +334,36 @@ private:
     std::unique_ptr<SideBySide> running_;
 };
 
-// The records of a list that the list alone holds are destroyed in parts:
-// each part leaves empty records behind, which the list then ends at once.
-template <class T>
-void AddDisposal(SectionParts& parts, QList<T>& list)
-{
-    if (list.isEmpty() || !list.isDetached())
-        return; // another holder keeps them; dropping this one costs nothing
-    T* items = list.data();
-    const qsizetype n = list.size();
-    const qsizetype per = std::max<qsizetype>(1, (n + parts.PartCount() - 1) / parts.PartCount());
-    for (qsizetype first = 0; first < n; first += per) {
-        const qsizetype last = std::min(n, first + per);
-        parts.Add([items, first, last](QByteArray&) {
-            for (qsizetype i = first; i < last; ++i)
-                T(std::move(items[i]));
-        });
+// The data a load replaced, destroyed by a thread of its own while the
+// program goes on with the new data. One at a time: a data set handed on
+// waits until the one before it is gone, so no more than one is on its way
+// out while a load runs; the program's end waits for the last.
+class Disposal {
+public:
+    ~Disposal() { Wait(); }
+    void Hand(ProjectData&& old)
+    {
+        const std::lock_guard lock(mutex_);
+        if (thread_.joinable())
+            thread_.join();
+        thread_ = std::thread([old = std::move(old)]() mutable { old = ProjectData(); });
     }
+    void Wait()
+    {
+        const std::lock_guard lock(mutex_);
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::thread thread_;
+};
+
+Disposal& ReplacedData()
+{
+    static Disposal disposal;
+    return disposal;
 }
 
 // A list of fixed-size records; the bytes are checked before anything is allocated.
@@ -371,29 +384,8 @@ void TakeList(ByteReader& rd, QList<T>& list)
     TakeList(rd, list, rd.count16());
 }
 
-// Records of a fixed size stored one after another at `at`, decoded into out.
-template <class T>
-void DecodeStoredRecords(const ImageBytes& image, qsizetype at, T* out, qsizetype n, QByteArray& scratch)
-{
-    const qsizetype bytes = n * T::EncodedSize;
-    ByteReader part(QByteArrayView(image.At(at, bytes, scratch), bytes));
-    for (qsizetype i = 0; i < n; ++i)
-        Decode(part, out[i]);
-}
-
-// n records at `at` in the list's places, in parts when they are many.
-template <class T>
-void AddRecordParts(SectionParts& parts, qsizetype at, T* out, qsizetype n)
-{
-    const qsizetype per = std::max<qsizetype>(1, (n + parts.PartCount() - 1) / parts.PartCount());
-    for (qsizetype first = 0; first < n; first += per) {
-        const qsizetype count = std::min(per, n - first);
-        parts.Add([&image = parts.Image(), at = at + first * T::EncodedSize, out = out + first, count](
-                      QByteArray& own) { DecodeStoredRecords(image, at, out, count, own); });
-    }
-}
-
-// A list of fixed-size records; a large one is decoded in parts.
+// A list of fixed-size records; a large one is left to a part of its own,
+// which reads it as the whole section would be read.
 template <class T>
 void TakeList(ByteReader& rd, QList<T>& list, SectionParts* parts)
 {
@@ -405,10 +397,12 @@ void TakeList(ByteReader& rd, QList<T>& list, SectionParts* parts)
     }
     if (bytes > rd.remaining())
         throw DamagedData("read past the end");
-    list = QList<T>(n);
     const qsizetype at = rd.pos();
     rd.skipUnread(bytes);
-    AddRecordParts(*parts, at, list.data(), n);
+    parts->Add([&image = parts->Image(), at, bytes, &list, n](QByteArray& own) {
+        ByteReader part(QByteArrayView(image.At(at, bytes, own), bytes));
+        TakeList(part, list, n);
+    });
 }
 
 void TakeCohorts(ByteReader& rd, ProjectData& d, bool legacy, SectionParts* parts)
@@ -416,33 +410,42 @@ void TakeCohorts(ByteReader& rd, ProjectData& d, bool legacy, SectionParts* part
     const int cohorts = rd.count16(MaxCohorts);
     d.Cohorts.resize(cohorts);
     if (parts && !legacy) {
-        // The classes' places come from the counts alone; the classes are
-        // decoded here or in parts once the section's size is known.
+        // Where each cohort starts comes from the counts alone, checked as
+        // a reading of the whole section checks them; the classes are read
+        // here or, in a large section, by parts of a few cohorts each.
         const qsizetype start = rd.pos();
+        std::vector<qsizetype> starts(size_t(cohorts) + 1);
         qsizetype at = start;
         QByteArray scratch;
-        std::vector<std::pair<qsizetype, int>> places; // first class, classes
-        places.reserve(size_t(cohorts));
-        for (QList<Tklasa>& cohort : d.Cohorts) {
+        for (int c = 0; c < cohorts; ++c) {
+            starts[size_t(c)] = at;
             const int classes = le::U16(parts->Image().At(at, 2, scratch));
             if (classes > MaxClassesPerCohort)
                 throw DamagedData("more entries than the data can hold");
-            at += 2;
-            if (qsizetype(classes) * Tklasa::EncodedSize > start + rd.remaining() - at)
+            at += 2 + qsizetype(classes) * Tklasa::EncodedSize;
+            if (at > start + rd.remaining())
                 throw DamagedData("read past the end");
-            cohort = QList<Tklasa>(classes);
-            places.emplace_back(at, classes);
-            at += qsizetype(classes) * Tklasa::EncodedSize;
         }
+        starts[size_t(cohorts)] = at;
         rd.skipUnread(at - start);
-        const bool split = parts->Splits(at - start);
-        for (qsizetype c = 0; c < cohorts; ++c) {
-            Tklasa* out = d.Cohorts[c].data();
-            const auto [first, classes] = places[size_t(c)];
-            if (split)
-                AddRecordParts(*parts, first, out, classes);
+        const qsizetype per = parts->Splits(at - start) ? (at - start) / parts->PartCount() + 1 : at - start + 1;
+        QList<Tklasa>* out = d.Cohorts.data();
+        for (int first = 0; first < cohorts;) {
+            int last = first + 1;
+            while (last < cohorts && starts[size_t(last) + 1] - starts[size_t(first)] <= per)
+                ++last;
+            const auto take = [&image = parts->Image(), from = starts[size_t(first)],
+                               bytes = starts[size_t(last)] - starts[size_t(first)], out, first,
+                               last](QByteArray& own) {
+                ByteReader part(QByteArrayView(image.At(from, bytes, own), bytes));
+                for (int c = first; c < last; ++c)
+                    TakeList(part, out[c], part.count16(MaxClassesPerCohort));
+            };
+            if (parts->Splits(at - start))
+                parts->Add(take);
             else
-                DecodeStoredRecords(parts->Image(), first, out, classes, scratch);
+                take(scratch);
+            first = last;
         }
         return;
     }
@@ -465,7 +468,7 @@ struct StoredRow {
 };
 
 // Rows that follow one another in the image, read from the file a block at a time.
-constexpr qsizetype kRowBlock = qsizetype(512) * 1024;
+constexpr qsizetype kRowBlock = qsizetype(128) * 1024;
 
 void DecodeRows(const ImageBytes& image, const StoredRow* places, PlanRow* rows, qsizetype count, QByteArray& scratch)
 {
@@ -1006,16 +1009,12 @@ bool LoadFromReader(ProjectData& d, ByteReader& rd, const ImageBytes& image, con
     }
 
     SwapStoredData(d, fresh);
-    // The replaced lists are destroyed by the helpers meanwhile.
+    // Large replaced lists go while the program goes on.
     qsizetype replaced = fresh.Students.size() * kMinStudentBytes;
     for (const PlanRow& row : fresh.Plan)
         replaced += row.size() * Tkomorka::EncodedSize;
-    if (parts && parts->Splits(replaced)) {
-        AddDisposal(*parts, fresh.Students);
-        AddDisposal(*parts, fresh.Plan);
-        AddDisposal(*parts, fresh.Cohorts);
-        AddDisposal(*parts, fresh.Teachers);
-    }
+    if (parts && parts->Splits(replaced))
+        ReplacedData().Hand(std::move(fresh));
     const bool haveCohort = !d.Cohorts.isEmpty();
     d.CurrentCohort = haveCohort ? 1 : 0;
     d.CurrentClass = haveCohort ? 1 : 0;
@@ -1031,7 +1030,6 @@ bool LoadFromReader(ProjectData& d, ByteReader& rd, const ImageBytes& image, con
         ShowMessageOk(kLegacyRead);
     if (hooks.AfterLoad)
         hooks.AfterLoad(d);
-    sections.Finish();
     return true;
 }
 
