@@ -1366,5 +1366,29 @@ TEST_F(ProjectLoadPartsTest, ALargeFileWholeDamagedOrCutWhereItsPartsLie)
     Compare(whole, "whole, from the bytes", true, false);
 }
 
+// The lists a load replaces go on their own while the program goes on; a
+// copy of them held elsewhere stays whole, load after load.
+TEST_F(ProjectLoadPartsTest, CopiesOfTheReplacedListsStayWhole)
+{
+    ProjectData big = ProjectLargerThanTheReadWindow();
+    const QByteArray first = EncodeProject(big);
+    big.Students.removeLast();
+    big.Plan[7][3].Weeks[2].Teacher = 3;
+    const QByteArray second = EncodeProject(big);
+    WriteBytes(Path(QStringLiteral("1.fpl")), first);
+    WriteBytes(Path(QStringLiteral("2.fpl")), second);
+
+    ProjectData d;
+    ASSERT_TRUE(LoadProject(d, Path(QStringLiteral("1.fpl")), test::ProgramDir()));
+    ProjectData held = d;
+    for (const char* name : {"2.fpl", "1.fpl", "2.fpl"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(LoadProject(d, Path(QString::fromUtf8(name)), test::ProgramDir()));
+        EXPECT_EQ(EncodeProject(d), name[0] == '1' ? first : second);
+        EXPECT_EQ(EncodeProject(held), first);
+    }
+    EXPECT_TRUE(messages.Calls().isEmpty());
+}
+
 } // namespace
 } // namespace quib
