@@ -499,33 +499,38 @@ void TakePlan(ByteReader& rd, ProjectData& d, SectionParts* parts)
         return;
     }
     // The rows' places come from their counts alone, checked as a reading
-    // of the whole section checks them; the cells are left to the parts.
+    // of the whole section checks them. In a timetable as large as its
+    // first row makes it, every few rows found go to a part at once, so
+    // the parts begin while the rest is looked for.
     auto places = std::make_shared<std::vector<StoredRow>>(size_t(rows));
     const qsizetype start = rd.pos();
+    const qsizetype end = start + rd.remaining();
     qsizetype at = start;
     QByteArray scratch;
-    for (StoredRow& place : *places) {
+    bool split = false;
+    const qsizetype per = std::max<qsizetype>(1, (rows + parts->PartCount() - 1) / parts->PartCount());
+    PlanRow* out = d.Plan.data();
+    qsizetype first = 0; // the first row not yet given to a part
+    for (qsizetype r = 0; r < rows; ++r) {
         const int cells = le::U16(parts->Image().At(at, 2, scratch));
         if (cells > kMaxPlanColumns)
             throw DamagedData("more entries than the data can hold");
-        place = {at + 2, cells};
+        (*places)[size_t(r)] = {at + 2, cells};
         at += 2 + qsizetype(cells) * Tkomorka::EncodedSize;
-        if (at > rd.pos() + rd.remaining())
+        if (at > end)
             throw DamagedData("read past the end");
+        if (r == 0)
+            split = parts->Splits(rows * (2 + qsizetype(cells) * Tkomorka::EncodedSize));
+        if (split && (r + 1 - first == per || r + 1 == rows)) {
+            parts->Add([&image = parts->Image(), places, out, first, count = r + 1 - first](QByteArray& own) {
+                DecodeRows(image, places->data() + first, out + first, count, own);
+            });
+            first = r + 1;
+        }
     }
     rd.skipUnread(at - start);
-    if (!parts->Splits(at - start)) {
-        DecodeRows(parts->Image(), places->data(), d.Plan.data(), rows, scratch);
-        return;
-    }
-    PlanRow* out = d.Plan.data();
-    const qsizetype per = std::max<qsizetype>(1, (rows + parts->PartCount() - 1) / parts->PartCount());
-    for (qsizetype first = 0; first < rows; first += per) {
-        const qsizetype count = std::min<qsizetype>(per, rows - first);
-        parts->Add([&image = parts->Image(), places, out, first, count](QByteArray& own) {
-            DecodeRows(image, places->data() + first, out + first, count, own);
-        });
-    }
+    if (!split)
+        DecodeRows(parts->Image(), places->data(), out, rows, scratch);
 }
 
 // Fewer than 30 stored hours are padded with undefined ones.
