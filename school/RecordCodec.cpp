@@ -7,6 +7,10 @@
 #include <limits>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quib {
 namespace {
 
@@ -366,6 +370,28 @@ PlanRow DecodeCells(const char* p, int n)
         // The row's storage is written once, cell after cell, not cleared first.
         QArrayDataPointer<Tkomorka> row(QTypedArrayData<Tkomorka>::allocate(n));
         char* out = reinterpret_cast<char*>(row.data());
+#if defined(__SSE2__)
+        // A large timetable is far larger than the caches: its cells go
+        // straight to memory, sixteen bytes at a time, without reading the
+        // places first.
+        if (sizeof(Tkomorka) == 128 && (reinterpret_cast<quintptr>(out) & 15) == 0) {
+            const __m128i zero = _mm_setzero_si128();
+            for (int i = 0; i < n; ++i) {
+                char* cell = out + qsizetype(i) * 128;
+                const char* stored = p + qsizetype(i) * Tkomorka::EncodedSize;
+                _mm_stream_si128(reinterpret_cast<__m128i*>(cell), zero);
+                _mm_stream_si128(reinterpret_cast<__m128i*>(cell + 16),
+                                 _mm_slli_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(stored)), 8));
+                for (int k = 2; k < 8; ++k)
+                    _mm_stream_si128(reinterpret_cast<__m128i*>(cell + 16 * k),
+                                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(stored + 16 * k - 24)));
+            }
+            // Written out before the row is handed on to another thread.
+            _mm_sfence();
+            row.size = n;
+            return PlanRow(std::move(row));
+        }
+#endif
         for (int i = 0; i < n; ++i) {
             char* cell = out + qsizetype(i) * qsizetype(sizeof(Tkomorka));
             std::memset(cell, 0, sizeof(Tlekcja));
