@@ -24,6 +24,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -335,28 +336,55 @@ private:
 };
 
 // The data a load replaced, destroyed by a thread of its own while the
-// program goes on with the new data. One at a time: a data set handed on
-// waits until the one before it is gone, so no more than one is on its way
-// out while a load runs; the program's end waits for the last.
+// program goes on with the new data. One data set waits while another goes:
+// a third handed on waits for room, so no more is kept; the program's end
+// waits for the last.
 class Disposal {
 public:
-    ~Disposal() { Wait(); }
+    ~Disposal()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            ending_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable())
+            thread_.join();
+    }
     void Hand(ProjectData&& old)
     {
-        const std::lock_guard lock(mutex_);
-        if (thread_.joinable())
-            thread_.join();
-        thread_ = std::thread([old = std::move(old)]() mutable { old = ProjectData(); });
-    }
-    void Wait()
-    {
-        const std::lock_guard lock(mutex_);
-        if (thread_.joinable())
-            thread_.join();
+        std::unique_lock lock(mutex_);
+        room_.wait(lock, [this] { return !waiting_; });
+        waiting_.emplace(std::move(old));
+        if (!thread_.joinable())
+            thread_ = std::thread([this] { Run(); });
+        lock.unlock();
+        wake_.notify_one();
     }
 
 private:
+    void Run()
+    {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return waiting_ || ending_; });
+            if (!waiting_)
+                return;
+            {
+                const ProjectData going = std::move(*waiting_);
+                waiting_.reset();
+                lock.unlock();
+                room_.notify_all();
+            }
+            lock.lock();
+        }
+    }
+
     std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable room_;
+    std::optional<ProjectData> waiting_;
+    bool ending_ = false;
     std::thread thread_;
 };
 
