@@ -6,6 +6,9 @@
 // within 1.5 times a synced plain write (BM_PlainWriteSynced, whole or in
 // 64 KB pieces); the peak memory of loading over an open project
 // (BM_PeakMemoryLoad) at most 3 times the file size plus 30 MB (goal_MB).
+// Beside the load, without a goal: the same load on the loading thread
+// alone, in parts (BM_LoadProject_OneThread) and reading every section
+// whole as it did before it was cut into parts (BM_LoadProject_WholeSections).
 //
 // Opening a project as the program does (BM_OpenProjectWindow): the main
 // window started with the project, on the offscreen platform, from its
