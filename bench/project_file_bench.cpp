@@ -6,6 +6,9 @@
 // within 1.5 times a synced plain write (BM_PlainWriteSynced, whole or in
 // 64 KB pieces); the peak memory of loading over an open project
 // (BM_PeakMemoryLoad) at most 3 times the file size plus 30 MB (goal_MB).
+// Beside the load, without a goal: the same load on the loading thread
+// alone, in parts (BM_LoadProject_OneThread) and reading every section
+// whole as it did before it was cut into parts (BM_LoadProject_WholeSections).
 //
 // Opening a project as the program does (BM_OpenProjectWindow): the main
 // window started with the project, on the offscreen platform, from its
@@ -23,6 +26,7 @@
 #include "school/Settings.h"
 #include "school/ProjectData.h"
 #include "project/ProjectFile.h"
+#include "project/ProjectLoadParts.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -419,6 +423,23 @@ void BM_LoadProject(benchmark::State& state)
     Report(state);
 }
 
+// The same load on the loading thread alone: in parts decoded one after
+// another (OneThread), and every section whole where it is read
+// (WholeSections), as the load was before it was cut into parts.
+void LoadWith(benchmark::State& state, const ProjectLoadParts& parts)
+{
+    Fixture& f = Shared();
+    ProjectData d;
+    for (auto _ : state) {
+        if (!LoadProject(d, f.path, QString(), parts))
+            state.SkipWithError("load failed");
+    }
+    Report(state);
+}
+
+void BM_LoadProject_OneThread(benchmark::State& state) { LoadWith(state, ProjectLoadParts{0}); }
+void BM_LoadProject_WholeSections(benchmark::State& state) { LoadWith(state, WholeSections); }
+
 void BM_LoadProjectFromBytes(benchmark::State& state)
 {
     Fixture& f = Shared();
@@ -478,6 +499,8 @@ BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainRead_Chunks64K)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainRead_FreshBuffer)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadProject)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadProject_OneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadProject_WholeSections)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadProjectFromBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenEmptyProjectWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenProjectWindow)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace quib {
 
@@ -46,17 +47,24 @@ void SelectionSortByName(ProjectData& d, Key key)
     }
 }
 
+// The titles are compared about n * n / 2 times: they are taken once into
+// the order's own places and sorted with it.
 void SortByTitleHighestFirst(ProjectData& d)
 {
     QList<qint32>& order = d.TeacherOrder;
     const qsizetype n = order.size();
+    qint32* o = order.data();
+    std::vector<quint16> titles(static_cast<size_t>(n));
+    for (qsizetype i = 0; i < n; ++i)
+        titles[size_t(i)] = d.Teachers.at(o[i]).Title;
     for (qsizetype p = 0; p < n; ++p) {
         qsizetype best = p;
         for (qsizetype q = p + 1; q < n; ++q) {
-            if (d.Teachers[order[q]].Title > d.Teachers[order[best]].Title)
+            if (titles[size_t(q)] > titles[size_t(best)])
                 best = q;
         }
-        std::swap(order[p], order[best]);
+        std::swap(o[p], o[best]);
+        std::swap(titles[size_t(p)], titles[size_t(best)]);
     }
 }
 

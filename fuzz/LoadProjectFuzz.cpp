@@ -1,24 +1,33 @@
 // Feeds arbitrary bytes to the project-file reader. Besides never crashing,
 // whatever it accepts must save, and the saved file must read back to the
-// same bytes.
+// same bytes. Read in parts (one after another, every section cut) and with
+// every section read whole, the bytes give the same answer, the same
+// message and the same data set.
 
 #include "school/Messages.h"
 #include "school/ProjectData.h"
 #include "project/ProjectFile.h"
+#include "project/ProjectLoadParts.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
 class SilentMessages : public quib::MessageService {
 public:
-    int ShowMessageOk(const QString&) override { return quib::AnswerFirst; }
+    int ShowMessageOk(const QString& text) override
+    {
+        shown += text;
+        return quib::AnswerFirst;
+    }
     int AskYesNo(const QString&) override { return quib::AnswerSecond; }
     int AskTwoButtons(const QString&, const QString&, const QString&) override { return quib::AnswerSecond; }
     QString AskNumber(const QString&, const QString&) override { return QString::number(quib::AskNumberCancelled); }
     bool InputQueryDialog(const QString&, const QString&, QString&) override { return false; }
+    QString shown;
 };
 
 } // namespace
@@ -31,10 +40,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     quib::ProjectData d;
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    if (!quib::LoadProjectFromBytes(d, bytes, QString()))
+    messages.shown.clear();
+    const bool accepted = quib::LoadProjectFromBytes(d, bytes, QString());
+    const QString shown = messages.shown;
+    quib::ProjectData whole;
+    quib::ProjectData parts;
+    for (auto [set, way] : {std::pair{&whole, quib::WholeSections}, std::pair{&parts, quib::ProjectLoadParts{0, 0}}}) {
+        messages.shown.clear();
+        if (quib::LoadProjectFromBytes(*set, bytes, QString(), way) != accepted || messages.shown != shown)
+            std::abort(); // another answer or message than the program's load
+    }
+    if (!accepted)
         return 0;
 
     const QByteArray saved = quib::EncodeProject(d);
+    if (quib::EncodeProject(whole) != saved || quib::EncodeProject(parts) != saved)
+        std::abort(); // another data set than the program's load
     quib::ProjectData again;
     if (!quib::LoadProjectFromBytes(again, saved, QString()))
         std::abort(); // a file we wrote ourselves was refused

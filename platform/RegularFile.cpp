@@ -84,6 +84,26 @@ qint64 RegularFile::readData(char* data, qint64 maxSize)
     return done;
 }
 
+qint64 RegularFile::ReadAt(qint64 pos, char* data, qint64 n) const
+{
+    if (fd_ < 0 || pos < 0 || n < 0)
+        return -1;
+    qint64 done = 0;
+    qint64 want = qMin(n, size_ - pos);
+    while (want > 0) {
+        const ssize_t got = ::pread(fd_, data + done, size_t(want), off_t(pos + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return done > 0 ? done : -1;
+        if (got == 0)
+            break;
+        done += got;
+        want -= got;
+    }
+    return done;
+}
+
 bool RegularFile::ReadAll(QByteArray& bytes)
 {
     bytes.clear();

@@ -33,6 +33,11 @@ public:
     qint64 size() const override { return size_; }
     bool seek(qint64 pos) override;
 
+    // n bytes from position pos, without moving the device's position, so
+    // several threads may read parts of the file at once. Never past size();
+    // the bytes read, fewer when the file ends sooner, -1 when reading fails.
+    qint64 ReadAt(qint64 pos, char* data, qint64 n) const;
+
     // The whole file from its start, exactly size() bytes; false when the
     // file could not be read that far (it was cut meanwhile, a read failed,
     // or there is no memory for it).

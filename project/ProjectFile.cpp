@@ -1,4 +1,5 @@
 #include "project/ProjectFile.h"
+#include "project/ProjectLoadParts.h"
 
 #include "platform/RegularFile.h"
 #include "records/StudentOps.h"
@@ -14,14 +15,22 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <fcntl.h>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace quib {
 namespace {
@@ -155,6 +164,236 @@ void PutImage(ImageWriter& iw, const ProjectData& d)
 
 // --- reading ---
 
+// The image's bytes at any place, for the parts of a section decoded side
+// by side: the bytes in memory, or the opened file read at a position (from
+// several threads at once). Places are counted from the image's first byte.
+class ImageBytes {
+public:
+    explicit ImageBytes(QByteArrayView bytes) : bytes_(bytes), size_(bytes.size()) {}
+    explicit ImageBytes(const RegularFile& file) : file_(&file), size_(file.size()) {}
+
+    // The n bytes at pos: in memory, or read into scratch. Damage when the
+    // image does not hold them or the file cannot be read there.
+    const char* At(qsizetype pos, qsizetype n, QByteArray& scratch) const
+    {
+        if (pos < 0 || n < 0 || n > size_ - pos)
+            throw DamagedData("read past the end");
+        if (!file_)
+            return bytes_.data() + pos;
+        if (scratch.size() < n)
+            scratch = QByteArray(n, Qt::Uninitialized);
+        if (file_->ReadAt(pos, scratch.data(), n) != n)
+            throw DamagedData("the file could not be read to its end");
+        return scratch.constData();
+    }
+
+private:
+    QByteArrayView bytes_;
+    const RegularFile* file_ = nullptr;
+    qsizetype size_ = 0;
+};
+
+// Tasks done by a few helper threads and by the loading thread, which adds
+// them and then joins in. A task gets the scratch buffer of the thread that
+// runs it. The first failure of a task drops the tasks not yet begun and
+// comes back from Finish.
+class SideBySide {
+public:
+    using Task = std::function<void(QByteArray& scratch)>;
+    explicit SideBySide(int helpers) : scratch_(size_t(helpers) + 1)
+    {
+        helpers_.reserve(size_t(helpers));
+        for (int i = 0; i < helpers; ++i)
+            helpers_.emplace_back([this, i] { Work(scratch_[size_t(i) + 1], false); });
+    }
+    ~SideBySide()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            ending_ = true;
+            tasks_.clear();
+        }
+        wake_.notify_all();
+        for (std::thread& t : helpers_)
+            t.join();
+    }
+    SideBySide(const SideBySide&) = delete;
+    SideBySide& operator=(const SideBySide&) = delete;
+
+    void Add(Task task)
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            tasks_.push_back(std::move(task));
+        }
+        wake_.notify_one();
+    }
+    // Does the tasks left together with the helpers and waits until every
+    // task begun has ended; the helpers stay for more.
+    void Finish()
+    {
+        Work(scratch_[0], true);
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, [this] { return running_ == 0; });
+        if (failure_)
+            std::rethrow_exception(std::exchange(failure_, nullptr));
+    }
+    // Drops the tasks not yet begun and waits for those begun.
+    void Abandon()
+    {
+        std::unique_lock lock(mutex_);
+        tasks_.clear();
+        done_.wait(lock, [this] { return running_ == 0; });
+        failure_ = nullptr;
+    }
+
+private:
+    // A helper waits for tasks until the end; the loading thread only takes
+    // what is there.
+    void Work(QByteArray& scratch, bool untilEmpty)
+    {
+        for (;;) {
+            Task task;
+            {
+                std::unique_lock lock(mutex_);
+                if (!untilEmpty)
+                    wake_.wait(lock, [this] { return ending_ || !tasks_.empty(); });
+                if (ending_ || tasks_.empty())
+                    return;
+                task = std::move(tasks_.front());
+                tasks_.pop_front();
+                ++running_;
+            }
+            std::exception_ptr failure;
+            try {
+                task(scratch);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            {
+                const std::lock_guard lock(mutex_);
+                if (failure) {
+                    if (!failure_)
+                        failure_ = failure;
+                    tasks_.clear();
+                }
+                --running_;
+            }
+            done_.notify_all();
+        }
+    }
+
+    std::vector<QByteArray> scratch_; // [0] the loading thread's
+    std::vector<std::thread> helpers_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    std::deque<Task> tasks_;
+    int running_ = 0;
+    bool ending_ = false;
+    std::exception_ptr failure_;
+};
+
+// The parts of the large sections of one load. No thread is started until
+// a section is large enough to be cut.
+class SectionParts {
+public:
+    SectionParts(const ImageBytes& image, const ProjectLoadParts& parts) : image_(image), parts_(parts) {}
+
+    const ImageBytes& Image() const { return image_; }
+    bool Splits(qsizetype bytes) const { return bytes >= parts_.MinSplitBytes; }
+    // Parts of a section to cut: a few for every thread, so one that is
+    // kept busy elsewhere leaves its share to the others.
+    int PartCount() const { return 2 * (Helpers() + 1); }
+    void Add(SideBySide::Task task)
+    {
+        if (!running_)
+            running_ = std::make_unique<SideBySide>(Helpers());
+        running_->Add(std::move(task));
+    }
+    void Finish()
+    {
+        if (running_)
+            running_->Finish();
+    }
+    void Abandon()
+    {
+        if (running_)
+            running_->Abandon();
+    }
+
+private:
+    int Helpers() const
+    {
+        if (parts_.Helpers >= 0)
+            return parts_.Helpers;
+        return int(std::clamp(std::thread::hardware_concurrency(), 1U, 4U)) - 1;
+    }
+
+    const ImageBytes& image_;
+    ProjectLoadParts parts_;
+    std::unique_ptr<SideBySide> running_;
+};
+
+// The data a load replaced, destroyed by a thread of its own while the
+// program goes on with the new data. One data set waits while another goes:
+// a third handed on waits for room, so no more is kept; the program's end
+// waits for the last.
+class Disposal {
+public:
+    ~Disposal()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            ending_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable())
+            thread_.join();
+    }
+    void Hand(ProjectData&& old)
+    {
+        std::unique_lock lock(mutex_);
+        room_.wait(lock, [this] { return !waiting_; });
+        waiting_.emplace(std::move(old));
+        if (!thread_.joinable())
+            thread_ = std::thread([this] { Run(); });
+        lock.unlock();
+        wake_.notify_one();
+    }
+
+private:
+    void Run()
+    {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return waiting_ || ending_; });
+            if (!waiting_)
+                return;
+            {
+                const ProjectData going = std::move(*waiting_);
+                waiting_.reset();
+                lock.unlock();
+                room_.notify_all();
+            }
+            lock.lock();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable room_;
+    std::optional<ProjectData> waiting_;
+    bool ending_ = false;
+    std::thread thread_;
+};
+
+Disposal& ReplacedData()
+{
+    static Disposal disposal;
+    return disposal;
+}
+
 // A list of fixed-size records; the bytes are checked before anything is allocated.
 template <class T>
 void TakeList(ByteReader& rd, QList<T>& list, int n)
@@ -173,10 +412,71 @@ void TakeList(ByteReader& rd, QList<T>& list)
     TakeList(rd, list, rd.count16());
 }
 
-void TakeCohorts(ByteReader& rd, ProjectData& d, bool legacy)
+// A list of fixed-size records; a large one is left to a part of its own,
+// which reads it as the whole section would be read.
+template <class T>
+void TakeList(ByteReader& rd, QList<T>& list, SectionParts* parts)
+{
+    const int n = rd.count16();
+    const qsizetype bytes = qsizetype(n) * T::EncodedSize;
+    if (!parts || !parts->Splits(bytes)) {
+        TakeList(rd, list, n);
+        return;
+    }
+    if (bytes > rd.remaining())
+        throw DamagedData("read past the end");
+    const qsizetype at = rd.pos();
+    rd.skipUnread(bytes);
+    parts->Add([&image = parts->Image(), at, bytes, &list, n](QByteArray& own) {
+        ByteReader part(QByteArrayView(image.At(at, bytes, own), bytes));
+        TakeList(part, list, n);
+    });
+}
+
+void TakeCohorts(ByteReader& rd, ProjectData& d, bool legacy, SectionParts* parts)
 {
     const int cohorts = rd.count16(MaxCohorts);
     d.Cohorts.resize(cohorts);
+    if (parts && !legacy) {
+        // Where each cohort starts comes from the counts alone, checked as
+        // a reading of the whole section checks them; the classes are read
+        // here or, in a large section, by parts of a few cohorts each.
+        const qsizetype start = rd.pos();
+        std::vector<qsizetype> starts(size_t(cohorts) + 1);
+        qsizetype at = start;
+        QByteArray scratch;
+        for (int c = 0; c < cohorts; ++c) {
+            starts[size_t(c)] = at;
+            const int classes = le::U16(parts->Image().At(at, 2, scratch));
+            if (classes > MaxClassesPerCohort)
+                throw DamagedData("more entries than the data can hold");
+            at += 2 + qsizetype(classes) * Tklasa::EncodedSize;
+            if (at > start + rd.remaining())
+                throw DamagedData("read past the end");
+        }
+        starts[size_t(cohorts)] = at;
+        rd.skipUnread(at - start);
+        const qsizetype per = parts->Splits(at - start) ? (at - start) / parts->PartCount() + 1 : at - start + 1;
+        QList<Tklasa>* out = d.Cohorts.data();
+        for (int first = 0; first < cohorts;) {
+            int last = first + 1;
+            while (last < cohorts && starts[size_t(last) + 1] - starts[size_t(first)] <= per)
+                ++last;
+            const auto take = [&image = parts->Image(), from = starts[size_t(first)],
+                               bytes = starts[size_t(last)] - starts[size_t(first)], out, first,
+                               last](QByteArray& own) {
+                ByteReader part(QByteArrayView(image.At(from, bytes, own), bytes));
+                for (int c = first; c < last; ++c)
+                    TakeList(part, out[c], part.count16(MaxClassesPerCohort));
+            };
+            if (parts->Splits(at - start))
+                parts->Add(take);
+            else
+                take(scratch);
+            first = last;
+        }
+        return;
+    }
     for (QList<Tklasa>& cohort : d.Cohorts) {
         const int classes = rd.count16(MaxClassesPerCohort);
         if (!legacy) {
@@ -190,12 +490,75 @@ void TakeCohorts(ByteReader& rd, ProjectData& d, bool legacy)
     }
 }
 
-void TakePlan(ByteReader& rd, ProjectData& d)
+struct StoredRow {
+    qsizetype at; // the first cell's place in the image
+    int cells;
+};
+
+// Rows that follow one another in the image, read from the file a block at a time.
+constexpr qsizetype kRowBlock = qsizetype(128) * 1024;
+
+void DecodeRows(const ImageBytes& image, const StoredRow* places, PlanRow* rows, qsizetype count, QByteArray& scratch)
+{
+    for (qsizetype i = 0; i < count;) {
+        qsizetype j = i + 1;
+        qsizetype bytes = qsizetype(places[i].cells) * Tkomorka::EncodedSize;
+        while (j < count) {
+            const qsizetype end = places[j].at - places[i].at + qsizetype(places[j].cells) * Tkomorka::EncodedSize;
+            if (end > kRowBlock)
+                break;
+            bytes = end;
+            ++j;
+        }
+        const char* p = image.At(places[i].at, bytes, scratch);
+        for (qsizetype k = i; k < j; ++k)
+            rows[k] = DecodeCells(p + (places[k].at - places[i].at), places[k].cells);
+        i = j;
+    }
+}
+
+void TakePlan(ByteReader& rd, ProjectData& d, SectionParts* parts)
 {
     const int rows = rd.count16(kMaxPlanRows);
     d.Plan.resize(rows);
-    for (PlanRow& row : d.Plan)
-        row = DecodeCells(rd, rd.count16(kMaxPlanColumns));
+    if (!parts) {
+        for (PlanRow& row : d.Plan)
+            row = DecodeCells(rd, rd.count16(kMaxPlanColumns));
+        return;
+    }
+    // The rows' places come from their counts alone, checked as a reading
+    // of the whole section checks them. In a timetable as large as its
+    // first row makes it, every few rows found go to a part at once, so
+    // the parts begin while the rest is looked for.
+    auto places = std::make_shared<std::vector<StoredRow>>(size_t(rows));
+    const qsizetype start = rd.pos();
+    const qsizetype end = start + rd.remaining();
+    qsizetype at = start;
+    QByteArray scratch;
+    bool split = false;
+    const qsizetype per = std::max<qsizetype>(1, (rows + parts->PartCount() - 1) / parts->PartCount());
+    PlanRow* out = d.Plan.data();
+    qsizetype first = 0; // the first row not yet given to a part
+    for (qsizetype r = 0; r < rows; ++r) {
+        const int cells = le::U16(parts->Image().At(at, 2, scratch));
+        if (cells > kMaxPlanColumns)
+            throw DamagedData("more entries than the data can hold");
+        (*places)[size_t(r)] = {at + 2, cells};
+        at += 2 + qsizetype(cells) * Tkomorka::EncodedSize;
+        if (at > end)
+            throw DamagedData("read past the end");
+        if (r == 0)
+            split = parts->Splits(rows * (2 + qsizetype(cells) * Tkomorka::EncodedSize));
+        if (split && (r + 1 - first == per || r + 1 == rows)) {
+            parts->Add([&image = parts->Image(), places, out, first, count = r + 1 - first](QByteArray& own) {
+                DecodeRows(image, places->data() + first, out + first, count, own);
+            });
+            first = r + 1;
+        }
+    }
+    rd.skipUnread(at - start);
+    if (!split)
+        DecodeRows(parts->Image(), places->data(), out, rows, scratch);
 }
 
 // Fewer than 30 stored hours are padded with undefined ones.
@@ -205,14 +568,40 @@ void TakeLessonHours(ByteReader& rd, ProjectData& d)
     d.LessonHours.resize(LessonHourSlots);
 }
 
-void TakeStudents(ByteReader& rd, ProjectData& d)
+void TakeStudents(ByteReader& rd, ProjectData& d, SectionParts* parts)
 {
     const int n = rd.count16();
     rd.need(n * kMinStudentBytes);
     d.Students.resize(n);
-    ShortTextPool grades;
-    for (Tuczen& s : d.Students)
-        DecodeStudent(rd, s, &grades);
+    if (!parts || !parts->Splits(n * kMinStudentBytes)) {
+        ShortTextPool grades;
+        for (Tuczen& s : d.Students)
+            DecodeStudent(rd, s, &grades);
+        return;
+    }
+    // Where each student starts, then parts of about equal bytes.
+    auto starts = std::make_shared<std::vector<qsizetype>>(size_t(n) + 1);
+    for (int i = 0; i < n; ++i) {
+        (*starts)[size_t(i)] = rd.pos();
+        SkipStudent(rd);
+    }
+    (*starts)[size_t(n)] = rd.pos();
+    const qsizetype from = starts->front();
+    const qsizetype per = std::max<qsizetype>(1, (rd.pos() - from + parts->PartCount() - 1) / parts->PartCount());
+    Tuczen* out = d.Students.data();
+    for (int first = 0; first < n;) {
+        const qsizetype* all = starts->data();
+        const int last = int(std::lower_bound(all + first + 1, all + n, all[first] + per) - all);
+        parts->Add([&image = parts->Image(), starts, out, first, last](QByteArray& own) {
+            const qsizetype at = (*starts)[size_t(first)];
+            const qsizetype bytes = (*starts)[size_t(last)] - at;
+            ByteReader part(QByteArrayView(image.At(at, bytes, own), bytes));
+            ShortTextPool grades;
+            for (int i = first; i < last; ++i)
+                DecodeStudent(part, out[i], &grades);
+        });
+        first = last;
+    }
 }
 
 void TakeSchoolMaps(ByteReader& rd, ProjectData& d)
@@ -240,15 +629,15 @@ void TakeGradeScales(ByteReader& rd, ProjectData& d)
 }
 
 // Versions 1.15 and 1.3: sections 3 to 11, then 12 and 13 in 1.3.
-void TakeBody(ByteReader& rd, ProjectData& d, bool current)
+void TakeBody(ByteReader& rd, ProjectData& d, bool current, SectionParts* parts)
 {
-    TakeList(rd, d.Teachers);
-    TakeList(rd, d.Subjects);
-    TakeCohorts(rd, d, false);
-    TakePlan(rd, d);
+    TakeList(rd, d.Teachers, parts);
+    TakeList(rd, d.Subjects, parts);
+    TakeCohorts(rd, d, false, parts);
+    TakePlan(rd, d, parts);
     TakeLessonHours(rd, d);
     TakeList(rd, d.Rooms);
-    TakeStudents(rd, d);
+    TakeStudents(rd, d, parts);
     Decode(rd, d.SchoolInfo);
     DecodeTemplateBlock(rd, d.DocTemplate);
     if (current) {
@@ -261,7 +650,7 @@ void TakeBody(ByteReader& rd, ProjectData& d, bool current)
 }
 
 // Version 1.0: sections 3 to 8 over a new project; subjects are bare names.
-void TakeLegacyBody(ByteReader& rd, ProjectData& d)
+void TakeLegacyBody(ByteReader& rd, ProjectData& d, SectionParts* parts)
 {
     TakeList(rd, d.Teachers);
 
@@ -279,29 +668,29 @@ void TakeLegacyBody(ByteReader& rd, ProjectData& d)
         d.Subjects.append(s);
     }
 
-    TakeCohorts(rd, d, true);
-    TakePlan(rd, d);
+    TakeCohorts(rd, d, true, nullptr);
+    TakePlan(rd, d, parts);
     TakeLessonHours(rd, d);
     TakeList(rd, d.Rooms);
     d.SchoolMaps.clear();
 }
 
-// The fields the file holds move over; the working state of the open
-// project (selection aside) stays.
-void TakeStoredData(ProjectData& to, ProjectData&& from)
+// The fields the file holds change places; the working state of the open
+// project (selection aside) stays, and `from` holds what was replaced.
+void SwapStoredData(ProjectData& to, ProjectData& from)
 {
-    to.Teachers = std::move(from.Teachers);
-    to.Subjects = std::move(from.Subjects);
-    to.Cohorts = std::move(from.Cohorts);
-    to.Plan = std::move(from.Plan);
-    to.LessonHours = std::move(from.LessonHours);
-    to.Rooms = std::move(from.Rooms);
-    to.Students = std::move(from.Students);
-    to.SchoolInfo = std::move(from.SchoolInfo);
-    to.DocTemplate = std::move(from.DocTemplate);
-    to.SchoolMaps = std::move(from.SchoolMaps);
-    to.GradeScales = std::move(from.GradeScales);
-    to.GradeScaleGrades = std::move(from.GradeScaleGrades);
+    to.Teachers.swap(from.Teachers);
+    to.Subjects.swap(from.Subjects);
+    to.Cohorts.swap(from.Cohorts);
+    to.Plan.swap(from.Plan);
+    to.LessonHours.swap(from.LessonHours);
+    to.Rooms.swap(from.Rooms);
+    to.Students.swap(from.Students);
+    std::swap(to.SchoolInfo, from.SchoolInfo);
+    std::swap(to.DocTemplate, from.DocTemplate);
+    to.SchoolMaps.swap(from.SchoolMaps);
+    to.GradeScales.swap(from.GradeScales);
+    to.GradeScaleGrades.swap(from.GradeScaleGrades);
 }
 
 // --- the new project ---
@@ -607,10 +996,12 @@ bool SaveProject(ProjectData& d, const QString& path, ProjectWriter& writer)
 
 namespace {
 
-// The reader's bytes are a project file from its first byte. A refusal or
-// damage leaves the data set as it was: the body is read aside and only a
-// complete one replaces the open project's lists.
-bool LoadFromReader(ProjectData& d, ByteReader& rd, const QString& programFolder)
+// The reader's bytes are a project file from its first byte, and the
+// image's the same bytes. A refusal or damage leaves the data set as it was:
+// the body is read aside and only a complete one replaces the open project's
+// lists.
+bool LoadFromReader(ProjectData& d, ByteReader& rd, const ImageBytes& image, const QString& programFolder,
+                    const ProjectLoadParts& split)
 {
     const qsizetype headerSize = ProjectFileHeader.size();
     try {
@@ -624,6 +1015,9 @@ bool LoadFromReader(ProjectData& d, ByteReader& rd, const QString& programFolder
         return false;
     }
     ProjectData fresh;
+    // After fresh, so that helpers still at work end before it does.
+    SectionParts sections(image, split);
+    SectionParts* parts = split.MinSplitBytes < WholeSections.MinSplitBytes ? &sections : nullptr;
     StoredVersion kind = StoredVersion::Unknown;
     try {
         const double version = rd.f64();
@@ -637,16 +1031,24 @@ bool LoadFromReader(ProjectData& d, ByteReader& rd, const QString& programFolder
             // are those of the open one, as a reset leaves them.
             fresh.SchoolInfo = d.SchoolInfo;
             ResetStoredData(fresh, programFolder);
-            TakeLegacyBody(rd, fresh);
+            TakeLegacyBody(rd, fresh, parts);
         } else {
-            TakeBody(rd, fresh, kind == StoredVersion::V13);
+            TakeBody(rd, fresh, kind == StoredVersion::V13, parts);
         }
+        sections.Finish();
     } catch (const DamagedData&) {
+        sections.Abandon();
         ShowMessageOk(kCannotOpen);
         return false;
     }
 
-    TakeStoredData(d, std::move(fresh));
+    SwapStoredData(d, fresh);
+    // Large replaced lists go while the program goes on.
+    qsizetype replaced = fresh.Students.size() * kMinStudentBytes;
+    for (const PlanRow& row : fresh.Plan)
+        replaced += row.size() * Tkomorka::EncodedSize;
+    if (parts && parts->Splits(replaced))
+        ReplacedData().Hand(std::move(fresh));
     const bool haveCohort = !d.Cohorts.isEmpty();
     d.CurrentCohort = haveCohort ? 1 : 0;
     d.CurrentClass = haveCohort ? 1 : 0;
@@ -667,11 +1069,22 @@ bool LoadFromReader(ProjectData& d, ByteReader& rd, const QString& programFolder
 
 bool LoadProjectFromBytes(ProjectData& d, QByteArrayView bytes, const QString& programFolder)
 {
+    return LoadProjectFromBytes(d, bytes, programFolder, ProjectLoadParts{});
+}
+
+bool LoadProjectFromBytes(ProjectData& d, QByteArrayView bytes, const QString& programFolder,
+                          const ProjectLoadParts& parts)
+{
     ByteReader rd(bytes);
-    return LoadFromReader(d, rd, programFolder);
+    return LoadFromReader(d, rd, ImageBytes(bytes), programFolder, parts);
 }
 
 bool LoadProject(ProjectData& d, const QString& path, const QString& programFolder)
+{
+    return LoadProject(d, path, programFolder, ProjectLoadParts{});
+}
+
+bool LoadProject(ProjectData& d, const QString& path, const QString& programFolder, const ProjectLoadParts& parts)
 {
     // The reader keeps its own window of the file, which is read as the body
     // is decoded, so the open project, the new one and the whole file are
@@ -689,7 +1102,7 @@ bool LoadProject(ProjectData& d, const QString& path, const QString& programFold
         break;
     }
     ByteReader rd(file);
-    return LoadFromReader(d, rd, programFolder);
+    return LoadFromReader(d, rd, ImageBytes(file), programFolder, parts);
 }
 
 void ResetProject(ProjectData& d, const QString& programFolder)

@@ -67,7 +67,8 @@ ByteReader::ByteReader(QIODevice& device, qsizetype window)
         return;
     }
     device_ = &device;
-    total_ = std::max<qint64>(0, device.size() - device.pos());
+    origin_ = device.pos();
+    total_ = std::max<qint64>(0, device.size() - origin_);
 }
 
 ByteReader::~ByteReader() = default;
@@ -134,6 +135,22 @@ void ByteReader::skip(qsizetype n)
         n -= step;
     }
     take(n);
+}
+
+void ByteReader::skipUnread(qsizetype n)
+{
+    if (n < 0 || n > remaining())
+        throw DamagedData("read past the end");
+    if (n <= end_ - cur_) {
+        cur_ += n;
+        return;
+    }
+    // Beyond the window: the window empties and the device moves on.
+    const qsizetype to = pos() + n;
+    if (!device_->seek(origin_ + to))
+        throw DamagedData("the file could not be read to its end");
+    base_ = to;
+    begin_ = cur_ = end_ = buffer_.constData();
 }
 
 QString ByteReader::shortStringImage(int capacity)

@@ -144,6 +144,10 @@ public:
     double f80();
     QByteArray raw(qsizetype n);
     void skip(qsizetype n);
+    // Moves past the next n bytes without reading them (a part that is
+    // decoded elsewhere): a device is read on from the new place. Past the
+    // end is damage, as for skip.
+    void skipUnread(qsizetype n);
     // A short string image of the given capacity; a length byte above it is damage.
     QString shortStringImage(int capacity);
     template <int N> ShortString<N> shortString() { return ShortString<N>::FromStored(shortStringImage(N)); }
@@ -180,6 +184,7 @@ private:
     qsizetype base_ = 0;  // the stream position of begin_
     qsizetype total_ = 0; // bytes in the whole stream
     QIODevice* device_ = nullptr;
+    qint64 origin_ = 0; // the device position of stream position 0
     qsizetype window_ = 0;
     QByteArray buffer_;
 };

@@ -2,8 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <limits>
-#include <iterator>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace quib {
 namespace {
@@ -161,10 +167,10 @@ void Encode(ByteWriter& w, const Tklasa& r)
     w.i32(r.School);
 }
 
-void DecodeLegacy(ByteReader& rd, Tklasa& out)
+namespace {
+
+void DecodeLegacyFields(ByteReader& rd, Tklasa& r)
 {
-    rd.need(Tklasa::LegacyEncodedSize);
-    Tklasa r;
     r.Cohort = rd.i32();
     r.IsElectiveGroup = rd.u8();
     r.Symbol = rd.shortString<10>();
@@ -178,6 +184,15 @@ void DecodeLegacy(ByteReader& rd, Tklasa& out)
         h = rd.i32();
     r.CurriculumCount = CountWithin(rd, MaxCurriculum, "curriculum count");
     r.FormTutor = rd.i32();
+}
+
+} // namespace
+
+void DecodeLegacy(ByteReader& rd, Tklasa& out)
+{
+    rd.need(Tklasa::LegacyEncodedSize);
+    Tklasa r;
+    DecodeLegacyFields(rd, r);
     r.School = 0;
     out = std::move(r);
 }
@@ -186,7 +201,7 @@ void Decode(ByteReader& rd, Tklasa& out)
 {
     rd.need(Tklasa::EncodedSize);
     Tklasa r;
-    DecodeLegacy(rd, r);
+    DecodeLegacyFields(rd, r);
     r.School = rd.i32();
     out = std::move(r);
 }
@@ -321,61 +336,70 @@ void Decode(ByteReader& rd, Tkomorka& out)
     out.SplitState = le::I32(p + 100);
 }
 
-namespace {
-
-// Walks stored cells and gives each decoded, so a row is built straight from
-// the bytes: the cells are written once, not cleared first.
-class StoredCellIterator {
-public:
-    using iterator_category = std::forward_iterator_tag;
-    using value_type = Tkomorka;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const Tkomorka*;
-    using reference = Tkomorka;
-
-    StoredCellIterator() = default;
-    explicit StoredCellIterator(const char* p) : p_(p) {}
-    // Every field given at once: nothing is cleared before it is read in.
-    Tkomorka operator*() const
-    {
-        return Tkomorka{{Tlekcja{}, Lesson(0), Lesson(1), Lesson(2), Lesson(3)},
-                        le::I32(p_ + 96),
-                        le::I32(p_ + 100)};
-    }
-    StoredCellIterator& operator++()
-    {
-        p_ += Tkomorka::EncodedSize;
-        return *this;
-    }
-    StoredCellIterator operator++(int)
-    {
-        StoredCellIterator before = *this;
-        ++*this;
-        return before;
-    }
-    difference_type operator-(const StoredCellIterator& other) const
-    {
-        return (p_ - other.p_) / Tkomorka::EncodedSize;
-    }
-    friend bool operator==(const StoredCellIterator&, const StoredCellIterator&) = default;
-
-private:
-    Tlekcja Lesson(int week) const
-    {
-        const char* p = p_ + week * Tlekcja::EncodedSize;
-        return Tlekcja{{le::I32(p), le::I32(p + 4)}, le::I32(p + 8), le::I32(p + 12), le::I32(p + 16),
-                       le::I32(p + 20)};
-    }
-
-    const char* p_ = nullptr;
-};
-
-} // namespace
-
 PlanRow DecodeCells(ByteReader& rd, int n)
 {
-    const char* p = rd.take(qsizetype(n) * Tkomorka::EncodedSize);
-    return PlanRow(StoredCellIterator(p), StoredCellIterator(p + qsizetype(n) * Tkomorka::EncodedSize));
+    return DecodeCells(rd.take(qsizetype(n) * Tkomorka::EncodedSize), n);
+}
+
+// In memory a cell is its unused week slot followed by the stored bytes as
+// they are, where the machine is little-endian like the file.
+constexpr bool CellIsStoredImage = Q_BYTE_ORDER == Q_LITTLE_ENDIAN && std::is_trivially_copyable_v<Tkomorka>
+    && sizeof(Tlekcja) == Tlekcja::EncodedSize && offsetof(Tlekcja, OwnerClass) == 0 && offsetof(Tlekcja, Room) == 8
+    && offsetof(Tlekcja, Subject) == 12 && offsetof(Tlekcja, Teacher) == 16 && offsetof(Tlekcja, IsElective) == 20
+    && offsetof(Tkomorka, Weeks) == 0 && offsetof(Tkomorka, Rotation) == sizeof(Tlekcja) + 96
+    && offsetof(Tkomorka, SplitState) == sizeof(Tlekcja) + 100
+    && sizeof(Tkomorka) == sizeof(Tlekcja) + Tkomorka::EncodedSize;
+
+PlanRow DecodeCells(const char* p, int n)
+{
+    if constexpr (!CellIsStoredImage) {
+        PlanRow row;
+        row.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            const char* stored = p + qsizetype(i) * Tkomorka::EncodedSize;
+            Tkomorka& cell = row.emplace_back();
+            for (size_t w = 1; w < cell.Weeks.size(); ++w)
+                GetLesson(stored + (w - 1) * Tlekcja::EncodedSize, cell.Weeks[w]);
+            cell.Rotation = le::I32(stored + 96);
+            cell.SplitState = le::I32(stored + 100);
+        }
+        return row;
+    } else {
+        if (n <= 0)
+            return PlanRow();
+        // The row's storage is written once, cell after cell, not cleared first.
+        QArrayDataPointer<Tkomorka> row(QTypedArrayData<Tkomorka>::allocate(n));
+        char* out = reinterpret_cast<char*>(row.data());
+#if defined(__SSE2__)
+        // A large timetable is far larger than the caches: its cells go
+        // straight to memory, sixteen bytes at a time, without reading the
+        // places first.
+        if (sizeof(Tkomorka) == 128 && (reinterpret_cast<quintptr>(out) & 15) == 0) {
+            const __m128i zero = _mm_setzero_si128();
+            for (int i = 0; i < n; ++i) {
+                char* cell = out + qsizetype(i) * 128;
+                const char* stored = p + qsizetype(i) * Tkomorka::EncodedSize;
+                _mm_stream_si128(reinterpret_cast<__m128i*>(cell), zero);
+                _mm_stream_si128(reinterpret_cast<__m128i*>(cell + 16),
+                                 _mm_slli_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(stored)), 8));
+                for (int k = 2; k < 8; ++k)
+                    _mm_stream_si128(reinterpret_cast<__m128i*>(cell + 16 * k),
+                                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(stored + 16 * k - 24)));
+            }
+            // Written out before the row is handed on to another thread.
+            _mm_sfence();
+            row.size = n;
+            return PlanRow(std::move(row));
+        }
+#endif
+        for (int i = 0; i < n; ++i) {
+            char* cell = out + qsizetype(i) * qsizetype(sizeof(Tkomorka));
+            std::memset(cell, 0, sizeof(Tlekcja));
+            std::memcpy(cell + sizeof(Tlekcja), p + qsizetype(i) * Tkomorka::EncodedSize, Tkomorka::EncodedSize);
+        }
+        row.size = n;
+        return PlanRow(std::move(row));
+    }
 }
 
 // --- Tskala, 68 bytes; Tocena, 73 bytes ---
@@ -580,10 +604,13 @@ QString ShortTextPool::Decode(QByteArrayView bytes)
     quint32 key = quint32(bytes.size()) << 16;
     for (qsizetype i = 0; i < bytes.size(); ++i)
         key |= quint32(quint8(bytes[i])) << (8 * i);
-    auto it = texts_.constFind(key);
-    if (it == texts_.constEnd())
-        it = texts_.insert(key, DecodeWin1250(bytes));
-    return *it;
+    // A grade's first byte tells most texts apart, its second the rest.
+    Kept& place = kept_[size_t((key ^ (key >> 8) ^ (key >> 16) * 0x9D) % Places)];
+    if (place.key != key) {
+        place.key = key;
+        place.text = DecodeWin1250(bytes);
+    }
+    return place.text;
 }
 
 void DecodeStudent(ByteReader& rd, Tuczen& out, ShortTextPool* pool)
@@ -615,6 +642,20 @@ void DecodeStudent(ByteReader& rd, Tuczen& out, ShortTextPool* pool)
     for (int i = 0; i < ids; ++i)
         s.SubjectIds.append(rd.u16());
     out = std::move(s);
+}
+
+void SkipStudent(ByteReader& rd)
+{
+    // Three name images and seven numbers, then the texts and lists, each
+    // taken in as one piece.
+    rd.take(decltype(Tuczen::FirstName)::EncodedSize + decltype(Tuczen::Surname)::EncodedSize
+            + decltype(Tuczen::IdNumber)::EncodedSize + 4 + 4 + 1 + 16);
+    rd.take(ReadLength32(rd));
+    rd.take(ReadLength32(rd));
+    const int grades = ReadCount16(rd, 2);
+    for (int i = 0; i < grades; ++i)
+        rd.take(rd.u16());
+    rd.take(2 * qsizetype(ReadCount16(rd, 2)));
 }
 
 // --- Building plans ---

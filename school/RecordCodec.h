@@ -6,7 +6,7 @@
 #include "school/ByteStream.h"
 #include "school/ProjectData.h"
 
-#include <QHash>
+#include <array>
 
 namespace quib {
 
@@ -36,6 +36,8 @@ void Decode(ByteReader& rd, Tlekcja& r);
 void Decode(ByteReader& rd, Tkomorka& r);
 // n cells in a row, each built once in its place.
 PlanRow DecodeCells(ByteReader& rd, int n);
+// The same from the n stored cells at p.
+PlanRow DecodeCells(const char* p, int n);
 void Decode(ByteReader& rd, Tskala& r);
 void Decode(ByteReader& rd, Tocena& r);
 void Decode(ByteReader& rd, Tczcionka& r);
@@ -48,15 +50,27 @@ void EncodeStudent(ByteWriter& w, const Tuczen& s);
 class ShortTextPool;
 // With a pool, equal short grade texts of all students share one copy.
 void DecodeStudent(ByteReader& rd, Tuczen& s, ShortTextPool* pool = nullptr);
+// Moves past one stored student, checking every length and count as
+// DecodeStudent does (the texts themselves are checked when decoded), so a
+// section of students can be cut into parts decoded apart.
+void SkipStudent(ByteReader& rd);
 
 // The grades of thousands of students are a handful of one- and
-// two-character texts: decoded once each, then shared.
+// two-character texts: decoded once each, then shared. The pool keeps the
+// texts it met last in a small table of places, one place for each text, so
+// a text seen again is found at a glance; another text that needs the same
+// place takes it over.
 class ShortTextPool {
 public:
     QString Decode(QByteArrayView bytes);
 
 private:
-    QHash<quint32, QString> texts_;
+    static constexpr int Places = 256;
+    struct Kept {
+        quint32 key = 0xFFFFFFFF; // the length above the bytes; none yet
+        QString text;
+    };
+    std::array<Kept, Places> kept_;
 };
 
 // The stored form of one building plan (project file and map file). The edit

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 using namespace quib;
 using quib::test::NoIndex;
@@ -79,6 +80,44 @@ TEST(SortTeachers, EachModeGivesTheOrderOfItsSelectionSort)
         d.QualificationSortKeys = c.sortKeys;
         SortTeachers(d, c.mode);
         EXPECT_EQ(d.TeacherOrder, c.expected);
+    }
+}
+
+namespace {
+
+// The title sort as it was written first, comparing the teachers' own
+// titles at every step.
+QList<qint32> TitleSortOneByOne(const ProjectData& d)
+{
+    QList<qint32> order(d.Teachers.size());
+    for (qsizetype i = 0; i < order.size(); ++i)
+        order[i] = qint32(i);
+    for (qsizetype p = 0; p < order.size(); ++p) {
+        qsizetype best = p;
+        for (qsizetype q = p + 1; q < order.size(); ++q) {
+            if (d.Teachers[order[q]].Title > d.Teachers[order[best]].Title)
+                best = q;
+        }
+        std::swap(order[p], order[best]);
+    }
+    return order;
+}
+
+} // namespace
+
+TEST(SortTeachers, TheTitleSortGivesTheOrderOfComparingTheTeachersOwnTitles)
+{
+    for (const int n : {1, 2, 9, MaxTeachers}) {
+        for (const int step : {1, 4, 7}) {
+            ProjectData d;
+            for (int i = 0; i < n; ++i) {
+                Tnauczyciel t;
+                t.Title = quint16((i * step + i / 9) % 9);
+                d.Teachers.append(t);
+            }
+            SortTeachers(d, SortByTitle);
+            EXPECT_EQ(d.TeacherOrder, TitleSortOneByOne(d)) << n << " teachers, step " << step;
+        }
     }
 }
 

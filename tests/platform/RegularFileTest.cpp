@@ -71,6 +71,25 @@ TEST(RegularFileTest, NothingPastTheSizeAtOpeningIsRead)
     EXPECT_EQ(f.read(rest, sizeof rest), 4);
     EXPECT_EQ(f.read(rest, sizeof rest), 0);
     EXPECT_TRUE(f.atEnd());
+
+    // Read at a place: the same end, and the device's position stays.
+    ASSERT_TRUE(f.seek(2));
+    struct Case {
+        qint64 at, n, got;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {0, 10, 10, "0123456789"}, {6, 32, 4, "6789"}, {9, 1, 1, "9"}, {10, 5, 0, ""},
+        {3, 0, 0, ""},             {12, 4, 0, ""},     {-1, 4, -1, ""},
+    };
+    for (const Case& c : cases) {
+        char got[32] = {};
+        EXPECT_EQ(f.ReadAt(c.at, got, c.n), c.got) << c.at << "+" << c.n;
+        EXPECT_EQ(QByteArray(got, int(qMax<qint64>(c.got, 0))), QByteArray(c.bytes)) << c.at << "+" << c.n;
+    }
+    EXPECT_EQ(f.pos(), 2);
+    EXPECT_EQ(f.read(rest, 3), 3);
+    EXPECT_EQ(QByteArray(rest, 3), "234");
 }
 
 TEST(RegularFileTest, AFileCutAfterOpeningIsAFailedRead)
@@ -84,6 +103,9 @@ TEST(RegularFileTest, AFileCutAfterOpeningIsAFailedRead)
     QByteArray bytes;
     EXPECT_FALSE(f.ReadAll(bytes));
     EXPECT_TRUE(bytes.isEmpty());
+    char got[10];
+    EXPECT_EQ(f.ReadAt(2, got, 8), 2) << "what is left of the file";
+    EXPECT_EQ(f.ReadAt(6, got, 2), 0);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // defprofil.txt, refused and damaged files, and saves that fail.
 
 #include "project/ProjectFile.h"
+#include "project/ProjectLoadParts.h"
 
 #include "records/StudentOps.h"
 #include "school/ByteStream.h"
@@ -196,9 +197,10 @@ TEST_F(ProjectFileTest, RichProjectRoundTripsToEqualDataAndIdenticalBytes)
     EXPECT_TRUE(messages.Calls().isEmpty()) << messages.Texts().join(QLatin1Char('|')).toStdString();
 }
 
-// A file larger than the reader's window is read a part at a time: the
-// data, the bytes saved again and the refusals are those of the whole file.
-TEST_F(ProjectFileTest, FileLargerThanTheReadWindowLoadsAsItsWholeBytes)
+// Two cohorts of 50 classes, every one of the 210 plan rows filled, 3000
+// students with grades: larger than the reader's window, and every large
+// section in several parts.
+ProjectData ProjectLargerThanTheReadWindow()
 {
     ProjectData big = test::RichProject();
     const Tklasa model = big.Cohorts[0][0];
@@ -207,8 +209,6 @@ TEST_F(ProjectFileTest, FileLargerThanTheReadWindowLoadsAsItsWholeBytes)
         big.LessonHours[h] = {(8 * 60 + h * 20) / 1440.0, (8 * 60 + h * 20 + 15) / 1440.0, {}};
     big.LessonHourCount = LessonHourSlots;
     ReshapePlan(big);
-    ASSERT_EQ(big.Plan.size(), 210);
-    ASSERT_EQ(big.Plan[0].size(), 100);
     int n = 0;
     for (PlanRow& row : big.Plan)
         for (Tkomorka& cell : row) {
@@ -229,6 +229,16 @@ TEST_F(ProjectFileTest, FileLargerThanTheReadWindowLoadsAsItsWholeBytes)
         }
         big.Students.append(s);
     }
+    return big;
+}
+
+// A file larger than the reader's window is read a part at a time: the
+// data, the bytes saved again and the refusals are those of the whole file.
+TEST_F(ProjectFileTest, FileLargerThanTheReadWindowLoadsAsItsWholeBytes)
+{
+    const ProjectData big = ProjectLargerThanTheReadWindow();
+    ASSERT_EQ(big.Plan.size(), 210);
+    ASSERT_EQ(big.Plan[0].size(), 100);
     const QByteArray whole = EncodeProject(big);
     ASSERT_GT(whole.size(), 2 * (qsizetype(1) << 20) + 3);
     WriteBytes(Path(QStringLiteral("big.fpl")), whole);
@@ -1161,6 +1171,206 @@ TEST_F(ProjectFileTest, CommittedFuzzSeedsAreValidFilesOfEachVersion)
         EXPECT_EQ(messages.Messages(), c.shown);
         EXPECT_FALSE(d.Teachers.isEmpty());
     }
+}
+
+// --- a load in parts ---
+
+// What a load made of an open project: taken or refused, the messages, the
+// data set after it.
+struct LoadOutcome {
+    bool accepted = false;
+    QStringList messages;
+    ProjectData data;
+};
+
+// A load in parts, by helper threads or one part after another, gives what
+// reading every section whole gives: the data set, the refusal and its
+// message.
+class ProjectLoadPartsTest : public ProjectFileTest {
+protected:
+    static constexpr ProjectLoadParts kInParts[] = {
+        {0, 0},    // every section cut, the parts done one after another
+        {2, 0},    // every section cut, two helpers
+        {3, 4096}, // only sections of 4 KB and more cut
+        {},        // as the program loads
+    };
+
+    LoadOutcome Load(const QByteArray& bytes, const ProjectLoadParts& parts, bool fromFile)
+    {
+        messages.ClearCalls();
+        LoadOutcome out;
+        out.data = open_;
+        if (fromFile) {
+            WriteBytes(Path(QStringLiteral("czesci.fpl")), bytes);
+            out.accepted = LoadProject(out.data, Path(QStringLiteral("czesci.fpl")), test::ProgramDir(), parts);
+        } else {
+            out.accepted = LoadProjectFromBytes(out.data, bytes, test::ProgramDir(), parts);
+        }
+        out.messages = messages.Messages();
+        return out;
+    }
+
+    // The file read whole, then in parts the first way only or every way
+    // (on a large file only those with helpers). True when they agree; the
+    // first difference is reported.
+    bool Compare(const QByteArray& bytes, const std::string& what, bool everyWay, bool fromFile)
+    {
+        const LoadOutcome whole = Load(bytes, WholeSections, false);
+        for (const ProjectLoadParts& parts : kInParts) {
+            if (everyWay && bytes.size() > (qsizetype(1) << 20) && parts.Helpers == 0)
+                continue;
+            const LoadOutcome split = Load(bytes, parts, fromFile);
+            const std::string way = what + ", helpers " + std::to_string(parts.Helpers) + ", cut from "
+                + std::to_string(parts.MinSplitBytes) + (fromFile ? ", file" : ", bytes");
+            if (split.accepted != whole.accepted || split.messages != whole.messages) {
+                ADD_FAILURE() << way << ": accepted " << split.accepted << " instead of " << whole.accepted << ", "
+                              << split.messages.join(QLatin1Char('|')).toStdString();
+                return false;
+            }
+            if (!(split.accepted ? SameProject(split.data, whole.data) : Untouched(split.data))) {
+                ADD_FAILURE() << way << ": another data set";
+                return false;
+            }
+            if (!everyWay)
+                break;
+        }
+        return true;
+    }
+
+private:
+    static bool SameProject(const ProjectData& a, const ProjectData& b)
+    {
+        return a.Teachers == b.Teachers && a.Subjects == b.Subjects && a.Cohorts == b.Cohorts && a.Plan == b.Plan
+            && a.LessonHours == b.LessonHours && a.Rooms == b.Rooms && a.Students == b.Students
+            && a.SchoolInfo == b.SchoolInfo && a.DocTemplate == b.DocTemplate && a.SchoolMaps == b.SchoolMaps
+            && a.GradeScales == b.GradeScales && a.GradeScaleGrades == b.GradeScaleGrades
+            && a.PlanColumns == b.PlanColumns && a.TeacherOrder == b.TeacherOrder
+            && a.CurrentCohort == b.CurrentCohort && a.LessonHourCount == b.LessonHourCount;
+    }
+    // A refused file leaves the open project's very lists.
+    bool Untouched(const ProjectData& d) const
+    {
+        return d.Teachers.constData() == open_.Teachers.constData()
+            && d.Cohorts.constData() == open_.Cohorts.constData() && d.Plan.constData() == open_.Plan.constData()
+            && d.Students.constData() == open_.Students.constData() && d.SchoolInfo == open_.SchoolInfo
+            && d.CurrentCohort == open_.CurrentCohort;
+    }
+
+    const ProjectData open_ = OpenProject();
+};
+
+// A small file of every version, cut and damaged at every byte of the plan
+// and of the students, at the counts before the plan and at one place in 23
+// elsewhere: in parts one after another, some places also in the other ways.
+TEST_F(ProjectLoadPartsTest, ASmallFileCutOrDamagedAnywhere)
+{
+    const ProjectData smallProject = SmallProject();
+    const QByteArray small = EncodeProject(smallProject);
+    ASSERT_EQ(smallProject.Cohorts.size(), 1);
+    const qsizetype cohorts = ProjectFileHeader.size() + 8 + 2 + smallProject.Teachers.size() * Tnauczyciel::EncodedSize
+        + 2 + smallProject.Subjects.size() * Tprzedmiot::EncodedSize;
+    const qsizetype plan = cohorts + 2 + 2 + smallProject.Cohorts[0].size() * Tklasa::EncodedSize;
+    qsizetype hours = plan + 2;
+    for (const PlanRow& row : smallProject.Plan)
+        hours += 2 + row.size() * Tkomorka::EncodedSize;
+    const qsizetype students = hours + 2 + LessonHourSlots * Tgodzina::EncodedSize + 2
+        + smallProject.Rooms.size() * Tsala::EncodedSize;
+    const qsizetype schoolBlock = small.indexOf(QByteArray("\x04SP 1"));
+    ASSERT_GT(schoolBlock, students);
+    const QList<qsizetype> counts = {59, 60, cohorts - 2 - smallProject.Subjects.size() * Tprzedmiot::EncodedSize,
+                                     cohorts, cohorts + 2, cohorts + 3};
+    const auto everyPlace = [&](qsizetype at) {
+        return counts.contains(at) || (at >= plan && at < hours + 4) || (at >= students - 4 && at < schoolBlock)
+            || at % 23 == 0;
+    };
+    for (qsizetype n = 0; n <= small.size(); ++n) {
+        if (everyPlace(n) && !Compare(small.first(n), "cut at " + std::to_string(n), n % 101 == 0, false))
+            break;
+    }
+    for (qsizetype at = 0; at < small.size(); ++at) {
+        QByteArray damaged = small;
+        damaged[at] = char(~quint8(damaged[at]));
+        if (everyPlace(at) && !Compare(damaged, "byte " + std::to_string(at) + " inverted", at % 101 == 0, false))
+            break;
+    }
+    Compare(small, "1.3", true, true);
+    Compare(Version115File(SmallProject()), "1.15", true, true);
+    Compare(WithVersion(small, 1.0), "1.0", true, true);
+}
+
+// The large file, whole, damaged and cut where its parts are found and
+// decoded, from the file and from its bytes.
+TEST_F(ProjectLoadPartsTest, ALargeFileWholeDamagedOrCutWhereItsPartsLie)
+{
+    const ProjectData big = ProjectLargerThanTheReadWindow();
+    const QByteArray whole = EncodeProject(big);
+    const qsizetype cohorts = ProjectFileHeader.size() + 8 + 2 + big.Teachers.size() * Tnauczyciel::EncodedSize + 2
+        + big.Subjects.size() * Tprzedmiot::EncodedSize;
+    const qsizetype plan = cohorts + 2 + 2 * (2 + MaxClassesPerCohort * Tklasa::EncodedSize);
+    const qsizetype row = 2 + 100 * Tkomorka::EncodedSize;
+    const auto rowCount = [&](int r) { return plan + 2 + r * row; };
+    ByteReader check(whole);
+    check.skip(rowCount(209));
+    ASSERT_EQ(check.u16(), 100) << "the last row's count is where it is looked for";
+    const QByteArray name = EncodeWin1250(QStringLiteral("Łucja 1500"));
+    const qsizetype middleStudent = whole.indexOf(QByteArray(1, char(name.size())) + name);
+    ASSERT_GT(middleStudent, rowCount(209));
+    enum Taken { No, Yes, Either };
+    struct Damage {
+        const char* what;
+        qsizetype at;
+        QByteArray bytes;
+        Taken taken;
+    };
+    ByteWriter huge;
+    huge.i32(0x7FFFFFFF);
+    const Damage damages[] = {
+        {"whole", 0, {}, Yes},
+        {"a class count of 51", cohorts + 2, QByteArray("\x33\x00", 2), No},
+        {"a class count of 49", cohorts + 2, QByteArray("\x31\x00", 2), Either},
+        {"the first row's count 1001", rowCount(0), QByteArray("\xE9\x03", 2), No},
+        {"a middle row's count 1001", rowCount(105), QByteArray("\xE9\x03", 2), No},
+        {"a middle row's count 99", rowCount(105), QByteArray("\x63\x00", 2), Either},
+        {"the last row's count 0", rowCount(209), QByteArray("\x00\x00", 2), Either},
+        {"a student's name longer than its field", middleStudent, QByteArray("\x33", 1), No},
+        {"a student's address past the end", middleStudent + 143, huge.bytes(), No},
+        {"the last byte", whole.size() - 1, QByteArray("\xFF", 1), Yes},
+    };
+    for (const Damage& c : damages) {
+        QByteArray bytes = whole;
+        bytes.replace(c.at, c.bytes.size(), c.bytes);
+        Compare(bytes, c.what, true, true);
+        if (c.taken != Either) {
+            EXPECT_EQ(Load(bytes, ProjectLoadParts{}, true).accepted, c.taken == Yes) << c.what;
+        }
+    }
+    for (qsizetype cut : {plan + 1, rowCount(105) + 1, rowCount(209) + row - 1, middleStudent + 7})
+        Compare(whole.first(cut), "cut at " + std::to_string(cut), true, true);
+    Compare(whole, "whole, from the bytes", true, false);
+}
+
+// The lists a load replaces go on their own while the program goes on; a
+// copy of them held elsewhere stays whole, load after load.
+TEST_F(ProjectLoadPartsTest, CopiesOfTheReplacedListsStayWhole)
+{
+    ProjectData big = ProjectLargerThanTheReadWindow();
+    const QByteArray first = EncodeProject(big);
+    big.Students.removeLast();
+    big.Plan[7][3].Weeks[2].Teacher = 3;
+    const QByteArray second = EncodeProject(big);
+    WriteBytes(Path(QStringLiteral("1.fpl")), first);
+    WriteBytes(Path(QStringLiteral("2.fpl")), second);
+
+    ProjectData d;
+    ASSERT_TRUE(LoadProject(d, Path(QStringLiteral("1.fpl")), test::ProgramDir()));
+    ProjectData held = d;
+    for (const char* name : {"2.fpl", "1.fpl", "2.fpl"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(LoadProject(d, Path(QString::fromUtf8(name)), test::ProgramDir()));
+        EXPECT_EQ(EncodeProject(d), name[0] == '1' ? first : second);
+        EXPECT_EQ(EncodeProject(held), first);
+    }
+    EXPECT_TRUE(messages.Calls().isEmpty());
 }
 
 } // namespace

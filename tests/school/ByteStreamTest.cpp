@@ -95,7 +95,7 @@ namespace {
 
 // One field of a mixed record stream, as the file readers take them.
 struct Field {
-    enum Kind { U8, U16, I32, U64, F64, F80, Short, Chars, Skip, Raw, Need } kind;
+    enum Kind { U8, U16, I32, U64, F64, F80, Short, Chars, Skip, SkipUnread, Raw, Need } kind;
     qsizetype size = 0; // capacity, length or count
 };
 
@@ -115,6 +115,7 @@ QByteArray WriteFields(const QList<Field>& fields)
         case Field::Short: w.shortStringImage(QStringLiteral("Źdźbło %1").arg(n), int(f.size)); break;
         case Field::Chars: w.chars(QString(int(f.size), QChar(u'ą' + n % 3))); break;
         case Field::Skip:
+        case Field::SkipUnread:
         case Field::Raw:
         case Field::Need: w.zeros(f.size); break;
         }
@@ -138,6 +139,7 @@ QStringList ReadFields(ByteReader& r, const QList<Field>& fields)
             case Field::Short: out << r.shortStringImage(int(f.size)); break;
             case Field::Chars: out << r.chars(f.size); break;
             case Field::Skip: r.skip(f.size); out << QStringLiteral("skip"); break;
+            case Field::SkipUnread: r.skipUnread(f.size); out << QStringLiteral("skip"); break;
             case Field::Raw: out << QString::fromLatin1(r.raw(f.size).toHex()); break;
             case Field::Need:
                 r.need(f.size);
@@ -188,6 +190,8 @@ TEST(ByteReader, ReadingAFileInWindowsMatchesReadingItsBytesWhole)
         {Field::U16}, {Field::Short, 25}, {Field::I32}, {Field::Chars, 40}, {Field::F80}, {Field::U8},
         {Field::Need, 300}, {Field::Skip, 7}, {Field::U64}, {Field::Short, 255}, {Field::Raw, 19}, {Field::F64},
         {Field::Skip, 1000}, {Field::Chars, 0}, {Field::I32}, {Field::Short, 5}, {Field::U16},
+        {Field::SkipUnread, 3}, {Field::U8}, {Field::SkipUnread, 70}, {Field::I32}, {Field::SkipUnread, 0},
+        {Field::Short, 5}, {Field::SkipUnread, 400}, {Field::U16},
     };
     const QByteArray whole = WriteFields(fields);
     for (qsizetype cut = 0; cut <= whole.size(); ++cut) {
@@ -207,16 +211,19 @@ TEST(ByteReader, ReadingAFileInWindowsMatchesReadingItsBytesWhole)
 
 TEST(ByteReader, AFileThatCannotBeReadToItsEndIsDamaged)
 {
-    const QList<Field> fields = {{Field::I32}, {Field::Chars, 100}, {Field::I32}};
-    const QByteArray whole = WriteFields(fields);
-    for (qint64 failAt : {qint64(0), qint64(3), qint64(50), whole.size() - 1}) {
-        FailingDevice device(whole, failAt);
+    // Read through, and with the failing place passed over unread.
+    for (const QList<Field>& fields : {QList<Field>{{Field::I32}, {Field::Chars, 100}, {Field::I32}},
+                                       QList<Field>{{Field::I32}, {Field::SkipUnread, 100}, {Field::I32}}}) {
+        const QByteArray whole = WriteFields(fields);
+        for (qint64 failAt : {qint64(0), qint64(3), qint64(50), whole.size() - 1}) {
+            FailingDevice device(whole, failAt);
+            ASSERT_TRUE(device.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+            ByteReader r(device, 16);
+            EXPECT_EQ(ReadFields(r, fields).last(), QStringLiteral("damaged")) << failAt;
+        }
+        FailingDevice device(whole, whole.size());
         ASSERT_TRUE(device.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
         ByteReader r(device, 16);
-        EXPECT_EQ(ReadFields(r, fields).last(), QStringLiteral("damaged")) << failAt;
+        EXPECT_EQ(ReadFields(r, fields).last(), QStringLiteral("end"));
     }
-    FailingDevice device(whole, whole.size());
-    ASSERT_TRUE(device.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
-    ByteReader r(device, 16);
-    EXPECT_EQ(ReadFields(r, fields).last(), QStringLiteral("end"));
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 using namespace quib;
 
@@ -848,10 +849,19 @@ TEST(RecordCodec, ARowOfCellsDecodesAsItsCellsOneByOne)
         c.SplitState = i - 2;
         cells.append(c);
     }
+    // Every field at its extremes, each byte of it telling.
+    constexpr qint32 low = std::numeric_limits<qint32>::min();
+    constexpr qint32 high = std::numeric_limits<qint32>::max();
+    Tkomorka extreme;
+    for (int w = 1; w <= 4; ++w)
+        extreme.Weeks[size_t(w)] = {{low + w, high - w}, -w, 0x01020304 * w, low, high};
+    extreme.Rotation = high;
+    extreme.SplitState = low;
+    cells.append(extreme);
     QByteArray bytes;
     for (const Tkomorka& c : cells)
         bytes += Bytes(c);
-    for (const int n : {0, 1, 5}) {
+    for (const int n : {0, 1, 5, 6}) {
         ByteReader one(bytes);
         QList<Tkomorka> expected;
         for (int i = 0; i < n; ++i)
@@ -860,8 +870,94 @@ TEST(RecordCodec, ARowOfCellsDecodesAsItsCellsOneByOne)
         const PlanRow row = DecodeCells(rd, n);
         EXPECT_EQ(row, expected) << n << " cells";
         EXPECT_EQ(rd.pos(), one.pos());
+        EXPECT_EQ(DecodeCells(bytes.constData(), n), expected) << n << " cells from their bytes";
     }
     const QByteArray cut = bytes.left(5 * Tkomorka::EncodedSize - 1);
     ByteReader shortRow(cut);
     EXPECT_THROW(DecodeCells(shortRow, 5), DamagedData);
+}
+
+// Skipping a student passes exactly the bytes decoding reads and refuses
+// every length and count that decoding refuses; only a text too long for its
+// field is left to the decoding.
+TEST(RecordCodec, SkippingAStudentChecksWhatDecodingChecksButTheTexts)
+{
+    struct Case {
+        std::string what;
+        QByteArray bytes;
+        bool textTooLong = false;
+    };
+    Tuczen longer = FullStudent();
+    longer.ExtraInfo = QString(70000, QLatin1Char('y'));
+    for (int g = 0; g < 300; ++g) {
+        longer.Grades.append(QString(g % 4, QChar(u'ą')));
+        longer.SubjectIds.append(quint16(g));
+    }
+    QList<Case> cases = {
+        {"full", Bytes(FullStudent())},
+        {"empty", Bytes(Tuczen{})},
+        {"long texts and many grades", Bytes(longer)},
+        {"Address length negative", Patch(Bytes(Tuczen{}), 143, Le32(-1))},
+        {"Address length past the end", Patch(Bytes(Tuczen{}), 143, Le32(9))},
+        {"ExtraInfo length huge", Patch(Bytes(Tuczen{}), 147, Le32(0x7FFFFFFF))},
+        {"grades announced, none stored", Patch(Bytes(Tuczen{}), 151, Le16(2))},
+        {"grade text past the end", Bytes(Tuczen{}).left(151) + Le16(1) + Le16(300) + QByteArray("abc") + Le16(0)},
+        {"subjects announced, none stored", Patch(Bytes(Tuczen{}), 153, Le16(1))},
+        {"first name longer than its field", Patch(Bytes(FullStudent()), 0, QByteArray(1, char(51))), true},
+        {"number longer than its field", Patch(Bytes(FullStudent()), 102, QByteArray(1, char(16))), true},
+    };
+    const QByteArray full = Bytes(longer) + Bytes(FullStudent());
+    for (qsizetype n = 0; n < full.size(); n += n < 400 ? 1 : 997)
+        cases.append({"cut at " + std::to_string(n), full.first(n)});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Two students in a row: the second starts where the first was left.
+        const QByteArray bytes = c.bytes + Bytes(FullStudent());
+        ByteReader decoding(bytes);
+        ByteReader skipping(bytes);
+        Tuczen s;
+        bool decoded = true;
+        bool skipped = true;
+        try {
+            DecodeStudent(decoding, s);
+        } catch (const DamagedData&) {
+            decoded = false;
+        }
+        try {
+            SkipStudent(skipping);
+        } catch (const DamagedData&) {
+            skipped = false;
+        }
+        EXPECT_EQ(decoded, !c.textTooLong && skipped);
+        if (decoded) {
+            EXPECT_EQ(skipping.pos(), decoding.pos());
+        }
+        if (c.textTooLong) {
+            EXPECT_TRUE(skipped);
+            EXPECT_EQ(skipping.pos(), c.bytes.size());
+        }
+    }
+}
+
+// The grade pool gives every short text as decoding it gives it, whichever
+// texts came before and share its place, and one copy of a text met again.
+TEST(RecordCodec, ThePoolGivesEveryShortTextAsDecodedAndOneCopyOfATextMetAgain)
+{
+    ShortTextPool pool;
+    QList<QByteArray> texts = {QByteArray(), QByteArray("5\0", 2), QByteArray("abc"), QByteArray("\xB9\xEA\x9F")};
+    for (int a = 0; a < 256; ++a) {
+        texts.append(QByteArray(1, char(a)));
+        for (int b = 0; b < 256; b += 17)
+            texts.append(QByteArray(1, char(a)) + char(b));
+    }
+    for (int round = 0; round < 2; ++round) {
+        for (const QByteArray& t : texts) {
+            const QString first = pool.Decode(t);
+            ASSERT_EQ(first, DecodeWin1250(t)) << t.toHex().toStdString();
+            ASSERT_EQ(first.isNull(), t.isEmpty());
+            if (t.size() <= 2 && !t.isEmpty()) {
+                EXPECT_EQ(pool.Decode(t).constData(), first.constData()) << t.toHex().toStdString();
+            }
+        }
+    }
 }
