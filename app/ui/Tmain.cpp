@@ -310,17 +310,6 @@ void Tmain::BuildPages()
     timetableLayout->setContentsMargins(0, 0, 0, 0);
     timetableLayout->addWidget(Timetable);
 
-    // The preview's orientation buttons; the print page drives them.
-    SpeedButton22 = new QToolButton(p4);
-    SpeedButton22->setObjectName(QStringLiteral("SpeedButton22"));
-    SpeedButton22->setToolTip(QStringLiteral("Pionowo"));
-    SpeedButton22->setGeometry(8, 8, 24, 24);
-    SpeedButton22->setEnabled(false);
-    SpeedButton23 = new QToolButton(p4);
-    SpeedButton23->setObjectName(QStringLiteral("SpeedButton23"));
-    SpeedButton23->setToolTip(QStringLiteral("Poziomo"));
-    SpeedButton23->setGeometry(34, 8, 24, 24);
-    SpeedButton23->setEnabled(false);
 }
 
 void Tmain::BuildMenu()
@@ -569,7 +558,6 @@ void Tmain::ShowPage(int page)
         break;
     case 4:
         Pages->setCurrentWidget(p4);
-        UpdatePreviewOrientationButtons(previewLandscape_);
         ReshapePlan(data_);
         if (printPage_)
             printPage_->PageShown();
@@ -617,13 +605,6 @@ void Tmain::ArrangePages()
     // The pages' own controls are placed here as the pages receive them; the
     // frames themselves follow the window through the layout.
     Pages->updateGeometry();
-}
-
-void Tmain::UpdatePreviewOrientationButtons(bool landscape)
-{
-    previewLandscape_ = landscape;
-    SpeedButton22->setEnabled(landscape);
-    SpeedButton23->setEnabled(!landscape);
 }
 
 void Tmain::resizeEvent(QResizeEvent* event)

@@ -71,7 +71,6 @@ public:
     void ShowPage(int page);
     void ShowProjectName();
     void ArrangePages();
-    void UpdatePreviewOrientationButtons(bool landscape);
 
     // Handlers, as the menu and buttons call them.
     void Timer1Timer();
@@ -171,8 +170,6 @@ public:
     QFrame* p5 = nullptr;
     ClassesPage* Classes = nullptr; // page 2: the class map and the structure commands
     TimetablePage* Timetable = nullptr; // the page inside p3
-    QToolButton* SpeedButton22 = nullptr; // preview portrait
-    QToolButton* SpeedButton23 = nullptr; // preview landscape
     TeachersPage* TeachersPage1 = nullptr; // the contents of p1
 
     QTimer Timer1; // title blink
@@ -266,7 +263,6 @@ private:
     bool shownOnce_ = false;
     bool altAlone_ = false; // Alt is down and nothing else happened since
     int blinkCount_ = 0;
-    bool previewLandscape_ = false;
     QActionGroup* cellSizeGroup_ = nullptr;
     // The wizard's run: the states saved by the lock, a close asked for
     // meanwhile.

@@ -7,6 +7,7 @@
 #include "printing/ui/PrintPage.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -17,12 +18,6 @@ void Tmain::BuildPrintPage()
 {
     PrintPageHost host;
     host.MainWindow = this;
-    host.Title = Label1;
-    host.Status = Label3;
-    host.KindButton = SpeedButton19;
-    host.PortraitButton = SpeedButton22;
-    host.LandscapeButton = SpeedButton23;
-    host.UpdateOrientationButtons = [this](bool landscape) { UpdatePreviewOrientationButtons(landscape); };
     host.ShowPrintPage = [this] { ShowPage(4); };
     host.OpenStudentList = [this] { Listaklas1Click(); };
     host.ProgramFolder = programFolder_;
@@ -30,6 +25,13 @@ void Tmain::BuildPrintPage()
     layout->setContentsMargins(0, 0, 0, 0);
     printPage_ = new PrintPage(data_, host, p4);
     layout->addWidget(printPage_);
+    connect(printPage_, &PrintPage::TitleChanged, Label1, &QLabel::setText);
+    connect(printPage_, &PrintPage::StatusChanged, this, [this](const QString& status) {
+        Label3->setText(status);
+        Label3->repaint(); // the printout is built before the next paint
+    });
+    connect(SpeedButton19, &QToolButton::clicked, this,
+            [this] { printPage_->ShowKindMenu(SpeedButton19->mapToGlobal(QPoint(0, SpeedButton19->height()))); });
     // No selection mark of the designer reaches the project file.
     connect(&session_, &ProjectEvents::BeforeSave, printPage_, &PrintPage::ClearSerialFieldSelection);
     // The designer's numbers named fields of the template that went.

@@ -76,14 +76,11 @@ PrintPage::PrintPage(ProjectData& data, const PrintPageHost& host, QWidget* pare
     bar->addWidget(SpeedButton18);
     bar->addWidget(SpeedButton17);
     bar->addWidget(ComboBox2);
-    if (host_.PortraitButton) {
-        host_.PortraitButton->setText(QStringLiteral("Pionowa"));
-        bar->addWidget(host_.PortraitButton);
-    }
-    if (host_.LandscapeButton) {
-        host_.LandscapeButton->setText(QStringLiteral("Pozioma"));
-        bar->addWidget(host_.LandscapeButton);
-    }
+    PortraitButton = ToolButton(this, "SpeedButton22", "Pionowa", "Pionowo");
+    LandscapeButton = ToolButton(this, "SpeedButton23", "Pozioma", "Poziomo");
+    ShowOrientation(false);
+    bar->addWidget(PortraitButton);
+    bar->addWidget(LandscapeButton);
     SpeedButton21 = ToolButton(this, "SpeedButton21", "Właściwości drukarki");
     SpeedButton20 = ToolButton(this, "SpeedButton20", "Drukuj");
     SpeedButton32 = ToolButton(this, "SpeedButton32", "Drukuj bieżącą stronę");
@@ -134,21 +131,14 @@ PrintPage::PrintPage(ProjectData& data, const PrintPageHost& host, QWidget* pare
     connect(SpeedButton18, &QToolButton::clicked, this, &PrintPage::SpeedButton18Click);
     connect(ComboBox2, &QComboBox::activated, this, &PrintPage::ComboBox2Change);
     connect(Preview, &PrintPreview::ZoomChanged, this, &PrintPage::PreviewZoom);
-    connect(Preview, &PrintPreview::OrientationChanged, this, [this](bool landscape) {
-        if (host_.UpdateOrientationButtons)
-            host_.UpdateOrientationButtons(landscape);
-    });
+    connect(Preview, &PrintPreview::OrientationChanged, this, &PrintPage::ShowOrientation);
     connect(orientacja, &OrientationImage::OrientationSet, Preview, &PrintPreview::SetLandscape);
     // The orientation buttons by meaning: each turns the page to its own orientation.
-    if (host_.PortraitButton)
-        connect(host_.PortraitButton, &QToolButton::clicked, this, [this] { SetOrientation(false); });
-    if (host_.LandscapeButton)
-        connect(host_.LandscapeButton, &QToolButton::clicked, this, [this] { SetOrientation(true); });
+    connect(PortraitButton, &QToolButton::clicked, this, [this] { SetOrientation(false); });
+    connect(LandscapeButton, &QToolButton::clicked, this, [this] { SetOrientation(true); });
     connect(SpeedButton21, &QToolButton::clicked, this, &PrintPage::SpeedButton21Click);
     connect(SpeedButton20, &QToolButton::clicked, this, &PrintPage::SpeedButton20Click);
     connect(SpeedButton32, &QToolButton::clicked, this, &PrintPage::SpeedButton32Click);
-    if (host_.KindButton)
-        connect(host_.KindButton, &QToolButton::clicked, this, &PrintPage::SpeedButton19Click);
     connect(Options, &TOpcje_druku::RebuildRequested, this, &PrintPage::BuildPrintout);
     connect(Options, &TOpcje_druku::PrintAllClassesRequested, this, &PrintPage::PrintAllClasses);
     connect(Options, &TOpcje_druku::PrintAllTeachersRequested, this, &PrintPage::PrintAllTeachers);
@@ -168,8 +158,7 @@ void PrintPage::PageShown()
     Options->SetPrintFont(LoadFontSetting(QLatin1String(PrintFontPrefix)));
     Options->ShowPanelsFor(d_.PrintKind);
     Options->FormShow();
-    if (host_.UpdateOrientationButtons)
-        host_.UpdateOrientationButtons(Preview->Landscape());
+    ShowOrientation(Preview->Landscape());
     {
         const QSignalBlocker block(ComboBox2);
         ComboBox2->setCurrentIndex(1);
@@ -212,14 +201,23 @@ void PrintPage::OpenWithPrintout()
 
 void PrintPage::FollowTitle()
 {
-    if (host_.Title)
-        host_.Title->setText(PrintKindCaption(d_.PrintKind));
+    Q_EMIT TitleChanged(PrintKindCaption(d_.PrintKind));
 }
 
 void PrintPage::SpeedButton19Click()
 {
-    QWidget* anchor = host_.KindButton ? static_cast<QWidget*>(host_.KindButton) : this;
-    PopupMenu1->popup(anchor->mapToGlobal(QPoint(0, anchor->height())));
+    ShowKindMenu(mapToGlobal(QPoint(0, 0)));
+}
+
+void PrintPage::ShowKindMenu(const QPoint& globalPos)
+{
+    PopupMenu1->popup(globalPos);
+}
+
+void PrintPage::ShowOrientation(bool landscape)
+{
+    PortraitButton->setEnabled(landscape);
+    LandscapeButton->setEnabled(!landscape);
 }
 
 void PrintPage::ChoosePrintKind(int kind)
@@ -258,14 +256,10 @@ void PrintPage::BuildPrintout()
     }
     building_ = true;
     ikony->hide();
-    if (host_.Status) {
-        host_.Status->setText(QStringLiteral("Przygotowanie do wydruku..."));
-        host_.Status->repaint();
-    }
+    Q_EMIT StatusChanged(QStringLiteral("Przygotowanie do wydruku..."));
     const PrintoutResult result = quib::BuildPrintout(d_, Options->Options(), document_, teacherPlan_);
     Preview->Refresh();
-    if (host_.Status)
-        host_.Status->clear();
+    Q_EMIT StatusChanged(QString());
     // The page in view first: a large printout has hundreds of thumbnails,
     // which follow once the page shows the change.
     if (Preview->isVisible())
@@ -329,8 +323,7 @@ void PrintPage::SpeedButton21Click()
         return;
     AdoptPrinterPage();
     Preview->Refresh();
-    if (host_.UpdateOrientationButtons)
-        host_.UpdateOrientationButtons(Preview->Landscape());
+    ShowOrientation(Preview->Landscape());
     BuildPrintout();
 }
 

@@ -30,15 +30,11 @@ class PrintPreview;
 class TOpcje_druku;
 enum class SerialCommand;
 
-// What the page uses of the main window.
+// What the page uses of the main window. The page's title and the status
+// line are the main window's; the page says what they show through
+// TitleChanged and StatusChanged.
 struct PrintPageHost {
-    QWidget* MainWindow = nullptr;
-    QLabel* Title = nullptr;           // Label1
-    QLabel* Status = nullptr;          // Label3
-    QToolButton* KindButton = nullptr; // SpeedButton19 "Jaki wydruk?"
-    QToolButton* PortraitButton = nullptr;
-    QToolButton* LandscapeButton = nullptr;
-    std::function<void(bool landscape)> UpdateOrientationButtons;
+    QWidget* MainWindow = nullptr; // the options window's and dialogs' parent
     std::function<void()> ShowPrintPage; // ShowPage(4)
     // "Zakres danych": the student list, whose selection becomes DocDataRange.
     std::function<void()> OpenStudentList;
@@ -63,6 +59,9 @@ public:
 
     // "Jaki wydruk?" and its entries (kinds 1..7).
     void SpeedButton19Click();
+    // The same menu, opened at a point of the screen (under the main
+    // window's "Jaki wydruk?").
+    void ShowKindMenu(const QPoint& globalPos);
     void ChoosePrintKind(int kind);
     // Builds the printout of PrintKind into the preview.
     void BuildPrintout();
@@ -124,6 +123,12 @@ public:
     PageDocument& Document() { return document_; }
     const TeacherPlanTable& TeacherPlan() const { return teacherPlan_; }
 
+Q_SIGNALS:
+    // The main window's page title and status line follow the page.
+    void TitleChanged(const QString& title);
+    void StatusChanged(const QString& status);
+
+public:
     // --- controls ---
     PrintPreview* Preview = nullptr;
     PageThumbnails* ikony = nullptr;
@@ -134,12 +139,16 @@ public:
     QToolButton* SpeedButton17 = nullptr;
     QToolButton* SpeedButton18 = nullptr;
     QComboBox* ComboBox2 = nullptr;
+    QToolButton* PortraitButton = nullptr;  // "Pionowa", enabled while the page lies
+    QToolButton* LandscapeButton = nullptr; // "Pozioma", enabled while it stands
     QToolButton* SpeedButton21 = nullptr;
     QToolButton* SpeedButton20 = nullptr;
     QToolButton* SpeedButton32 = nullptr;
     QCheckBox* hide_checkbox = nullptr;
 
 private:
+    // "Pionowa" and "Pozioma" offer the orientation the page does not have.
+    void ShowOrientation(bool landscape);
     void BuildTeacherPlanForPrint();
     void FollowTitle();
     // After a printer dialog: the printer's orientation and paper; true when the page changed.

@@ -125,6 +125,18 @@ protected:
     PrintPage* page = nullptr;
 };
 
+// The main window's status line says a printout is being prepared while it
+// is built, and is empty again once the preview shows it.
+TEST_F(PrintPageTest, TheStatusLineSaysAPrintoutIsPreparedWhileItIsBuilt)
+{
+    OpenPage();
+    QStringList shown;
+    QObject::connect(page, &PrintPage::StatusChanged, page, [&] { shown.append(window->Label3->text()); });
+    page->Options->CheckBox9->click();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Przygotowanie do wydruku..."), QString()}));
+    EXPECT_EQ(window->Label3->text(), QString());
+}
+
 TEST_F(PrintPageTest, OpensWithTheGeneralTimetableAndItsOptions)
 {
     OpenPage();
@@ -206,16 +218,16 @@ TEST_F(PrintPageTest, ZoomBoxButtonsAndOrientation)
 
     // Landscape: the page turns, the portrait button becomes the one to press.
     ASSERT_FALSE(page->Preview->Landscape());
-    EXPECT_FALSE(window->SpeedButton22->isEnabled());
-    window->SpeedButton23->click();
+    EXPECT_FALSE(page->PortraitButton->isEnabled());
+    page->LandscapeButton->click();
     EXPECT_TRUE(page->Preview->Landscape());
     EXPECT_TRUE(Document().Setup().Landscape);
     EXPECT_TRUE(page->orientacja->Landscape());
-    EXPECT_TRUE(window->SpeedButton22->isEnabled());
-    EXPECT_FALSE(window->SpeedButton23->isEnabled());
-    window->SpeedButton22->click();
+    EXPECT_TRUE(page->PortraitButton->isEnabled());
+    EXPECT_FALSE(page->LandscapeButton->isEnabled());
+    page->PortraitButton->click();
     EXPECT_FALSE(page->Preview->Landscape());
-    EXPECT_FALSE(window->SpeedButton22->isEnabled());
+    EXPECT_FALSE(page->PortraitButton->isEnabled());
 }
 
 TEST_F(PrintPageTest, PrintAllClassesMakesOneJobPerClass)
@@ -291,7 +303,7 @@ TEST_F(PrintPageTest, CurrentPageAndAPrinterPageThatChangesTheLayout)
     EXPECT_TRUE(printer.Jobs()[1].Setup.Landscape);
     EXPECT_TRUE(Document().Setup().Landscape);
     EXPECT_EQ(printer.Jobs()[1].Pages, Document().PageCount());
-    EXPECT_TRUE(window->SpeedButton22->isEnabled());
+    EXPECT_TRUE(page->PortraitButton->isEnabled());
 }
 
 TEST_F(PrintPageTest, OptionsRebuildAndPersist)
