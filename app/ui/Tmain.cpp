@@ -202,8 +202,7 @@ void Tmain::FormCreate()
     right->addWidget(bottomBar);
 
     BuildMenu();
-    Timetable->StatusLabel = Label3;
-    Timetable->StatusIcon = Image7;
+    Timetable->Status = StatusLine(Label3, Image7);
     Timetable->HintsEnabled = [this] { return Podpowiedzdlakomrki1->isChecked(); };
     Timetable->ToggleColouredCells = [this] { Kolorowekomrki1->trigger(); };
     Timetable->SetLessonHoursCommand([this] { SpeedButton24Click(); });

@@ -249,6 +249,9 @@ private:
     void BuildTeacherPlanPage();
     void BuildClassTool();
     void ApplyCellSettingsToMenu();
+    // The class pick of the print options and of the elective panel locks
+    // the window but the class map and the page labels.
+    void LockForClassPick(bool picking);
     void SetCellMenuEnabled(bool enabled);
     QToolButton* PageButton(int page) const;
     QString DocumentsFolder() const;
@@ -267,6 +270,8 @@ private:
     // The wizard's run: the states saved by the lock, a close asked for
     // meanwhile.
     QList<std::pair<QPointer<QWidget>, bool>> lockedWidgets_;
+    // The class pick's lock: every control with its own enabled flag.
+    QList<std::pair<QPointer<QWidget>, bool>> pickLocked_;
     QList<std::pair<QPointer<QAction>, bool>> lockedActions_;
     bool closeAfterWizard_ = false;
     PrintPage* printPage_ = nullptr;

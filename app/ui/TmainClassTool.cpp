@@ -54,11 +54,9 @@ void Tmain::BuildClassTool()
     TOpcje_druku* options = printPage_->Options;
     Classes->ChosenCohortScope = [options] { return options->Scope() == ScopeCohort; };
     ClassPickHost host;
-    host.MainWindow = this;
-    host.KeptEnabled = {Classes->MapArea(), Label1, Label2, Label3};
-    host.Title = Label1;
-    host.Hint = Label3;
-    host.Menu = menuBar();
+    host.LockForPick = [this](bool picking) { LockForClassPick(picking); };
+    host.SetTitle = [this](const QString& title) { Label1->setText(title); };
+    host.Status = StatusLine(Label3, nullptr);
     host.ShowPage = [this](int page) { ShowPage(page); };
     host.ArrangePages = [this] { ArrangePages(); };
     host.DrawClassMap = [this] { Classes->DrawClassMap(); };
@@ -75,6 +73,36 @@ void Tmain::BuildClassTool()
     options->SetClassPickHost(host);
     ClassTool->BeginMemberPick = [options] { options->BeginClassPick(PickMember); };
     connect(this, &Tmain::EndClassPickWanted, options, &TOpcje_druku::EndClassPick);
+}
+
+void Tmain::LockForClassPick(bool picking)
+{
+    if (picking) {
+        // Each control's own flag is kept, not what it shows: a control
+        // disabled only through its container must not come back disabled
+        // on its own.
+        const QList<QWidget*> kept = {Classes->MapArea(), Label1, Label2, Label3};
+        pickLocked_.clear();
+        for (QWidget* w : findChildren<QWidget*>()) {
+            if (w->window() == this)
+                pickLocked_.append({w, !w->testAttribute(Qt::WA_ForceDisabled)});
+        }
+        for (const auto& [w, enabled] : std::as_const(pickLocked_))
+            w->setEnabled(false);
+        for (QWidget* k : kept) {
+            for (QWidget* w = k; w && w != this; w = w->parentWidget())
+                w->setEnabled(true);
+        }
+        setEnabled(true);
+        menuBar()->hide();
+        return;
+    }
+    for (const auto& [w, enabled] : std::as_const(pickLocked_)) {
+        if (w)
+            w->setEnabled(enabled);
+    }
+    pickLocked_.clear();
+    menuBar()->show();
 }
 
 void Tmain::ShowClassInTool()

@@ -496,61 +496,32 @@ void TOpcje_druku::BeginClassPick(int purpose)
     if (!ClassPickPossible(d_))
         return;
     ClassPickPurpose = purpose;
-    if (pickHost_.Hint)
-        pickHost_.Hint->setText(ClassPickHint());
+    pickHost_.Status.SetText(ClassPickHint());
     d_.ClassMapMode = 1;
     if (purpose == PickPrintScope && pickHost_.ShowPage)
         pickHost_.ShowPage(2);
-    if (pickHost_.Title)
-        pickHost_.Title->setText(ClassPickTitle(purpose, RadioButton3->isChecked()));
+    if (pickHost_.SetTitle)
+        pickHost_.SetTitle(ClassPickTitle(purpose, RadioButton3->isChecked()));
     if (pickHost_.ArrangePages)
         pickHost_.ArrangePages();
-
-    // Each control's own flag is kept, not what it shows: a control disabled
-    // only through its container must not come back disabled on its own.
-    QWidget* main = pickHost_.MainWindow;
-    pickWidgets_.clear();
-    ClassPickSavedEnabled.clear();
-    if (main) {
-        for (QWidget* w : main->findChildren<QWidget*>()) {
-            if (w->window() != main)
-                continue;
-            pickWidgets_.append(w);
-            ClassPickSavedEnabled.append(!w->testAttribute(Qt::WA_ForceDisabled));
-        }
-        for (QWidget* w : std::as_const(pickWidgets_))
-            w->setEnabled(false);
-        for (QWidget* kept : std::as_const(pickHost_.KeptEnabled)) {
-            for (QWidget* w = kept; w && w != main; w = w->parentWidget())
-                w->setEnabled(true);
-        }
-        main->setEnabled(true);
-    }
-    if (pickHost_.Menu)
-        pickHost_.Menu->hide();
+    if (pickHost_.LockForPick)
+        pickHost_.LockForPick(true);
     if (pickHost_.DrawClassMap)
         pickHost_.DrawClassMap();
 }
 
 void TOpcje_druku::EndClassPick()
 {
-    if (pickHost_.Hint)
-        pickHost_.Hint->clear();
-    for (int i = 0; i < pickWidgets_.size() && i < ClassPickSavedEnabled.size(); ++i) {
-        if (QWidget* w = pickWidgets_[i])
-            w->setEnabled(ClassPickSavedEnabled[i]);
-    }
-    pickWidgets_.clear();
-    ClassPickSavedEnabled.clear();
+    pickHost_.Status.Clear();
+    if (pickHost_.LockForPick)
+        pickHost_.LockForPick(false);
     d_.ClassMapMode = 0;
-    if (pickHost_.Menu)
-        pickHost_.Menu->show();
 
     if (ClassPickPurpose == PickPrintScope) {
         if (pickHost_.ShowPage)
             pickHost_.ShowPage(4);
-        if (pickHost_.Title)
-            pickHost_.Title->setText(PrintKindCaption(d_.PrintKind));
+        if (pickHost_.SetTitle)
+            pickHost_.SetTitle(PrintKindCaption(d_.PrintKind));
         if (pickHost_.BuildPrintout)
             pickHost_.BuildPrintout();
         ShowSelectedClass();

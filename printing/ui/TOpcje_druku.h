@@ -5,6 +5,7 @@
 
 #include "printing/Printouts.h"
 #include "school/ui/FramedDialog.h"
+#include "school/ui/StatusLine.h"
 
 #include <QList>
 #include <QPointer>
@@ -26,13 +27,12 @@ namespace quib {
 
 // What the class pick uses of the main window.
 struct ClassPickHost {
-    QWidget* MainWindow = nullptr;
-    // The controls that stay usable during the pick: the class map and the
-    // page labels (their containers follow).
-    QList<QWidget*> KeptEnabled;
-    QLabel* Title = nullptr; // the page title
-    QLabel* Hint = nullptr;  // the status line
-    QWidget* Menu = nullptr; // the main menu, taken away during the pick
+    // Locks every control of the main window but the class map and the page
+    // labels, and takes the main menu away; unlocking gives each control
+    // exactly the state it had.
+    std::function<void(bool picking)> LockForPick;
+    std::function<void(const QString& title)> SetTitle; // the page title
+    StatusLine Status;
     std::function<void(int page)> ShowPage;
     std::function<void()> ArrangePages;
     std::function<void()> DrawClassMap;
@@ -111,7 +111,6 @@ public:
     void BeginClassPick(int purpose);
     void EndClassPick();
     qint32 ClassPickPurpose = 0;
-    QList<bool> ClassPickSavedEnabled;
     void SpeedButton1Click(); // "..."
     void SpeedButton2Click(); // "Wybierz klasę"
 
@@ -218,7 +217,6 @@ private:
     PrintFont font_;
     QList<QFrame*> panels_;
     ClassPickHost pickHost_;
-    QList<QPointer<QWidget>> pickWidgets_; // parallel to ClassPickSavedEnabled
 };
 
 // "Rozmiar komórek": the five printed cell sizes. Ok writes them.

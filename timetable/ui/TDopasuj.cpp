@@ -536,8 +536,7 @@ void TDopasuj::SpeedButton1Click()
     source.Hidden = [self] {
         if (!self)
             return;
-        if (self->page_.StatusLabel)
-            self->page_.StatusLabel->clear();
+        self->page_.Status.Clear();
         self->page_.RepaintGrid();
         self->RepaintGrid();
     };
@@ -607,8 +606,7 @@ void TDopasuj::StringGrid1MouseDown(int column, int row, Qt::MouseButton button,
     }
     if (copy_.ArmSplitDrag(StringGrid1->Col(), StringGrid1->Row())) {
         state_.DragText = copy_.DragText;
-        if (page_.StatusLabel)
-            page_.StatusLabel->setText(QStringLiteral("Przenieś ") + copy_.DragText);
+        page_.Status.SetText(QStringLiteral("Przenieś ") + copy_.DragText);
         RepaintGrid();
     }
 }

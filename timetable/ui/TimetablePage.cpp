@@ -549,8 +549,7 @@ void TimetablePage::ShowStatusTexts(const PlanStatusTexts& t)
     if (!t.InPlan) {
         Label26->clear();
         Label27->clear();
-        if (StatusLabel)
-            StatusLabel->clear();
+        Status.Clear();
         return;
     }
     Label25->setText(t.Label25);
@@ -569,8 +568,7 @@ void TimetablePage::ShowStatusTexts(const PlanStatusTexts& t)
     }
     Label27->setText(detail);
     Bevel23->setVisible(!detail.isEmpty());
-    if (StatusLabel)
-        StatusLabel->setText(t.Status);
+    Status.SetText(t.Status);
 }
 
 // --- keys and mouse ---
@@ -712,10 +710,9 @@ void TimetablePage::StringGrid2MouseUp(QPoint, Qt::MouseButton button, Qt::Keybo
     ApplyDragFeedback(drag_.Release(StringGrid2->Col(), StringGrid2->Row()));
     if (wasDragging) {
         // The cells may have changed under the selection.
-        const QString status = StatusLabel ? StatusLabel->text() : QString();
+        const QString status = Status.Text();
         UpdatePlanStatusBar(StringGrid2->Col(), StringGrid2->Row());
-        if (StatusLabel)
-            StatusLabel->setText(status);
+        Status.SetText(status);
     }
 }
 
@@ -732,18 +729,16 @@ void TimetablePage::ApplyDragFeedback(const DragFeedback& feedback)
             Image6->show();
             Panel22->show();
             Panel22->raise();
-            if (StatusIcon)
-                StatusIcon->show();
+            Status.SetWarningShown(true);
             myhint.start();
         } else {
             myhint.stop();
             Panel22->hide();
-            if (StatusIcon)
-                StatusIcon->hide();
+            Status.SetWarningShown(false);
         }
     }
-    if (feedback.Status && StatusLabel)
-        StatusLabel->setText(*feedback.Status);
+    if (feedback.Status)
+        Status.SetText(*feedback.Status);
     if (feedback.Interrupted)
         followMouse_ = false;
     if (feedback.Repaint)
@@ -854,8 +849,7 @@ void TimetablePage::OpenPlanTip(int planRow, int column)
     source.Apply = [this, planRow, column](const TipChoice& choice) { return ApplyTip(d_, planRow, column, choice); };
     source.AfterApply = [this] {
         UpdatePlanStatusBar(StringGrid2->Col(), StringGrid2->Row());
-        if (StatusLabel)
-            StatusLabel->clear();
+        Status.Clear();
     };
     source.Delete = [this, column, gridRow] {
         if (gridRow < StringGrid2->RowCount() && column < StringGrid2->ColCount())
@@ -868,8 +862,7 @@ void TimetablePage::OpenPlanTip(int planRow, int column)
         OpenSplitDialog();
     };
     source.Hidden = [this] {
-        if (StatusLabel)
-            StatusLabel->clear();
+        Status.Clear();
         RepaintGrid();
     };
     source.Keyboard = StringGrid2;

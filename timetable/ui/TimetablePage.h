@@ -12,6 +12,7 @@
 
 #include "school/ProjectData.h"
 #include "school/StandardSettings.h"
+#include "school/ui/StatusLine.h"
 #include "timetable/PlanCellHint.h"
 #include "timetable/PlanDrag.h"
 #include "timetable/PlanEditState.h"
@@ -46,8 +47,7 @@ public:
     ~TimetablePage() override;
 
     // --- what the main window gives the page ---
-    QLabel* StatusLabel = nullptr;        // the main window's status line (Label3)
-    QLabel* StatusIcon = nullptr;         // the warning icon beside it (Image7)
+    StatusLine Status; // the main window's status line and its warning icon
     std::function<bool()> HintsEnabled;   // "Podpowiedz dla komórki" is checked
     std::function<void()> ToggleColouredCells; // the back-quote key: as the menu item
 

@@ -1058,7 +1058,7 @@ TEST_F(TimetablePageTest, DraggingALessonWithTheMouseSwapsTheTwoHours)
     const Tkomorka first = d.Plan[R][C1a];
     const Tkomorka third = d.Plan[R + 2][C1a];
     QLabel status;
-    page->StatusLabel = &status;
+    page->Status = StatusLine(&status, nullptr);
 
     QWidget* viewport = Grid()->viewport();
     test::SendMousePress(viewport, CellCentre(C1a, R + 1));
@@ -1085,8 +1085,7 @@ TEST_F(TimetablePageTest, TheDragWarningBlinksOverAClashAndAsksOnTheDrop)
     Open(School().Lesson(R, C1a, Maths, 0, 0).Lesson(R + 1, C1b, Polish, 1, 0).Build());
     QLabel status;
     QLabel icon;
-    page->StatusLabel = &status;
-    page->StatusIcon = &icon;
+    page->Status = StatusLine(&status, &icon);
 
     QWidget* viewport = Grid()->viewport();
     test::SendMousePress(viewport, CellCentre(C1a, R + 1));
