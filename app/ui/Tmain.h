@@ -252,6 +252,8 @@ private:
     void BuildTeacherPlanPage();
     void BuildClassTool();
     void ApplyCellSettingsToMenu();
+    // The display settings ("Kolorowe komórki", "Rozmiar komórki") to the pages that draw the plan.
+    void ApplyCellSettingsToPages();
     void SetCellMenuEnabled(bool enabled);
     QToolButton* PageButton(int page) const;
     QString DocumentsFolder() const;
