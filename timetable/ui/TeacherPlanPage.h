@@ -1,6 +1,6 @@
 #pragma once
 // The teachers' timetables page of the main window ("Dyżury", page 5): the
-// toolbar kept in step with the timetable page's, the title strip, the left
+// toolbar as the timetable page's, the title strip, the left
 // panel with days and lesson hours (StringGrid5) and the teacher grid
 // (StringGrid4), one column per teacher, showing TeacherPlan for the shown
 // week slot, with its hints and pop-up menu. The week, zoom and switches
