@@ -1,6 +1,6 @@
 #pragma once
-// The open project: the data set, the timetable's editing state and the
-// project commands' rules (which file opens at start, what a refused file
+// The open project: the data set, the timetable's editing state, the view
+// the timetable pages share and the project commands' rules (which file opens at start, what a refused file
 // needs before it is written over, the save before a new project, the
 // backup). The main window asks for file names and shows pages; whatever
 // the commands decide is here, and questions go through the message
@@ -9,6 +9,7 @@
 #include "school/ProjectData.h"
 #include "school/ProjectEvents.h"
 #include "timetable/PlanEditState.h"
+#include "timetable/PlanView.h"
 
 #include <QString>
 #include <QTimer>
@@ -24,6 +25,9 @@ public:
     ProjectData& Data() override { return data_; }
     const ProjectData& Data() const { return data_; }
     PlanEditState& EditState() { return editState_; }
+    // The week, zoom and switches the timetable pages show; a load or a new
+    // project leaves them as they are.
+    PlanView& View() { return view_; }
     const QString& ProgramFolder() const { return programFolder_; }
 
     // The open project's path: the "Projekt" setting.
@@ -89,6 +93,7 @@ private:
     QString programFolder_;
     ProjectData data_;
     PlanEditState editState_;
+    PlanView view_{data_};
     // A file named at start that exists but was not a readable project: it
     // is replaced only after asking, and the backup waits until it has been.
     QString refusedStartFile_;

@@ -304,7 +304,7 @@ void Tmain::BuildPages()
     BuildClassesPage();
     BuildTeachersPage();
 
-    Timetable = new TimetablePage(session_, editState_, p3);
+    Timetable = new TimetablePage(session_, editState_, session_.View(), p3);
     auto* timetableLayout = new QVBoxLayout(p3);
     timetableLayout->setContentsMargins(0, 0, 0, 0);
     timetableLayout->addWidget(Timetable);
@@ -549,7 +549,7 @@ void Tmain::ShowPage(int page)
         SetCellMenuEnabled(true);
         Pages->setCurrentWidget(p3);
         ReshapePlan(data_);
-        Timetable->SetCellSettings(Cells);
+        ApplyCellSettingsToPages();
         Timetable->PageShown();
         Label3->clear();
         lessonHoursTest();
@@ -757,14 +757,21 @@ void Tmain::Kolorowekomrki1Click()
     SaveCellSettings(chosen);
     Cells = LoadCellSettings();
     ApplyCellSettingsToMenu();
+    ApplyCellSettingsToPages();
+}
+
+void Tmain::ApplyCellSettingsToPages()
+{
     Timetable->SetCellSettings(Cells);
+    if (TeacherPlans)
+        TeacherPlans->SetCellSettings(Cells);
 }
 
 void Tmain::CellSizeClick(int index)
 {
     Cells = ChooseCellSize(Cells, index);
     ApplyCellSettingsToMenu();
-    Timetable->SetCellSettings(Cells);
+    ApplyCellSettingsToPages();
 }
 
 void Tmain::Podpowiedzdlakomrki1Click()

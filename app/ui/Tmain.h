@@ -252,6 +252,8 @@ private:
     // The class pick of the print options and of the elective panel locks
     // the window but the class map and the page labels.
     void LockForClassPick(bool picking);
+    // The display settings ("Kolorowe komórki", "Rozmiar komórki") to the pages that draw the plan.
+    void ApplyCellSettingsToPages();
     void SetCellMenuEnabled(bool enabled);
     QToolButton* PageButton(int page) const;
     QString DocumentsFolder() const;

@@ -20,7 +20,7 @@ namespace quib {
 
 void Tmain::BuildTeacherPlanPage()
 {
-    TeacherPlans = new TeacherPlanPage(data_, editState_, *Timetable, p5);
+    TeacherPlans = new TeacherPlanPage(data_, editState_, session_.View(), *Timetable, p5);
     auto* layout = new QVBoxLayout(p5);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(TeacherPlans);

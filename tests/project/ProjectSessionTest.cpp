@@ -6,6 +6,7 @@
 #include "support/core/ProgramFolder.h"
 #include "support/core/SchoolFixture.h"
 #include "support/core/ScriptedMessages.h"
+#include "timetable/PlanGridView.h"
 
 #include <QDir>
 #include <QFile>
@@ -319,6 +320,55 @@ TEST_F(ProjectSessionTest, OpeningAProjectSwitchesToItAndTellsTheListenersOnce)
     EXPECT_EQ(heard.teachersWhenReplaced, 2);
     EXPECT_EQ(heard.pathChanged, 1);
     EXPECT_TRUE(messages.Calls().isEmpty());
+}
+
+// The week, zoom and switches the pages share are the user's way of looking,
+// not the project's: a load, a new project or a refused file keeps them.
+TEST_F(ProjectSessionTest, AReplacedProjectLeavesTheViewAsItWas)
+{
+    const QString first = WriteProject(QStringLiteral("pierwszy.fpl"), SmallSchool());
+    const QString second = WriteProject(QStringLiteral("drugi.fpl"), SmallSchool(QStringLiteral("Kowalska")));
+    const QString junk = WriteJunk(QStringLiteral("notatki.fpl"));
+    StartWith(first);
+    PlanView& view = session.View();
+    view.SetWeek(3);
+    view.SetZoomTenths(MaxPlanZoomTenths);
+    view.SetRoomNumbersShown(false);
+    view.SetLeftPanelShown(false);
+    int signals = 0;
+    for (auto signal : {&PlanView::WeekChanged, &PlanView::ZoomChanged, &PlanView::RoomNumbersShownChanged,
+                        &PlanView::LeftPanelShownChanged})
+        QObject::connect(&view, signal, [&signals] { ++signals; });
+
+    const std::function<void()> replacements[] = {
+        [&] { EXPECT_TRUE(session.Open(second)); },
+        [&] { session.Reset(); },
+        [&] { EXPECT_FALSE(session.Open(junk)); },
+    };
+    for (const auto& replace : replacements) {
+        replace();
+        EXPECT_EQ(view.Week(), 3);
+        EXPECT_EQ(session.Data().ShownWeek, 3);
+        EXPECT_EQ(view.ZoomTenths(), MaxPlanZoomTenths);
+        EXPECT_FALSE(view.RoomNumbersShown());
+        EXPECT_FALSE(view.LeftPanelShown());
+    }
+    EXPECT_EQ(heard.replaced, 2);
+    EXPECT_EQ(signals, 0);
+}
+
+// The view is not written into the project file.
+TEST_F(ProjectSessionTest, TheFileIsTheSameWhateverTheViewShows)
+{
+    StartWith(WriteProject(QStringLiteral("szkola.fpl"), SmallSchool()));
+    ASSERT_TRUE(session.Save());
+    const QByteArray plain = FileBytes(session.ProjectPath());
+    session.View().SetWeek(4);
+    session.View().SetZoomTenths(MinPlanZoomTenths);
+    session.View().SetRoomNumbersShown(false);
+    session.View().SetLeftPanelShown(false);
+    ASSERT_TRUE(session.Save());
+    EXPECT_EQ(FileBytes(session.ProjectPath()), plain);
 }
 
 // --- new project, save as ---

@@ -31,13 +31,22 @@ const QColor TeacherFrame{235, 235, 235};
 } // namespace
 
 TeacherPlanPage::TeacherPlanPage(ProjectData& data, PlanEditState& state, TimetablePage& timetable, QWidget* parent)
+    : TeacherPlanPage(data, state, timetable.View(), timetable, parent)
+{
+}
+
+TeacherPlanPage::TeacherPlanPage(ProjectData& data, PlanEditState& state, PlanView& view, TimetablePage& timetable,
+                                 QWidget* parent)
     : QWidget(parent)
     , d_(data)
     , state_(state)
+    , view_(view)
     , timetable_(timetable)
+    , cells_(timetable.CellDisplay())
 {
     setObjectName(QStringLiteral("TeacherPlanPage"));
     BuildControls();
+    FollowView();
     ApplyZoom();
 }
 
@@ -115,35 +124,19 @@ void TeacherPlanPage::BuildControls()
     connect(Pokanaplaniezaj1, &QAction::triggered, this, &TeacherPlanPage::Pokanaplaniezaj1Click);
     connect(Informacjeoklasie1, &QAction::triggered, this, &TeacherPlanPage::Informacjeoklasie1Click);
 
-    // The toolbar runs the timetable page's own commands.
+    // The toolbar runs the timetable page's own commands and writes the
+    // shared view.
     connect(SpeedButton49, &QToolButton::clicked, this, [this] { timetable_.RunLessonHoursCommand(); });
     connect(SpeedButton53, &QToolButton::clicked, this, [this] { timetable_.RunRoomsCommand(); });
-    connect(SpeedButton51, &QToolButton::clicked, this, [this] { timetable_.ZoomOut(); });
-    connect(SpeedButton50, &QToolButton::clicked, this, [this] { timetable_.ZoomIn(); });
-    connect(SpeedButton52, &QToolButton::clicked, this, [this] { timetable_.ZoomNormal(); });
-    connect(SpeedButton56, &QToolButton::clicked, this, [this] { timetable_.ShowMainPlan(); });
+    connect(SpeedButton51, &QToolButton::clicked, this, [this] { view_.ZoomOut(); });
+    connect(SpeedButton50, &QToolButton::clicked, this, [this] { view_.ZoomIn(); });
+    connect(SpeedButton52, &QToolButton::clicked, this, [this] { view_.ZoomNormal(); });
+    connect(SpeedButton56, &QToolButton::clicked, this, [this] { view_.SetWeek(1); });
     connect(SpeedButton45, &QToolButton::clicked, this, &TeacherPlanPage::SpeedButton45Click);
     connect(SpeedButton46, &QToolButton::clicked, this, &TeacherPlanPage::SpeedButton46Click);
     connect(SpeedButton47, &QToolButton::clicked, this, &TeacherPlanPage::RepaintGrid);
     connect(SpeedButton48, &QToolButton::clicked, this, &TeacherPlanPage::RepaintGrid);
     connect(ComboBox5, &QComboBox::activated, this, &TeacherPlanPage::ComboBox5Change);
-
-    // ... and follows the timetable page's switches in turn.
-    connect(&timetable_, &TimetablePage::WeekChanged, this, [this](int item, const QString& text) {
-        const QSignalBlocker block(ComboBox5);
-        ComboBox5->setCurrentIndex(item);
-        Label36->setText(text);
-        RepaintGrid();
-    });
-    connect(&timetable_, &TimetablePage::ZoomChanged, this, &TeacherPlanPage::ApplyZoom);
-    connect(&timetable_, &TimetablePage::RoomNumbersShownChanged, this, [this](bool down) {
-        SpeedButton45->setChecked(down);
-        RepaintGrid();
-    });
-    connect(&timetable_, &TimetablePage::LeftPanelShownChanged, this, [this](bool down) {
-        SpeedButton46->setChecked(down);
-        StringGrid5->setVisible(down);
-    });
 
     StringGrid4->OnDrawCell = [this](QPainter& p, int c, int r, const QRect& rect, const GridDrawState& s) {
         DrawTeacherCell(p, c, r, rect, s.Selected);
@@ -166,12 +159,42 @@ void TeacherPlanPage::BuildControls()
     };
 }
 
+// The page shows what the view holds, whichever page changed it.
+void TeacherPlanPage::FollowView()
+{
+    auto showWeek = [this] {
+        const QSignalBlocker block(ComboBox5);
+        ComboBox5->setCurrentIndex(view_.Week() - 1);
+        Label36->setText(RotationTitle(view_.Week() - 1));
+        RepaintGrid();
+    };
+    auto showRooms = [this] {
+        SpeedButton45->setChecked(view_.RoomNumbersShown());
+        RepaintGrid();
+    };
+    auto showLeftPanel = [this] {
+        SpeedButton46->setChecked(view_.LeftPanelShown());
+        StringGrid5->setVisible(view_.LeftPanelShown());
+        ApplyZoom();
+    };
+    connect(&view_, &PlanView::WeekChanged, this, showWeek);
+    connect(&view_, &PlanView::ZoomChanged, this, &TeacherPlanPage::ApplyZoom);
+    connect(&view_, &PlanView::RoomNumbersShownChanged, this, showRooms);
+    connect(&view_, &PlanView::LeftPanelShownChanged, this, showLeftPanel);
+    showWeek();
+    SpeedButton45->setChecked(view_.RoomNumbersShown());
+    SpeedButton46->setChecked(view_.LeftPanelShown());
+    if (!view_.LeftPanelShown())
+        StringGrid5->hide();
+}
+
 // --- showing and building ---
 
 void TeacherPlanPage::PageShown()
 {
     SpeedButton49->setEnabled(timetable_.LessonHoursCommandEnabled());
     SpeedButton53->setEnabled(timetable_.RoomsCommandEnabled());
+    ApplyZoom();
     BuildTeacherPlan();
     if (StringGrid4->RowCount() > 1) {
         StringGrid4->SetSelection(0, 1);
@@ -214,9 +237,15 @@ void TeacherPlanPage::RepaintGrid()
     StringGrid5->InvalidateGrid();
 }
 
+void TeacherPlanPage::SetCellSettings(const CellSettings& settings)
+{
+    cells_ = settings;
+    ApplyZoom();
+}
+
 void TeacherPlanPage::ApplyZoom()
 {
-    const PlanZoomLayout l = ComputePlanZoom(timetable_.ZoomTenths(), timetable_.ViewOptions().BaseColumnWidth);
+    const PlanZoomLayout l = ComputePlanZoom(view_.ZoomTenths(), cells_.BaseColumnWidth);
     SizeLeftPanel(*StringGrid5, l);
     StringGrid4->SetDefaultColWidth(l.TeacherColumnWidth);
     StringGrid4->SetDefaultRowHeight(l.RowHeight);
@@ -247,14 +276,14 @@ void TeacherPlanPage::ShowTeacherPlanCell(int column, int row)
 void TeacherPlanPage::DrawTeacherCell(QPainter& painter, int column, int row, const QRect& rect, bool selected)
 {
     const TeacherCellPaint p = BuildTeacherCellPaint(d_, teacherPlan_, column, row, selected,
-                                                     SpeedButton45->isChecked());
+                                                     view_.RoomNumbersShown());
     painter.fillRect(rect, p.Fill);
     painter.setPen(TeacherFrame);
     painter.drawRect(rect.adjusted(0, 0, -1, -1));
 
-    const int zoom = timetable_.ZoomTenths();
+    const int zoom = view_.ZoomTenths();
     const int fontHeight = std::max(1, StringGrid5->DefaultRowHeight() - int(std::lround(6.0 * zoom / 10.0)) - 2);
-    const QString suffix = timetable_.ViewOptions().BaseColumnWidth >= 40 ? QStringLiteral("...") : QString();
+    const QString suffix = cells_.BaseColumnWidth >= 40 ? QStringLiteral("...") : QString();
     const QFont& regular = painter_.Font(fontHeight);
     const QFont& bold = painter_.Font(fontHeight, true);
     const QFontMetrics regularMetrics(regular);
@@ -282,7 +311,7 @@ void TeacherPlanPage::DrawTeacherCell(QPainter& painter, int column, int row, co
                          Qt::AlignLeft | Qt::AlignVCenter, classText);
 
         painter.setFont(regular);
-        const bool rooms = SpeedButton45->isChecked();
+        const bool rooms = view_.RoomNumbersShown();
         const QString roomText = fit(regularMetrics, p.RoomText, suffix, 32);
         // The subject gives the room 20 pixels, or what a wider room text
         // takes, so the two never overlap.
@@ -309,7 +338,7 @@ void TeacherPlanPage::DrawLeftPanelCell(QPainter& painter, int column, int row, 
     plain.SplitDialogRow = -1;
     painter_.PaintLeftPanel(painter, rect,
                             BuildLeftPanelSpec(d_, plain, column, row, label.Day, label.Lesson, rect.height(),
-                                               timetable_.ZoomTenths()));
+                                               view_.ZoomTenths()));
 }
 
 // --- selection, hints, pop-up ---
@@ -396,20 +425,21 @@ void TeacherPlanPage::Informacjeoklasie1Click()
 
 void TeacherPlanPage::ComboBox5Change()
 {
-    timetable_.ChooseWeekItem(ComboBox5->currentIndex());
+    if (ComboBox5->currentIndex() >= 0)
+        view_.SetWeek(ComboBox5->currentIndex() + 1);
     RepaintGrid();
 }
 
 void TeacherPlanPage::SpeedButton45Click()
 {
-    timetable_.SetRoomNumbersShown(SpeedButton45->isChecked());
+    view_.SetRoomNumbersShown(SpeedButton45->isChecked());
     RepaintGrid();
 }
 
 void TeacherPlanPage::SpeedButton46Click()
 {
     StringGrid5->setVisible(SpeedButton46->isChecked());
-    timetable_.SetLeftPanelShown(SpeedButton46->isChecked());
+    view_.SetLeftPanelShown(SpeedButton46->isChecked());
 }
 
 } // namespace quib

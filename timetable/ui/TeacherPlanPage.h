@@ -1,14 +1,17 @@
 #pragma once
 // The teachers' timetables page of the main window ("Dyżury", page 5): the
-// toolbar kept in step with the timetable page's, the title strip, the left
+// toolbar as the timetable page's, the title strip, the left
 // panel with days and lesson hours (StringGrid5) and the teacher grid
 // (StringGrid4), one column per teacher, showing TeacherPlan for the shown
-// week slot, with its hints and pop-up menu.
+// week slot, with its hints and pop-up menu. The week, zoom and switches
+// are the view it shares with the timetable page.
 
 #include "school/ProjectData.h"
+#include "school/StandardSettings.h"
 #include "timetable/PlanEditState.h"
 #include "timetable/PlanGridView.h"
 #include "timetable/PlanModel.h"
+#include "timetable/PlanView.h"
 #include "timetable/TeacherPlan.h"
 
 #include <QList>
@@ -31,7 +34,11 @@ class TimetablePage;
 class TeacherPlanPage : public QWidget {
     Q_OBJECT
 public:
+    // The page on the timetable page's view.
     TeacherPlanPage(ProjectData& data, PlanEditState& state, TimetablePage& timetable, QWidget* parent = nullptr);
+    // The lesson-hours and rooms commands stay the timetable page's.
+    TeacherPlanPage(ProjectData& data, PlanEditState& state, PlanView& view, TimetablePage& timetable,
+                    QWidget* parent = nullptr);
     ~TeacherPlanPage() override;
 
     // --- what the main window gives the page ---
@@ -52,6 +59,8 @@ public:
     // when the table no longer has the plan's rows and the teachers.
     void FollowPlanShape();
     void RepaintGrid();
+    // "Rozmiar komórki": the column width the zoom starts from.
+    void SetCellSettings(const CellSettings& settings);
     // Selects cell (column, row - 1) of the teacher grid and scrolls to it.
     void ShowTeacherPlanCell(int column, int row);
 
@@ -97,6 +106,7 @@ protected:
 
 private:
     void BuildControls();
+    void FollowView();
     void ApplyZoom();
     void SyncLeftPanel();
     void DrawTeacherCell(QPainter& painter, int column, int row, const QRect& rect, bool selected);
@@ -105,7 +115,9 @@ private:
 
     ProjectData& d_;
     PlanEditState& state_;
+    PlanView& view_;
     TimetablePage& timetable_;
+    CellSettings cells_;
     TeacherPlanTable teacherPlan_;
     QList<PlanRowLabel> rowLabels_;
     PlanCellPainter painter_;

@@ -45,8 +45,8 @@ QLabel* InfoLabel(QWidget* parent, const char* name, bool bold = false)
 
 } // namespace
 
-TimetablePage::TimetablePage(ProjectEvents& session, PlanEditState& state, QWidget* parent)
-    : TimetablePage(session.Data(), state, parent)
+TimetablePage::TimetablePage(ProjectEvents& session, PlanEditState& state, PlanView& view, QWidget* parent)
+    : TimetablePage(session.Data(), state, &view, parent)
 {
     connect(&session, &ProjectEvents::PlanShapeChanged, this, [this] {
         BuildPlanGrid();
@@ -55,15 +55,25 @@ TimetablePage::TimetablePage(ProjectEvents& session, PlanEditState& state, QWidg
 }
 
 TimetablePage::TimetablePage(ProjectData& data, PlanEditState& state, QWidget* parent)
+    : TimetablePage(data, state, nullptr, parent)
+{
+}
+
+TimetablePage::TimetablePage(ProjectData& data, PlanEditState& state, PlanView* view, QWidget* parent)
     : QWidget(parent)
     , d_(data)
     , state_(state)
     , drag_(data, state)
 {
+    if (!view) {
+        ownView_ = std::make_unique<PlanView>(data);
+        view = ownView_.get();
+    }
+    view_ = view;
     setObjectName(QStringLiteral("TimetablePage"));
     BuildControls();
     tip_ = new Ttip(d_, this); // a window of its own, owned by the page
-    UpdateRotationTitle();
+    FollowView();
     UpdateHookButtons();
     ApplyPlanZoom();
 }
@@ -206,8 +216,6 @@ void TimetablePage::BuildControls()
     connect(SpeedButton28, &QToolButton::clicked, this, &TimetablePage::SpeedButton28Click);
     connect(checkbox1, &QToolButton::clicked, this, &TimetablePage::checkbox1Click);
     connect(checkbox2, &QToolButton::clicked, this, &TimetablePage::checkbox2Click);
-    connect(checkbox1, &QToolButton::toggled, this, &TimetablePage::LeftPanelShownChanged);
-    connect(checkbox2, &QToolButton::toggled, this, &TimetablePage::RoomNumbersShownChanged);
     connect(checkbox3, &QToolButton::clicked, this, &TimetablePage::RepaintGrid);
     connect(checkbox4, &QToolButton::clicked, this, &TimetablePage::RepaintGrid);
     connect(ComboBox4, &QComboBox::activated, this, &TimetablePage::ComboBox4Change);
@@ -297,6 +305,25 @@ void TimetablePage::SetSplitDialog(std::function<void(int, int, const QString&)>
 
 void TimetablePage::SetPickLessonCommand(std::function<void(int, int)> command) { pickLesson_ = std::move(command); }
 
+// The buttons write the view; the page shows what the view holds, whoever
+// changed it.
+void TimetablePage::FollowView()
+{
+    connect(view_, &PlanView::WeekChanged, this, &TimetablePage::ShowWeek);
+    connect(view_, &PlanView::ZoomChanged, this, &TimetablePage::ApplyPlanZoom);
+    connect(view_, &PlanView::RoomNumbersShownChanged, this, [this] {
+        checkbox2->setChecked(view_->RoomNumbersShown());
+        RepaintGrid();
+    });
+    connect(view_, &PlanView::LeftPanelShownChanged, this, &TimetablePage::ShowLeftPanel);
+    ComboBox4->setCurrentIndex(view_->Week() - 1);
+    UpdateRotationTitle();
+    checkbox2->setChecked(view_->RoomNumbersShown());
+    checkbox1->setChecked(view_->LeftPanelShown());
+    if (!view_->LeftPanelShown())
+        StringGrid3->hide();
+}
+
 void TimetablePage::UpdateHookButtons()
 {
     SpeedButton24->setEnabled(bool(lessonHours_));
@@ -312,7 +339,7 @@ void TimetablePage::UpdateHookButtons()
 
 void TimetablePage::PageShown()
 {
-    checkbox1Click();
+    ShowLeftPanel();
     Panel25->hide();
     BuildPlanGrid();
     if (StringGrid2->RowCount() > 1) {
@@ -338,10 +365,11 @@ void TimetablePage::BuildPlanGrid()
     ApplyPlanZoom();
 }
 
+int TimetablePage::ZoomTenths() const { return view_->ZoomTenths(); }
+
 void TimetablePage::ApplyPlanZoom()
 {
-    zoomTenths_ = ClampPlanZoom(zoomTenths_);
-    const PlanZoomLayout l = ComputePlanZoom(zoomTenths_, cells_.BaseColumnWidth);
+    const PlanZoomLayout l = ComputePlanZoom(view_->ZoomTenths(), cells_.BaseColumnWidth);
     SizeLeftPanel(*StringGrid3, l);
     StringGrid2->SetDefaultColWidth(l.ColumnWidth);
     StringGrid2->SetDefaultRowHeight(l.RowHeight);
@@ -350,7 +378,6 @@ void TimetablePage::ApplyPlanZoom()
     if (Panel25->isVisible())
         PlaceCellButton(StringGrid2->Col(), StringGrid2->Row());
     SyncLeftPanel();
-    Q_EMIT ZoomChanged();
 }
 
 void TimetablePage::SetCellSettings(const CellSettings& settings)
@@ -393,10 +420,24 @@ void TimetablePage::ShowCheckedCell(int column, int gridRow, int week)
     Panel25->hide();
 }
 
-void TimetablePage::SetShownWeek(int week)
+void TimetablePage::SetShownWeek(int week) { ChooseWeek(week); }
+
+void TimetablePage::ChooseWeek(int week)
 {
-    ComboBox4->setCurrentIndex(std::clamp(week, 1, 4) - 1);
-    ComboBox4Change();
+    const bool same = std::clamp(week, 1, 4) == view_->Week();
+    view_->SetWeek(week); // shows the week when it changed
+    if (same)
+        ShowWeek();
+}
+
+void TimetablePage::ShowWeek()
+{
+    ComboBox4->setCurrentIndex(view_->Week() - 1);
+    UpdateRotationTitle();
+    if (isVisible())
+        StringGrid2->setFocus();
+    RepaintGrid();
+    UpdatePlanStatusBar(StringGrid2->Col(), StringGrid2->Row());
 }
 
 void TimetablePage::ShowErrorMarkers()
@@ -413,9 +454,9 @@ void TimetablePage::UpdateRotationTitle() { Label32->setText(RotationTitle(Combo
 PlanViewOptions TimetablePage::ViewOptions() const
 {
     PlanViewOptions o;
-    o.ZoomTenths = zoomTenths_;
+    o.ZoomTenths = view_->ZoomTenths();
     o.BaseColumnWidth = cells_.BaseColumnWidth;
-    o.ShowRooms = checkbox2->isChecked();
+    o.ShowRooms = view_->RoomNumbersShown();
     o.ShowUnassigned = checkbox3->isChecked();
     o.ShowMismatch = checkbox4->isChecked();
     o.ColouredCells = cells_.ColouredCells;
@@ -435,36 +476,38 @@ void TimetablePage::DrawLeftPanelCell(QPainter& painter, int column, int gridRow
     const PlanRowLabel label = RowLabelOf(rowLabels_, gridRow);
     cellPainter_.PaintLeftPanel(painter, rect,
                                 BuildLeftPanelSpec(d_, state_, column, gridRow, label.Day, label.Lesson, rect.height(),
-                                          zoomTenths_));
+                                          view_->ZoomTenths()));
 }
 
 // --- zoom and switches ---
 
-void TimetablePage::SpeedButton26Click()
-{
-    zoomTenths_ = ClampPlanZoom(zoomTenths_ + 1);
-    ApplyPlanZoom();
-}
+void TimetablePage::SpeedButton26Click() { view_->ZoomIn(); }
 
-void TimetablePage::SpeedButton27Click()
-{
-    zoomTenths_ = ClampPlanZoom(zoomTenths_ - 1);
-    ApplyPlanZoom();
-}
+void TimetablePage::SpeedButton27Click() { view_->ZoomOut(); }
 
-void TimetablePage::SpeedButton28Click()
-{
-    zoomTenths_ = NormalPlanZoomTenths;
-    ApplyPlanZoom();
-}
+void TimetablePage::SpeedButton28Click() { view_->ZoomNormal(); }
 
 void TimetablePage::checkbox1Click()
 {
-    StringGrid3->setVisible(checkbox1->isChecked());
+    const bool shown = checkbox1->isChecked();
+    if (shown == view_->LeftPanelShown())
+        ShowLeftPanel();
+    else
+        view_->SetLeftPanelShown(shown); // shows it
+}
+
+void TimetablePage::ShowLeftPanel()
+{
+    checkbox1->setChecked(view_->LeftPanelShown());
+    StringGrid3->setVisible(view_->LeftPanelShown());
     ApplyPlanZoom();
 }
 
-void TimetablePage::checkbox2Click() { RepaintGrid(); }
+void TimetablePage::checkbox2Click()
+{
+    view_->SetRoomNumbersShown(checkbox2->isChecked());
+    RepaintGrid();
+}
 
 void TimetablePage::RunLessonHoursCommand() { SpeedButton24->click(); }
 
@@ -474,41 +517,16 @@ bool TimetablePage::LessonHoursCommandEnabled() const { return SpeedButton24->is
 
 bool TimetablePage::RoomsCommandEnabled() const { return SpeedButton31->isEnabled(); }
 
-void TimetablePage::ChooseWeekItem(int item)
-{
-    ComboBox4->setCurrentIndex(item);
-    ComboBox4Change();
-}
-
-void TimetablePage::SetRoomNumbersShown(bool shown)
-{
-    checkbox2->setChecked(shown);
-    checkbox2Click();
-}
-
-void TimetablePage::SetLeftPanelShown(bool shown)
-{
-    checkbox1->setChecked(shown);
-    checkbox1Click();
-}
-
 void TimetablePage::HideCellButton() { Panel25->hide(); }
 
 void TimetablePage::ComboBox4Change()
 {
     const int item = ComboBox4->currentIndex();
-    if (item < 0)
-        return;
-    UpdateRotationTitle();
-    d_.ShownWeek = item + 1;
-    Q_EMIT WeekChanged(item, Label32->text());
-    if (isVisible())
-        StringGrid2->setFocus();
-    RepaintGrid();
-    UpdatePlanStatusBar(StringGrid2->Col(), StringGrid2->Row());
+    if (item >= 0)
+        ChooseWeek(item + 1);
 }
 
-void TimetablePage::SpeedButton37Click() { SetShownWeek(1); }
+void TimetablePage::SpeedButton37Click() { ChooseWeek(1); }
 
 // --- selection and status ---
 

@@ -18,12 +18,14 @@
 #include "timetable/PlanEditState.h"
 #include "timetable/PlanGridView.h"
 #include "timetable/PlanModel.h"
+#include "timetable/PlanView.h"
 
 #include <QList>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QComboBox;
@@ -41,9 +43,11 @@ class Ttip;
 class TimetablePage : public QWidget {
     Q_OBJECT
 public:
+    // A page with a view of its own.
     TimetablePage(ProjectData& data, PlanEditState& state, QWidget* parent = nullptr);
-    // The page of the open project: its grid follows the plan's shape.
-    TimetablePage(ProjectEvents& session, PlanEditState& state, QWidget* parent = nullptr);
+    // The page of the open project: its grid follows the plan's shape, and
+    // its week, zoom and switches are the shared view's.
+    TimetablePage(ProjectEvents& session, PlanEditState& state, PlanView& view, QWidget* parent = nullptr);
     ~TimetablePage() override;
 
     // --- what the main window gives the page ---
@@ -96,18 +100,6 @@ public:
     void RunRoomsCommand();
     bool LessonHoursCommandEnabled() const;
     bool RoomsCommandEnabled() const;
-    // The zoom steps: in, out and the normal view.
-    void ZoomIn() { SpeedButton26Click(); }
-    void ZoomOut() { SpeedButton27Click(); }
-    void ZoomNormal() { SpeedButton28Click(); }
-    // "Plan główny": week 1.
-    void ShowMainPlan() { SpeedButton37Click(); }
-    // The week selector's item 0..3 chosen, as the user chooses it.
-    void ChooseWeekItem(int item);
-    // The room numbers and the left panel switched on or off, as their
-    // buttons switch them.
-    void SetRoomNumbersShown(bool shown);
-    void SetLeftPanelShown(bool shown);
     // The cell button over the selected cell goes.
     void HideCellButton();
 
@@ -136,7 +128,8 @@ public:
     bool StringGrid2SelectCell(int column, int gridRow);
 
     PlanViewOptions ViewOptions() const;
-    int ZoomTenths() const { return zoomTenths_; }
+    int ZoomTenths() const;
+    PlanView& View() const { return *view_; }
     Ttip* Tip() const { return tip_; }
     const CellSettings& CellDisplay() const { return cells_; }
 
@@ -181,22 +174,18 @@ public:
     int LastPlanClickY = 0;
     Qt::KeyboardModifiers LastPlanClickShift = Qt::NoModifier;
 
-Q_SIGNALS:
-    // The week selector changed: item 0..3 and the title it gives (the
-    // teachers' timetable follows both).
-    void WeekChanged(int item, const QString& title);
-    // The zoom or the left-panel switch changed (the teachers' timetable
-    // lays itself out again).
-    void ZoomChanged();
-    // The room numbers' and the left panel's switches, however they moved.
-    void RoomNumbersShownChanged(bool shown);
-    void LeftPanelShownChanged(bool shown);
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    TimetablePage(ProjectData& data, PlanEditState& state, PlanView* view, QWidget* parent);
     void BuildControls();
+    void FollowView();
+    // The week chosen on this page; shown again even when it is the week
+    // already shown, as a choice in the selector always was.
+    void ChooseWeek(int week);
+    void ShowWeek();
+    void ShowLeftPanel();
     void DrawPlanCell(QPainter& painter, int column, int gridRow, const QRect& rect, bool selected);
     void DrawLeftPanelCell(QPainter& painter, int column, int gridRow, const QRect& rect);
     void PlaceCellButton(int column, int gridRow);
@@ -210,7 +199,9 @@ private:
     ProjectData& d_;
     PlanEditState& state_;
     Ttip* tip_ = nullptr;
-    int zoomTenths_ = NormalPlanZoomTenths;
+    // The view the page was given, or its own one.
+    std::unique_ptr<PlanView> ownView_;
+    PlanView* view_ = nullptr;
     CellSettings cells_;
     QList<PlanRowLabel> rowLabels_;
     PlanCellPainter cellPainter_;

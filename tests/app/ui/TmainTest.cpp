@@ -558,6 +558,31 @@ TEST_F(TmainTest, TeacherTimetablesOpenFromTheMenuTheButtonAndTheTeachersPage)
     EXPECT_TRUE(messages.Calls().isEmpty());
 }
 
+// The zoom chosen on the timetable page and a cell size chosen on the
+// teachers' timetables reach both grids.
+TEST_F(TmainTest, TheTeachersTimetablesFollowTheZoomAndTheCellSize)
+{
+    auto window = Start(WriteProject(QStringLiteral("szkola.fpl"), SmallSchool()));
+    window->SpeedButton3->click();
+    ASSERT_EQ(window->CurrentPage, 3);
+    window->Timetable->SpeedButton26->click();
+    window->Timetable->SpeedButton26->click();
+    window->SpeedButton44->click();
+    ASSERT_EQ(window->CurrentPage, 5);
+    const StringGrid* plan = window->Timetable->StringGrid2;
+    const StringGrid* teachers = window->TeacherPlans->StringGrid4;
+    EXPECT_EQ(window->Session().View().ZoomTenths(), NormalPlanZoomTenths + 2);
+    EXPECT_EQ(teachers->DefaultColWidth(), plan->DefaultColWidth() + 40);
+    EXPECT_EQ(teachers->DefaultRowHeight(), plan->DefaultRowHeight());
+
+    const int width = teachers->DefaultColWidth();
+    const int other = window->Cells.CellSizeIndex == 0 ? CellSizeCount - 1 : 0;
+    window->CellSizeItems[other]->trigger();
+    EXPECT_NE(teachers->DefaultColWidth(), width);
+    EXPECT_EQ(teachers->DefaultColWidth(), plan->DefaultColWidth() + 40);
+    EXPECT_TRUE(messages.Calls().isEmpty());
+}
+
 TEST_F(TmainTest, TimetablePageWithoutLessonHoursSaysSo)
 {
     ProjectData school = SmallSchool();

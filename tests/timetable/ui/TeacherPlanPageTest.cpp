@@ -5,6 +5,7 @@
 #include "support/core/SchoolFixture.h"
 #include "support/core/ScriptedMessages.h"
 #include "support/ui/WidgetDriving.h"
+#include "timetable/PlanCellHint.h"
 #include "timetable/ui/TimetablePage.h"
 
 #include <QAction>
@@ -160,6 +161,42 @@ TEST_F(TeacherPlanPageTest, TheWeekSelectorsAndTheRoomSwitchFollowEachOther)
     const int width = Grid()->DefaultColWidth();
     page->SpeedButton50->click();
     EXPECT_GT(Grid()->DefaultColWidth(), width) << "zoom in reaches both grids";
+}
+
+TEST_F(TeacherPlanPageTest, ThePageFollowsTheViewTheTimetablePageChanges)
+{
+    Open(School().Build());
+    const int normalWidth = Grid()->DefaultColWidth();
+    timetable->SpeedButton26->click();
+    EXPECT_GT(Grid()->DefaultColWidth(), normalWidth);
+    EXPECT_EQ(Grid()->DefaultColWidth(), timetable->StringGrid2->DefaultColWidth() + 40);
+    // Below the smallest zoom both grids keep the smallest zoom's size.
+    for (int z = NormalPlanZoomTenths + 1; z >= MinPlanZoomTenths - 1; --z)
+        timetable->SpeedButton27->click();
+    const PlanZoomLayout smallest = ComputePlanZoom(MinPlanZoomTenths, timetable->CellDisplay().BaseColumnWidth);
+    EXPECT_EQ(Grid()->DefaultRowHeight(), smallest.RowHeight);
+    EXPECT_EQ(Grid()->DefaultColWidth(), timetable->StringGrid2->DefaultColWidth() + 40);
+    timetable->SpeedButton28->click();
+    EXPECT_EQ(Grid()->DefaultColWidth(), normalWidth);
+
+    for (int item : {3, 2, 1, 0}) {
+        timetable->ComboBox4->setCurrentIndex(item);
+        timetable->ComboBox4Change();
+        EXPECT_EQ(page->ComboBox5->currentIndex(), item);
+        EXPECT_EQ(page->Label36->text(), RotationTitle(item));
+    }
+    timetable->SetShownWeek(3);
+    timetable->SpeedButton37->click();
+    EXPECT_EQ(page->ComboBox5->currentIndex(), 0);
+
+    timetable->checkbox2->click();
+    EXPECT_FALSE(page->SpeedButton45->isChecked());
+    timetable->checkbox1->click();
+    EXPECT_FALSE(page->SpeedButton46->isChecked());
+    EXPECT_FALSE(page->StringGrid5->isVisible());
+    timetable->checkbox1->click();
+    EXPECT_TRUE(page->StringGrid5->isVisible());
+    EXPECT_TRUE(messages.Calls().isEmpty());
 }
 
 TEST_F(TeacherPlanPageTest, ThePopupMenuBelongsToLessonCellsOfRowsBelowTheNames)

@@ -1,5 +1,6 @@
 // The timetable page built on the session builds its grid again when the
-// session says the plan's shape changed; nobody calls it by hand.
+// session says the plan's shape changed, and shows the view the pages share
+// whichever page changed it; nobody calls it by hand.
 #include "timetable/ui/TimetablePage.h"
 
 #include "platform/ui/StringGrid.h"
@@ -8,6 +9,12 @@
 #include "support/core/SchoolFixture.h"
 #include "support/core/ScriptedMessages.h"
 #include "support/ui/WidgetDriving.h"
+#include "timetable/PlanCellHint.h"
+#include "timetable/ui/TeacherPlanPage.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -32,7 +39,8 @@ TEST(TimetablePageOnTheSession, TheGridFollowsThePlansShapeWhenTheSessionSaysSo)
     test::ScopedMessageService installMessages{messages};
     test::ProjectEventsStub session{School(2, 5)};
     PlanEditState state;
-    TimetablePage page(session, state);
+    PlanView view(session.Data());
+    TimetablePage page(session, state, view);
     page.resize(1000, 700);
     page.show();
     page.PageShown();
@@ -50,6 +58,92 @@ TEST(TimetablePageOnTheSession, TheGridFollowsThePlansShapeWhenTheSessionSaysSo)
 
     EXPECT_EQ(page.StringGrid2->ColCount(), columns + 1);
     EXPECT_GT(page.StringGrid2->RowCount(), rows);
+}
+
+TEST(TimetablePageOnTheSession, ThePageFollowsTheViewTheTeachersTimetableChanges)
+{
+    test::MemorySettings settings;
+    test::ScopedSettingsStore installSettings{settings};
+    test::ScriptedMessageService messages;
+    test::ScopedMessageService installMessages{messages};
+    test::ProjectEventsStub session{School(2, 5)};
+    PlanEditState state;
+    PlanView view(session.Data());
+    TimetablePage page(session, state, view);
+    TeacherPlanPage teachers(session.Data(), state, view, page);
+    page.resize(1000, 700);
+    teachers.resize(1000, 700);
+    page.show();
+    page.PageShown();
+    test::ProcessEventsFor(20);
+    const int normalWidth = page.StringGrid2->DefaultColWidth();
+
+    teachers.SpeedButton50->click();
+    EXPECT_GT(page.StringGrid2->DefaultColWidth(), normalWidth);
+    // Past the largest zoom the grid keeps the largest zoom's width.
+    for (int z = NormalPlanZoomTenths + 1; z <= MaxPlanZoomTenths; ++z)
+        teachers.SpeedButton50->click();
+    const int widest = ComputePlanZoom(MaxPlanZoomTenths, page.CellDisplay().BaseColumnWidth).ColumnWidth;
+    EXPECT_EQ(page.StringGrid2->DefaultColWidth(), widest);
+    EXPECT_EQ(page.ZoomTenths(), MaxPlanZoomTenths);
+    teachers.SpeedButton52->click();
+    EXPECT_EQ(page.StringGrid2->DefaultColWidth(), normalWidth);
+
+    for (int item = 3; item >= 0; --item) {
+        teachers.ComboBox5->setCurrentIndex(item);
+        teachers.ComboBox5Change();
+        EXPECT_EQ(page.ComboBox4->currentIndex(), item);
+        EXPECT_EQ(page.Label32->text(), RotationTitle(item));
+        EXPECT_EQ(session.Data().ShownWeek, item + 1);
+    }
+    teachers.ComboBox5->setCurrentIndex(2);
+    teachers.ComboBox5Change();
+    teachers.SpeedButton56->click();
+    EXPECT_EQ(page.ComboBox4->currentIndex(), 0);
+
+    teachers.SpeedButton45->click();
+    EXPECT_FALSE(page.checkbox2->isChecked());
+    EXPECT_FALSE(page.ViewOptions().ShowRooms);
+    teachers.SpeedButton46->click();
+    EXPECT_FALSE(page.checkbox1->isChecked());
+    EXPECT_FALSE(page.StringGrid3->isVisible());
+    teachers.SpeedButton46->click();
+    EXPECT_TRUE(page.StringGrid3->isVisible());
+    EXPECT_TRUE(messages.Calls().isEmpty());
+}
+
+TEST(TimetablePageOnTheSession, PagesBuiltOnAChangedViewShowIt)
+{
+    test::MemorySettings settings;
+    test::ScopedSettingsStore installSettings{settings};
+    test::ScriptedMessageService messages;
+    test::ScopedMessageService installMessages{messages};
+    test::ProjectEventsStub session{School(2, 5)};
+    PlanEditState state;
+    PlanView view(session.Data());
+    view.SetWeek(4);
+    view.SetZoomTenths(MinPlanZoomTenths);
+    view.SetRoomNumbersShown(false);
+    view.SetLeftPanelShown(false);
+    TimetablePage page(session, state, view);
+    TeacherPlanPage teachers(session.Data(), state, view, page);
+    page.resize(1000, 700);
+    page.show();
+    page.PageShown();
+    test::ProcessEventsFor(20);
+
+    EXPECT_EQ(page.ComboBox4->currentIndex(), 3);
+    EXPECT_EQ(page.Label32->text(), RotationTitle(3));
+    EXPECT_EQ(teachers.ComboBox5->currentIndex(), 3);
+    EXPECT_EQ(teachers.Label36->text(), RotationTitle(3));
+    const PlanZoomLayout smallest = ComputePlanZoom(MinPlanZoomTenths, page.CellDisplay().BaseColumnWidth);
+    EXPECT_EQ(page.StringGrid2->DefaultColWidth(), smallest.ColumnWidth);
+    EXPECT_EQ(page.StringGrid2->DefaultRowHeight(), smallest.RowHeight);
+    EXPECT_FALSE(page.checkbox2->isChecked());
+    EXPECT_FALSE(teachers.SpeedButton45->isChecked());
+    EXPECT_FALSE(page.checkbox1->isChecked());
+    EXPECT_FALSE(page.StringGrid3->isVisible());
+    EXPECT_FALSE(teachers.SpeedButton46->isChecked());
 }
 
 } // namespace
