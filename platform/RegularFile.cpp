@@ -10,6 +10,30 @@
 
 namespace quib {
 
+namespace {
+
+// Up to `want` bytes into data, one `step(data, n, done)` after another,
+// past interruptions: what was read, or -1 when the first step failed.
+template <typename Step>
+qint64 ReadUpTo(char* data, qint64 want, Step step)
+{
+    qint64 done = 0;
+    while (want > 0) {
+        const ssize_t got = step(data + done, size_t(want), done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return done > 0 ? done : -1;
+        if (got == 0)
+            break;
+        done += got;
+        want -= got;
+    }
+    return done;
+}
+
+} // namespace
+
 RegularFile::~RegularFile()
 {
     close();
@@ -67,41 +91,17 @@ qint64 RegularFile::readData(char* data, qint64 maxSize)
 {
     if (fd_ < 0)
         return -1;
-    qint64 done = 0;
     // Never past the size at opening, however the file grew.
-    qint64 want = qMin(maxSize, size_ - pos());
-    while (want > 0) {
-        const ssize_t got = ::read(fd_, data + done, size_t(want));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return done > 0 ? done : -1;
-        if (got == 0)
-            break;
-        done += got;
-        want -= got;
-    }
-    return done;
+    return ReadUpTo(data, qMin(maxSize, size_ - pos()),
+                    [this](char* at, size_t n, qint64) { return ::read(fd_, at, n); });
 }
 
 qint64 RegularFile::ReadAt(qint64 pos, char* data, qint64 n) const
 {
     if (fd_ < 0 || pos < 0 || n < 0)
         return -1;
-    qint64 done = 0;
-    qint64 want = qMin(n, size_ - pos);
-    while (want > 0) {
-        const ssize_t got = ::pread(fd_, data + done, size_t(want), off_t(pos + done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return done > 0 ? done : -1;
-        if (got == 0)
-            break;
-        done += got;
-        want -= got;
-    }
-    return done;
+    return ReadUpTo(data, qMin(n, size_ - pos),
+                    [this, pos](char* at, size_t count, qint64 done) { return ::pread(fd_, at, count, off_t(pos + done)); });
 }
 
 bool RegularFile::ReadAll(QByteArray& bytes)

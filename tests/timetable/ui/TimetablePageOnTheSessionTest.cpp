@@ -31,15 +31,21 @@ ProjectData School(int classes, int hours)
     return school.StandardHours(hours).ShapePlan().Build();
 }
 
-TEST(TimetablePageOnTheSession, TheGridFollowsThePlansShapeWhenTheSessionSaysSo)
-{
+// A school of two classes and five hours a day behind the session's
+// events, with the editing state and the view the pages share.
+class TimetablePageOnTheSession : public ::testing::Test {
+protected:
     test::MemorySettings settings;
     test::ScopedSettingsStore installSettings{settings};
     test::ScriptedMessageService messages;
     test::ScopedMessageService installMessages{messages};
     test::ProjectEventsStub session{School(2, 5)};
     PlanEditState state;
-    PlanView view(session.Data());
+    PlanView view{session.Data()};
+};
+
+TEST_F(TimetablePageOnTheSession, TheGridFollowsThePlansShapeWhenTheSessionSaysSo)
+{
     TimetablePage page(session, state, view);
     page.resize(1000, 700);
     page.show();
@@ -60,15 +66,8 @@ TEST(TimetablePageOnTheSession, TheGridFollowsThePlansShapeWhenTheSessionSaysSo)
     EXPECT_GT(page.StringGrid2->RowCount(), rows);
 }
 
-TEST(TimetablePageOnTheSession, ThePageFollowsTheViewTheTeachersTimetableChanges)
+TEST_F(TimetablePageOnTheSession, ThePageFollowsTheViewTheTeachersTimetableChanges)
 {
-    test::MemorySettings settings;
-    test::ScopedSettingsStore installSettings{settings};
-    test::ScriptedMessageService messages;
-    test::ScopedMessageService installMessages{messages};
-    test::ProjectEventsStub session{School(2, 5)};
-    PlanEditState state;
-    PlanView view(session.Data());
     TimetablePage page(session, state, view);
     TeacherPlanPage teachers(session.Data(), state, view, page);
     page.resize(1000, 700);
@@ -112,15 +111,8 @@ TEST(TimetablePageOnTheSession, ThePageFollowsTheViewTheTeachersTimetableChanges
     EXPECT_TRUE(messages.Calls().isEmpty());
 }
 
-TEST(TimetablePageOnTheSession, PagesBuiltOnAChangedViewShowIt)
+TEST_F(TimetablePageOnTheSession, PagesBuiltOnAChangedViewShowIt)
 {
-    test::MemorySettings settings;
-    test::ScopedSettingsStore installSettings{settings};
-    test::ScriptedMessageService messages;
-    test::ScopedMessageService installMessages{messages};
-    test::ProjectEventsStub session{School(2, 5)};
-    PlanEditState state;
-    PlanView view(session.Data());
     view.SetWeek(4);
     view.SetZoomTenths(MinPlanZoomTenths);
     view.SetRoomNumbersShown(false);
