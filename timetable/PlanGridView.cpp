@@ -50,6 +50,24 @@ QColor FromWindowsColour(qint32 colour)
 
 bool Between(int value, int a, int b) { return value >= std::min(a, b) && value <= std::max(a, b); }
 
+// The longest start (0..length characters) that still fits, found by
+// halving: a longer start is never narrower, so `fits` holds up to a point
+// and not after it. 0 when no start fits.
+template <typename Fits>
+qsizetype LongestFittingStart(qsizetype length, Fits fits)
+{
+    qsizetype lo = 0;
+    qsizetype hi = length;
+    while (lo < hi) {
+        const qsizetype mid = (lo + hi + 1) / 2;
+        if (fits(mid))
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return lo;
+}
+
 // A font whose lines are `height` pixels high (ascent and descent), as the
 // cell sizes were measured; Tahoma, else a font of the same build.
 QFont CellFont(int height, bool bold = false)
@@ -252,17 +270,9 @@ QString FitCellText(const QString& text, const QString& ellipsis, const QString&
     // The longest start that fits with the ellipsis and the suffix, none
     // when nothing does: a longer start is never narrower, so halving finds
     // the start that dropping one character after another would stop at.
-    auto fits = [&](qsizetype n) { return measure(text.left(n) + ellipsis + suffix, fontHeight) < maxWidth; };
-    qsizetype lo = 0;
-    qsizetype hi = text.size();
-    while (lo < hi) {
-        const qsizetype mid = (lo + hi + 1) / 2;
-        if (fits(mid))
-            lo = mid;
-        else
-            hi = mid - 1;
-    }
-    return text.left(lo) + ellipsis;
+    const qsizetype kept = LongestFittingStart(
+        text.size(), [&](qsizetype n) { return measure(text.left(n) + ellipsis + suffix, fontHeight) < maxWidth; });
+    return text.left(kept) + ellipsis;
 }
 
 LessonTextLayout LayoutLessonText(const QString& subject, const QString& room, const QString& ellipsis,
@@ -1353,18 +1363,8 @@ PlanCellPainter::LessonFit PlanCellPainter::FitLesson(QStringView subject, QStri
         return fit;
     TextBuffer probeTail;
     const Tail probe = tailOf(probeTail.Add(ellipsis).Add(room).View());
-    auto fits = [&](qsizetype n) { return measure(n, probe) < room14; };
-    qsizetype lo = 0;
-    qsizetype hi = subject.size();
-    while (lo < hi) {
-        const qsizetype mid = (lo + hi + 1) / 2;
-        if (fits(mid))
-            lo = mid;
-        else
-            hi = mid - 1;
-    }
     fit.Cut = true;
-    fit.Kept = lo;
+    fit.Kept = LongestFittingStart(subject.size(), [&](qsizetype n) { return measure(n, probe) < room14; });
     return fit;
 }
 

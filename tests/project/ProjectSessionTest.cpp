@@ -4,6 +4,7 @@
 #include "project/ProjectPaths.h"
 #include "support/core/MemorySettings.h"
 #include "support/core/ProgramFolder.h"
+#include "support/core/ProjectFileTexts.h"
 #include "support/core/SchoolFixture.h"
 #include "support/core/ScriptedMessages.h"
 #include "timetable/PlanGridView.h"
@@ -18,49 +19,23 @@
 namespace quib {
 namespace {
 
+using test::CannotSave;
+using test::FileBytes;
+using test::LeaveQuestion;
 using test::MemorySettings;
+using test::NotAProject;
+using test::Projekt;
+using test::RefusedFileQuestion;
+using test::SaveQuestion;
+using test::SmallSchool;
 using test::SchoolFixture;
 using test::ScopedMessageService;
 using test::ScopedSettingsStore;
 using test::ScriptedMessageService;
 
-const QString Projekt = QStringLiteral("Projekt");
-const QString CannotSave = QStringLiteral("Nie można zapisać pliku.");
-const QString NotAProject =
-    QStringLiteral("Nie można otworzyć pliku, ponieważ nie jest on zapisany w formacie fpl (Quib - Plan lekcji).");
 const QString SaveBeforeNewQuestion =
     QStringLiteral("Czy mam zapisać aktualnie wprowadzone zmiany, przed utworzeniem nowego projektu?");
-const QString LeaveQuestion = QStringLiteral("Czy chcesz opuścić program?");
-const QString SaveQuestion = QStringLiteral("Czy chcesz zapisać plan lekcji przed opuszczeniem programu?");
 const QByteArray Junk = QByteArrayLiteral("To nie jest plik projektu, tylko notatki.");
-
-QString RefusedFileQuestion(const QString& fileName)
-{
-    return QStringLiteral("Plik ") + fileName
-        + QStringLiteral(" nie jest poprawnym plikiem projektu. Czy chcesz go zastąpić nowym projektem?");
-}
-
-QByteArray FileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// One teacher and two classes: enough to tell it from a new project.
-ProjectData SmallSchool(const QString& surname = QStringLiteral("Nowak"))
-{
-    return SchoolFixture()
-        .FormPeriod()
-        .Subject(QStringLiteral("Matematyka"))
-        .Teacher(QStringLiteral("Anna"), surname, {1})
-        .Cohort()
-        .Class(QStringLiteral("a"), 28)
-        .Class(QStringLiteral("b"), 26)
-        .StandardHours(6)
-        .ShapePlan()
-        .Lesson(0, 0, 1, 0)
-        .Build();
-}
 
 // What the session told its listeners, and what the data held when it did.
 struct Heard {

@@ -10,6 +10,7 @@
 #include "project/ProjectFile.h"
 #include "support/core/MemorySettings.h"
 #include "support/core/ProgramFolder.h"
+#include "support/core/ProjectFileTexts.h"
 #include "support/core/SchoolFixture.h"
 #include "support/core/ScriptedFileDialogs.h"
 #include "support/core/ScriptedMessages.h"
@@ -39,7 +40,15 @@
 namespace quib {
 namespace {
 
+using test::CannotSave;
+using test::FileBytes;
+using test::LeaveQuestion;
 using test::MemorySettings;
+using test::NotAProject;
+using test::Projekt;
+using test::RefusedFileQuestion;
+using test::SaveQuestion;
+using test::SmallSchool;
 using test::ScopedFileDialogs;
 using test::ScopedMessageService;
 using test::ScopedSettingsStore;
@@ -48,46 +57,12 @@ using test::ScriptedFileDialogs;
 using test::ScriptedMessageService;
 using test::WaitUntil;
 
-const QString Projekt = QStringLiteral("Projekt");
-const QString CannotSave = QStringLiteral("Nie można zapisać pliku.");
-const QString NotAProject =
-    QStringLiteral("Nie można otworzyć pliku, ponieważ nie jest on zapisany w formacie fpl (Quib - Plan lekcji).");
-const QString LeaveQuestion = QStringLiteral("Czy chcesz opuścić program?");
-const QString SaveQuestion = QStringLiteral("Czy chcesz zapisać plan lekcji przed opuszczeniem programu?");
-
-QString RefusedFileQuestion(const QString& fileName)
-{
-    return QStringLiteral("Plik ") + fileName
-        + QStringLiteral(" nie jest poprawnym plikiem projektu. Czy chcesz go zastąpić nowym projektem?");
-}
-
-QByteArray FileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void WriteBytes(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
-}
-
-// A school with one teacher and one class: enough to tell it from a new project.
-ProjectData SmallSchool(const QString& surname = QStringLiteral("Nowak"))
-{
-    return SchoolFixture()
-        .FormPeriod()
-        .Subject(QStringLiteral("Matematyka"))
-        .Teacher(QStringLiteral("Anna"), surname, {1})
-        .Cohort()
-        .Class(QStringLiteral("a"), 28)
-        .Class(QStringLiteral("b"), 26)
-        .StandardHours(6)
-        .ShapePlan()
-        .Lesson(0, 0, 1, 0)
-        .Build();
 }
 
 class TmainTest : public ::testing::Test {

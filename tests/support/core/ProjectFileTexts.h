@@ -1,0 +1,51 @@
+#pragma once
+// What the tests of the project commands share, through the window or
+// without it: the setting, the messages and questions as the user reads
+// them, the file's bytes, and a small school to tell from a new project.
+
+#include "support/core/SchoolFixture.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+namespace quib::test {
+
+inline const QString Projekt = QStringLiteral("Projekt");
+inline const QString CannotSave = QStringLiteral("Nie można zapisać pliku.");
+inline const QString NotAProject =
+    QStringLiteral("Nie można otworzyć pliku, ponieważ nie jest on zapisany w formacie fpl (Quib - Plan lekcji).");
+inline const QString LeaveQuestion = QStringLiteral("Czy chcesz opuścić program?");
+inline const QString SaveQuestion = QStringLiteral("Czy chcesz zapisać plan lekcji przed opuszczeniem programu?");
+
+inline QString RefusedFileQuestion(const QString& fileName)
+{
+    return QStringLiteral("Plik ") + fileName
+        + QStringLiteral(" nie jest poprawnym plikiem projektu. Czy chcesz go zastąpić nowym projektem?");
+}
+
+inline QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// One teacher, two classes and a lesson: enough to tell it from a new project.
+inline ProjectData SmallSchool(const QString& surname = QStringLiteral("Nowak"))
+{
+    return SchoolFixture()
+        .FormPeriod()
+        .Subject(QStringLiteral("Matematyka"))
+        .Teacher(QStringLiteral("Anna"), surname, {1})
+        .Cohort()
+        .Class(QStringLiteral("a"), 28)
+        .Class(QStringLiteral("b"), 26)
+        .StandardHours(6)
+        .ShapePlan()
+        .Lesson(0, 0, 1, 0)
+        .Build();
+}
+
+} // namespace quib::test
