@@ -56,9 +56,8 @@ constexpr int AreaWidth = 1100;
 constexpr int AreaHeight = 850;
 
 // One frame: the header row and the visible rows from topRow, the visible
-// columns from leftCol, each cell under its own clip as the grid widget
-// sets it (the widget's grid saves the painter, clips it to the cell and
-// restores it around every cell it paints).
+// columns from leftCol, handed to the painter at once as the grid widget
+// of the timetable page hands them.
 void PaintFrame(QImage& image, PlanCellPainter& cells, const ProjectData& d, const PlanEditState& edit,
                 const PlanViewOptions& options, int topRow, int leftCol)
 {
@@ -66,20 +65,16 @@ void PaintFrame(QImage& image, PlanCellPainter& cells, const ProjectData& d, con
     QPainter painter(&image);
     const int columns = int(d.PlanColumns.size());
     const int rows = int(d.Plan.size()) + 1;
+    std::vector<PlanFrameCell> frame;
     for (int y = 0, r = 0; y < AreaHeight && r < rows; y += l.RowHeight) {
         const int gridRow = r == 0 ? 0 : topRow + r - 1;
         ++r;
         if (gridRow >= rows)
             break;
-        for (int x = 0, c = leftCol; x < AreaWidth && c < columns; x += l.ColumnWidth, ++c) {
-            const QRect rect(x, y, l.ColumnWidth, l.RowHeight);
-            const CellPaint paint = BuildCellPaint(d, edit, options, c, gridRow, false, l.RowHeight);
-            painter.save();
-            painter.setClipRect(rect);
-            cells.Paint(painter, rect, paint);
-            painter.restore();
-        }
+        for (int x = 0, c = leftCol; x < AreaWidth && c < columns; x += l.ColumnWidth, ++c)
+            frame.push_back({QRect(x, y, l.ColumnWidth, l.RowHeight), c, gridRow, false});
     }
+    benchmark::DoNotOptimize(cells.PaintFrame(painter, d, edit, options, frame));
 }
 
 // The columns and rows a frame shows at a zoom.

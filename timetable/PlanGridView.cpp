@@ -21,7 +21,12 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -1038,6 +1043,7 @@ constexpr qsizetype MaxKeptCellBytes = 48 * 1024 * 1024;
 struct KeptCells {
     QHash<CellKey, QImage> Pictures;
     qsizetype Bytes = 0;
+    qsizetype Limit = MaxKeptCellBytes;
     // Room for a screen of the smallest cells from the start: a first frame
     // would otherwise move its pictures each time the table grows.
     KeptCells() { Pictures.reserve(4096); }
@@ -1060,11 +1066,14 @@ KeptCells& SharedCells()
 // whole-pixel offsets, plain opaque drawing. Hatched cells are painted in
 // place, as their pattern follows the target's brush origin, and so are
 // cells too small for their triangles.
-const QImage* KeepableTarget(QPainter& p, const QRect& rect, const CellPaint& paint)
+bool KeepableCell(const QRect& rect, const CellPaint& paint)
 {
-    if (paint.Hatch != CellHatch::None || rect.isEmpty() || rect.width() > 1000 || rect.height() > 1000
-        || (paint.BlueTriangle && !TriangleInside(rect, true)) || (paint.RedTriangle && !TriangleInside(rect, false)))
-        return nullptr;
+    return paint.Hatch == CellHatch::None && !rect.isEmpty() && rect.width() <= 1000 && rect.height() <= 1000
+        && (!paint.BlueTriangle || TriangleInside(rect, true)) && (!paint.RedTriangle || TriangleInside(rect, false));
+}
+
+const QImage* KeepingTarget(QPainter& p)
+{
     if (!PixelExact(p) || !p.paintEngine()->paintDevice()
         || p.paintEngine()->paintDevice()->devType() != QInternal::Image)
         return nullptr;
@@ -1075,9 +1084,12 @@ const QImage* KeepableTarget(QPainter& p, const QRect& rect, const CellPaint& pa
     return target;
 }
 
-} // namespace
+const QImage* KeepableTarget(QPainter& p, const QRect& rect, const CellPaint& paint)
+{
+    return KeepableCell(rect, paint) ? KeepingTarget(p) : nullptr;
+}
 
-void ClearKeptCellPaint()
+void ClearKeptOfThisThread()
 {
     SharedCells().Clear();
     KeptFits().clear();
@@ -1094,6 +1106,8 @@ void ClearKeptCellPaint()
     KeptTriangles().clear();
     KeptUnders().clear();
 }
+
+} // namespace
 
 void PlanCellPainter::DrawText(QPainter& p, const QRect& rect, int flags, const QString& text, int height, bool bold)
 {
@@ -1181,32 +1195,270 @@ void PlanCellPainter::Paint(QPainter& p, const QRect& rect, const CellPaint& pai
         PaintFitted(p, rect, shown);
         return;
     }
+    p.drawImage(rect.topLeft(),
+                KeptPicture(std::move(shown), rect.size(), target->format(), p.renderHints(), p.layoutDirection()));
+}
+
+const QImage& PlanCellPainter::KeptPicture(CellPaint&& shown, QSize size, QImage::Format format,
+                                           QPainter::RenderHints hints, Qt::LayoutDirection direction)
+{
     KeptCells& kept = SharedCells();
-    CellKey key{std::move(shown), rect.size(), target->format(), int(p.renderHints()), p.layoutDirection()};
+    CellKey key{std::move(shown), size, format, int(hints), direction};
     key.Hash = CellKeyHash(key);
     auto it = kept.Pictures.constFind(key);
     if (it == kept.Pictures.constEnd()) {
         QImage& scratch = fonts_->Scratch;
-        if (scratch.format() != target->format() || scratch.width() < rect.width()
-            || scratch.height() < rect.height()) {
+        if (scratch.format() != format || scratch.width() < size.width() || scratch.height() < size.height()) {
             fonts_->ScratchPainter.reset();
-            scratch = QImage(std::max(rect.width(), scratch.width()), std::max(rect.height(), scratch.height()),
-                             target->format());
+            scratch = QImage(std::max(size.width(), scratch.width()), std::max(size.height(), scratch.height()),
+                             format);
             fonts_->ScratchPainter = std::make_unique<QPainter>(&scratch);
         }
         QPainter& cell = *fonts_->ScratchPainter;
         cell.setRenderHints(QPainter::RenderHints::fromInt(~0), false);
-        cell.setRenderHints(p.renderHints(), true);
-        cell.setLayoutDirection(p.layoutDirection());
-        const QRect place(QPoint(0, 0), rect.size());
+        cell.setRenderHints(hints, true);
+        cell.setLayoutDirection(direction);
+        const QRect place(QPoint(0, 0), size);
         PaintFitted(cell, place, key.Paint, true);
         const QImage picture = scratch.copy(place);
-        if (kept.Bytes + picture.sizeInBytes() > MaxKeptCellBytes)
+        if (kept.Bytes + picture.sizeInBytes() > kept.Limit)
             kept.Clear();
         kept.Bytes += picture.sizeInBytes();
         it = kept.Pictures.insert(std::move(key), picture);
     }
-    p.drawImage(rect.topLeft(), *it);
+    return *it;
+}
+
+// --- a whole frame ---
+
+namespace {
+
+// Threads that make the bands of a frame beside the thread painting it: band
+// k of every frame goes to helper k, so what a helper kept for its band is
+// found there again in the next frame. They stay for the program's life.
+class FrameHelpers {
+public:
+    static FrameHelpers& Instance()
+    {
+        static FrameHelpers helpers;
+        started_ = &helpers;
+        return helpers;
+    }
+    // The helpers, once a frame has started them.
+    static FrameHelpers* Started() { return started_; }
+    ~FrameHelpers()
+    {
+        started_ = nullptr;
+        {
+            const std::lock_guard lock(mutex_);
+            ending_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& t : threads_)
+            t.join();
+    }
+    int Count() const { return int(threads_.size()); }
+    // band(k) for every k from 1 to Count() on helper k, band(0) here; back
+    // when all have ended. Gives whether band k ended without an exception.
+    std::vector<char> Run(const std::function<void(int band)>& band)
+    {
+        std::vector<char> ended(threads_.size() + 1, 1);
+        {
+            const std::lock_guard lock(mutex_);
+            job_ = &band;
+            ended_ = &ended;
+            pending_ = Count();
+            ++frame_;
+        }
+        wake_.notify_all();
+        try {
+            band(0);
+        } catch (...) {
+            ended[0] = 0;
+        }
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, [this] { return pending_ == 0; });
+        job_ = nullptr;
+        ended_ = nullptr;
+        return ended;
+    }
+
+private:
+    FrameHelpers()
+    {
+        // Painting a frame's cells gains from every core a desktop has.
+        const int helpers = int(std::clamp(std::thread::hardware_concurrency(), 1U, 8U)) - 1;
+        for (int k = 1; k <= helpers; ++k) {
+            try {
+                threads_.emplace_back([this, k] { Work(k); });
+            } catch (const std::system_error&) { // fewer helpers, or none: the painting thread does the rest
+                break;
+            }
+        }
+    }
+    void Work(int k)
+    {
+        unsigned seen = 0;
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return ending_ || frame_ != seen; });
+            if (ending_)
+                return;
+            seen = frame_;
+            const std::function<void(int)>& band = *job_;
+            lock.unlock();
+            bool ok = true;
+            try {
+                band(k);
+            } catch (...) {
+                ok = false;
+            }
+            lock.lock();
+            (*ended_)[size_t(k)] = ok ? 1 : 0;
+            if (--pending_ == 0)
+                done_.notify_one();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    const std::function<void(int)>* job_ = nullptr;
+    std::vector<char>* ended_ = nullptr;
+    unsigned frame_ = 0;
+    int pending_ = 0;
+    bool ending_ = false;
+    std::vector<std::thread> threads_;
+    static inline std::atomic<FrameHelpers*> started_{nullptr};
+};
+
+// A helper's own painter, made again after ClearKeptCellPaint as a page's
+// first frame makes its painter.
+std::unique_ptr<PlanCellPainter>& HelperPainterSlot()
+{
+    thread_local std::unique_ptr<PlanCellPainter> painter;
+    return painter;
+}
+
+PlanCellPainter& HelperPainter()
+{
+    std::unique_ptr<PlanCellPainter>& painter = HelperPainterSlot();
+    if (!painter) {
+        // A helper keeps the pictures of its part of the frame.
+        SharedCells().Limit = MaxKeptCellBytes / (FrameHelpers::Instance().Count() + 1);
+        painter = std::make_unique<PlanCellPainter>();
+    }
+    return *painter;
+}
+
+} // namespace
+
+void ClearKeptCellPaint()
+{
+    ClearKeptOfThisThread();
+    if (FrameHelpers* helpers = FrameHelpers::Started()) {
+        helpers->Run([](int k) {
+            if (k > 0) {
+                ClearKeptOfThisThread();
+                HelperPainterSlot().reset();
+            }
+        });
+    }
+}
+
+// One cell of a frame: its kept picture, or else the fitted decision to
+// paint in its place.
+struct PlanCellPainter::FramePiece {
+    QImage Picture;
+    CellPaint InPlace;
+    bool Header = false;
+    qint32 ColumnErrorCount = 0;
+};
+
+struct PlanCellPainter::FrameJob {
+    const ProjectData& Data;
+    const PlanEditState& State;
+    const PlanViewOptions& Options;
+    const std::vector<PlanFrameCell>& Cells;
+    std::vector<FramePiece>& Pieces;
+    QImage::Format Format;
+    QPainter::RenderHints Hints;
+    Qt::LayoutDirection Direction;
+};
+
+void PlanCellPainter::DecideBand(const FrameJob& job, size_t from, size_t to)
+{
+    for (size_t i = from; i < to; ++i) {
+        const PlanFrameCell& cell = job.Cells[i];
+        FramePiece& piece = job.Pieces[i];
+        const CellPaint paint = BuildCellPaint(job.Data, job.State, job.Options, cell.Column, cell.GridRow,
+                                               cell.Selected, cell.Rect.height());
+        piece.Header = paint.Header;
+        piece.ColumnErrorCount = paint.ColumnErrorCount;
+        CellPaint shown = FitTexts(paint, cell.Rect.width());
+        if (KeepableCell(cell.Rect, shown))
+            piece.Picture = KeptPicture(std::move(shown), cell.Rect.size(), job.Format, job.Hints, job.Direction);
+        else
+            piece.InPlace = std::move(shown);
+    }
+}
+
+std::vector<std::pair<int, qint32>> PlanCellPainter::PaintFrame(QPainter& p, const ProjectData& d,
+                                                                const PlanEditState& state,
+                                                                const PlanViewOptions& options,
+                                                                const std::vector<PlanFrameCell>& cells)
+{
+    std::vector<std::pair<int, qint32>> headers;
+    const QImage* target = KeepingTarget(p);
+    if (!target) {
+        for (const PlanFrameCell& cell : cells) {
+            const CellPaint paint
+                = BuildCellPaint(d, state, options, cell.Column, cell.GridRow, cell.Selected, cell.Rect.height());
+            if (paint.Header)
+                headers.emplace_back(cell.Column, paint.ColumnErrorCount);
+            p.save();
+            p.setClipRect(cell.Rect);
+            Paint(p, cell.Rect, paint);
+            p.restore();
+        }
+        return headers;
+    }
+    std::vector<FramePiece> pieces(cells.size());
+    const FrameJob job{d, state, options, cells, pieces, target->format(), p.renderHints(), p.layoutDirection()};
+    FrameHelpers& helpers = FrameHelpers::Instance();
+    const size_t bands = size_t(helpers.Count()) + 1;
+    // Each band takes a part of the header row, whose cells each add up
+    // their column's errors, and a part of the rows below it.
+    const size_t header = size_t(std::find_if(cells.begin(), cells.end(),
+                                              [](const PlanFrameCell& c) { return c.GridRow != 0; })
+                                 - cells.begin());
+    const size_t body = cells.size() - header;
+    auto decideBand = [&](PlanCellPainter& painter, size_t k) {
+        painter.DecideBand(job, header * k / bands, header * (k + 1) / bands);
+        painter.DecideBand(job, header + body * k / bands, header + body * (k + 1) / bands);
+    };
+    const std::vector<char> ended
+        = helpers.Run([&](int k) { decideBand(k == 0 ? *this : HelperPainter(), size_t(k)); });
+    // A band that failed on its thread is made again here, now alone.
+    for (size_t k = 0; k < bands; ++k) {
+        if (!ended[k])
+            decideBand(*this, k);
+    }
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const FramePiece& piece = pieces[i];
+        if (piece.Header)
+            headers.emplace_back(cells[i].Column, piece.ColumnErrorCount);
+        if (!piece.Picture.isNull()) {
+            // The picture covers the cell's rectangle and no more.
+            p.drawImage(cells[i].Rect.topLeft(), piece.Picture);
+        } else {
+            p.save();
+            p.setClipRect(cells[i].Rect);
+            PaintFitted(p, cells[i].Rect, piece.InPlace);
+            p.restore();
+        }
+    }
+    return headers;
 }
 
 CellPaint PlanCellPainter::FitTexts(const CellPaint& paint, int width)

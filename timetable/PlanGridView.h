@@ -3,21 +3,24 @@
 // decision of how one cell is painted (colours, texts, hatching, frames,
 // error triangles) and the painting of that decision with a QPainter. The
 // decision is pure data, so every case can be tested without a window; the
-// grid widget and the benchmark both paint through PaintPlanCell.
+// grid widget and the benchmark both paint through PlanCellPainter.
 
 #include "school/ProjectData.h"
 #include "timetable/PlanEditState.h"
 
 #include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <QRect>
 #include <QString>
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QFont;
-class QPainter;
-class QRect;
 
 namespace quib {
 
@@ -160,6 +163,15 @@ struct LessonTextLayout {
 LessonTextLayout LayoutLessonText(const QString& subject, const QString& room, const QString& ellipsis,
                                   int columnWidth, int fontHeight, const TextMeasure& measure);
 
+// A cell of a frame of the grid: its place, the grid cell it shows and
+// whether the grid shows it selected.
+struct PlanFrameCell {
+    QRect Rect;
+    int Column = 0;
+    int GridRow = 0;
+    bool Selected = false;
+};
+
 // Paints decisions into their cells' places, in the order the grid paints a
 // cell. It keeps the fonts of every height it has used, so a frame of
 // thousands of cells resolves each font once. The family is the program's
@@ -176,6 +188,15 @@ public:
     // painted again at the same size.
     void Paint(QPainter& painter, const QRect& rect, const CellPaint& paint);
     void PaintLeftPanel(QPainter& painter, const QRect& rect, const LeftPanelPaintSpec& paint);
+    // A whole frame: each cell with BuildCellPaint's decision, painted in
+    // the frame's order as Paint paints it under a clip of its own. Where the
+    // pictures can be kept, the decisions, fits and new pictures are made
+    // side by side by helper threads, the same band of the frame by the same
+    // thread every frame, so that the pictures and fits each thread keeps are
+    // found again. Gives the header cells' column error sums, (column, sum).
+    std::vector<std::pair<int, qint32>> PaintFrame(QPainter& painter, const ProjectData& d,
+                                                   const PlanEditState& state, const PlanViewOptions& options,
+                                                   const std::vector<PlanFrameCell>& cells);
 
     // A font whose lines are `height` pixels high, and a text's width in it.
     const QFont& Font(int height, bool bold = false);
@@ -208,6 +229,14 @@ private:
     // text as drawn, the lesson's centred text as SubjectText and its
     // right-aligned one as RoomText.
     CellPaint FitTexts(const CellPaint& paint, int width);
+    // The kept picture of a decision FitTexts has fitted, painted on the
+    // scratch image when there is none yet.
+    const QImage& KeptPicture(CellPaint&& shown, QSize size, QImage::Format format, QPainter::RenderHints hints,
+                              Qt::LayoutDirection direction);
+    struct FramePiece;
+    struct FrameJob;
+    // The decisions of cells [from, to) of a frame and their kept pictures.
+    void DecideBand(const FrameJob& job, size_t from, size_t to);
     // Paints a decision whose texts FitTexts has fitted; `scratch`: into the
     // kept painter's scratch image, of which only `rect` is copied.
     void PaintFitted(QPainter& painter, const QRect& rect, const CellPaint& paint, bool scratch = false);
@@ -222,7 +251,8 @@ private:
 void PaintPlanCell(QPainter& painter, const QRect& rect, const CellPaint& paint);
 
 // Forgets the cell pictures and fitted texts kept by the painters of this
-// thread, so the next frame starts as the page's first one does.
+// thread, and those the frame's helper threads keep, so the next frame
+// starts as the page's first one does.
 void ClearKeptCellPaint();
 
 // --- the left panel ---

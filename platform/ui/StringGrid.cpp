@@ -475,6 +475,15 @@ void StringGrid::paintEvent(QPaintEvent* event) {
     painter.fillRect(clip, palette().color(QPalette::Window));
     const int width = viewport()->width();
     const int height = viewport()->height();
+    std::vector<GridCellPlace> places;
+    auto focusFrame = [&](const QRect& rect) {
+        if (!DrawFocusFrame)
+            return;
+        painter.save();
+        painter.setPen(QPen(palette().color(QPalette::Text), 1, Qt::DotLine));
+        painter.drawRect(rect.adjusted(0, 0, -1, -1));
+        painter.restore();
+    };
 
     auto paintRow = [&](int row, int y) {
         const int h = RowHeight(row);
@@ -491,20 +500,19 @@ void StringGrid::paintEvent(QPaintEvent* event) {
                                  (RowSelect ? (row >= selection_.Top && row <= selection_.Bottom)
                                             : selection_.Contains(c, row));
                 state.Focused = !state.Fixed && c == col_ && row == row_ && hasFocus();
-                painter.save();
-                painter.setClipRect(rect);
-                if (OnDrawCell) {
-                    OnDrawCell(painter, c, row, rect, state);
+                if (OnDrawCells) {
+                    places.push_back({c, row, rect, state});
                 } else {
-                    DrawDefault(painter, c, row, rect, state);
-                }
-                painter.restore();
-                if (state.Focused && DrawFocusFrame) {
                     painter.save();
-                    QPen pen(palette().color(QPalette::Text), 1, Qt::DotLine);
-                    painter.setPen(pen);
-                    painter.drawRect(rect.adjusted(0, 0, -1, -1));
+                    painter.setClipRect(rect);
+                    if (OnDrawCell) {
+                        OnDrawCell(painter, c, row, rect, state);
+                    } else {
+                        DrawDefault(painter, c, row, rect, state);
+                    }
                     painter.restore();
+                    if (state.Focused)
+                        focusFrame(rect);
                 }
             }
             x += w + gridLineWidth_;
@@ -519,6 +527,14 @@ void StringGrid::paintEvent(QPaintEvent* event) {
     for (int r = topRow_; r < rowCount_ && y <= height; ++r) {
         paintRow(r, y);
         y += RowHeight(r) + gridLineWidth_;
+    }
+    if (!OnDrawCells)
+        return;
+    OnDrawCells(painter, places);
+    // A focus frame lies inside its cell, which no other cell paints over.
+    for (const GridCellPlace& place : places) {
+        if (place.State.Focused)
+            focusFrame(place.Rect);
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 #include <unordered_map>
 
 class QLineEdit;
@@ -25,6 +26,14 @@ struct GridDrawState {
     bool Fixed = false;    // a fixed row or column
     bool Selected = false; // inside the selection
     bool Focused = false;  // the selected cell while the grid has the focus
+};
+
+// A cell a paint of the grid shows, in the order the grid paints them.
+struct GridCellPlace {
+    int Col = 0;
+    int Row = 0;
+    QRect Rect;
+    GridDrawState State;
 };
 
 struct GridRange {
@@ -108,6 +117,10 @@ public:
 
     // --- hooks ---
     std::function<void(QPainter&, int col, int row, const QRect&, const GridDrawState&)> OnDrawCell;
+    // Set instead of OnDrawCell: every cell a paint shows at once, in the
+    // order OnDrawCell would get them, each to be painted within its
+    // rectangle as under its own clip; the focus frame follows.
+    std::function<void(QPainter&, const std::vector<GridCellPlace>&)> OnDrawCells;
     // May refuse: return false and the selection stays.
     std::function<bool(int col, int row)> OnSelectCell;
     // The editor's text was changed by the user.

@@ -243,9 +243,7 @@ void TimetablePage::BuildControls()
             checkWhole_();
     });
 
-    StringGrid2->OnDrawCell = [this](QPainter& p, int c, int r, const QRect& rect, const GridDrawState& s) {
-        DrawPlanCell(p, c, r, rect, s.Selected);
-    };
+    StringGrid2->OnDrawCells = [this](QPainter& p, const std::vector<GridCellPlace>& cells) { DrawPlanCells(p, cells); };
     StringGrid2->OnSelectCell = [this](int c, int r) { return StringGrid2SelectCell(c, r); };
     connect(StringGrid2, &StringGrid::KeyReleased, this, &TimetablePage::StringGrid2KeyUp);
     connect(StringGrid2, &StringGrid::CellPressed, this, &TimetablePage::StringGrid2MouseDown);
@@ -463,12 +461,16 @@ PlanViewOptions TimetablePage::ViewOptions() const
     return o;
 }
 
-void TimetablePage::DrawPlanCell(QPainter& painter, int column, int gridRow, const QRect& rect, bool selected)
+void TimetablePage::DrawPlanCells(QPainter& painter, const std::vector<GridCellPlace>& places)
 {
-    const CellPaint paint = BuildCellPaint(d_, state_, ViewOptions(), column, gridRow, selected, rect.height());
-    if (paint.Header && column >= 0 && column < d_.PlanColumns.size())
-        d_.PlanColumns[column].ErrorCount = paint.ColumnErrorCount;
-    cellPainter_.Paint(painter, rect, paint);
+    std::vector<PlanFrameCell> cells;
+    cells.reserve(places.size());
+    for (const GridCellPlace& place : places)
+        cells.push_back({place.Rect, place.Col, place.Row, place.State.Selected});
+    for (const auto& [column, errors] : cellPainter_.PaintFrame(painter, d_, state_, ViewOptions(), cells)) {
+        if (column >= 0 && column < d_.PlanColumns.size())
+            d_.PlanColumns[column].ErrorCount = errors;
+    }
 }
 
 void TimetablePage::DrawLeftPanelCell(QPainter& painter, int column, int gridRow, const QRect& rect)

@@ -38,6 +38,7 @@ namespace quib {
 
 class ProjectEvents;
 class StringGrid;
+struct GridCellPlace;
 class Ttip;
 
 class TimetablePage : public QWidget {
@@ -186,7 +187,7 @@ private:
     void ChooseWeek(int week);
     void ShowWeek();
     void ShowLeftPanel();
-    void DrawPlanCell(QPainter& painter, int column, int gridRow, const QRect& rect, bool selected);
+    void DrawPlanCells(QPainter& painter, const std::vector<GridCellPlace>& places);
     void DrawLeftPanelCell(QPainter& painter, int column, int gridRow, const QRect& rect);
     void PlaceCellButton(int column, int gridRow);
     void SyncLeftPanel();

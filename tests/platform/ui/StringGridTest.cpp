@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <vector>
 #include <utility>
 
 namespace quib {
@@ -47,6 +49,63 @@ TEST_F(StringGridTest, PaintsOnlyTheVisibleCells) {
     EXPECT_TRUE(painted.count({0, 0}));
     EXPECT_TRUE(painted.count({4, 5}));
     EXPECT_FALSE(painted.count({100, 100}));
+}
+
+// Handed the whole frame at once, a page gets the cells, places and states
+// the cell hook gets, in its order, and the grid shows the same pixels with
+// the focus frame on top; a partly exposed grid hands only the cells exposed.
+TEST_F(StringGridTest, TheFrameHookGetsWhatTheCellHookGetsInItsOrder) {
+    grid.SetTopRow(40);
+    grid.SetLeftCol(300);
+    grid.SetSelection(301, 42);
+    grid.setFocus();
+    QApplication::setActiveWindow(&grid);
+    ASSERT_TRUE(grid.hasFocus());
+    auto fill = [](QPainter& p, int c, int r, const QRect& rect, const GridDrawState& s) {
+        p.fillRect(rect.adjusted(-3, -3, 3, 3), QColor((c * 37) % 256, (r * 53) % 256, s.Selected ? 255 : 0));
+    };
+    std::vector<GridCellPlace> byCell;
+    grid.OnDrawCell = [&](QPainter& p, int c, int r, const QRect& rect, const GridDrawState& s) {
+        byCell.push_back({c, r, rect, s});
+        fill(p, c, r, rect, s);
+    };
+    QImage expected(grid.viewport()->size(), QImage::Format_RGB32);
+    grid.viewport()->render(&expected);
+
+    std::vector<GridCellPlace> whole;
+    grid.OnDrawCell = nullptr;
+    grid.OnDrawCells = [&](QPainter& p, const std::vector<GridCellPlace>& cells) {
+        whole = cells;
+        for (const GridCellPlace& c : cells) {
+            p.save();
+            p.setClipRect(c.Rect);
+            fill(p, c.Col, c.Row, c.Rect, c.State);
+            p.restore();
+        }
+    };
+    QImage image(grid.viewport()->size(), QImage::Format_RGB32);
+    grid.viewport()->render(&image);
+
+    ASSERT_EQ(whole.size(), byCell.size());
+    ASSERT_GE(whole.size(), 5u * 6u);
+    for (size_t i = 0; i < whole.size(); ++i) {
+        EXPECT_EQ(whole[i].Col, byCell[i].Col) << i;
+        EXPECT_EQ(whole[i].Row, byCell[i].Row) << i;
+        EXPECT_EQ(whole[i].Rect, byCell[i].Rect) << i;
+        EXPECT_EQ(whole[i].State.Fixed, byCell[i].State.Fixed) << i;
+        EXPECT_EQ(whole[i].State.Selected, byCell[i].State.Selected) << i;
+        EXPECT_EQ(whole[i].State.Focused, byCell[i].State.Focused) << i;
+    }
+    EXPECT_EQ(std::count_if(whole.begin(), whole.end(), [](const GridCellPlace& c) { return c.State.Focused; }), 1);
+    EXPECT_EQ(image, expected);
+
+    // Only the second column's cells exposed.
+    const QRect part = grid.CellRect(301, 41).united(grid.CellRect(301, 44));
+    whole.clear();
+    grid.viewport()->render(&image, part.topLeft(), QRegion(part));
+    ASSERT_FALSE(whole.empty());
+    for (const GridCellPlace& c : whole)
+        EXPECT_EQ(c.Col, 301) << c.Row;
 }
 
 TEST_F(StringGridTest, FixedCellsStayWhileTheRestScrolls) {

@@ -277,6 +277,27 @@ TEST_F(TimetablePageTest, DeleteKeyByWeek)
 // ---------------------------------------------------------------------------
 // zoom, switches, hooks
 
+// Painted, the header cells add up their columns' errors, and the page keeps
+// each sum for the header's hint.
+TEST_F(TimetablePageTest, PaintingTheGridKeepsTheColumnsErrorSums)
+{
+    Open(School().Lesson(R, C1a, Maths).Lesson(R + 1, C1a, Maths).Lesson(R, C2a, Maths).Build());
+    for (Tkolumna& column : d.PlanColumns)
+        column.ErrorCount = -1;
+    QImage image(Grid()->viewport()->size(), QImage::Format_RGB32);
+    Grid()->viewport()->render(&image);
+    const PlanViewOptions options;
+    const int height = Grid()->CellRect(C1a, 0).height();
+    for (const int column : {C1a, C1b, C2a, CInf}) {
+        EXPECT_EQ(d.PlanColumns[column].ErrorCount,
+                  BuildCellPaint(d, state, options, column, 0, false, height).ColumnErrorCount)
+            << column;
+    }
+    EXPECT_GT(d.PlanColumns[C1a].ErrorCount, d.PlanColumns[C2a].ErrorCount);
+    EXPECT_GT(d.PlanColumns[C2a].ErrorCount, 0);
+    EXPECT_EQ(d.PlanColumns[C1b].ErrorCount, 0);
+}
+
 TEST_F(TimetablePageTest, ZoomButtonsAndCellSizes)
 {
     Open(School().Build());
@@ -925,6 +946,120 @@ TEST(PlanCellPainting, AColdFramePaintsAsDrawingEveryTextWholeDoes)
             const QImage expected = frame(true);
             EXPECT_EQ(frame(false), expected) << "zoom " << c.zoom << ", base width " << c.baseWidth << ", "
                                               << school.Subjects.size() << " subjects";
+        }
+    }
+    ClearKeptCellPaint();
+}
+
+// A whole frame handed to the painter at once paints what painting its cells
+// one after another, each under its own clip as the grid did, paints, and
+// gives the header decisions' error sums: lessons of many names, hatched
+// weeks, triangles too small to copy, selected and header cells, at both
+// zooms, the first frame and again, on targets that keep pictures and on
+// those that do not.
+TEST(PlanCellPainting, AFramePaintsAsItsCellsPaintedOneByOneDo)
+{
+    test::SchoolFixture f = School();
+    ProjectData d = f.Build();
+    const char* const subjects[] = {"Wychowanie fizyczne", "Fizyka", "Źródła i świat", "WOS", "Godz. wych.",
+                                    "Język angielski", "Przedmiot 12", "Matematyka r"};
+    for (const char* s : subjects) {
+        Tprzedmiot subject;
+        subject.ShortName = QString::fromUtf8(s);
+        d.Subjects.append(subject);
+    }
+    for (const char* r : {"Aula", "A.1", "T7", "lab22", "Ż"}) {
+        Tsala room;
+        room.Symbol = QString::fromUtf8(r);
+        d.Rooms.append(room);
+    }
+    const int rows = int(d.Plan.size());
+    const int columns = int(d.PlanColumns.size());
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < C2a + 1; ++c) {
+            if ((r + c) % 7 == 3)
+                continue;
+            Tkomorka& cell = d.Plan[r][c];
+            // Every fifth a lesson of weeks 1 and 2 held in week 1 only: week
+            // 2 shows it hatched. Some without a teacher or a room: triangles.
+            cell.Rotation = (r + c) % 5 == 0 ? 2 : 1;
+            cell.Weeks[1].Subject = 1 + (r * 3 + c) % int(d.Subjects.size());
+            cell.Weeks[1].Room = (r + c) % 4 == 0 ? 0 : 1 + (r + 2 * c) % int(d.Rooms.size());
+            cell.Weeks[1].Teacher = (r + c) % 3 == 0 ? 0 : 1;
+            if (cell.Rotation == 1)
+                cell.Weeks[2] = cell.Weeks[1];
+        }
+    PlanEditState selecting;
+    selecting.BlockState = BlockSelected;
+    selecting.BlockColumn = C1b;
+    selecting.BlockFirstRow = 4;
+    selecting.BlockLastRow = 40;
+
+    struct Case {
+        const char* name;
+        int zoom;
+        int week;
+        QImage::Format format;
+        qreal scale; // a scaled painter keeps no pictures
+        Qt::LayoutDirection direction;
+    };
+    const Case cases[] = {
+        {"zoom 1.0", 10, 1, QImage::Format_RGB32, 1, Qt::LeftToRight},
+        {"zoom 0.4", 4, 1, QImage::Format_RGB32, 1, Qt::LeftToRight},
+        {"zoom 0.4, week 2 hatched", 4, 2, QImage::Format_RGB32, 1, Qt::LeftToRight},
+        {"zoom 1.0, week 2, translucent target", 10, 2, QImage::Format_ARGB32_Premultiplied, 1, Qt::LeftToRight},
+        {"zoom 1.0, right to left", 10, 1, QImage::Format_RGB32, 1, Qt::RightToLeft},
+        {"zoom 0.4, a scaled painter", 4, 1, QImage::Format_RGB32, 1.5, Qt::LeftToRight},
+    };
+    for (const Case& c : cases) {
+        d.ShownWeek = c.week;
+        PlanViewOptions options;
+        options.ZoomTenths = c.zoom;
+        const PlanZoomLayout l = ComputePlanZoom(c.zoom, options.BaseColumnWidth);
+        // The header row and every plan row, one pixel between the cells as
+        // the grid leaves it; every third cell of column 1b selected.
+        std::vector<PlanFrameCell> frame;
+        std::vector<std::pair<int, qint32>> expectedSums;
+        for (int r = 0; r <= rows; ++r)
+            for (int col = 0; col < columns; ++col) {
+                frame.push_back({QRect(col * (l.ColumnWidth + 1), r * (l.RowHeight + 1), l.ColumnWidth, l.RowHeight),
+                                 col, r, col == C1b && r % 3 == 0});
+                if (r == 0)
+                    expectedSums.emplace_back(
+                        col, BuildCellPaint(d, selecting, options, col, 0, false, l.RowHeight).ColumnErrorCount);
+            }
+        ASSERT_TRUE(std::any_of(expectedSums.begin(), expectedSums.end(), [](auto s) { return s.second > 0; }));
+        const QSize size(columns * (l.ColumnWidth + 1) * 2, (rows + 1) * (l.RowHeight + 1) * 2);
+        auto paint = [&](bool whole, PlanCellPainter& cells, std::vector<std::pair<int, qint32>>* sums) {
+            QImage image(size, c.format);
+            image.fill(QColor(200, 120, 40));
+            QPainter p(&image);
+            p.scale(c.scale, c.scale);
+            p.setLayoutDirection(c.direction);
+            if (whole) {
+                *sums = cells.PaintFrame(p, d, selecting, options, frame);
+            } else {
+                for (const PlanFrameCell& cell : frame) {
+                    p.save();
+                    p.setClipRect(cell.Rect);
+                    cells.Paint(p, cell.Rect,
+                                BuildCellPaint(d, selecting, options, cell.Column, cell.GridRow, cell.Selected,
+                                               cell.Rect.height()));
+                    p.restore();
+                }
+            }
+            p.end();
+            return image;
+        };
+        ClearKeptCellPaint();
+        PlanCellPainter byCell;
+        const QImage expected = paint(false, byCell, nullptr);
+        ClearKeptCellPaint();
+        PlanCellPainter whole;
+        for (const char* pass : {"first frame", "again"}) {
+            std::vector<std::pair<int, qint32>> sums;
+            EXPECT_TRUE(paint(true, whole, &sums) == expected) << c.name << ", " << pass;
+            EXPECT_EQ(sums, expectedSums) << c.name << ", " << pass;
         }
     }
     ClearKeptCellPaint();
