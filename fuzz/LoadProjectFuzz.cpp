@@ -8,7 +8,10 @@
 #include "school/ProjectData.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectLoadParts.h"
+#include "school/ByteStream.h"
+#include "school/SchoolData.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -52,6 +55,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (!accepted)
         return 0;
+
+    // A file of version 1.0 holds no colours: its subjects past the
+    // palette's colours are given random ones, drawn anew by every load.
+    const qsizetype versionAt = quib::ProjectFileHeader.size();
+    if (bytes.size() >= versionAt + 8 && quib::le::F64(bytes.data() + versionAt) == 1.0) {
+        for (quib::ProjectData* set : {&whole, &parts}) {
+            for (qsizetype i = 0; i < set->Subjects.size() && i < d.Subjects.size(); ++i) {
+                const qint32 colour = d.Subjects[i].Colour;
+                if (std::find(quib::SubjectPalette.begin(), quib::SubjectPalette.end(), colour)
+                    == quib::SubjectPalette.end())
+                    set->Subjects[i].Colour = colour;
+            }
+        }
+    }
 
     const QByteArray saved = quib::EncodeProject(d);
     if (quib::EncodeProject(whole) != saved || quib::EncodeProject(parts) != saved)
