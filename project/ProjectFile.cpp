@@ -26,6 +26,7 @@
 #include <mutex>
 #include <optional>
 #include <sys/stat.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 #include <functional>
@@ -49,6 +50,8 @@ constexpr int kMaxPlanColumns = MaxCohorts * MaxClassesPerCohort;
 // The shortest stored student: three name images, seven numbers, two empty
 // texts and two empty lists.
 constexpr qsizetype kMinStudentBytes = 51 + 51 + 16 + 4 + 4 + 1 + 16 + 4 + 4 + 2 + 2;
+// Fewer replaced students than this are destroyed by the disposal thread alone.
+constexpr qsizetype kMinStudentsEmptiedInParts = 1000;
 // Bytes handed to the writer at a time (at least).
 constexpr qsizetype kWriteChunk = qsizetype(1) << 20;
 
@@ -294,6 +297,13 @@ private:
     std::exception_ptr failure_;
 };
 
+// Threads a load or the destruction of a replaced data set may start
+// beside its own: what the machine has to spare, up to 3.
+int SpareThreads()
+{
+    return int(std::clamp(std::thread::hardware_concurrency(), 1U, 4U)) - 1;
+}
+
 // The parts of the large sections of one load. No thread is started until
 // a section is large enough to be cut.
 class SectionParts {
@@ -323,12 +333,7 @@ public:
     }
 
 private:
-    int Helpers() const
-    {
-        if (parts_.Helpers >= 0)
-            return parts_.Helpers;
-        return int(std::clamp(std::thread::hardware_concurrency(), 1U, 4U)) - 1;
-    }
+    int Helpers() const { return parts_.Helpers >= 0 ? parts_.Helpers : SpareThreads(); }
 
     const ImageBytes& image_;
     ProjectLoadParts parts_;
@@ -363,6 +368,36 @@ public:
     }
 
 private:
+    // Students are the slowest part of a data set to destroy: thousands of
+    // them, each with texts of its own, in memory that other threads wrote
+    // and this one's cache no longer holds. Emptied in parts by several
+    // threads, they are waited for side by side, and the list of empty
+    // students then goes at once. A list a copy shares is left to the copy.
+    static void EmptyStudents(QList<Tuczen>& students)
+    {
+        const qsizetype n = students.size();
+        const int threads = SpareThreads() + 1;
+        if (threads == 1 || n < kMinStudentsEmptiedInParts || !students.isDetached())
+            return;
+        Tuczen* all = students.data();
+        const qsizetype per = (n + threads - 1) / threads;
+        auto empty = [all, n](qsizetype from, qsizetype to) {
+            for (qsizetype i = from; i < std::min(to, n); ++i)
+                all[i] = Tuczen{};
+        };
+        std::vector<std::thread> others;
+        for (int t = 1; t < threads; ++t) {
+            try {
+                others.emplace_back(empty, t * per, (t + 1) * per);
+            } catch (const std::system_error&) { // no thread to be had: this one empties that part too
+                empty(t * per, (t + 1) * per);
+            }
+        }
+        empty(0, per);
+        for (std::thread& t : others)
+            t.join();
+    }
+
     void Run()
     {
         std::unique_lock lock(mutex_);
@@ -371,10 +406,11 @@ private:
             if (!waiting_)
                 return;
             {
-                const ProjectData going = std::move(*waiting_);
+                ProjectData going = std::move(*waiting_);
                 waiting_.reset();
                 lock.unlock();
                 room_.notify_all();
+                EmptyStudents(going.Students);
             }
             lock.lock();
         }
