@@ -3,8 +3,9 @@
 // = 1000 columns, 30 lesson hours = 210 rows, nine cells in ten holding a
 // lesson. One frame paints the visible area of a 1280 x 1024 screen's grid
 // (the column headers with their column error sums included) into an image
-// as the grid widget paints it: only the cells it shows, each under its own
-// clip, through the page's one cell painter.
+// as the grid widget of the timetable page paints it: the cells it shows,
+// handed at once to the page's one cell painter, whose helper threads make
+// the frame's bands side by side.
 // Goals, at zoom 1.0 and at zoom 0.4, each frame under 16 ms:
 // - warm: the same frame again (BM_PaintVisibleArea, and with the elective
 //   columns in view, BM_PaintVisibleArea_Electives);

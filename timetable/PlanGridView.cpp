@@ -1262,6 +1262,8 @@ public:
     // when all have ended. Gives whether band k ended without an exception.
     std::vector<char> Run(const std::function<void(int band)>& band)
     {
+        // Frames of two painting threads take turns.
+        const std::lock_guard turn(turn_);
         std::vector<char> ended(threads_.size() + 1, 1);
         {
             const std::lock_guard lock(mutex_);
@@ -1320,6 +1322,7 @@ private:
         }
     }
 
+    std::mutex turn_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable done_;
