@@ -12,6 +12,7 @@
 #include "school/SchoolData.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -56,10 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!accepted)
         return 0;
 
-    // A file of version 1.0 holds no colours: its subjects past the
-    // palette's colours are given random ones, drawn anew by every load.
+    // A file of version 1.0 (as the reader tells it) holds no colours: its
+    // subjects past the palette's colours are given random ones, drawn anew
+    // by every load.
     const qsizetype versionAt = quib::ProjectFileHeader.size();
-    if (bytes.size() >= versionAt + 8 && quib::le::F64(bytes.data() + versionAt) == 1.0) {
+    if (bytes.size() >= versionAt + 8 && std::fabs(quib::le::F64(bytes.data() + versionAt) - 1.0) < 0.001) {
         for (quib::ProjectData* set : {&whole, &parts}) {
             for (qsizetype i = 0; i < set->Subjects.size() && i < d.Subjects.size(); ++i) {
                 const qint32 colour = d.Subjects[i].Colour;
