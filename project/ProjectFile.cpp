@@ -196,8 +196,9 @@ private:
     qsizetype size_ = 0;
 };
 
-// Tasks done by a few helper threads and by the loading thread, which adds
-// them and then joins in. A task gets the scratch buffer of the thread that
+// Tasks done by a few helper threads and by the thread that adds them (the
+// loading one, or the one destroying a replaced data set), which then joins
+// in. A task gets the scratch buffer of the thread that
 // runs it. The first failure of a task drops the tasks not yet begun and
 // comes back from Finish.
 class SideBySide {
@@ -206,8 +207,13 @@ public:
     explicit SideBySide(int helpers) : scratch_(size_t(helpers) + 1)
     {
         helpers_.reserve(size_t(helpers));
-        for (int i = 0; i < helpers; ++i)
-            helpers_.emplace_back([this, i] { Work(scratch_[size_t(i) + 1], false); });
+        for (int i = 0; i < helpers; ++i) {
+            try {
+                helpers_.emplace_back([this, i] { Work(scratch_[size_t(i) + 1], false); });
+            } catch (const std::system_error&) { // fewer helpers, or none: the calling thread does the rest
+                break;
+            }
+        }
     }
     ~SideBySide()
     {
@@ -376,26 +382,19 @@ private:
     static void EmptyStudents(QList<Tuczen>& students)
     {
         const qsizetype n = students.size();
-        const int threads = SpareThreads() + 1;
-        if (threads == 1 || n < kMinStudentsEmptiedInParts || !students.isDetached())
+        const int helpers = SpareThreads();
+        if (helpers == 0 || n < kMinStudentsEmptiedInParts || !students.isDetached())
             return;
         Tuczen* all = students.data();
-        const qsizetype per = (n + threads - 1) / threads;
-        auto empty = [all, n](qsizetype from, qsizetype to) {
-            for (qsizetype i = from; i < std::min(to, n); ++i)
-                all[i] = Tuczen{};
-        };
-        std::vector<std::thread> others;
-        for (int t = 1; t < threads; ++t) {
-            try {
-                others.emplace_back(empty, t * per, (t + 1) * per);
-            } catch (const std::system_error&) { // no thread to be had: this one empties that part too
-                empty(t * per, (t + 1) * per);
-            }
+        const qsizetype per = (n + helpers) / (helpers + 1);
+        SideBySide parts(helpers);
+        for (qsizetype from = 0; from < n; from += per) {
+            parts.Add([all, from, to = std::min(n, from + per)](QByteArray&) {
+                for (qsizetype i = from; i < to; ++i)
+                    all[i] = Tuczen{};
+            });
         }
-        empty(0, per);
-        for (std::thread& t : others)
-            t.join();
+        parts.Finish();
     }
 
     void Run()

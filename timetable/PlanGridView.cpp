@@ -1241,7 +1241,6 @@ public:
     static FrameHelpers& Instance()
     {
         static FrameHelpers helpers;
-        started_ = &helpers;
         return helpers;
     }
     // The helpers, once a frame has started them.
@@ -1297,6 +1296,7 @@ private:
                 break;
             }
         }
+        started_ = this;
     }
     void Work(int k)
     {
