@@ -24,6 +24,8 @@
 #include <fcntl.h>
 #include <functional>
 #include <optional>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -40,6 +42,13 @@ class LateWriter {
 public:
     explicit LateWriter(const QString& fifo)
         : thread_([this, name = QFile::encodeName(fifo)] {
+            // A reader that opened the FIFO only to refuse it may close it
+            // between this open and the write: the write then fails, and
+            // must not end the test program with SIGPIPE.
+            sigset_t pipe;
+            sigemptyset(&pipe);
+            sigaddset(&pipe, SIGPIPE);
+            pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
             const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
             while (!done_ && std::chrono::steady_clock::now() < until) {
                 const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
