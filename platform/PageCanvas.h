@@ -60,6 +60,9 @@ public:
     // only when text + suffix is narrower.
     virtual qsizetype LongestStartBefore(const PrintFont& font, const QString& text, const QString& suffix,
                                          double limit) const;
+    // A new measurer giving the same metrics, for another thread to measure
+    // with while this one is in use; none where the measurer has no such.
+    virtual std::unique_ptr<TextMeasurer> Twin() const { return nullptr; }
 
 protected:
     // The halving of LongestStartBefore over the widths of the starts
@@ -95,6 +98,8 @@ public:
     // kept, so fitting the same text again measures nothing.
     qsizetype LongestStartBefore(const PrintFont& font, const QString& text, const QString& suffix,
                                  double limit) const override;
+    // Measures as this one does, starting with nothing kept.
+    std::unique_ptr<TextMeasurer> Twin() const override;
 
 private:
     struct Cache;
@@ -116,6 +121,16 @@ struct DrawOp {
     PrintFont Font;
     CanvasPen Pen;
     CanvasBrush Brush;
+    friend bool operator==(const DrawOp&, const DrawOp&) = default;
+};
+
+// What a canvas carries from one drawing to the next.
+struct CanvasState {
+    PrintFont Font;
+    CanvasPen Pen;
+    CanvasBrush Brush;
+    double PenX = 0, PenY = 0;
+    friend bool operator==(const CanvasState&, const CanvasState&) = default;
 };
 
 class PageCanvas {
@@ -130,6 +145,15 @@ public:
     CanvasPen& Pen() { return pen_; }
     const CanvasBrush& Brush() const { return brush_; }
     CanvasBrush& Brush() { return brush_; }
+    CanvasState State() const { return {font_, pen_, brush_, penX_, penY_}; }
+    void SetState(const CanvasState& state)
+    {
+        font_ = state.Font;
+        pen_ = state.Pen;
+        brush_ = state.Brush;
+        penX_ = state.PenX;
+        penY_ = state.PenY;
+    }
 
     double TextWidth(const QString& text) const { return measurer_->TextWidth(font_, text); }
     double TextHeight(const QString& = {}) const { return measurer_->TextHeight(font_); }

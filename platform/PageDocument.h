@@ -45,6 +45,10 @@ public:
     virtual const PageSetup& Setup() const = 0;
     // Thumbnails shown per row.
     virtual void SetGridWidth(int columns) = 0;
+    // The operations of page n (1-based), for another canvas to record
+    // into while no page is added or cleared; none out of range or where
+    // the surface keeps no operations.
+    virtual QList<DrawOp>* PageOps(int) { return nullptr; }
 };
 
 struct RecordedPage {
@@ -74,6 +78,10 @@ public:
 
     // Page n, 1-based.
     const RecordedPage& Page(int page) const { return pages_[page - 1]; }
+    QList<DrawOp>* PageOps(int page) override
+    {
+        return page >= 1 && page <= pages_.size() ? &pages_[page - 1].Ops : nullptr;
+    }
 
 private:
     void Aim();

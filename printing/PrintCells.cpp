@@ -233,7 +233,7 @@ QString RoomText(const PrintContext& ctx, qint32 room, bool shown)
 {
     if (!shown || room <= 0 || room > ctx.d.Rooms.size())
         return {};
-    return ctx.roomPrefix + ctx.d.Rooms[room - 1].Symbol.str();
+    return ctx.roomPrefix + std::as_const(ctx.d.Rooms)[room - 1].Symbol.str();
 }
 
 QString OneLessonNote(int rotation, bool longNote)
@@ -258,11 +258,13 @@ QString ColumnClassLabel(const ProjectData& d, qint32 column)
 
 void DrawClassPlanCell(const PrintContext& ctx, int gridRow, int gridColumn, double l, double t, double w, double h)
 {
+    // Read only: cells may be drawn by several threads at once.
+    const QList<PlanRow>& plan = ctx.d.Plan;
     const int row = gridRow - 2;
     const int column = gridColumn - 3;
-    if (row < 0 || row >= ctx.d.Plan.size() || column < 0 || column >= ctx.d.Plan[row].size())
+    if (row < 0 || row >= plan.size() || column < 0 || column >= plan[row].size())
         return;
-    const Tkomorka& cell = ctx.d.Plan[row][column];
+    const Tkomorka& cell = plan[row][column];
     if (cell.Weeks[1].Subject <= 0)
         return;
     CellTexts texts;

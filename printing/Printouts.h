@@ -81,7 +81,9 @@ struct PrintContext {
     PrintCellSizes sizes;
     int days = 5;
     QString roomPrefix;
-    PageCanvas& canvas() const { return surface.Canvas(); }
+    // Where a page built apart from the surface's canvas is drawn.
+    PageCanvas* pageCanvas = nullptr;
+    PageCanvas& canvas() const { return pageCanvas ? *pageCanvas : surface.Canvas(); }
 };
 
 struct PrintoutResult {

@@ -6,6 +6,10 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace quib {
 
@@ -81,113 +85,245 @@ void VerticalWordWrap(PageCanvas& c, const QString& name, double x, double y, do
     c.TextOut(x + 1 + k * step, y + hh - 1, line + QLatin1Char(' ') + word);
 }
 
+// What every page of the general timetables (kinds 1 and 5) is cut from:
+// the grid's column widths and row heights, tiled over the pages.
+struct GeneralGrid {
+    bool teachers = false;
+    bool names = false;       // kind 5: the subjects' names, so wider cells
+    double inset = 0.5;
+    QList<double> widths;     // the day, the hour, then the data columns
+    QList<double> heights;    // the header, then the plan rows
+    QList<QPair<int, int>> columnRanges;
+    QList<QPair<int, int>> rowRanges;
+    QList<PlanRowLabel> labels;
+    int PageCount() const { return int(columnRanges.size() * rowRanges.size()); }
+};
+
+// Page `page` (1-based, row by row) of the grid on the context's canvas.
+// With mergeHeaders each class column takes its elective groups' lessons as
+// its header is drawn, before its cells below are; without, every column
+// was merged before.
+void DrawGeneralPage(const PrintContext& ctx, const GeneralGrid& g, int page, bool mergeHeaders)
+{
+    // Read only: pages may be drawn by several threads at once.
+    const ProjectData& d = ctx.d;
+    const PrintCellSizes& z = ctx.sizes;
+    const PrintFont& font = ctx.o.Font;
+    const bool teachers = g.teachers;
+    const int C = int(g.columnRanges.size());
+    const QPair<int, int> rows = g.rowRanges[(page - 1) / C];
+    const QPair<int, int> columns = g.columnRanges[(page - 1) % C];
+    const PageSetup& setup = ctx.surface.Setup();
+    PageCanvas& canvas = ctx.canvas();
+    double y = setup.MarginTop + g.inset;
+    for (int i = rows.first; i <= rows.second; ++i) {
+        const double h = g.heights[i - 1];
+        double x = setup.MarginLeft + g.inset;
+        for (int j = columns.first; j <= columns.second; ++j) {
+            const double cw = g.widths[j - 1];
+            if (i == 1 && j == 1) {
+                const double both = z.DayWidth + z.HourWidth;
+                canvas.Rectangle(x, y, x + both, y + h);
+                CentredText(canvas, x, y, both, h,
+                            teachers ? QStringLiteral("Plan zajęć dla nauczycieli") : QStringLiteral("Plan Lekcji"));
+                x += both;
+                continue;
+            }
+            if (i == 1 && j == 2)
+                continue;
+            const int planRow = i - 2;
+            if (j == 1) {
+                const int day = DayOfRow(d, planRow);
+                canvas.TextBox(x, y, x + cw, y + h, QString::fromUtf8(ShortDayNames[size_t(std::clamp(day, 0, 6))]),
+                               TextBoxKind::Centred);
+            } else if (j == 2) {
+                canvas.Rectangle(x, y, x + cw, y + h);
+                CentredText(canvas, x, y, cw, h, LessonTextOfRow(g.labels, planRow));
+            } else if (i == 1 && !teachers) {
+                if (mergeHeaders)
+                    MergeElectivesIntoClassColumn(ctx.d, j - 2);
+                canvas.Rectangle(x, y, x + cw, y + h);
+                CentredText(canvas, x, y, cw, h, PlanColumnHeader(d, j - 3));
+            } else if (i == 1) {
+                const Tnauczyciel& t = d.Teachers[j - 3];
+                const QString name = TeacherHeaderName(t);
+                canvas.SetFontSize(font.Size);
+                canvas.Rectangle(x, y, x + cw, y + h);
+                canvas.Pen().Clear = true;
+                if (g.names) {
+                    canvas.TextBox(x + 1, y + 1, x + cw - 1, y + h - 1, name,
+                                   canvas.TextWidth(name) < cw - 2 ? TextBoxKind::Centred : TextBoxKind::Wrapped);
+                } else {
+                    SetPrintFontAngle(canvas, 900);
+                    const double limit = h - 1;
+                    if (canvas.TextWidth(name) <= limit)
+                        canvas.TextOut(x + 1, y + h - 1, name);
+                    else
+                        VerticalWordWrap(canvas, name, x, y, h, limit);
+                    SetPrintFontAngle(canvas, 0);
+                }
+                canvas.Pen().Clear = false;
+            } else {
+                canvas.Rectangle(x, y, x + cw, y + h);
+                if (teachers)
+                    DrawTeacherPlanCell(ctx, i, j, x, y, cw, h);
+                else
+                    DrawClassPlanCell(ctx, i, j, x, y, cw, h);
+                canvas.SetFontSize(font.Size);
+            }
+            x += cw;
+        }
+        y += h;
+    }
+}
+
+// The pages of a large grid built by a few threads at once, each measuring
+// with a measurer of its own and recording straight into the surface's
+// pages. The canvas's state runs on from page to page, so a thread that
+// starts in the middle starts from the state page 1 ended with, which is
+// what nearly every page ends with; a run of pages that should have started
+// from another state is built again here, from the right one. So the pages
+// are those one thread drawing them in turn makes. False, with nothing
+// drawn, where the surface keeps no pages to record into, the measurer has
+// no twin or the printout is too small to share out.
+bool BuildGeneralPagesSideBySide(const PrintContext& ctx, const GeneralGrid& g)
+{
+    constexpr int MaxThreads = 8;
+    constexpr int MinPagesPerThread = 8;
+    PrintSurface& surface = ctx.surface;
+    const int pages = g.PageCount();
+    const int threads =
+        std::min({int(std::thread::hardware_concurrency()), MaxThreads, (pages - 1) / MinPagesPerThread});
+    if (threads < 2)
+        return false;
+    std::vector<QList<DrawOp>*> ops(size_t(pages) + 1, nullptr);
+    for (int p = 1; p <= pages; ++p)
+        if (!(ops[size_t(p)] = surface.PageOps(p)))
+            return false;
+    std::vector<std::unique_ptr<TextMeasurer>> measurers;
+    for (int k = 1; k < threads; ++k) {
+        measurers.push_back(surface.Canvas().Measurer().Twin());
+        if (!measurers.back())
+            return false;
+    }
+
+    // The header merges of the one-thread build, in its order, so no page
+    // changes the plan while others read it.
+    if (!g.teachers)
+        for (int c = 1; c <= ctx.d.PlanColumns.size(); ++c)
+            MergeElectivesIntoClassColumn(ctx.d, c);
+    auto drawHere = [&](int first, int last) {
+        for (int p = first; p <= last; ++p) {
+            surface.SetCurrentPage(p);
+            DrawGeneralPage(ctx, g, p, false);
+        }
+    };
+    drawHere(1, 1);
+    const CanvasState guess = surface.Canvas().State();
+
+    // Pages 2 .. pages in runs, run 0 on this thread.
+    struct Run {
+        int First = 0;
+        int Last = 0;
+        CanvasState End;
+        bool Done = false;
+    };
+    std::vector<Run> runs(static_cast<size_t>(threads));
+    for (int k = 0; k < threads; ++k) {
+        runs[size_t(k)].First = 2 + (pages - 1) * k / threads;
+        runs[size_t(k)].Last = 1 + (pages - 1) * (k + 1) / threads;
+    }
+    {
+        std::vector<std::jthread> helpers;
+        for (int k = 1; k < threads; ++k) {
+            try {
+                helpers.emplace_back([&, k] {
+                    Run& run = runs[size_t(k)];
+                    try {
+                        {
+                            RecordingCanvas canvas(*measurers[size_t(k) - 1]);
+                            canvas.SetState(guess);
+                            PrintContext own = ctx;
+                            own.pageCanvas = &canvas;
+                            for (int p = run.First; p <= run.Last; ++p) {
+                                canvas.SetTarget(ops[size_t(p)]);
+                                DrawGeneralPage(own, g, p, false);
+                            }
+                            run.End = canvas.State();
+                            run.Done = true;
+                        }
+                        // Its fonts go with the thread that made them.
+                        measurers[size_t(k) - 1].reset();
+                    } catch (...) { // the run is built again below, where a failure reaches the caller
+                    }
+                });
+            } catch (const std::system_error&) { // not started: built below
+                break;
+            }
+        }
+        drawHere(runs[0].First, runs[0].Last);
+    }
+    CanvasState state = surface.Canvas().State();
+    for (size_t k = 1; k < runs.size(); ++k) {
+        const Run& run = runs[k];
+        if (run.Done && guess == state) {
+            state = run.End;
+            continue;
+        }
+        for (int p = run.First; p <= run.Last; ++p)
+            ops[size_t(p)]->clear();
+        surface.Canvas().SetState(state);
+        drawHere(run.First, run.Last);
+        state = surface.Canvas().State();
+    }
+    surface.Canvas().SetState(state);
+    return true;
+}
+
 // Kinds 1 and 5: the grid tiled over as many pages as the printable area needs.
 void BuildGeneralTimetable(const PrintContext& ctx, bool teachers)
 {
     ProjectData& d = ctx.d;
     PrintSurface& surface = ctx.surface;
     const PrintCellSizes& z = ctx.sizes;
-    const PrintFont& font = ctx.o.Font;
-    const bool names = ctx.o.TeachersSubjects;
-    const double w = teachers ? (names ? z.CellWidth : z.NarrowWidth) : z.CellWidth;
+    GeneralGrid g;
+    g.teachers = teachers;
+    g.names = ctx.o.TeachersSubjects;
+    const double w = teachers ? (g.names ? z.CellWidth : z.NarrowWidth) : z.CellWidth;
     const double rh = z.RowHeight;
-    const double hh = teachers ? (names ? 2 * rh : 6 * rh) : rh;
+    const double hh = teachers ? (g.names ? 2 * rh : 6 * rh) : rh;
     const int dataColumns = teachers ? int(d.Teachers.size()) : int(d.PlanColumns.size());
     const int planRows = std::min<int>(d.HoursPerDay * ctx.days, int(d.Plan.size()));
-    const double inset = teachers ? 1.0 : 0.5;
+    g.inset = teachers ? 1.0 : 0.5;
 
     surface.SetTitle(teachers ? QStringLiteral("Quib - Ogólny plan zajęć dla nauczycieli")
                               : QStringLiteral("Quib - Ogólny plan lekcji"));
 
-    QList<double> widths{double(z.DayWidth), double(z.HourWidth)};
+    g.widths = {double(z.DayWidth), double(z.HourWidth)};
     for (int j = 0; j < dataColumns; ++j)
-        widths.append(w);
-    QList<double> heights{hh};
+        g.widths.append(w);
+    g.heights = {hh};
     for (int i = 0; i < planRows; ++i)
-        heights.append(rh);
+        g.heights.append(rh);
 
     const PageSetup& setup = surface.Setup();
-    const auto columnRanges = TileRanges(widths, setup.PrintableWidth());
-    const auto rowRanges = TileRanges(heights, setup.PrintableHeight());
-    const int C = int(columnRanges.size());
-    const int R = int(rowRanges.size());
-    surface.SetGridWidth(C);
+    g.columnRanges = TileRanges(g.widths, setup.PrintableWidth());
+    g.rowRanges = TileRanges(g.heights, setup.PrintableHeight());
+    surface.SetGridWidth(int(g.columnRanges.size()));
     surface.ClearPages();
-    while (surface.PageCount() < C * R)
+    while (surface.PageCount() < g.PageCount())
         surface.AddPage();
 
     PageCanvas& c = surface.Canvas();
-    c.SetFont(font);
+    c.SetFont(ctx.o.Font);
     c.Pen().Colour = ColourBlack;
     c.Pen().Width = 1;
-    const QList<PlanRowLabel> labels = PlanRowLabels(d);
+    g.labels = PlanRowLabels(d);
 
-    for (int r = 1; r <= R; ++r) {
-        for (int pc = 1; pc <= C; ++pc) {
-            surface.SetCurrentPage((r - 1) * C + pc);
-            PageCanvas& canvas = surface.Canvas();
-            double y = setup.MarginTop + inset;
-            for (int i = rowRanges[r - 1].first; i <= rowRanges[r - 1].second; ++i) {
-                const double h = heights[i - 1];
-                double x = setup.MarginLeft + inset;
-                for (int j = columnRanges[pc - 1].first; j <= columnRanges[pc - 1].second; ++j) {
-                    const double cw = widths[j - 1];
-                    if (i == 1 && j == 1) {
-                        const double both = z.DayWidth + z.HourWidth;
-                        canvas.Rectangle(x, y, x + both, y + h);
-                        CentredText(canvas, x, y, both, h,
-                                    teachers ? QStringLiteral("Plan zajęć dla nauczycieli")
-                                             : QStringLiteral("Plan Lekcji"));
-                        x += both;
-                        continue;
-                    }
-                    if (i == 1 && j == 2)
-                        continue;
-                    const int planRow = i - 2;
-                    if (j == 1) {
-                        const int day = DayOfRow(d, planRow);
-                        canvas.TextBox(x, y, x + cw, y + h,
-                                       QString::fromUtf8(ShortDayNames[size_t(std::clamp(day, 0, 6))]),
-                                       TextBoxKind::Centred);
-                    } else if (j == 2) {
-                        canvas.Rectangle(x, y, x + cw, y + h);
-                        CentredText(canvas, x, y, cw, h, LessonTextOfRow(labels, planRow));
-                    } else if (i == 1 && !teachers) {
-                        MergeElectivesIntoClassColumn(d, j - 2);
-                        canvas.Rectangle(x, y, x + cw, y + h);
-                        CentredText(canvas, x, y, cw, h, PlanColumnHeader(d, j - 3));
-                    } else if (i == 1) {
-                        const Tnauczyciel& t = d.Teachers[j - 3];
-                        const QString name = TeacherHeaderName(t);
-                        canvas.SetFontSize(font.Size);
-                        canvas.Rectangle(x, y, x + cw, y + h);
-                        canvas.Pen().Clear = true;
-                        if (names) {
-                            canvas.TextBox(x + 1, y + 1, x + cw - 1, y + h - 1, name,
-                                           canvas.TextWidth(name) < cw - 2 ? TextBoxKind::Centred
-                                                                            : TextBoxKind::Wrapped);
-                        } else {
-                            SetPrintFontAngle(canvas, 900);
-                            const double limit = h - 1;
-                            if (canvas.TextWidth(name) <= limit)
-                                canvas.TextOut(x + 1, y + h - 1, name);
-                            else
-                                VerticalWordWrap(canvas, name, x, y, h, limit);
-                            SetPrintFontAngle(canvas, 0);
-                        }
-                        canvas.Pen().Clear = false;
-                    } else {
-                        canvas.Rectangle(x, y, x + cw, y + h);
-                        if (teachers)
-                            DrawTeacherPlanCell(ctx, i, j, x, y, cw, h);
-                        else
-                            DrawClassPlanCell(ctx, i, j, x, y, cw, h);
-                        canvas.SetFontSize(font.Size);
-                    }
-                    x += cw;
-                }
-                y += h;
-            }
+    if (!BuildGeneralPagesSideBySide(ctx, g)) {
+        for (int p = 1; p <= g.PageCount(); ++p) {
+            surface.SetCurrentPage(p);
+            DrawGeneralPage(ctx, g, p, true);
         }
     }
     surface.SetCurrentPage(1);
