@@ -8,9 +8,12 @@
 // measurer and font caches that have measured nothing yet), and reports the
 // build alone. Kinds 2 and 6 are the sheet of the class and the teacher with
 // the most lessons; kind 7 is the serial document of a template as large as
-// a template file may be (65,535 text fields over four pages). The builds in one process (the same printout again in the same
-// process, with a new measurer) and the class sheet of every class are
-// reported beside them.
+// a template file may be (65,535 text fields over four pages); the general
+// timetables are built there by several threads, as the program builds
+// them. The builds in one process (the same printout again in the same
+// process, with a new measurer, on one thread: a canvas that keeps nothing
+// is not shared out) and the class sheet of every class are reported
+// beside them.
 
 #include "LargestTimetable.h"
 #include "platform/PageDocument.h"
