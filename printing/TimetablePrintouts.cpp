@@ -177,6 +177,15 @@ void DrawGeneralPage(const PrintContext& ctx, const GeneralGrid& g, int page, bo
     }
 }
 
+// Pages first .. last on the surface's own canvas, one after another.
+void DrawGeneralPagesInTurn(const PrintContext& ctx, const GeneralGrid& g, int first, int last, bool mergeHeaders)
+{
+    for (int p = first; p <= last; ++p) {
+        ctx.surface.SetCurrentPage(p);
+        DrawGeneralPage(ctx, g, p, mergeHeaders);
+    }
+}
+
 // The pages of a large grid built by a few threads at once, each measuring
 // with a measurer of its own and recording straight into the surface's
 // pages. The canvas's state runs on from page to page, so a thread that
@@ -212,12 +221,7 @@ bool BuildGeneralPagesSideBySide(const PrintContext& ctx, const GeneralGrid& g)
     if (!g.teachers)
         for (int c = 1; c <= ctx.d.PlanColumns.size(); ++c)
             MergeElectivesIntoClassColumn(ctx.d, c);
-    auto drawHere = [&](int first, int last) {
-        for (int p = first; p <= last; ++p) {
-            surface.SetCurrentPage(p);
-            DrawGeneralPage(ctx, g, p, false);
-        }
-    };
+    auto drawHere = [&](int first, int last) { DrawGeneralPagesInTurn(ctx, g, first, last, false); };
     drawHere(1, 1);
     const CanvasState guess = surface.Canvas().State();
 
@@ -320,12 +324,8 @@ void BuildGeneralTimetable(const PrintContext& ctx, bool teachers)
     c.Pen().Width = 1;
     g.labels = PlanRowLabels(d);
 
-    if (!BuildGeneralPagesSideBySide(ctx, g)) {
-        for (int p = 1; p <= g.PageCount(); ++p) {
-            surface.SetCurrentPage(p);
-            DrawGeneralPage(ctx, g, p, true);
-        }
-    }
+    if (!BuildGeneralPagesSideBySide(ctx, g))
+        DrawGeneralPagesInTurn(ctx, g, 1, g.PageCount(), true);
     surface.SetCurrentPage(1);
 }
 
