@@ -15,6 +15,7 @@
 // is not shared out) and the class sheet of every class are reported
 // beside them.
 
+#include "platform/SideBySide.h"
 #include "LargestTimetable.h"
 #include "platform/PageDocument.h"
 #include "printing/Printouts.h"
@@ -225,6 +226,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // Side-by-side work as the program runs it.
+    const quib::InstalledSideBySidePool sideBySide;
     if (argc > 2 && std::strcmp(argv[1], "--first-printout") == 0)
         return quib::FirstPrintoutChild(std::atoi(argv[2]));
     benchmark::Initialize(&argc, argv);

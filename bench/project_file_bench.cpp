@@ -21,6 +21,7 @@
 // nothing but the project, as Quib does: it loads the file, then loads it
 // again over the open project (or saves it).
 
+#include "platform/SideBySide.h"
 #include "app/ui/Tmain.h"
 #include "school/Messages.h"
 #include "school/Settings.h"
@@ -437,7 +438,7 @@ void LoadWith(benchmark::State& state, const ProjectLoadParts& parts)
     Report(state);
 }
 
-void BM_LoadProject_OneThread(benchmark::State& state) { LoadWith(state, ProjectLoadParts{0}); }
+void BM_LoadProject_OneThread(benchmark::State& state) { LoadWith(state, ProjectLoadParts{false}); }
 void BM_LoadProject_WholeSections(benchmark::State& state) { LoadWith(state, WholeSections); }
 
 void BM_LoadProjectFromBytes(benchmark::State& state)
@@ -515,11 +516,15 @@ int main(int argc, char** argv)
     // The memory children hold nothing but the project.
     if (argc > 1 && std::strncmp(argv[1], "--peak-", 7) == 0) {
         QCoreApplication app(argc, argv);
+        // Side-by-side work as the program runs it.
+        const quib::InstalledSideBySidePool sideBySide;
         return ChildMain(argc, argv);
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Side-by-side work as the program runs it.
+    const quib::InstalledSideBySidePool sideBySide;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

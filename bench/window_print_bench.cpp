@@ -8,6 +8,7 @@
 // The same rebuild without a click, the whole printout into the page
 // document (BM_PrintOptionClick_FullRebuild), is reported beside it.
 
+#include "platform/SideBySide.h"
 #include "LargestTimetable.h"
 #include "platform/ui/PrintPreview.h"
 #include "printing/Printouts.h"
@@ -150,6 +151,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Side-by-side work as the program runs it.
+    const quib::InstalledSideBySidePool sideBySide;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -5,6 +5,7 @@
 #include "platform/FatalError.h"
 #include "platform/QSettingsStore.h"
 #include "platform/QtPolish.h"
+#include "platform/SideBySide.h"
 #include "platform/SingleInstance.h"
 #include "platform/ui/HintWindow.h"
 #include "platform/ui/QtFileDialogs.h"
@@ -105,6 +106,8 @@ int ProgramMain(int argc, char** argv)
 {
     InstallTerminateHandler();
     QuibApplication app(argc, argv);
+    // The helpers of the work done side by side, for the program's life.
+    const InstalledSideBySidePool sideBySide;
     // Before any window: a key held or released from the start (the Enter
     // that started the program) must reach none.
     InstallKeyGate();

@@ -4,6 +4,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "platform/SideBySide.h"
+
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
@@ -13,6 +15,8 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
     QStandardPaths::setTestModeEnabled(true);
     QCoreApplication app(argc, argv);
+    // The helpers of the work done side by side, for the program's life.
+    const quib::InstalledSideBySidePool sideBySide;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

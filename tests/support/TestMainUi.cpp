@@ -4,6 +4,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "platform/SideBySide.h"
+
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
@@ -15,6 +17,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
+    // The helpers of the work done side by side, for the program's life.
+    const quib::InstalledSideBySidePool sideBySide;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
