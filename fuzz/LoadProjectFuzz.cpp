@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString shown = messages.shown;
     quib::ProjectData whole;
     quib::ProjectData parts;
-    for (auto [set, way] : {std::pair{&whole, quib::WholeSections}, std::pair{&parts, quib::ProjectLoadParts{0, 0}}}) {
+    for (auto [set, way] : {std::pair{&whole, quib::WholeSections}, std::pair{&parts, quib::ProjectLoadParts{false, 0}}}) {
         messages.shown.clear();
         if (quib::LoadProjectFromBytes(*set, bytes, QString(), way) != accepted || messages.shown != shown)
             std::abort(); // another answer or message than the program's load

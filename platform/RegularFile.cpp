@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
@@ -125,6 +126,46 @@ bool RegularFile::ReadAll(QByteArray& bytes)
         have += got;
     }
     return true;
+}
+
+namespace {
+
+struct FileStamp {
+    qint64 Size = -1;
+    timespec Modified{};
+    timespec Changed{};
+};
+
+bool Stamp(int fd, FileStamp& stamp)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return false;
+    stamp.Size = qint64(st.st_size);
+    stamp.Modified = st.st_mtim;
+    stamp.Changed = st.st_ctim;
+    return true;
+}
+
+bool Same(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+} // namespace
+
+bool RegularFile::ReadUnchanged(QByteArray& bytes)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        FileStamp before;
+        FileStamp after;
+        if (fd_ < 0 || !Stamp(fd_, before))
+            break;
+        if (!ReadAll(bytes) || !Stamp(fd_, after))
+            break;
+        if (before.Size == size_ && after.Size == size_ && Same(before.Modified, after.Modified)
+            && Same(before.Changed, after.Changed))
+            return true;
+    }
+    bytes = QByteArray();
+    return false;
 }
 
 FileOpen ReadRegularFile(const QString& path, QByteArray& bytes)

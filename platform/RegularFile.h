@@ -43,6 +43,14 @@ public:
     // or there is no memory for it).
     bool ReadAll(QByteArray& bytes);
 
+    // ReadAll of the file as it was at one moment: a read is kept only when
+    // the file's size and its modification and change times after it are
+    // those before it, and the size is the size at opening, since another
+    // program rewriting the file in place meanwhile leaves a mix of old and
+    // new bytes. A file changed meanwhile is read again, three reads in
+    // all; false, with bytes empty, when none was left unchanged.
+    bool ReadUnchanged(QByteArray& bytes);
+
 protected:
     qint64 readData(char* data, qint64 maxSize) override;
     qint64 writeData(const char*, qint64) override { return -1; }

@@ -2,6 +2,7 @@
 #include "project/ProjectLoadParts.h"
 
 #include "platform/RegularFile.h"
+#include "platform/SideBySide.h"
 #include "records/StudentOps.h"
 #include "school/ByteStream.h"
 #include "school/Messages.h"
@@ -18,16 +19,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <condition_variable>
-#include <deque>
-#include <exception>
 #include <fcntl.h>
 #include <memory>
-#include <mutex>
-#include <optional>
 #include <sys/stat.h>
-#include <system_error>
-#include <thread>
 #include <unistd.h>
 #include <functional>
 #include <utility>
@@ -50,8 +44,6 @@ constexpr int kMaxPlanColumns = MaxCohorts * MaxClassesPerCohort;
 // The shortest stored student: three name images, seven numbers, two empty
 // texts and two empty lists.
 constexpr qsizetype kMinStudentBytes = 51 + 51 + 16 + 4 + 4 + 1 + 16 + 4 + 4 + 2 + 2;
-// Fewer replaced students than this are destroyed by the disposal thread alone.
-constexpr qsizetype kMinStudentsEmptiedInParts = 1000;
 // Bytes handed to the writer at a time (at least).
 constexpr qsizetype kWriteChunk = qsizetype(1) << 20;
 
@@ -167,267 +159,59 @@ void PutImage(ImageWriter& iw, const ProjectData& d)
 
 // --- reading ---
 
-// The image's bytes at any place, for the parts of a section decoded side
-// by side: the bytes in memory, or the opened file read at a position (from
-// several threads at once). Places are counted from the image's first byte.
+// The image's bytes at any place, for the parts of a section decoded apart
+// from the reading of the sections between them. Places are counted from
+// the image's first byte.
 class ImageBytes {
 public:
-    explicit ImageBytes(QByteArrayView bytes) : bytes_(bytes), size_(bytes.size()) {}
-    explicit ImageBytes(const RegularFile& file) : file_(&file), size_(file.size()) {}
+    explicit ImageBytes(QByteArrayView bytes) : bytes_(bytes) {}
 
-    // The n bytes at pos: in memory, or read into scratch. Damage when the
-    // image does not hold them or the file cannot be read there.
-    const char* At(qsizetype pos, qsizetype n, QByteArray& scratch) const
+    // The n bytes at pos; damage when the image does not hold them.
+    const char* At(qsizetype pos, qsizetype n) const
     {
-        if (pos < 0 || n < 0 || n > size_ - pos)
+        if (pos < 0 || n < 0 || n > bytes_.size() - pos)
             throw DamagedData("read past the end");
-        if (!file_)
-            return bytes_.data() + pos;
-        if (scratch.size() < n)
-            scratch = QByteArray(n, Qt::Uninitialized);
-        if (file_->ReadAt(pos, scratch.data(), n) != n)
-            throw DamagedData("the file could not be read to its end");
-        return scratch.constData();
+        return bytes_.data() + pos;
     }
 
 private:
     QByteArrayView bytes_;
-    const RegularFile* file_ = nullptr;
-    qsizetype size_ = 0;
 };
 
-// Tasks done by a few helper threads and by the thread that adds them (the
-// loading one, or the one destroying a replaced data set), which then joins
-// in. A task gets the scratch buffer of the thread that
-// runs it. The first failure of a task drops the tasks not yet begun and
-// comes back from Finish.
-class SideBySide {
-public:
-    using Task = std::function<void(QByteArray& scratch)>;
-    explicit SideBySide(int helpers) : scratch_(size_t(helpers) + 1)
-    {
-        helpers_.reserve(size_t(helpers));
-        for (int i = 0; i < helpers; ++i) {
-            try {
-                helpers_.emplace_back([this, i] { Work(scratch_[size_t(i) + 1], false); });
-            } catch (const std::system_error&) { // fewer helpers, or none: the calling thread does the rest
-                break;
-            }
-        }
-    }
-    ~SideBySide()
-    {
-        {
-            const std::lock_guard lock(mutex_);
-            ending_ = true;
-            tasks_.clear();
-        }
-        wake_.notify_all();
-        for (std::thread& t : helpers_)
-            t.join();
-    }
-    SideBySide(const SideBySide&) = delete;
-    SideBySide& operator=(const SideBySide&) = delete;
-
-    void Add(Task task)
-    {
-        {
-            const std::lock_guard lock(mutex_);
-            tasks_.push_back(std::move(task));
-        }
-        wake_.notify_one();
-    }
-    // Does the tasks left together with the helpers and waits until every
-    // task begun has ended; the helpers stay for more.
-    void Finish()
-    {
-        Work(scratch_[0], true);
-        std::unique_lock lock(mutex_);
-        done_.wait(lock, [this] { return running_ == 0; });
-        if (failure_)
-            std::rethrow_exception(std::exchange(failure_, nullptr));
-    }
-    // Drops the tasks not yet begun and waits for those begun.
-    void Abandon()
-    {
-        std::unique_lock lock(mutex_);
-        tasks_.clear();
-        done_.wait(lock, [this] { return running_ == 0; });
-        failure_ = nullptr;
-    }
-
-private:
-    // A helper waits for tasks until the end; the loading thread only takes
-    // what is there.
-    void Work(QByteArray& scratch, bool untilEmpty)
-    {
-        for (;;) {
-            Task task;
-            {
-                std::unique_lock lock(mutex_);
-                if (!untilEmpty)
-                    wake_.wait(lock, [this] { return ending_ || !tasks_.empty(); });
-                if (ending_ || tasks_.empty())
-                    return;
-                task = std::move(tasks_.front());
-                tasks_.pop_front();
-                ++running_;
-            }
-            std::exception_ptr failure;
-            try {
-                task(scratch);
-            } catch (...) {
-                failure = std::current_exception();
-            }
-            {
-                const std::lock_guard lock(mutex_);
-                if (failure) {
-                    if (!failure_)
-                        failure_ = failure;
-                    tasks_.clear();
-                }
-                --running_;
-            }
-            done_.notify_all();
-        }
-    }
-
-    std::vector<QByteArray> scratch_; // [0] the loading thread's
-    std::vector<std::thread> helpers_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable done_;
-    std::deque<Task> tasks_;
-    int running_ = 0;
-    bool ending_ = false;
-    std::exception_ptr failure_;
-};
-
-// Threads a load or the destruction of a replaced data set may start
-// beside its own: what the machine has to spare, up to 3.
-int SpareThreads()
-{
-    return int(std::clamp(std::thread::hardware_concurrency(), 1U, 4U)) - 1;
-}
-
-// The parts of the large sections of one load. No thread is started until
-// a section is large enough to be cut.
+// The parts of the large sections of one load, each decoded into places of
+// its own once the sections between them are read: side by side through
+// RunSideBySide, or one after another on the loading thread. The parts only
+// read the image.
 class SectionParts {
 public:
+    using Task = std::function<void()>;
     SectionParts(const ImageBytes& image, const ProjectLoadParts& parts) : image_(image), parts_(parts) {}
 
     const ImageBytes& Image() const { return image_; }
     bool Splits(qsizetype bytes) const { return bytes >= parts_.MinSplitBytes; }
     // Parts of a section to cut: a few for every thread, so one that is
     // kept busy elsewhere leaves its share to the others.
-    int PartCount() const { return 2 * (Helpers() + 1); }
-    void Add(SideBySide::Task task)
-    {
-        if (!running_)
-            running_ = std::make_unique<SideBySide>(Helpers());
-        running_->Add(std::move(task));
-    }
+    int PartCount() const { return 2 * (parts_.SideBySide ? SideBySideThreads() : 1); }
+    void Add(Task task) { tasks_.push_back(std::move(task)); }
+    // Damage found in any part comes back from here, once every part begun
+    // has ended.
     void Finish()
     {
-        if (running_)
-            running_->Finish();
-    }
-    void Abandon()
-    {
-        if (running_)
-            running_->Abandon();
+        std::vector<Task> tasks;
+        tasks.swap(tasks_);
+        if (parts_.SideBySide) {
+            RunSideBySide(int(tasks.size()), [&tasks](int k) { tasks[size_t(k)](); });
+        } else {
+            for (const Task& task : tasks)
+                task();
+        }
     }
 
 private:
-    int Helpers() const { return parts_.Helpers >= 0 ? parts_.Helpers : SpareThreads(); }
-
     const ImageBytes& image_;
     ProjectLoadParts parts_;
-    std::unique_ptr<SideBySide> running_;
+    std::vector<Task> tasks_;
 };
-
-// The data a load replaced, destroyed by a thread of its own while the
-// program goes on with the new data. One data set waits while another goes:
-// a third handed on waits for room, so no more is kept; the program's end
-// waits for the last.
-class Disposal {
-public:
-    ~Disposal()
-    {
-        {
-            const std::lock_guard lock(mutex_);
-            ending_ = true;
-        }
-        wake_.notify_all();
-        if (thread_.joinable())
-            thread_.join();
-    }
-    void Hand(ProjectData&& old)
-    {
-        std::unique_lock lock(mutex_);
-        room_.wait(lock, [this] { return !waiting_; });
-        waiting_.emplace(std::move(old));
-        if (!thread_.joinable())
-            thread_ = std::thread([this] { Run(); });
-        lock.unlock();
-        wake_.notify_one();
-    }
-
-private:
-    // Students are the slowest part of a data set to destroy: thousands of
-    // them, each with texts of its own, in memory that other threads wrote
-    // and this one's cache no longer holds. Emptied in parts by several
-    // threads, they are waited for side by side, and the list of empty
-    // students then goes at once. A list a copy shares is left to the copy.
-    static void EmptyStudents(QList<Tuczen>& students)
-    {
-        const qsizetype n = students.size();
-        const int helpers = SpareThreads();
-        if (helpers == 0 || n < kMinStudentsEmptiedInParts || !students.isDetached())
-            return;
-        Tuczen* all = students.data();
-        const qsizetype per = (n + helpers) / (helpers + 1);
-        SideBySide parts(helpers);
-        for (qsizetype from = 0; from < n; from += per) {
-            parts.Add([all, from, to = std::min(n, from + per)](QByteArray&) {
-                for (qsizetype i = from; i < to; ++i)
-                    all[i] = Tuczen{};
-            });
-        }
-        parts.Finish();
-    }
-
-    void Run()
-    {
-        std::unique_lock lock(mutex_);
-        for (;;) {
-            wake_.wait(lock, [this] { return waiting_ || ending_; });
-            if (!waiting_)
-                return;
-            {
-                ProjectData going = std::move(*waiting_);
-                waiting_.reset();
-                lock.unlock();
-                room_.notify_all();
-                EmptyStudents(going.Students);
-            }
-            lock.lock();
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable room_;
-    std::optional<ProjectData> waiting_;
-    bool ending_ = false;
-    std::thread thread_;
-};
-
-Disposal& ReplacedData()
-{
-    static Disposal disposal;
-    return disposal;
-}
 
 // A list of fixed-size records; the bytes are checked before anything is allocated.
 template <class T>
@@ -462,8 +246,8 @@ void TakeList(ByteReader& rd, QList<T>& list, SectionParts* parts)
         throw DamagedData("read past the end");
     const qsizetype at = rd.pos();
     rd.skipUnread(bytes);
-    parts->Add([&image = parts->Image(), at, bytes, &list, n](QByteArray& own) {
-        ByteReader part(QByteArrayView(image.At(at, bytes, own), bytes));
+    parts->Add([&image = parts->Image(), at, bytes, &list, n] {
+        ByteReader part(QByteArrayView(image.At(at, bytes), bytes));
         TakeList(part, list, n);
     });
 }
@@ -479,10 +263,9 @@ void TakeCohorts(ByteReader& rd, ProjectData& d, bool legacy, SectionParts* part
         const qsizetype start = rd.pos();
         std::vector<qsizetype> starts(size_t(cohorts) + 1);
         qsizetype at = start;
-        QByteArray scratch;
         for (int c = 0; c < cohorts; ++c) {
             starts[size_t(c)] = at;
-            const int classes = le::U16(parts->Image().At(at, 2, scratch));
+            const int classes = le::U16(parts->Image().At(at, 2));
             if (classes > MaxClassesPerCohort)
                 throw DamagedData("more entries than the data can hold");
             at += 2 + qsizetype(classes) * Tklasa::EncodedSize;
@@ -499,15 +282,15 @@ void TakeCohorts(ByteReader& rd, ProjectData& d, bool legacy, SectionParts* part
                 ++last;
             const auto take = [&image = parts->Image(), from = starts[size_t(first)],
                                bytes = starts[size_t(last)] - starts[size_t(first)], out, first,
-                               last](QByteArray& own) {
-                ByteReader part(QByteArrayView(image.At(from, bytes, own), bytes));
+                               last] {
+                ByteReader part(QByteArrayView(image.At(from, bytes), bytes));
                 for (int c = first; c < last; ++c)
                     TakeList(part, out[c], part.count16(MaxClassesPerCohort));
             };
             if (parts->Splits(at - start))
                 parts->Add(take);
             else
-                take(scratch);
+                take();
             first = last;
         }
         return;
@@ -530,26 +313,11 @@ struct StoredRow {
     int cells;
 };
 
-// Rows that follow one another in the image, read from the file a block at a time.
-constexpr qsizetype kRowBlock = qsizetype(128) * 1024;
-
-void DecodeRows(const ImageBytes& image, const StoredRow* places, PlanRow* rows, qsizetype count, QByteArray& scratch)
+void DecodeRows(const ImageBytes& image, const StoredRow* places, PlanRow* rows, qsizetype count)
 {
-    for (qsizetype i = 0; i < count;) {
-        qsizetype j = i + 1;
-        qsizetype bytes = qsizetype(places[i].cells) * Tkomorka::EncodedSize;
-        while (j < count) {
-            const qsizetype end = places[j].at - places[i].at + qsizetype(places[j].cells) * Tkomorka::EncodedSize;
-            if (end > kRowBlock)
-                break;
-            bytes = end;
-            ++j;
-        }
-        const char* p = image.At(places[i].at, bytes, scratch);
-        for (qsizetype k = i; k < j; ++k)
-            rows[k] = DecodeCells(p + (places[k].at - places[i].at), places[k].cells);
-        i = j;
-    }
+    for (qsizetype k = 0; k < count; ++k)
+        rows[k] = DecodeCells(image.At(places[k].at, qsizetype(places[k].cells) * Tkomorka::EncodedSize),
+                              places[k].cells);
 }
 
 void TakePlan(ByteReader& rd, ProjectData& d, SectionParts* parts)
@@ -569,13 +337,12 @@ void TakePlan(ByteReader& rd, ProjectData& d, SectionParts* parts)
     const qsizetype start = rd.pos();
     const qsizetype end = start + rd.remaining();
     qsizetype at = start;
-    QByteArray scratch;
     bool split = false;
     const qsizetype per = std::max<qsizetype>(1, (rows + parts->PartCount() - 1) / parts->PartCount());
     PlanRow* out = d.Plan.data();
     qsizetype first = 0; // the first row not yet given to a part
     for (qsizetype r = 0; r < rows; ++r) {
-        const int cells = le::U16(parts->Image().At(at, 2, scratch));
+        const int cells = le::U16(parts->Image().At(at, 2));
         if (cells > kMaxPlanColumns)
             throw DamagedData("more entries than the data can hold");
         (*places)[size_t(r)] = {at + 2, cells};
@@ -585,15 +352,15 @@ void TakePlan(ByteReader& rd, ProjectData& d, SectionParts* parts)
         if (r == 0)
             split = parts->Splits(rows * (2 + qsizetype(cells) * Tkomorka::EncodedSize));
         if (split && (r + 1 - first == per || r + 1 == rows)) {
-            parts->Add([&image = parts->Image(), places, out, first, count = r + 1 - first](QByteArray& own) {
-                DecodeRows(image, places->data() + first, out + first, count, own);
+            parts->Add([&image = parts->Image(), places, out, first, count = r + 1 - first] {
+                DecodeRows(image, places->data() + first, out + first, count);
             });
             first = r + 1;
         }
     }
     rd.skipUnread(at - start);
     if (!split)
-        DecodeRows(parts->Image(), places->data(), out, rows, scratch);
+        DecodeRows(parts->Image(), places->data(), out, rows);
 }
 
 // Fewer than 30 stored hours are padded with undefined ones.
@@ -627,10 +394,10 @@ void TakeStudents(ByteReader& rd, ProjectData& d, SectionParts* parts)
     for (int first = 0; first < n;) {
         const qsizetype* all = starts->data();
         const int last = int(std::lower_bound(all + first + 1, all + n, all[first] + per) - all);
-        parts->Add([&image = parts->Image(), starts, out, first, last](QByteArray& own) {
+        parts->Add([&image = parts->Image(), starts, out, first, last] {
             const qsizetype at = (*starts)[size_t(first)];
             const qsizetype bytes = (*starts)[size_t(last)] - at;
-            ByteReader part(QByteArrayView(image.At(at, bytes, own), bytes));
+            ByteReader part(QByteArrayView(image.At(at, bytes), bytes));
             ShortTextPool grades;
             for (int i = first; i < last; ++i)
                 DecodeStudent(part, out[i], &grades);
@@ -1050,7 +817,6 @@ bool LoadFromReader(ProjectData& d, ByteReader& rd, const ImageBytes& image, con
         return false;
     }
     ProjectData fresh;
-    // After fresh, so that helpers still at work end before it does.
     SectionParts sections(image, split);
     SectionParts* parts = split.MinSplitBytes < WholeSections.MinSplitBytes ? &sections : nullptr;
     StoredVersion kind = StoredVersion::Unknown;
@@ -1072,18 +838,11 @@ bool LoadFromReader(ProjectData& d, ByteReader& rd, const ImageBytes& image, con
         }
         sections.Finish();
     } catch (const DamagedData&) {
-        sections.Abandon();
         ShowMessageOk(kCannotOpen);
         return false;
     }
 
     SwapStoredData(d, fresh);
-    // Large replaced lists go while the program goes on.
-    qsizetype replaced = fresh.Students.size() * kMinStudentBytes;
-    for (const PlanRow& row : fresh.Plan)
-        replaced += row.size() * Tkomorka::EncodedSize;
-    if (parts && parts->Splits(replaced))
-        ReplacedData().Hand(std::move(fresh));
     const bool haveCohort = !d.Cohorts.isEmpty();
     d.CurrentCohort = haveCohort ? 1 : 0;
     d.CurrentClass = haveCohort ? 1 : 0;
@@ -1121,10 +880,11 @@ bool LoadProject(ProjectData& d, const QString& path, const QString& programFold
 
 bool LoadProject(ProjectData& d, const QString& path, const QString& programFolder, const ProjectLoadParts& parts)
 {
-    // The reader keeps its own window of the file, which is read as the body
-    // is decoded, so the open project, the new one and the whole file are
-    // never in memory together. A name that is not a regular file is refused
-    // before anything is read.
+    // The file's bytes are read once, as they were at one moment, and the
+    // body is decoded from them: a file another program rewrites in place
+    // meanwhile never loads half old and half new. A name that is not a
+    // regular file is refused before anything is read, and a file that is no
+    // project file by its first bytes before the rest is.
     RegularFile file;
     switch (file.Open(path)) {
     case FileOpen::Missing: // the callers test for the file first; a missing one is not an error
@@ -1136,8 +896,19 @@ bool LoadProject(ProjectData& d, const QString& path, const QString& programFold
     case FileOpen::Opened:
         break;
     }
-    ByteReader rd(file);
-    return LoadFromReader(d, rd, ImageBytes(file), programFolder, parts);
+    const qsizetype headerSize = ProjectFileHeader.size();
+    QByteArray bytes(std::min<qint64>(headerSize, file.size()), Qt::Uninitialized);
+    if (file.ReadAt(0, bytes.data(), bytes.size()) != bytes.size()) {
+        ShowMessageOk(kCannotOpen);
+        return false;
+    }
+    if (bytes.size() == headerSize && QByteArrayView(bytes) == QByteArrayView(ProjectFileHeader)
+        && !file.ReadUnchanged(bytes)) {
+        ShowMessageOk(kCannotOpen);
+        return false;
+    }
+    file.close();
+    return LoadProjectFromBytes(d, bytes, programFolder, parts);
 }
 
 void ResetProject(ProjectData& d, const QString& programFolder)

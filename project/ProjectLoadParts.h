@@ -1,8 +1,8 @@
 #pragma once
-// How a load spreads the largest sections of a project file, the timetable's
-// cells and the students, over threads: each such section is cut into parts
-// that helper threads and the loading thread decode side by side, while the
-// loading thread reads the sections between them. LoadProject and
+// How a load decodes the largest sections of a project file, the timetable's
+// cells and the students: each such section is cut into parts, decoded side
+// by side (RunSideBySide) once the loading thread has read the sections
+// between them. LoadProject and
 // LoadProjectFromBytes choose for the machine; these forms let a caller
 // choose, e.g. to compare a load in parts with one that reads every section
 // whole.
@@ -14,16 +14,14 @@
 namespace quib {
 
 struct ProjectLoadParts {
-    // Threads beside the loading one; -1: what the machine has to spare, up
-    // to 3. With none the parts are decoded one after another by the loading
-    // thread, once the sections between them are read.
-    int Helpers = -1;
+    // False: the parts are decoded one after another by the loading thread.
+    bool SideBySide = true;
     // A section of fewer bytes is decoded whole where it is read.
     qsizetype MinSplitBytes = qsizetype(256) * 1024;
 };
 
 // Every section decoded whole where it is read, on the loading thread alone.
-inline constexpr ProjectLoadParts WholeSections{0, std::numeric_limits<qsizetype>::max()};
+inline constexpr ProjectLoadParts WholeSections{false, std::numeric_limits<qsizetype>::max()};
 
 bool LoadProject(ProjectData& d, const QString& path, const QString& programFolder, const ProjectLoadParts& parts);
 bool LoadProjectFromBytes(ProjectData& d, QByteArrayView bytes, const QString& programFolder,

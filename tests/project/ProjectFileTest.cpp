@@ -22,10 +22,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <fcntl.h>
 #include <functional>
 #include <limits>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -1189,10 +1193,10 @@ struct LoadOutcome {
 class ProjectLoadPartsTest : public ProjectFileTest {
 protected:
     static constexpr ProjectLoadParts kInParts[] = {
-        {0, 0},    // every section cut, the parts done one after another
-        {2, 0},    // every section cut, two helpers
-        {3, 4096}, // only sections of 4 KB and more cut
-        {},        // as the program loads
+        {false, 0},   // every section cut, the parts done one after another
+        {true, 0},    // every section cut, side by side
+        {true, 4096}, // only sections of 4 KB and more cut
+        {},           // as the program loads
     };
 
     LoadOutcome Load(const QByteArray& bytes, const ProjectLoadParts& parts, bool fromFile)
@@ -1217,10 +1221,10 @@ protected:
     {
         const LoadOutcome whole = Load(bytes, WholeSections, false);
         for (const ProjectLoadParts& parts : kInParts) {
-            if (everyWay && bytes.size() > (qsizetype(1) << 20) && parts.Helpers == 0)
+            if (everyWay && bytes.size() > (qsizetype(1) << 20) && !parts.SideBySide)
                 continue;
             const LoadOutcome split = Load(bytes, parts, fromFile);
-            const std::string way = what + ", helpers " + std::to_string(parts.Helpers) + ", cut from "
+            const std::string way = what + (parts.SideBySide ? ", side by side" : ", in turn") + ", cut from "
                 + std::to_string(parts.MinSplitBytes) + (fromFile ? ", file" : ", bytes");
             if (split.accepted != whole.accepted || split.messages != whole.messages) {
                 ADD_FAILURE() << way << ": accepted " << split.accepted << " instead of " << whole.accepted << ", "
@@ -1349,6 +1353,65 @@ TEST_F(ProjectLoadPartsTest, ALargeFileWholeDamagedOrCutWhereItsPartsLie)
     Compare(whole, "whole, from the bytes", true, false);
 }
 
+// Another program rewriting the file in place while it loads (a sync
+// client, a second copy of the program on a shared folder): every load
+// gives one version whole, or the message and the open project as it was,
+// never a mix of the two.
+TEST_F(ProjectFileTest, AFileRewrittenInPlaceDuringTheLoadLoadsAsOneVersionOrNotAtAll)
+{
+    ProjectData big = ProjectLargerThanTheReadWindow();
+    const QByteArray first = EncodeProject(big);
+    // The same size, different from the first teacher to the last student.
+    big.Teachers[0].Surname = QStringLiteral("Zmieniony");
+    for (PlanRow& row : big.Plan)
+        for (Tkomorka& cell : row)
+            cell.Rotation = (cell.Rotation + 1) % 5;
+    big.Students.last().FirstName = QStringLiteral("Łucja 9999");
+    const QByteArray second = EncodeProject(big);
+    ASSERT_EQ(first.size(), second.size());
+    const QString path = Path(QStringLiteral("wspolny.fpl"));
+    WriteBytes(path, first);
+
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        constexpr qsizetype chunk = qsizetype(1) << 18;
+        for (int round = 1; !stop.load(); ++round) {
+            const QByteArray& bytes = round % 2 ? second : first;
+            for (qsizetype at = 0; at < bytes.size() && !stop.load(); at += chunk) {
+                const qsizetype n = std::min(chunk, bytes.size() - at);
+                if (::pwrite(fd, bytes.constData() + at, size_t(n), off_t(at)) != n)
+                    break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ::close(fd);
+    });
+    int accepted = 0;
+    int loads = 0;
+    for (; loads < 400 && (loads < 40 || accepted < 5); ++loads) {
+        ProjectData d = OpenProject();
+        messages.ClearCalls();
+        if (LoadProject(d, path, test::ProgramDir())) {
+            ++accepted;
+            const QByteArray loaded = EncodeProject(d);
+            if (loaded != first && loaded != second) {
+                ADD_FAILURE() << "load " << loads << " mixed the two versions";
+                break;
+            }
+            EXPECT_TRUE(messages.Calls().isEmpty());
+        } else {
+            EXPECT_EQ(messages.Messages(), QStringList{kCannotOpen});
+            EXPECT_EQ(d.Students, OpenProject().Students);
+        }
+    }
+    stop = true;
+    writer.join();
+    EXPECT_GE(accepted, 5) << "of " << loads << " loads";
+}
+
 // The lists a load replaces go on their own while the program goes on; a
 // copy of them held elsewhere stays whole, load after load.
 TEST_F(ProjectLoadPartsTest, CopiesOfTheReplacedListsStayWhole)
@@ -1371,6 +1434,58 @@ TEST_F(ProjectLoadPartsTest, CopiesOfTheReplacedListsStayWhole)
         EXPECT_EQ(EncodeProject(held), first);
     }
     EXPECT_TRUE(messages.Calls().isEmpty());
+}
+
+// Damage in any part a load decodes apart (each list of teachers, subjects
+// and classes, the plan's rows, the students) is refused on every load, as
+// the part that finds it is waited for before the load goes on: many loads
+// with the parts side by side, from the bytes and from the file.
+TEST_F(ProjectLoadPartsTest, DamageInAnyPartIsRefusedOnEveryLoad)
+{
+    const ProjectData big = ProjectLargerThanTheReadWindow();
+    const QByteArray whole = EncodeProject(big);
+    const qsizetype teachers = ProjectFileHeader.size() + 8 + 2;
+    const qsizetype subjects = teachers + big.Teachers.size() * Tnauczyciel::EncodedSize + 2;
+    const qsizetype cohorts = subjects + big.Subjects.size() * Tprzedmiot::EncodedSize;
+    const qsizetype plan = cohorts + 2 + 2 * (2 + MaxClassesPerCohort * Tklasa::EncodedSize);
+    const qsizetype row = 2 + 100 * Tkomorka::EncodedSize;
+    const QByteArray name = EncodeWin1250(QStringLiteral("Łucja 2999"));
+    const qsizetype lastStudent = whole.indexOf(QByteArray(1, char(name.size())) + name);
+    ASSERT_GT(lastStudent, plan + 210 * row);
+    ASSERT_GE(big.Teachers.size(), 2);
+    ASSERT_GE(big.Subjects.size(), 2);
+    struct Damage {
+        const char* part;
+        qsizetype at;
+        QByteArray bytes;
+    };
+    const Damage damages[] = {
+        // The first name's length byte, after the title.
+        {"the last teacher's first name longer than its field",
+         teachers + (big.Teachers.size() - 1) * Tnauczyciel::EncodedSize + 2, QByteArray("\xFF", 1)},
+        {"the last subject's short name longer than its field",
+         subjects + (big.Subjects.size() - 1) * Tprzedmiot::EncodedSize, QByteArray("\xFF", 1)},
+        {"the second cohort's class count 51", cohorts + 2 + 2 + MaxClassesPerCohort * Tklasa::EncodedSize,
+         QByteArray("\x33\x00", 2)},
+        {"the last row's count 1001", plan + 2 + 209 * row, QByteArray("\xE9\x03", 2)},
+        {"the last student's name longer than its field", lastStudent, QByteArray("\x33", 1)},
+    };
+    for (const Damage& c : damages) {
+        QByteArray bytes = whole;
+        bytes.replace(c.at, c.bytes.size(), c.bytes);
+        ASSERT_FALSE(Load(bytes, WholeSections, false).accepted) << c.part << ": not damage at all";
+        for (const ProjectLoadParts& parts : {ProjectLoadParts{true, 0}, ProjectLoadParts{}}) {
+            int accepted = 0;
+            for (int load = 0; load < 25; ++load) {
+                const LoadOutcome out = Load(bytes, parts, load % 5 == 0);
+                accepted += out.accepted ? 1 : 0;
+                if (!out.accepted) {
+                    EXPECT_EQ(out.messages, QStringList{kCannotOpen}) << c.part;
+                }
+            }
+            EXPECT_EQ(accepted, 0) << c.part << ", parts from " << parts.MinSplitBytes << " bytes";
+        }
+    }
 }
 
 } // namespace
