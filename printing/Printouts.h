@@ -74,7 +74,8 @@ extern const std::array<const char*, 7> ShortDayNames; // "Pn" ... "N"
 // What one build needs: the data, the options, the canvas and the values
 // read at its start.
 struct PrintContext {
-    ProjectData& d;
+    // Read only: pages may be drawn side by side.
+    const ProjectData& d;
     const PrintOptions& o;
     PrintSurface& surface;
     const TeacherPlanTable& teacherPlan;

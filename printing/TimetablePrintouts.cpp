@@ -1,14 +1,13 @@
 // The frame of every printout and the four timetable printouts.
 #include "printing/Printouts.h"
 
+#include "platform/SideBySide.h"
 #include "timetable/PlanAccess.h"
 #include "timetable/PlanModel.h"
 
 #include <cmath>
 #include <functional>
 #include <memory>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace quib {
@@ -100,12 +99,11 @@ struct GeneralGrid {
 };
 
 // Page `page` (1-based, row by row) of the grid on the context's canvas.
-// With mergeHeaders each class column takes its elective groups' lessons as
-// its header is drawn, before its cells below are; without, every column
-// was merged before.
-void DrawGeneralPage(const PrintContext& ctx, const GeneralGrid& g, int page, bool mergeHeaders)
+// With `merging` (the data the context reads) each class column takes its
+// elective groups' lessons as its header is drawn, before its cells below
+// are; without, every column was merged before.
+void DrawGeneralPage(const PrintContext& ctx, const GeneralGrid& g, int page, ProjectData* merging)
 {
-    // Read only: pages may be drawn by several threads at once.
     const ProjectData& d = ctx.d;
     const PrintCellSizes& z = ctx.sizes;
     const PrintFont& font = ctx.o.Font;
@@ -140,8 +138,8 @@ void DrawGeneralPage(const PrintContext& ctx, const GeneralGrid& g, int page, bo
                 canvas.Rectangle(x, y, x + cw, y + h);
                 CentredText(canvas, x, y, cw, h, LessonTextOfRow(g.labels, planRow));
             } else if (i == 1 && !teachers) {
-                if (mergeHeaders)
-                    MergeElectivesIntoClassColumn(ctx.d, j - 2);
+                if (merging)
+                    MergeElectivesIntoClassColumn(*merging, j - 2);
                 canvas.Rectangle(x, y, x + cw, y + h);
                 CentredText(canvas, x, y, cw, h, PlanColumnHeader(d, j - 3));
             } else if (i == 1) {
@@ -178,98 +176,85 @@ void DrawGeneralPage(const PrintContext& ctx, const GeneralGrid& g, int page, bo
 }
 
 // Pages first .. last on the surface's own canvas, one after another.
-void DrawGeneralPagesInTurn(const PrintContext& ctx, const GeneralGrid& g, int first, int last, bool mergeHeaders)
+void DrawGeneralPagesInTurn(const PrintContext& ctx, const GeneralGrid& g, int first, int last, ProjectData* merging)
 {
     for (int p = first; p <= last; ++p) {
         ctx.surface.SetCurrentPage(p);
-        DrawGeneralPage(ctx, g, p, mergeHeaders);
+        DrawGeneralPage(ctx, g, p, merging);
     }
 }
 
-// The pages of a large grid built by a few threads at once, each measuring
-// with a measurer of its own and recording straight into the surface's
-// pages. The canvas's state runs on from page to page, so a thread that
-// starts in the middle starts from the state page 1 ended with, which is
-// what nearly every page ends with; a run of pages that should have started
-// from another state is built again here, from the right one. So the pages
-// are those one thread drawing them in turn makes. False, with nothing
-// drawn, where the surface keeps no pages to record into, the measurer has
-// no twin or the printout is too small to share out.
-bool BuildGeneralPagesSideBySide(const PrintContext& ctx, const GeneralGrid& g)
+// The pages of a large grid built side by side (RunSideBySide) in runs of
+// pages, each run measuring with a measurer of its own and recording
+// straight into the surface's pages; the runs only read the data, whose
+// header merges are made first, in the order of the one-thread build. The
+// canvas's state runs on from page to page, so a run that starts in the
+// middle starts from the state page 1 ended with, which is what nearly
+// every page ends with; a run of pages that should have started from
+// another state is built again here, from the right one. So the pages are
+// those one thread drawing them in turn makes. False, with nothing drawn,
+// where the surface keeps no pages to record into, the measurer has no twin
+// or the printout is too small to share out.
+bool BuildGeneralPagesSideBySide(const PrintContext& ctx, const GeneralGrid& g, ProjectData& d)
 {
-    constexpr int MaxThreads = 8;
-    constexpr int MinPagesPerThread = 8;
+    constexpr int MinPagesPerRun = 8;
     PrintSurface& surface = ctx.surface;
     const int pages = g.PageCount();
-    const int threads =
-        std::min({int(std::thread::hardware_concurrency()), MaxThreads, (pages - 1) / MinPagesPerThread});
-    if (threads < 2)
+    const int runCount = std::min(SideBySideThreads(), (pages - 1) / MinPagesPerRun);
+    if (runCount < 2)
         return false;
     std::vector<QList<DrawOp>*> ops(size_t(pages) + 1, nullptr);
     for (int p = 1; p <= pages; ++p)
         if (!(ops[size_t(p)] = surface.PageOps(p)))
             return false;
     std::vector<std::unique_ptr<TextMeasurer>> measurers;
-    for (int k = 1; k < threads; ++k) {
+    for (int k = 0; k < runCount; ++k) {
         measurers.push_back(surface.Canvas().Measurer().Twin());
         if (!measurers.back())
             return false;
     }
 
-    // The header merges of the one-thread build, in its order, so no page
-    // changes the plan while others read it.
     if (!g.teachers)
-        for (int c = 1; c <= ctx.d.PlanColumns.size(); ++c)
-            MergeElectivesIntoClassColumn(ctx.d, c);
-    auto drawHere = [&](int first, int last) { DrawGeneralPagesInTurn(ctx, g, first, last, false); };
+        for (int c = 1; c <= d.PlanColumns.size(); ++c)
+            MergeElectivesIntoClassColumn(d, c);
+    auto drawHere = [&](int first, int last) { DrawGeneralPagesInTurn(ctx, g, first, last, nullptr); };
     drawHere(1, 1);
     const CanvasState guess = surface.Canvas().State();
 
-    // Pages 2 .. pages in runs, run 0 on this thread.
+    // Pages 2 .. pages in runs.
     struct Run {
         int First = 0;
         int Last = 0;
         CanvasState End;
         bool Done = false;
     };
-    std::vector<Run> runs(static_cast<size_t>(threads));
-    for (int k = 0; k < threads; ++k) {
-        runs[size_t(k)].First = 2 + (pages - 1) * k / threads;
-        runs[size_t(k)].Last = 1 + (pages - 1) * (k + 1) / threads;
+    std::vector<Run> runs(static_cast<size_t>(runCount));
+    for (int k = 0; k < runCount; ++k) {
+        runs[size_t(k)].First = 2 + (pages - 1) * k / runCount;
+        runs[size_t(k)].Last = 1 + (pages - 1) * (k + 1) / runCount;
     }
-    {
-        std::vector<std::jthread> helpers;
-        for (int k = 1; k < threads; ++k) {
-            try {
-                helpers.emplace_back([&, k] {
-                    Run& run = runs[size_t(k)];
-                    try {
-                        {
-                            RecordingCanvas canvas(*measurers[size_t(k) - 1]);
-                            canvas.SetState(guess);
-                            PrintContext own = ctx;
-                            own.pageCanvas = &canvas;
-                            for (int p = run.First; p <= run.Last; ++p) {
-                                canvas.SetTarget(ops[size_t(p)]);
-                                DrawGeneralPage(own, g, p, false);
-                            }
-                            run.End = canvas.State();
-                            run.Done = true;
-                        }
-                        // Its fonts go with the thread that made them.
-                        measurers[size_t(k) - 1].reset();
-                    } catch (...) { // the run is built again below, where a failure reaches the caller
-                    }
-                });
-            } catch (const std::system_error&) { // not started: built below
-                break;
+    RunSideBySide(runCount, [&](int k) {
+        Run& run = runs[size_t(k)];
+        try {
+            {
+                RecordingCanvas canvas(*measurers[size_t(k)]);
+                canvas.SetState(guess);
+                PrintContext own = ctx;
+                own.pageCanvas = &canvas;
+                for (int p = run.First; p <= run.Last; ++p) {
+                    canvas.SetTarget(ops[size_t(p)]);
+                    DrawGeneralPage(own, g, p, nullptr);
+                }
+                run.End = canvas.State();
+                run.Done = true;
             }
+            // Its fonts go with the thread that used them.
+            measurers[size_t(k)].reset();
+        } catch (...) { // the run is built again below, where a failure reaches the caller
         }
-        drawHere(runs[0].First, runs[0].Last);
-    }
+    });
     CanvasState state = surface.Canvas().State();
-    for (size_t k = 1; k < runs.size(); ++k) {
-        const Run& run = runs[k];
+    for (const Run& run : runs) {
         if (run.Done && guess == state) {
             state = run.End;
             continue;
@@ -285,9 +270,8 @@ bool BuildGeneralPagesSideBySide(const PrintContext& ctx, const GeneralGrid& g)
 }
 
 // Kinds 1 and 5: the grid tiled over as many pages as the printable area needs.
-void BuildGeneralTimetable(const PrintContext& ctx, bool teachers)
+void BuildGeneralTimetable(const PrintContext& ctx, ProjectData& d, bool teachers)
 {
-    ProjectData& d = ctx.d;
     PrintSurface& surface = ctx.surface;
     const PrintCellSizes& z = ctx.sizes;
     GeneralGrid g;
@@ -324,8 +308,8 @@ void BuildGeneralTimetable(const PrintContext& ctx, bool teachers)
     c.Pen().Width = 1;
     g.labels = PlanRowLabels(d);
 
-    if (!BuildGeneralPagesSideBySide(ctx, g))
-        DrawGeneralPagesInTurn(ctx, g, 1, g.PageCount(), true);
+    if (!BuildGeneralPagesSideBySide(ctx, g, d))
+        DrawGeneralPagesInTurn(ctx, g, 1, g.PageCount(), &d);
     surface.SetCurrentPage(1);
 }
 
@@ -347,7 +331,7 @@ void DrawWeeklySheet(const PrintContext& ctx, const QString& heading, int headin
                      bool longDayNames, double cw, bool rooms, bool fill,
                      const std::function<SheetCell(int planRow)>& cellAt)
 {
-    ProjectData& d = ctx.d;
+    const ProjectData& d = ctx.d;
     PageCanvas& c = ctx.canvas();
     const PrintFont& font = ctx.o.Font;
     const double hw = ctx.sizes.HourWidth;
@@ -457,7 +441,7 @@ void DrawWeeklySheet(const PrintContext& ctx, const QString& heading, int headin
 
 void BuildClassSheet(const PrintContext& ctx)
 {
-    ProjectData& d = ctx.d;
+    const ProjectData& d = ctx.d;
     ctx.surface.SetTitle(QStringLiteral("Quib - Plan lekcji dla klasy"));
     if (d.Cohorts.isEmpty())
         return;
@@ -506,7 +490,7 @@ void BuildClassSheet(const PrintContext& ctx)
 
 bool BuildTeacherSheet(const PrintContext& ctx)
 {
-    ProjectData& d = ctx.d;
+    const ProjectData& d = ctx.d;
     ctx.surface.SetTitle(QStringLiteral("Quib - Plan zajęć dla nauczyciela"));
     const int teacher = ctx.o.Teacher;
     if (teacher < 0 || teacher >= d.Teachers.size())
@@ -568,10 +552,10 @@ PrintoutResult BuildPrintout(ProjectData& d, const PrintOptions& options, PrintS
     surface.SetGridWidth(4);
     switch (d.PrintKind) {
     case PrintGeneralTimetable:
-        BuildGeneralTimetable(ctx, false);
+        BuildGeneralTimetable(ctx, d, false);
         break;
     case PrintTeachersTimetable:
-        BuildGeneralTimetable(ctx, true);
+        BuildGeneralTimetable(ctx, d, true);
         break;
     case PrintClassTimetable:
         surface.ClearPages();

@@ -1,6 +1,7 @@
 #include "platform/ui/PrintPreview.h"
 
 #include "platform/PrintFonts.h"
+#include "platform/SideBySide.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -8,11 +9,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QScreen>
-#include <QSemaphore>
-#include <QThread>
-#include <QThreadPool>
 
-#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -146,11 +143,7 @@ void PrintPreview::Refresh()
 
 class PageThumbnails::ThumbnailGrid : public QWidget {
 public:
-    ThumbnailGrid(PrintPreview& preview, PageThumbnails& owner) : preview_(preview), owner_(owner)
-    {
-        painters_.setExpiryTimeout(-1);
-        painters_.setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 1, 3));
-    }
+    ThumbnailGrid(PrintPreview& preview, PageThumbnails& owner) : preview_(preview), owner_(owner) {}
 
     static constexpr int Spacing = 6;
 
@@ -218,63 +211,44 @@ private:
     }
 
     // A large printout shows a hundred thumbnails, each a whole page of
-    // texts: they are painted side by side on the machine's cores, each by a
-    // painter of its own straight into the image the strip is painted on,
-    // at the very device coordinates and under the very clip painting in
-    // place uses, so every pixel comes out as it would. Thumbnails do not
-    // overlap, so no two painters touch a pixel. Anywhere but on a raster
-    // image (false returned) they are painted in place, one after another.
+    // texts: they are painted side by side (RunSideBySide), each into a
+    // picture of its own over the strip's grey, which this thread then
+    // copies into place. Thumbnails are placed at whole pixels, so every
+    // pixel comes out as painting in place gives it. Anywhere but on a
+    // raster image at one device pixel a pixel, with a plain translation
+    // (false returned), they are painted in place, one after another.
     bool PaintSideBySide(QPainter& painter, const std::vector<int>& pages) const
     {
         QPaintEngine* engine = painter.paintEngine();
         if (pages.size() < 2 || !engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice()
-            || engine->paintDevice()->devType() != QInternal::Image || painter.hasClipping())
+            || engine->paintDevice()->devType() != QInternal::Image)
             return false;
         const QImage* target = static_cast<const QImage*>(engine->paintDevice());
         const QTransform device = painter.deviceTransform();
         if (target->devicePixelRatio() != 1.0 || device.type() > QTransform::TxTranslate || painter.opacity() != 1.0
-            || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+            || painter.compositionMode() != QPainter::CompositionMode_SourceOver
+            || device.dx() != std::trunc(device.dx()) || device.dy() != std::trunc(device.dy()))
             return false;
-        const QRegion system = engine->systemClip();
+        const QImage::Format format = target->format();
         const QPainter::RenderHints hints = painter.renderHints();
-        // The target's pixels, reached without detaching the image.
-        uchar* const bits = const_cast<uchar*>(target->constBits());
-        std::atomic<size_t> next{0};
-        auto work = [&] {
-            for (size_t i = next++; i < pages.size(); i = next++) {
-                const QRect r = CellRect(pages[i]);
-                const QRect inDevice = device.mapRect(r);
-                const QRegion clip = system.isEmpty() ? QRegion(inDevice) : system.intersected(inDevice);
-                if (clip.isEmpty())
-                    continue;
-                QImage view(bits, target->width(), target->height(), target->bytesPerLine(), target->format());
-                QPainter p(&view);
-                p.setClipRegion(clip);
-                p.setTransform(device);
-                p.setRenderHints(hints);
-                p.translate(r.topLeft());
-                p.setClipRect(0, 0, r.width(), r.height(), Qt::IntersectClip);
-                PaintThumbnail(p, pages[i], r.size());
-            }
-        };
-        QThreadPool& pool = painters_;
-        const int helpers = std::min(pool.maxThreadCount(), int(pages.size()) - 1);
-        QSemaphore done;
-        for (int h = 0; h < helpers; ++h)
-            pool.start([&] {
-                work();
-                done.release();
-            });
-        work();
-        done.acquire(helpers);
+        const QSize size = Cell();
+        std::vector<QImage> pictures(pages.size());
+        RunSideBySide(int(pages.size()), [&](int i) {
+            QImage picture(size, format);
+            picture.fill(Background);
+            QPainter p(&picture);
+            p.setRenderHints(hints);
+            PaintThumbnail(p, pages[size_t(i)], size);
+            p.end();
+            pictures[size_t(i)] = std::move(picture);
+        });
+        for (size_t i = 0; i < pages.size(); ++i)
+            painter.drawImage(CellRect(pages[i]).topLeft(), pictures[i]);
         return true;
     }
 
     PrintPreview& preview_;
     PageThumbnails& owner_;
-    // The strip's own painters, kept alive between paints so that each
-    // keeps its fonts and glyphs, and ended with the strip.
-    mutable QThreadPool painters_;
 };
 
 PageThumbnails::PageThumbnails(PrintPreview& preview, QWidget* parent)
