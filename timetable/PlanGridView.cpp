@@ -5,6 +5,8 @@
 #include "timetable/PlanModel.h"
 #include "timetable/PlanRules.h"
 
+#include "platform/SideBySide.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QGlyphRun>
@@ -21,12 +23,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <condition_variable>
-#include <mutex>
-#include <system_error>
-#include <thread>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -353,12 +350,6 @@ struct TriangleKey {
 
 size_t qHash(const TriangleKey& k, size_t seed = 0) { return qHashMulti(seed, k.Leg, k.Down, k.Fill, k.Outline); }
 
-QHash<TriangleKey, QImage>& KeptTriangles()
-{
-    thread_local QHash<TriangleKey, QImage> triangles;
-    return triangles;
-}
-
 // The error triangles' right angles: the blue one (`down`) at the bottom
 // right, its legs up and to the left, the red one at the top left.
 QPoint TriangleCorner(const QRect& rect, bool down)
@@ -379,7 +370,8 @@ bool TriangleInside(const QRect& rect, bool down)
 }
 
 // A triangle inside its cell is copied, else drawn.
-void PaintTriangle(QPainter& p, const QRect& rect, bool exact, bool down, const QColor& fill, const QColor& outline)
+void PaintTriangle(QHash<TriangleKey, QImage>& kept, QPainter& p, const QRect& rect, bool exact, bool down,
+                   const QColor& fill, const QColor& outline)
 {
     const QPoint corner = TriangleCorner(rect, down);
     const int leg = TriangleLeg(rect);
@@ -388,7 +380,6 @@ void PaintTriangle(QPainter& p, const QRect& rect, bool exact, bool down, const 
         DrawTriangle(p, corner, reach, reach, fill, outline);
         return;
     }
-    QHash<TriangleKey, QImage>& kept = KeptTriangles();
     const TriangleKey key{leg, down, fill.rgba(), outline.rgba()};
     auto it = kept.constFind(key);
     if (it == kept.constEnd()) {
@@ -480,9 +471,8 @@ size_t qHash(const MeasureKey& k, size_t seed = 0) { return qHashMulti(seed, k.H
 
 constexpr qsizetype MaxKeptWidths = 200000;
 
-QHash<MeasureKey, int>& KeptWidths()
+QHash<MeasureKey, int>& KeptWidths(QHash<MeasureKey, int>& widths)
 {
-    thread_local QHash<MeasureKey, int> widths;
     if (widths.size() >= MaxKeptWidths)
         widths.clear();
     return widths;
@@ -502,9 +492,8 @@ struct KeptPieces {
     qsizetype Count = 0;
 };
 
-KeptPieces& SharedPieces()
+KeptPieces& SharedPieces(KeptPieces& pieces)
 {
-    thread_local KeptPieces pieces;
     if (pieces.Count >= MaxKeptWidths) {
         pieces.ByHeight.clear();
         pieces.Kerning.clear();
@@ -547,12 +536,6 @@ struct ComposedLine {
     qreal Ascent = 0;
 };
 
-ComposedLine& ScratchLine()
-{
-    thread_local ComposedLine line;
-    return line;
-}
-
 // A frame at a small zoom draws a couple of thousand distinct texts ("M...
 // sg12", "F... A3"), each shaped whole at a cost far above drawing it. In
 // Latin text as the cells hold it shaping gives each character its own
@@ -584,17 +567,10 @@ struct KeptShapes {
     std::unordered_map<quint64, ShapedPair> Pairs; // by font key and both characters
 };
 
-KeptShapes& SharedShapes()
-{
-    thread_local KeptShapes shapes;
-    return shapes;
-}
-
 // A full table starts afresh, before a text is put together: never while
 // one is, as that holds its characters' entries.
-void TrimShapes()
+void TrimShapes(KeptShapes& shapes)
 {
-    KeptShapes& shapes = SharedShapes();
     if (shapes.Chars.size() + shapes.Pairs.size() >= 200000) {
         shapes.Chars.clear();
         shapes.Pairs.clear();
@@ -618,9 +594,9 @@ void LayOutLine(QTextLayout& layout, const QString& text, const QFont& font, Qt:
     layout.endLayout();
 }
 
-const ShapedChar& ShapeChar(int fontKey, QChar c, const QFont& font)
+const ShapedChar& ShapeChar(KeptShapes& shapes, int fontKey, QChar c, const QFont& font)
 {
-    std::unordered_map<quint64, ShapedChar>& chars = SharedShapes().Chars;
+    std::unordered_map<quint64, ShapedChar>& chars = shapes.Chars;
     const quint64 key = quint64(quint32(fontKey)) << 16 | c.unicode();
     auto it = chars.find(key);
     if (it != chars.end())
@@ -649,16 +625,16 @@ const ShapedChar& ShapeChar(int fontKey, QChar c, const QFont& font)
     return chars.emplace(key, std::move(shaped)).first->second;
 }
 
-const ShapedPair& ShapePair(int fontKey, QChar a, QChar b, const QFont& font)
+const ShapedPair& ShapePair(KeptShapes& shapes, int fontKey, QChar a, QChar b, const QFont& font)
 {
-    std::unordered_map<quint64, ShapedPair>& pairs = SharedShapes().Pairs;
+    std::unordered_map<quint64, ShapedPair>& pairs = shapes.Pairs;
     const quint64 key = quint64(quint32(fontKey)) << 32 | quint64(a.unicode()) << 16 | b.unicode();
     auto it = pairs.find(key);
     if (it != pairs.end())
         return it->second;
     ShapedPair shaped;
-    const ShapedChar& first = ShapeChar(fontKey, a, font);
-    const ShapedChar& second = ShapeChar(fontKey, b, font);
+    const ShapedChar& first = ShapeChar(shapes, fontKey, a, font);
+    const ShapedChar& second = ShapeChar(shapes, fontKey, b, font);
     if (first.Plain && second.Plain && first.Font == second.Font) {
         const QChar both[2] = {a, b};
         QTextLayout layout;
@@ -685,14 +661,14 @@ const ShapedPair& ShapePair(int fontKey, QChar a, QChar b, const QFont& font)
 // kerning moves its first glyph's advance alone, which is what makes a
 // pair's advance the same in a text and alone; the tests compare texts put
 // together so with the same texts shaped whole.
-void LearnPairs(int fontKey, QStringView text, const QFont& font)
+void LearnPairs(KeptShapes& shapes, int fontKey, QStringView text, const QFont& font)
 {
     if (text.size() < 3)
         return;
     for (const QChar c : text)
-        if (!ShapeChar(fontKey, c, font).Plain)
+        if (!ShapeChar(shapes, fontKey, c, font).Plain)
             return;
-    const ShapedChar& first = ShapeChar(fontKey, text[0], font);
+    const ShapedChar& first = ShapeChar(shapes, fontKey, text[0], font);
     QTextLayout layout;
     LayOutLine(layout, text.toString(), font, Qt::LeftToRight);
     const QList<QGlyphRun> runs = layout.glyphRuns();
@@ -703,14 +679,14 @@ void LearnPairs(int fontKey, QStringView text, const QFont& font)
     if (glyphs.size() != text.size() || positions.size() != text.size() || positions[0] != QPointF(0, first.Ascent))
         return;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const ShapedChar& c = ShapeChar(fontKey, text[i], font);
+        const ShapedChar& c = ShapeChar(shapes, fontKey, text[i], font);
         if (glyphs[i] != c.Glyph || c.Font != first.Font || positions[i].y() != first.Ascent)
             return;
     }
     const qint64 last = qRound64(positions.back().x() * 64);
-    if (last + ShapeChar(fontKey, text.back(), font).Advance != qRound64(layout.lineAt(0).horizontalAdvance() * 64))
+    if (last + ShapeChar(shapes, fontKey, text.back(), font).Advance != qRound64(layout.lineAt(0).horizontalAdvance() * 64))
         return;
-    std::unordered_map<quint64, ShapedPair>& pairs = SharedShapes().Pairs;
+    std::unordered_map<quint64, ShapedPair>& pairs = shapes.Pairs;
     for (qsizetype i = 0; i + 1 < text.size(); ++i) {
         const quint64 key
             = quint64(quint32(fontKey)) << 32 | quint64(text[i].unicode()) << 16 | text[i + 1].unicode();
@@ -721,39 +697,39 @@ void LearnPairs(int fontKey, QStringView text, const QFont& font)
 
 // The pair of text[i] and text[i + 1], from what the text shows where it
 // is new (`learned`: the text was shaped whole already), else shaped alone.
-const ShapedPair& PairIn(int fontKey, QStringView text, qsizetype i, const QFont& font, bool& learned)
+const ShapedPair& PairIn(KeptShapes& shapes, int fontKey, QStringView text, qsizetype i, const QFont& font, bool& learned)
 {
-    std::unordered_map<quint64, ShapedPair>& pairs = SharedShapes().Pairs;
+    std::unordered_map<quint64, ShapedPair>& pairs = shapes.Pairs;
     const quint64 key = quint64(quint32(fontKey)) << 32 | quint64(text[i].unicode()) << 16 | text[i + 1].unicode();
     auto it = pairs.find(key);
     if (it != pairs.end())
         return it->second;
     if (!learned) {
         learned = true;
-        LearnPairs(fontKey, text, font);
+        LearnPairs(shapes, fontKey, text, font);
         it = pairs.find(key);
         if (it != pairs.end())
             return it->second;
     }
-    return ShapePair(fontKey, text[i], text[i + 1], font);
+    return ShapePair(shapes, fontKey, text[i], text[i + 1], font);
 }
 
 // The advance of a text put together from its characters, in 64ths of a
 // pixel; false where it must be shaped whole.
-bool ComposedAdvance(int fontKey, QStringView text, const QFont& font, qint64& advance)
+bool ComposedAdvance(KeptShapes& shapes, int fontKey, QStringView text, const QFont& font, qint64& advance)
 {
     bool learned = false;
-    TrimShapes();
+    TrimShapes(shapes);
     qint64 x = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const ShapedChar& c = ShapeChar(fontKey, text[i], font);
+        const ShapedChar& c = ShapeChar(shapes, fontKey, text[i], font);
         if (!c.Plain)
             return false;
         if (i + 1 == text.size()) {
             x += c.Advance;
             break;
         }
-        const ShapedPair& pair = PairIn(fontKey, text, i, font, learned);
+        const ShapedPair& pair = PairIn(shapes, fontKey, text, i, font, learned);
         if (!pair.Plain)
             return false;
         x += pair.Advance;
@@ -763,16 +739,16 @@ bool ComposedAdvance(int fontKey, QStringView text, const QFont& font, qint64& a
 }
 
 // The text put together from its characters, false where it must be shaped whole.
-bool ComposeText(ComposedLine& line, int fontKey, const QString& text, const QFont& font)
+bool ComposeText(KeptShapes& shapes, ComposedLine& line, int fontKey, const QString& text, const QFont& font)
 {
-    TrimShapes();
+    TrimShapes(shapes);
     bool learned = false;
     line.Glyphs.clear();
     line.Positions.clear();
     QRawFont raw;
     qint64 x = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const ShapedChar& c = ShapeChar(fontKey, text[i], font);
+        const ShapedChar& c = ShapeChar(shapes, fontKey, text[i], font);
         if (!c.Plain)
             return false;
         if (i == 0) {
@@ -789,7 +765,7 @@ bool ComposeText(ComposedLine& line, int fontKey, const QString& text, const QFo
             line.Width = (x + c.Advance + c.Overshoot) / 64.0;
             break;
         }
-        const ShapedPair& pair = PairIn(fontKey, text, i, font, learned);
+        const ShapedPair& pair = PairIn(shapes, fontKey, text, i, font, learned);
         if (!pair.Plain)
             return false;
         x += pair.Advance;
@@ -803,9 +779,8 @@ bool ComposeText(ComposedLine& line, int fontKey, const QString& text, const QFo
 // a screen at the smallest zoom shows, a few megabytes at most.
 constexpr qsizetype MaxKeptLayouts = 6000;
 
-QHash<LaidOutKey, std::shared_ptr<LaidOutText>>& KeptLayouts()
+QHash<LaidOutKey, std::shared_ptr<LaidOutText>>& KeptLayouts(QHash<LaidOutKey, std::shared_ptr<LaidOutText>>& layouts)
 {
-    thread_local QHash<LaidOutKey, std::shared_ptr<LaidOutText>> layouts;
     if (layouts.size() >= MaxKeptLayouts)
         layouts.clear();
     return layouts;
@@ -830,135 +805,21 @@ bool PlainLine(QPainter& p, const QString& text)
     return true;
 }
 
-QHash<FitKey, QString>& KeptFits()
+QHash<FitKey, QString>& KeptFits(QHash<FitKey, QString>& fits)
 {
-    thread_local QHash<FitKey, QString> fits;
     if (fits.size() >= MaxKeptFits)
         fits.clear();
     return fits;
 }
 
-QHash<LessonFitKey, PlanCellPainter::LessonFit>& KeptLessonFits()
+QHash<LessonFitKey, PlanCellPainter::LessonFit>& KeptLessonFits(QHash<LessonFitKey, PlanCellPainter::LessonFit>& fits)
 {
-    thread_local QHash<LessonFitKey, PlanCellPainter::LessonFit> fits;
     if (fits.size() >= MaxKeptFits)
         fits.clear();
     return fits;
 }
 
 } // namespace
-
-PlanCellPainter::PlanCellPainter()
-    : fonts_(std::make_unique<Fonts>())
-{
-}
-
-PlanCellPainter::~PlanCellPainter() = default;
-
-const QFont& PlanCellPainter::Font(int height, bool bold)
-{
-    const int key = std::max(1, height) * 2 + (bold ? 1 : 0);
-    auto it = fonts_->ByKey.find(key);
-    if (it == fonts_->ByKey.end()) {
-        const QFont font = CellFont(height, bold);
-        it = fonts_->ByKey.emplace(key, Fonts::Entry{font, QFontMetrics(font), QFontMetricsF(font)}).first;
-    }
-    return it->second.Font;
-}
-
-int PlanCellPainter::Measure(const QString& text, int height)
-{
-    height = std::max(1, height);
-    // A text with blanks is added up from its kept words.
-    if (text.size() > 1 && text.contains(QLatin1Char(' ')))
-        return RoundedWidth(ExactWidth(text, height));
-    QHash<MeasureKey, int>& widths = KeptWidths();
-    MeasureKey key{height, text};
-    auto it = widths.constFind(key);
-    if (it != widths.constEnd())
-        return *it;
-    const int width = RoundedWidth(ExactWidth(text, height));
-    widths.insert(std::move(key), width);
-    return width;
-}
-
-// A text's width in 64ths of a pixel, as Qt adds up its glyphs' advances.
-// The texts a cell fits ("Matematyka 101", "Mate... 101") differ from cell
-// to cell, their words far less: a text with blanks is measured as its
-// words and blanks, each shaped once, plus the kerning of each pair of
-// characters where a blank meets a word (the only way Latin fonts join
-// glyphs across a blank). The sum is the very width shaping the whole text
-// gives; the tests compare the two over the fonts' heights.
-qint64 PlanCellPainter::ExactWidth(QStringView text, int height)
-{
-    const qsizetype blank = text.indexOf(QLatin1Char(' '));
-    if (blank < 0 || text.size() == 1)
-        return PieceWidth(text, height);
-    qint64 width = 0;
-    qsizetype start = 0;
-    while (start < text.size()) {
-        // A piece is a word or a single blank.
-        qsizetype end = start + 1;
-        if (text[start] != QLatin1Char(' '))
-            while (end < text.size() && text[end] != QLatin1Char(' '))
-                ++end;
-        width += PieceWidth(text.mid(start, end - start), height);
-        if (start > 0)
-            width += PairKerning(text[start - 1], text[start], height);
-        start = end;
-    }
-    return width;
-}
-
-qint64 PlanCellPainter::PieceWidth(QStringView text, int height)
-{
-    KeptPieces& kept = SharedPieces();
-    PieceWidths& widths = kept.ByHeight[height];
-    const std::u16string_view view(text.utf16(), size_t(text.size()));
-    auto it = widths.find(view);
-    if (it != widths.end())
-        return it->second;
-    const QFont& font = Font(height);
-    // QFontMetricsF gives Qt's 64ths of a pixel exactly as a double.
-    qint64 width = 0;
-    if (!ComposedAdvance(height * 2, text, font, width))
-        width = qRound64(fonts_->ByKey.at(height * 2).ExactMetrics.horizontalAdvance(text.toString()) * 64);
-    widths.emplace(std::u16string(view), width);
-    ++kept.Count;
-    return width;
-}
-
-qint64 PlanCellPainter::PairKerning(QChar a, QChar b, int height)
-{
-    const quint64 key = quint64(quint32(height)) << 32 | quint64(a.unicode()) << 16 | b.unicode();
-    std::unordered_map<quint64, qint64>& kerning = SharedPieces().Kerning;
-    auto it = kerning.find(key);
-    if (it != kerning.end())
-        return it->second;
-    const QString pair = QString(a) + b;
-    const qint64 adjustment = PieceWidth(pair, height) - PieceWidth(QStringView(pair).left(1), height)
-        - PieceWidth(QStringView(pair).mid(1), height);
-    kerning.emplace(key, adjustment);
-    return adjustment;
-}
-
-int PlanCellPainter::RoundedWidth(qint64 sixtyFourths)
-{
-    // As QFontMetrics rounds a width: to the nearest pixel, halves upwards.
-    return int((sixtyFourths + 32) >> 6);
-}
-
-void PaintPlanCell(QPainter& painter, const QRect& rect, const CellPaint& paint)
-{
-    PlanCellPainter cells;
-    cells.Paint(painter, rect, paint);
-}
-
-void PaintLeftPanelCell(QPainter& painter, const QRect& rect, const LeftPanelPaintSpec& paint)
-{
-    PlanCellPainter cells;
-    cells.PaintLeftPanel(painter, rect, paint);
-}
 
 namespace {
 
@@ -1031,12 +892,6 @@ size_t qHash(const UnderKey& k, size_t seed = 0)
     return qHashMulti(seed, k.Size.width(), k.Size.height(), k.Fill, k.Frame, k.Edges, int(k.Format));
 }
 
-QHash<UnderKey, QImage>& KeptUnders()
-{
-    thread_local QHash<UnderKey, QImage> unders;
-    return unders;
-}
-
 // Far more than a screen of the largest cells; a full store starts afresh.
 constexpr qsizetype MaxKeptCellBytes = 48 * 1024 * 1024;
 
@@ -1054,12 +909,6 @@ struct KeptCells {
         Bytes = 0;
     }
 };
-
-KeptCells& SharedCells()
-{
-    thread_local KeptCells cells;
-    return cells;
-}
 
 // The raster image the painter draws on (a widget's backing store too), when
 // a copied picture gives the very pixels painting in place would: no scaling,
@@ -1089,28 +938,143 @@ const QImage* KeepableTarget(QPainter& p, const QRect& rect, const CellPaint& pa
     return KeepableCell(rect, paint) ? KeepingTarget(p) : nullptr;
 }
 
-void ClearKeptOfThisThread()
+} // namespace
+
+// What a painter keeps from frame to frame: its own, used by one thread at
+// a time, so no two painters share an entry. A new painter starts with none.
+struct PlanCellKept {
+    QHash<TriangleKey, QImage> Triangles;
+    QHash<MeasureKey, int> Widths;
+    KeptPieces Pieces;
+    ComposedLine Line;
+    KeptShapes Shapes;
+    QHash<LaidOutKey, std::shared_ptr<LaidOutText>> Layouts;
+    QHash<FitKey, QString> Fits;
+    QHash<LessonFitKey, PlanCellPainter::LessonFit> LessonFits;
+    QHash<UnderKey, QImage> Unders;
+    KeptCells Cells;
+    // The painters of a frame's bands beyond the first, band k + 1 by
+    // Bands[k] on thread k + 1 of the side-by-side pool every frame, so the
+    // fonts and pictures each keeps are found again.
+    std::vector<std::unique_ptr<PlanCellPainter>> Bands;
+};
+
+PlanCellPainter::PlanCellPainter() : fonts_(std::make_unique<Fonts>()), kept_(std::make_unique<PlanCellKept>()) {}
+
+PlanCellPainter::~PlanCellPainter() = default;
+
+void PlanCellPainter::ClearKept() { kept_ = std::make_unique<PlanCellKept>(); }
+
+const QFont& PlanCellPainter::Font(int height, bool bold)
 {
-    SharedCells().Clear();
-    KeptFits().clear();
-    KeptLessonFits().clear();
-    KeptWidths().clear();
-    KeptPieces& pieces = SharedPieces();
-    pieces.ByHeight.clear();
-    pieces.Kerning.clear();
-    pieces.Count = 0;
-    KeptLayouts().clear();
-    KeptShapes& shapes = SharedShapes();
-    shapes.Chars.clear();
-    shapes.Pairs.clear();
-    KeptTriangles().clear();
-    KeptUnders().clear();
+    const int key = std::max(1, height) * 2 + (bold ? 1 : 0);
+    auto it = fonts_->ByKey.find(key);
+    if (it == fonts_->ByKey.end()) {
+        const QFont font = CellFont(height, bold);
+        it = fonts_->ByKey.emplace(key, Fonts::Entry{font, QFontMetrics(font), QFontMetricsF(font)}).first;
+    }
+    return it->second.Font;
 }
 
-} // namespace
+int PlanCellPainter::Measure(const QString& text, int height)
+{
+    height = std::max(1, height);
+    // A text with blanks is added up from its kept words.
+    if (text.size() > 1 && text.contains(QLatin1Char(' ')))
+        return RoundedWidth(ExactWidth(text, height));
+    QHash<MeasureKey, int>& widths = KeptWidths(kept_->Widths);
+    MeasureKey key{height, text};
+    auto it = widths.constFind(key);
+    if (it != widths.constEnd())
+        return *it;
+    const int width = RoundedWidth(ExactWidth(text, height));
+    widths.insert(std::move(key), width);
+    return width;
+}
+
+// A text's width in 64ths of a pixel, as Qt adds up its glyphs' advances.
+// The texts a cell fits ("Matematyka 101", "Mate... 101") differ from cell
+// to cell, their words far less: a text with blanks is measured as its
+// words and blanks, each shaped once, plus the kerning of each pair of
+// characters where a blank meets a word (the only way Latin fonts join
+// glyphs across a blank). The sum is the very width shaping the whole text
+// gives; the tests compare the two over the fonts' heights.
+qint64 PlanCellPainter::ExactWidth(QStringView text, int height)
+{
+    const qsizetype blank = text.indexOf(QLatin1Char(' '));
+    if (blank < 0 || text.size() == 1)
+        return PieceWidth(text, height);
+    qint64 width = 0;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        // A piece is a word or a single blank.
+        qsizetype end = start + 1;
+        if (text[start] != QLatin1Char(' '))
+            while (end < text.size() && text[end] != QLatin1Char(' '))
+                ++end;
+        width += PieceWidth(text.mid(start, end - start), height);
+        if (start > 0)
+            width += PairKerning(text[start - 1], text[start], height);
+        start = end;
+    }
+    return width;
+}
+
+qint64 PlanCellPainter::PieceWidth(QStringView text, int height)
+{
+    KeptShapes& shapes = kept_->Shapes;
+    KeptPieces& kept = SharedPieces(kept_->Pieces);
+    PieceWidths& widths = kept.ByHeight[height];
+    const std::u16string_view view(text.utf16(), size_t(text.size()));
+    auto it = widths.find(view);
+    if (it != widths.end())
+        return it->second;
+    const QFont& font = Font(height);
+    // QFontMetricsF gives Qt's 64ths of a pixel exactly as a double.
+    qint64 width = 0;
+    if (!ComposedAdvance(shapes, height * 2, text, font, width))
+        width = qRound64(fonts_->ByKey.at(height * 2).ExactMetrics.horizontalAdvance(text.toString()) * 64);
+    widths.emplace(std::u16string(view), width);
+    ++kept.Count;
+    return width;
+}
+
+qint64 PlanCellPainter::PairKerning(QChar a, QChar b, int height)
+{
+    const quint64 key = quint64(quint32(height)) << 32 | quint64(a.unicode()) << 16 | b.unicode();
+    std::unordered_map<quint64, qint64>& kerning = SharedPieces(kept_->Pieces).Kerning;
+    auto it = kerning.find(key);
+    if (it != kerning.end())
+        return it->second;
+    const QString pair = QString(a) + b;
+    const qint64 adjustment = PieceWidth(pair, height) - PieceWidth(QStringView(pair).left(1), height)
+        - PieceWidth(QStringView(pair).mid(1), height);
+    kerning.emplace(key, adjustment);
+    return adjustment;
+}
+
+int PlanCellPainter::RoundedWidth(qint64 sixtyFourths)
+{
+    // As QFontMetrics rounds a width: to the nearest pixel, halves upwards.
+    return int((sixtyFourths + 32) >> 6);
+}
+
+void PaintPlanCell(QPainter& painter, const QRect& rect, const CellPaint& paint)
+{
+    PlanCellPainter cells;
+    cells.Paint(painter, rect, paint);
+}
+
+void PaintLeftPanelCell(QPainter& painter, const QRect& rect, const LeftPanelPaintSpec& paint)
+{
+    PlanCellPainter cells;
+    cells.PaintLeftPanel(painter, rect, paint);
+}
+
 
 void PlanCellPainter::DrawText(QPainter& p, const QRect& rect, int flags, const QString& text, int height, bool bold)
 {
+    KeptShapes& shapes = kept_->Shapes;
     const QFont& font = Font(height, bold);
     if (!PlainLine(p, text) || (flags & ~(Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask)) != 0
         || (flags & Qt::AlignVCenter) == 0 || (flags & (Qt::AlignRight | Qt::AlignHCenter)) == 0
@@ -1120,17 +1084,17 @@ void PlanCellPainter::DrawText(QPainter& p, const QRect& rect, int flags, const 
         return;
     }
     const int fontKey = std::max(1, height) * 2 + (bold ? 1 : 0);
-    ComposedLine& composed = ScratchLine();
+    ComposedLine& composed = kept_->Line;
     const LaidOutText* whole = nullptr;
     qreal width = 0;
     qreal advance = 0;
     qreal lineHeight = 0;
-    if (ComposeText(composed, fontKey, text, font)) {
+    if (ComposeText(shapes, composed, fontKey, text, font)) {
         width = composed.Width;
         advance = composed.Advance;
         lineHeight = composed.Height;
     } else {
-        QHash<LaidOutKey, std::shared_ptr<LaidOutText>>& layouts = KeptLayouts();
+        QHash<LaidOutKey, std::shared_ptr<LaidOutText>>& layouts = KeptLayouts(kept_->Layouts);
         const LaidOutKey key{fontKey, p.layoutDirection(), text};
         auto it = layouts.constFind(key);
         if (it == layouts.constEnd()) {
@@ -1202,7 +1166,7 @@ void PlanCellPainter::Paint(QPainter& p, const QRect& rect, const CellPaint& pai
 const QImage& PlanCellPainter::KeptPicture(CellPaint&& shown, QSize size, QImage::Format format,
                                            QPainter::RenderHints hints, Qt::LayoutDirection direction)
 {
-    KeptCells& kept = SharedCells();
+    KeptCells& kept = kept_->Cells;
     CellKey key{std::move(shown), size, format, int(hints), direction};
     key.Hash = CellKeyHash(key);
     auto it = kept.Pictures.constFind(key);
@@ -1230,144 +1194,6 @@ const QImage& PlanCellPainter::KeptPicture(CellPaint&& shown, QSize size, QImage
 }
 
 // --- a whole frame ---
-
-namespace {
-
-// Threads that make the bands of a frame beside the thread painting it: band
-// k of every frame goes to helper k, so what a helper kept for its band is
-// found there again in the next frame. They stay for the program's life.
-class FrameHelpers {
-public:
-    static FrameHelpers& Instance()
-    {
-        static FrameHelpers helpers;
-        return helpers;
-    }
-    // The helpers, once a frame has started them.
-    static FrameHelpers* Started() { return started_; }
-    ~FrameHelpers()
-    {
-        started_ = nullptr;
-        {
-            const std::lock_guard lock(mutex_);
-            ending_ = true;
-        }
-        wake_.notify_all();
-        for (std::thread& t : threads_)
-            t.join();
-    }
-    int Count() const { return int(threads_.size()); }
-    // band(k) for every k from 1 to Count() on helper k, band(0) here; back
-    // when all have ended. Gives whether band k ended without an exception.
-    std::vector<char> Run(const std::function<void(int band)>& band)
-    {
-        // Frames of two painting threads take turns.
-        const std::lock_guard turn(turn_);
-        std::vector<char> ended(threads_.size() + 1, 1);
-        {
-            const std::lock_guard lock(mutex_);
-            job_ = &band;
-            ended_ = &ended;
-            pending_ = Count();
-            ++frame_;
-        }
-        wake_.notify_all();
-        try {
-            band(0);
-        } catch (...) {
-            ended[0] = 0;
-        }
-        std::unique_lock lock(mutex_);
-        done_.wait(lock, [this] { return pending_ == 0; });
-        job_ = nullptr;
-        ended_ = nullptr;
-        return ended;
-    }
-
-private:
-    FrameHelpers()
-    {
-        // Painting a frame's cells gains from every core a desktop has.
-        const int helpers = int(std::clamp(std::thread::hardware_concurrency(), 1U, 8U)) - 1;
-        for (int k = 1; k <= helpers; ++k) {
-            try {
-                threads_.emplace_back([this, k] { Work(k); });
-            } catch (const std::system_error&) { // fewer helpers, or none: the painting thread does the rest
-                break;
-            }
-        }
-        started_ = this;
-    }
-    void Work(int k)
-    {
-        unsigned seen = 0;
-        std::unique_lock lock(mutex_);
-        for (;;) {
-            wake_.wait(lock, [&] { return ending_ || frame_ != seen; });
-            if (ending_)
-                return;
-            seen = frame_;
-            const std::function<void(int)>& band = *job_;
-            lock.unlock();
-            bool ok = true;
-            try {
-                band(k);
-            } catch (...) {
-                ok = false;
-            }
-            lock.lock();
-            (*ended_)[size_t(k)] = ok ? 1 : 0;
-            if (--pending_ == 0)
-                done_.notify_one();
-        }
-    }
-
-    std::mutex turn_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable done_;
-    const std::function<void(int)>* job_ = nullptr;
-    std::vector<char>* ended_ = nullptr;
-    unsigned frame_ = 0;
-    int pending_ = 0;
-    bool ending_ = false;
-    std::vector<std::thread> threads_;
-    static inline std::atomic<FrameHelpers*> started_{nullptr};
-};
-
-// A helper's own painter, made again after ClearKeptCellPaint as a page's
-// first frame makes its painter.
-std::unique_ptr<PlanCellPainter>& HelperPainterSlot()
-{
-    thread_local std::unique_ptr<PlanCellPainter> painter;
-    return painter;
-}
-
-PlanCellPainter& HelperPainter()
-{
-    std::unique_ptr<PlanCellPainter>& painter = HelperPainterSlot();
-    if (!painter) {
-        // A helper keeps the pictures of its part of the frame.
-        SharedCells().Limit = MaxKeptCellBytes / (FrameHelpers::Instance().Count() + 1);
-        painter = std::make_unique<PlanCellPainter>();
-    }
-    return *painter;
-}
-
-} // namespace
-
-void ClearKeptCellPaint()
-{
-    ClearKeptOfThisThread();
-    if (FrameHelpers* helpers = FrameHelpers::Started()) {
-        helpers->Run([](int k) {
-            if (k > 0) {
-                ClearKeptOfThisThread();
-                HelperPainterSlot().reset();
-            }
-        });
-    }
-}
 
 // One cell of a frame: its kept picture, or else the fitted decision to
 // paint in its place.
@@ -1428,8 +1254,13 @@ std::vector<std::pair<int, qint32>> PlanCellPainter::PaintFrame(QPainter& p, con
     }
     std::vector<FramePiece> pieces(cells.size());
     const FrameJob job{d, state, options, cells, pieces, target->format(), p.renderHints(), p.layoutDirection()};
-    FrameHelpers& helpers = FrameHelpers::Instance();
-    const size_t bands = size_t(helpers.Count()) + 1;
+    const size_t bands = size_t(EveryThreadCount());
+    std::vector<std::unique_ptr<PlanCellPainter>>& helpers = kept_->Bands;
+    while (helpers.size() + 1 < bands) {
+        helpers.push_back(std::make_unique<PlanCellPainter>());
+        // A helper keeps the pictures of its part of the frame.
+        helpers.back()->kept_->Cells.Limit = MaxKeptCellBytes / qsizetype(bands);
+    }
     // Each band takes a part of the header row, whose cells each add up
     // their column's errors, and a part of the rows below it.
     const size_t header = size_t(std::find_if(cells.begin(), cells.end(),
@@ -1440,9 +1271,18 @@ std::vector<std::pair<int, qint32>> PlanCellPainter::PaintFrame(QPainter& p, con
         painter.DecideBand(job, header * k / bands, header * (k + 1) / bands);
         painter.DecideBand(job, header + body * k / bands, header + body * (k + 1) / bands);
     };
-    const std::vector<char> ended
-        = helpers.Run([&](int k) { decideBand(k == 0 ? *this : HelperPainter(), size_t(k)); });
-    // A band that failed on its thread is made again here, now alone.
+    std::vector<char> ended(bands, 0);
+    RunOnEveryThread([&](int k) {
+        if (size_t(k) >= bands)
+            return;
+        try {
+            decideBand(k == 0 ? *this : *helpers[size_t(k) - 1], size_t(k));
+            ended[size_t(k)] = 1;
+        } catch (...) { // made again below
+        }
+    });
+    // A band that failed on its thread, or found no thread, is made again
+    // here, now alone.
     for (size_t k = 0; k < bands; ++k) {
         if (!ended[k])
             decideBand(*this, k);
@@ -1470,7 +1310,7 @@ CellPaint PlanCellPainter::FitTexts(const CellPaint& paint, int width)
         return paint;
     CellPaint shown = paint;
     if (!paint.SilverText.isEmpty()) {
-        QHash<FitKey, QString>& fits = KeptFits();
+        QHash<FitKey, QString>& fits = KeptFits(kept_->Fits);
         const FitKey key{paint.SilverFontHeight, width, paint.SilverText, paint.Ellipsis};
         auto it = fits.constFind(key);
         if (it == fits.constEnd()) {
@@ -1503,7 +1343,7 @@ LessonTextLayout PlanCellPainter::FitLessonText(const QString& subject, const QS
     // last word: fitted as it is.
     if (!room.isEmpty() && room.front() != QLatin1Char(' '))
         return LayoutLessonText(subject, room, ellipsis, width, height, measure);
-    QHash<LessonFitKey, PlanCellPainter::LessonFit>& fits = KeptLessonFits();
+    QHash<LessonFitKey, PlanCellPainter::LessonFit>& fits = KeptLessonFits(kept_->LessonFits);
     const LessonFitKey key{height,
                            width,
                            subject,
@@ -1556,6 +1396,7 @@ private:
 PlanCellPainter::LessonFit PlanCellPainter::FitLesson(QStringView subject, QStringView room, QStringView ellipsis,
                                                       int width, int height)
 {
+    KeptShapes& shapes = kept_->Shapes;
     // Every width compared is that of a start of the subject followed by a
     // tail ("  101", "101", "...101"). Where every character and pair
     // composes, the width is that of its characters and pairs added up
@@ -1568,11 +1409,11 @@ PlanCellPainter::LessonFit PlanCellPainter::FitLesson(QStringView subject, QStri
     bool subjectComposes = true;
     bool learned = false;
     for (qsizetype i = 0; subjectComposes && i + 1 < subject.size(); ++i) {
-        const ShapedPair& pair = PairIn(fontKey, subject, i, font, learned);
-        subjectComposes = ShapeChar(fontKey, subject[i], font).Plain && pair.Plain;
+        const ShapedPair& pair = PairIn(shapes, fontKey, subject, i, font, learned);
+        subjectComposes = ShapeChar(shapes, fontKey, subject[i], font).Plain && pair.Plain;
         starts[size_t(i) + 2] = starts[size_t(i) + 1] + pair.Advance;
     }
-    subjectComposes = subjectComposes && (subject.isEmpty() || ShapeChar(fontKey, subject.back(), font).Plain);
+    subjectComposes = subjectComposes && (subject.isEmpty() || ShapeChar(shapes, fontKey, subject.back(), font).Plain);
     struct Tail {
         QStringView Text;
         bool Composes = false;
@@ -1580,7 +1421,7 @@ PlanCellPainter::LessonFit PlanCellPainter::FitLesson(QStringView subject, QStri
     };
     auto tailOf = [&](QStringView text) {
         Tail tail{text};
-        tail.Composes = ComposedAdvance(fontKey, text, font, tail.Width);
+        tail.Composes = ComposedAdvance(shapes, fontKey, text, font, tail.Width);
         return tail;
     };
     TextBuffer text;
@@ -1591,9 +1432,9 @@ PlanCellPainter::LessonFit PlanCellPainter::FitLesson(QStringView subject, QStri
             if (k == 0)
                 return RoundedWidth(tail.Width);
             if (tail.Text.isEmpty())
-                return RoundedWidth(starts[size_t(k)] + ShapeChar(fontKey, subject[k - 1], font).Advance);
+                return RoundedWidth(starts[size_t(k)] + ShapeChar(shapes, fontKey, subject[k - 1], font).Advance);
             bool joinLearned = false;
-            const ShapedPair& join = PairIn(fontKey, text.View(), k - 1, font, joinLearned);
+            const ShapedPair& join = PairIn(shapes, fontKey, text.View(), k - 1, font, joinLearned);
             if (join.Plain)
                 return RoundedWidth(starts[size_t(k)] + join.Advance + tail.Width);
         }
@@ -1662,7 +1503,7 @@ void PlanCellPainter::PaintFitted(QPainter& p, const QRect& rect, const CellPain
     const bool keptUnder = scratch && exact && paint.Fill.alpha() == 255 && paint.HasLesson && !paint.Header
         && paint.MemberText.isEmpty() && paint.SilverText.isEmpty() && paint.Hatch == CellHatch::None
         && paint.Frame != CellFrame::DottedGrey;
-    QHash<UnderKey, QImage>& unders = KeptUnders();
+    QHash<UnderKey, QImage>& unders = kept_->Unders;
     UnderKey underKey;
     const QImage* under = nullptr;
     if (keptUnder) {
@@ -1753,11 +1594,11 @@ void PlanCellPainter::PaintFitted(QPainter& p, const QRect& rect, const CellPain
 
     if (paint.BlueTriangle) {
         const QColor outline = paint.WhiteTriangleOutline ? QColor(Qt::white) : QColor(Qt::blue);
-        PaintTriangle(p, rect, exact, true, Qt::blue, outline);
+        PaintTriangle(kept_->Triangles, p, rect, exact, true, Qt::blue, outline);
     }
     if (paint.RedTriangle) {
         const QColor outline = paint.WhiteTriangleOutline ? QColor(Qt::white) : QColor(Qt::red);
-        PaintTriangle(p, rect, exact, false, Qt::red, outline);
+        PaintTriangle(kept_->Triangles, p, rect, exact, false, Qt::red, outline);
     }
     if (paint.SilverTopLine) {
         if (exact) {

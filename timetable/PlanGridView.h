@@ -172,9 +172,12 @@ struct PlanFrameCell {
     bool Selected = false;
 };
 
+struct PlanCellKept;
+
 // Paints decisions into their cells' places, in the order the grid paints a
 // cell. It keeps the fonts of every height it has used, so a frame of
-// thousands of cells resolves each font once. The family is the program's
+// thousands of cells resolves each font once, and the pictures, fits and
+// shapes it has made, for the next frame. The family is the program's
 // Tahoma.
 class PlanCellPainter {
 public:
@@ -187,13 +190,18 @@ public:
     // a decision that shows the same (its texts fitted to the cell) is
     // painted again at the same size.
     void Paint(QPainter& painter, const QRect& rect, const CellPaint& paint);
+    // Forgets the cell pictures, fits and shapes kept, so the next frame
+    // starts as a new painter's first one does.
+    void ClearKept();
     void PaintLeftPanel(QPainter& painter, const QRect& rect, const LeftPanelPaintSpec& paint);
     // A whole frame: each cell with BuildCellPaint's decision, painted in
     // the frame's order as Paint paints it under a clip of its own. Where the
     // pictures can be kept, the decisions, fits and new pictures are made
-    // side by side by helper threads, the same band of the frame by the same
-    // thread every frame, so that the pictures and fits each thread keeps are
-    // found again. Gives the header cells' column error sums, (column, sum).
+    // side by side (RunOnEveryThread), a band of the frame by each thread,
+    // with a painter of this one's own for each band beyond the first, so
+    // that the pictures and fits each band keeps are found again. Only this
+    // thread paints into the target. Gives the header cells' column error
+    // sums, (column, sum).
     std::vector<std::pair<int, qint32>> PaintFrame(QPainter& painter, const ProjectData& d,
                                                    const PlanEditState& state, const PlanViewOptions& options,
                                                    const std::vector<PlanFrameCell>& cells);
@@ -245,15 +253,11 @@ private:
 
     struct Fonts;
     std::unique_ptr<Fonts> fonts_;
+    std::unique_ptr<PlanCellKept> kept_;
 };
 
 // One cell with a painter of its own.
 void PaintPlanCell(QPainter& painter, const QRect& rect, const CellPaint& paint);
-
-// Forgets the cell pictures and fitted texts kept by the painters of this
-// thread, and those the frame's helper threads keep, so the next frame
-// starts as the page's first one does.
-void ClearKeptCellPaint();
 
 // --- the left panel ---
 

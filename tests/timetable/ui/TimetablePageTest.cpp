@@ -425,7 +425,6 @@ TEST(PlanCellPainting, ASubjectKeepsClearOfItsRoom)
         {"W.F. ch", " 93", true}, {"Fizyka", " 104", false}, {"WF", " 7", false},
     };
     constexpr int Height = 21, FontHeight = 13;
-    ClearKeptCellPaint();
     PlanCellPainter cells;
     for (const Case& c : cases) {
         const QString subject = QString::fromUtf8(c.subject);
@@ -478,7 +477,6 @@ TEST(PlanCellPainting, ASubjectKeepsClearOfItsRoom)
             << c.subject << (c.reaches ? ": centred left of the room" : ": centred over the cell");
         EXPECT_LE(subjectRight, roomStart + 1) << c.subject;
     }
-    ClearKeptCellPaint();
 }
 
 // A fitted text is kept for its cell size and font: painted first in a wider
@@ -696,7 +694,6 @@ TEST(PlanCellPainting, FramesLinesAndTrianglesPaintAsThePenDrawsThem)
     for (int z = MinPlanZoomTenths; z <= MaxPlanZoomTenths; ++z)
         heights.push_back(ComputePlanZoom(z, 70).RowHeight);
     heights.insert(heights.end(), {1, 2, 3, 5});
-    ClearKeptCellPaint();
     for (const Case& c : cases) {
         CellPaint paint;
         c.apply(paint);
@@ -717,7 +714,6 @@ TEST(PlanCellPainting, FramesLinesAndTrianglesPaintAsThePenDrawsThem)
                     EXPECT_EQ(frame(false), frame(true)) << c.name << ' ' << width << 'x' << height << " at " << at.x();
                 }
     }
-    ClearKeptCellPaint();
 }
 
 // A lesson's fit is kept for the room's width, not for the room: the kept
@@ -740,7 +736,6 @@ TEST(PlanCellPainting, KeptLessonFitsAreThoseOfEachRoom)
                                QStringLiteral("fi"),   QStringLiteral("fl"),    QStringLiteral("ffi"),
                                QStringLiteral(" ffi 2")};
     for (const bool reversed : {false, true}) {
-        ClearKeptCellPaint();
         PlanCellPainter cells;
         const TextMeasure measure = [&cells](const QString& text, int height) { return cells.Measure(text, height); };
         for (int height : {1, 3, 4, 7, 9, 13, 17, 19, 27})
@@ -760,7 +755,6 @@ TEST(PlanCellPainting, KeptLessonFitsAreThoseOfEachRoom)
                                 << subject.toStdString() << '|' << room.toStdString() << ' ' << width << ' ' << height;
                         }
     }
-    ClearKeptCellPaint();
 }
 
 // A kept, once shaped text draws the very pixels drawText draws, centred or
@@ -890,7 +884,6 @@ TEST(PlanCellPainting, AColdFramePaintsAsDrawingEveryTextWholeDoes)
             const int columns = int(d.PlanColumns.size());
             const QSize size(columns * l.ColumnWidth, rows * l.RowHeight);
             auto frame = [&](bool reference) {
-                ClearKeptCellPaint();
                 PlanCellPainter cells;
                 QImage image(size, QImage::Format_RGB32);
                 image.fill(Qt::black);
@@ -948,7 +941,6 @@ TEST(PlanCellPainting, AColdFramePaintsAsDrawingEveryTextWholeDoes)
                                               << school.Subjects.size() << " subjects";
         }
     }
-    ClearKeptCellPaint();
 }
 
 // A whole frame handed to the painter at once paints what painting its cells
@@ -1051,10 +1043,8 @@ TEST(PlanCellPainting, AFramePaintsAsItsCellsPaintedOneByOneDo)
             p.end();
             return image;
         };
-        ClearKeptCellPaint();
         PlanCellPainter byCell;
         const QImage expected = paint(false, byCell, nullptr);
-        ClearKeptCellPaint();
         PlanCellPainter whole;
         for (const char* pass : {"first frame", "again"}) {
             std::vector<std::pair<int, qint32>> sums;
@@ -1062,7 +1052,6 @@ TEST(PlanCellPainting, AFramePaintsAsItsCellsPaintedOneByOneDo)
             EXPECT_EQ(sums, expectedSums) << c.name << ", " << pass;
         }
     }
-    ClearKeptCellPaint();
 }
 
 // ---------------------------------------------------------------------------
