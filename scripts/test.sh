@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the test build (AddressSanitizer and
 # UndefinedBehaviorSanitizer, warnings as errors) and runs every test, then
-# the fuzzers of the project file, the map file, the template file and the
+# the tests of the work run side by side under ThreadSanitizer, then the
+# fuzzers of the project file, the map file, the template file and the
 # help text, 80 seconds between them, on the committed seeds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,6 +12,19 @@ jobs=$(nproc)
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUIB_SANITIZE=ON -DQUIB_WERROR=ON
 cmake --build build-test -j "$jobs"
 (cd build-test && ctest --output-on-failure -j "$jobs" 2>&1 | tee ctest.log; exit "${PIPESTATUS[0]}")
+
+# Every path that runs side by side, under ThreadSanitizer: the pool itself,
+# the load in parts, the general timetables and the thumbnails built side by
+# side and the grid's frames, in a build of their own.
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIB_TSAN=ON -DQUIB_WERROR=ON
+cmake --build build-tsan -j "$jobs" --target platform_test project_test printing_ui_test timetable_ui_test
+side_by_side='SideBySideTest.*:ProjectLoadPartsTest.*:*RewrittenInPlace*:GeneralTimetableThreads.*:PageThumbnailPainting.*:PlanCellPainting.*'
+tsan_failed=0
+for t in platform_test project_test printing_ui_test timetable_ui_test; do
+  QT_QPA_PLATFORM=offscreen TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+    "build-tsan/tests/$t" --gtest_filter="$side_by_side" || tsan_failed=$((tsan_failed + 1))
+done
+[ "$tsan_failed" -eq 0 ] || { echo "ThreadSanitizer: $tsan_failed test programs failed"; exit 1; }
 
 if command -v clang++ >/dev/null 2>&1 && [ -d fuzz ]; then
   cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
@@ -24,3 +38,4 @@ summary=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' build-test/c
 total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$summary")
 failed=$(sed -E 's/.*, ([0-9]+) tests failed.*/\1/' <<<"$summary")
 echo "ctest: $((total - failed)) passed, $failed failed"
+echo "ThreadSanitizer: the side-by-side tests of 4 test programs passed"

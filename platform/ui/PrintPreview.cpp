@@ -211,12 +211,14 @@ private:
     }
 
     // A large printout shows a hundred thumbnails, each a whole page of
-    // texts: they are painted side by side (RunSideBySide), each into a
-    // picture of its own over the strip's grey, which this thread then
-    // copies into place. Thumbnails are placed at whole pixels, so every
-    // pixel comes out as painting in place gives it. Anywhere but on a
-    // raster image at one device pixel a pixel, with a plain translation
-    // (false returned), they are painted in place, one after another.
+    // texts: they are painted side by side (RunSideBySide), each into rows
+    // of its own, which this thread then copies into place. Each is painted
+    // at the very device coordinates and under the very clip painting in
+    // place uses (its rows are those of a view the size of the target whose
+    // rows above the thumbnail's are never reached, as the painter is
+    // clipped to the thumbnail), so every pixel comes out as it would.
+    // Anywhere but on a raster image (false returned) they are painted in
+    // place, one after another.
     bool PaintSideBySide(QPainter& painter, const std::vector<int>& pages) const
     {
         QPaintEngine* engine = painter.paintEngine();
@@ -226,24 +228,44 @@ private:
         const QImage* target = static_cast<const QImage*>(engine->paintDevice());
         const QTransform device = painter.deviceTransform();
         if (target->devicePixelRatio() != 1.0 || device.type() > QTransform::TxTranslate || painter.opacity() != 1.0
-            || painter.compositionMode() != QPainter::CompositionMode_SourceOver
-            || device.dx() != std::trunc(device.dx()) || device.dy() != std::trunc(device.dy()))
+            || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
             return false;
         const QImage::Format format = target->format();
+        const QRegion system = engine->systemClip();
         const QPainter::RenderHints hints = painter.renderHints();
-        const QSize size = Cell();
-        std::vector<QImage> pictures(pages.size());
+        struct Picture {
+            QImage Rows; // device rows of the thumbnail, from device column 0
+            QRect InDevice;
+        };
+        std::vector<Picture> pictures(pages.size());
         RunSideBySide(int(pages.size()), [&](int i) {
-            QImage picture(size, format);
-            picture.fill(Background);
-            QPainter p(&picture);
+            const QRect r = CellRect(pages[size_t(i)]);
+            const QRect inDevice = device.mapRect(r).intersected(target->rect());
+            const QRegion clip = system.isEmpty() ? QRegion(inDevice) : system.intersected(inDevice);
+            if (clip.isEmpty())
+                return;
+            QImage rows(inDevice.right() + 1, inDevice.height(), format);
+            rows.fill(Background);
+            const qsizetype stride = rows.bytesPerLine();
+            uchar* const above = reinterpret_cast<uchar*>(reinterpret_cast<quintptr>(rows.bits())
+                                                          - quintptr(inDevice.top()) * quintptr(stride));
+            QImage view(above, rows.width(), inDevice.bottom() + 1, stride, format);
+            QPainter p(&view);
+            p.setClipRegion(clip);
+            p.setTransform(device);
             p.setRenderHints(hints);
-            PaintThumbnail(p, pages[size_t(i)], size);
+            p.translate(r.topLeft());
+            p.setClipRect(0, 0, r.width(), r.height(), Qt::IntersectClip);
+            PaintThumbnail(p, pages[size_t(i)], r.size());
             p.end();
-            pictures[size_t(i)] = std::move(picture);
+            pictures[size_t(i)] = Picture{std::move(rows), inDevice};
         });
-        for (size_t i = 0; i < pages.size(); ++i)
-            painter.drawImage(CellRect(pages[i]).topLeft(), pictures[i]);
+        for (const Picture& picture : pictures) {
+            if (picture.Rows.isNull())
+                continue;
+            const QRect& d = picture.InDevice;
+            painter.drawImage(device.inverted().mapRect(d), picture.Rows, QRect(d.left(), 0, d.width(), d.height()));
+        }
         return true;
     }
 

@@ -3,6 +3,7 @@
 // operation what one thread drawing the pages in turn makes, with the
 // measurer the program measures with.
 #include "platform/PageDocument.h"
+#include "platform/SideBySide.h"
 #include "printing/Printouts.h"
 #include "support/core/MemorySettings.h"
 #include "support/core/SchoolFixture.h"
@@ -12,7 +13,6 @@
 
 #include <functional>
 #include <memory>
-#include <thread>
 
 namespace quib {
 namespace {
@@ -170,7 +170,7 @@ void ExpectSamePrintout(Printout& one, Printout& several)
 
 TEST(GeneralTimetableThreads, PagesAreThoseOneThreadDraws)
 {
-    if (std::thread::hardware_concurrency() < 2)
+    if (SideBySideThreads() < 2)
         GTEST_SKIP() << "one processor: every page is drawn by one thread";
     MemorySettings settings;
     ScopedSettingsStore install(settings);
