@@ -4,9 +4,10 @@
 // lesson. One frame paints the visible area of a 1280 x 1024 screen's grid
 // (the column headers with their column error sums included) into an image
 // as the grid widget of the timetable page paints it: the cells it shows,
-// handed at once to the page's one cell painter, whose helper threads make
-// the frame's bands side by side.
-// Goals, at zoom 1.0 and at zoom 0.4, each frame under 16 ms:
+// handed at once to the page's one cell painter, whose band painters make
+// the frame's bands side by side on the threads of the side-by-side pool.
+// Goals, at zoom 1.0 and at zoom 0.4, each frame under 16 ms, in the
+// two-core run of scripts/bench.sh too:
 // - warm: the same frame again (BM_PaintVisibleArea, and with the elective
 //   columns in view, BM_PaintVisibleArea_Electives);
 // - cold: the first frame, with no cell picture and no fitted text kept
@@ -18,8 +19,8 @@
 //   glyph caches included (BM_FirstFrameInNewProcess, goal 100 ms; the
 //   second argument 1 for the school with varied names).
 
-#include "platform/SideBySide.h"
 #include "LargestTimetable.h"
+#include "platform/SideBySide.h"
 #include "school/ProjectData.h"
 #include "school/SchoolData.h"
 #include "school/TimeOfDay.h"

@@ -2,7 +2,8 @@
 // of 50 entries (40 classes and 10 elective groups each) = 1000 columns,
 // 7 days of 30 lesson hours, long subject, room and teacher names, the real
 // text measurer, drawn on a canvas that keeps nothing.
-// Goal: every printout under 0.5 s the first time in a process, so the
+// Goal: every printout under 250 ms the first time in a process, in the
+// two-core run of scripts/bench.sh too, so the
 // preview opens without a wait: BM_FirstPrintout/<kind> builds it into the
 // page document the preview shows, in a new process of this program (a
 // measurer and font caches that have measured nothing yet), and reports the
@@ -15,9 +16,9 @@
 // is not shared out) and the class sheet of every class are reported
 // beside them.
 
-#include "platform/SideBySide.h"
 #include "LargestTimetable.h"
 #include "platform/PageDocument.h"
+#include "platform/SideBySide.h"
 #include "printing/Printouts.h"
 #include "printing/SerialDesigner.h"
 #include "printing/SerialDocument.h"
@@ -209,7 +210,7 @@ void BM_FirstPrintout(benchmark::State& state)
         pages = out.value(1).toInt();
     }
     state.counters["pages"] = pages;
-    state.counters["goal_ms"] = 500;
+    state.counters["goal_ms"] = 250;
 }
 BENCHMARK(BM_FirstPrintout)
     ->DenseRange(PrintGeneralTimetable, PrintSerialDocuments)

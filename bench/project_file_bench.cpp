@@ -21,8 +21,8 @@
 // nothing but the project, as Quib does: it loads the file, then loads it
 // again over the open project (or saves it).
 
-#include "platform/SideBySide.h"
 #include "app/ui/Tmain.h"
+#include "platform/SideBySide.h"
 #include "school/Messages.h"
 #include "school/Settings.h"
 #include "school/ProjectData.h"

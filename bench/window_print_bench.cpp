@@ -3,13 +3,13 @@
 // the page as the program shows it, on the offscreen platform, after the
 // first build has shown the printout. The time is the click and the events
 // it leaves, the thumbnails painted again included; click_to_page_ms is
-// the click to the preview's page painted again. Goal: under 0.2 s for
-// every option of the kind.
+// the click to the preview's page painted again. Goal: under 100 ms for
+// every option of the kind, in the two-core run of scripts/bench.sh too.
 // The same rebuild without a click, the whole printout into the page
 // document (BM_PrintOptionClick_FullRebuild), is reported beside it.
 
-#include "platform/SideBySide.h"
 #include "LargestTimetable.h"
+#include "platform/SideBySide.h"
 #include "platform/ui/PrintPreview.h"
 #include "printing/Printouts.h"
 #include "printing/ui/PrintPage.h"
@@ -129,7 +129,7 @@ void BM_PrintOptionClick(benchmark::State& state)
         QCoreApplication::processEvents();
     }
     state.counters["pages"] = f.page->Document().PageCount();
-    state.counters["goal_ms"] = 200;
+    state.counters["goal_ms"] = 100;
 }
 BENCHMARK(BM_PrintOptionClick)->DenseRange(0, 2)->Iterations(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
