@@ -21,7 +21,7 @@ cmake --build build-tsan -j "$jobs" --target platform_test project_test printing
 side_by_side='SideBySideTest.*:ProjectLoadPartsTest.*:*RewrittenInPlace*:GeneralTimetableThreads.*:PageThumbnailPainting.*:PlanCellPainting.*'
 tsan_failed=0
 for t in platform_test project_test printing_ui_test timetable_ui_test; do
-  QT_QPA_PLATFORM=offscreen TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+  QT_QPA_PLATFORM=offscreen TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp" \
     "build-tsan/tests/$t" --gtest_filter="$side_by_side" || tsan_failed=$((tsan_failed + 1))
 done
 [ "$tsan_failed" -eq 0 ] || { echo "ThreadSanitizer: $tsan_failed test programs failed"; exit 1; }

@@ -237,9 +237,14 @@ private:
             QImage Rows; // device rows of the thumbnail, from device column 0
             QRect InDevice;
         };
+        // The places are found here: the helpers ask no widget anything.
+        std::vector<QRect> places;
+        for (const int page : pages)
+            places.push_back(CellRect(page));
+        const PageDocument& doc = preview_.Document();
         std::vector<Picture> pictures(pages.size());
         RunSideBySide(int(pages.size()), [&](int i) {
-            const QRect r = CellRect(pages[size_t(i)]);
+            const QRect r = places[size_t(i)];
             const QRect inDevice = device.mapRect(r).intersected(target->rect());
             const QRegion clip = system.isEmpty() ? QRegion(inDevice) : system.intersected(inDevice);
             if (clip.isEmpty())
@@ -256,7 +261,7 @@ private:
             p.setRenderHints(hints);
             p.translate(r.topLeft());
             p.setClipRect(0, 0, r.width(), r.height(), Qt::IntersectClip);
-            PaintThumbnail(p, pages[size_t(i)], r.size());
+            PaintRecordedPage(p, doc.Page(pages[size_t(i)]), doc.Setup(), r.width() / doc.Setup().PageWidth());
             p.end();
             pictures[size_t(i)] = Picture{std::move(rows), inDevice};
         });

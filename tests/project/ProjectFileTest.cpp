@@ -1372,44 +1372,62 @@ TEST_F(ProjectFileTest, AFileRewrittenInPlaceDuringTheLoadLoadsAsOneVersionOrNot
     const QString path = Path(QStringLiteral("wspolny.fpl"));
     WriteBytes(path, first);
 
+    // The writer rewrites the file over and over, a quarter of a megabyte
+    // at a time; asked to pause, it ends the version it is writing first.
     std::atomic<bool> stop{false};
+    std::atomic<bool> pause{false};
+    std::atomic<bool> idle{false};
     std::thread writer([&] {
         const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
-        if (fd < 0)
+        if (fd < 0) {
+            idle = true;
             return;
+        }
         constexpr qsizetype chunk = qsizetype(1) << 18;
         for (int round = 1; !stop.load(); ++round) {
             const QByteArray& bytes = round % 2 ? second : first;
-            for (qsizetype at = 0; at < bytes.size() && !stop.load(); at += chunk) {
+            for (qsizetype at = 0; at < bytes.size(); at += chunk) {
                 const qsizetype n = std::min(chunk, bytes.size() - at);
                 if (::pwrite(fd, bytes.constData() + at, size_t(n), off_t(at)) != n)
                     break;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            idle = pause.load();
+            while (pause.load() && !stop.load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            idle = false;
         }
         ::close(fd);
     });
     int accepted = 0;
-    int loads = 0;
-    for (; loads < 400 && (loads < 40 || accepted < 5); ++loads) {
+    for (int load = 0; load < 30; ++load) {
+        // Every third load with the file at rest: it must load.
+        const bool atRest = load % 3 == 2;
+        if (atRest) {
+            pause = true;
+            while (!idle.load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         ProjectData d = OpenProject();
         messages.ClearCalls();
-        if (LoadProject(d, path, test::ProgramDir())) {
+        const bool loaded = LoadProject(d, path, test::ProgramDir());
+        pause = false;
+        if (loaded) {
             ++accepted;
-            const QByteArray loaded = EncodeProject(d);
-            if (loaded != first && loaded != second) {
-                ADD_FAILURE() << "load " << loads << " mixed the two versions";
+            const QByteArray image = EncodeProject(d);
+            if (image != first && image != second) {
+                ADD_FAILURE() << "load " << load << " mixed the two versions";
                 break;
             }
             EXPECT_TRUE(messages.Calls().isEmpty());
         } else {
+            EXPECT_FALSE(atRest) << "load " << load << " of the file at rest refused";
             EXPECT_EQ(messages.Messages(), QStringList{kCannotOpen});
             EXPECT_EQ(d.Students, OpenProject().Students);
         }
     }
     stop = true;
     writer.join();
-    EXPECT_GE(accepted, 5) << "of " << loads << " loads";
+    EXPECT_GE(accepted, 10);
 }
 
 // The lists a load replaces go on their own while the program goes on; a
