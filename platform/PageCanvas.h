@@ -124,6 +124,15 @@ struct DrawOp {
     friend bool operator==(const DrawOp&, const DrawOp&) = default;
 };
 
+} // namespace quib
+
+// A page holds thousands of operations: growing its list moves them as
+// bytes instead of copying every text and font and freeing the old ones.
+Q_DECLARE_TYPEINFO(quib::PrintFont, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(quib::DrawOp, Q_RELOCATABLE_TYPE);
+
+namespace quib {
+
 // What a canvas carries from one drawing to the next.
 struct CanvasState {
     PrintFont Font;
@@ -214,3 +223,4 @@ private:
 };
 
 } // namespace quib
+

@@ -67,6 +67,7 @@ FileOpen RegularFile::Open(const QString& path)
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     fd_ = fd;
     size_ = qint64(st.st_size);
+    TakeStamp(fd, opened_);
     QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     return FileOpen::Opened;
 }
@@ -128,40 +129,31 @@ bool RegularFile::ReadAll(QByteArray& bytes)
     return true;
 }
 
-namespace {
-
-struct FileStamp {
-    qint64 Size = -1;
-    timespec Modified{};
-    timespec Changed{};
-};
-
-bool Stamp(int fd, FileStamp& stamp)
+bool RegularFile::TakeStamp(int fd, Stamp& stamp)
 {
     struct stat st {};
     if (::fstat(fd, &st) != 0)
         return false;
     stamp.Size = qint64(st.st_size);
-    stamp.Modified = st.st_mtim;
-    stamp.Changed = st.st_ctim;
+    stamp.ModifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.ChangedNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
     return true;
 }
 
-bool Same(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
-
-} // namespace
+bool RegularFile::Unchanged() const
+{
+    Stamp now;
+    return fd_ >= 0 && TakeStamp(fd_, now) && now == opened_ && now.Size == size_;
+}
 
 bool RegularFile::ReadUnchanged(QByteArray& bytes)
 {
     for (int attempt = 0; attempt < 3; ++attempt) {
-        FileStamp before;
-        FileStamp after;
-        if (fd_ < 0 || !Stamp(fd_, before))
+        if (fd_ < 0 || !TakeStamp(fd_, opened_))
             break;
-        if (!ReadAll(bytes) || !Stamp(fd_, after))
+        if (!ReadAll(bytes))
             break;
-        if (before.Size == size_ && after.Size == size_ && Same(before.Modified, after.Modified)
-            && Same(before.Changed, after.Changed))
+        if (Unchanged())
             return true;
     }
     bytes = QByteArray();

@@ -44,12 +44,16 @@ public:
     bool ReadAll(QByteArray& bytes);
 
     // ReadAll of the file as it was at one moment: a read is kept only when
-    // the file's size and its modification and change times after it are
-    // those before it, and the size is the size at opening, since another
-    // program rewriting the file in place meanwhile leaves a mix of old and
-    // new bytes. A file changed meanwhile is read again, three reads in
-    // all; false, with bytes empty, when none was left unchanged.
+    // the file is Unchanged after it, since another program rewriting the
+    // file in place meanwhile leaves a mix of old and new bytes. A file
+    // changed meanwhile is read again, three reads in all; false, with bytes
+    // empty, when none was left unchanged.
     bool ReadUnchanged(QByteArray& bytes);
+    // The file's size and its modification and change times are those it
+    // had when it was opened (or last read by ReadUnchanged): what was read
+    // of it since is of one moment. The opening looked at the times, so the
+    // system gives the next write a time of its own.
+    bool Unchanged() const;
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override;
@@ -58,6 +62,14 @@ protected:
 private:
     int fd_ = -1;
     qint64 size_ = 0;
+    struct Stamp {
+        qint64 Size = -1;
+        qint64 ModifiedNs = 0;
+        qint64 ChangedNs = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    static bool TakeStamp(int fd, Stamp& stamp);
+    Stamp opened_;
 };
 
 // Open and ReadAll in one: Failed also when the read fails; bytes are empty

@@ -17,6 +17,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <fcntl.h>
@@ -160,31 +161,43 @@ void PutImage(ImageWriter& iw, const ProjectData& d)
 // --- reading ---
 
 // The image's bytes at any place, for the parts of a section decoded apart
-// from the reading of the sections between them. Places are counted from
-// the image's first byte.
+// from the reading of the sections between them: the bytes in memory, or
+// the opened file read at a position (from several threads at once). Places
+// are counted from the image's first byte.
 class ImageBytes {
 public:
-    explicit ImageBytes(QByteArrayView bytes) : bytes_(bytes) {}
+    explicit ImageBytes(QByteArrayView bytes) : bytes_(bytes), size_(bytes.size()) {}
+    explicit ImageBytes(const RegularFile& file) : file_(&file), size_(file.size()) {}
 
-    // The n bytes at pos; damage when the image does not hold them.
-    const char* At(qsizetype pos, qsizetype n) const
+    // The n bytes at pos: in memory, or read into scratch. Damage when the
+    // image does not hold them or the file cannot be read there.
+    const char* At(qsizetype pos, qsizetype n, QByteArray& scratch) const
     {
-        if (pos < 0 || n < 0 || n > bytes_.size() - pos)
+        if (pos < 0 || n < 0 || n > size_ - pos)
             throw DamagedData("read past the end");
-        return bytes_.data() + pos;
+        if (!file_)
+            return bytes_.data() + pos;
+        if (scratch.size() < n)
+            scratch = QByteArray(n, Qt::Uninitialized);
+        if (file_->ReadAt(pos, scratch.data(), n) != n)
+            throw DamagedData("the file could not be read to its end");
+        return scratch.constData();
     }
 
 private:
     QByteArrayView bytes_;
+    const RegularFile* file_ = nullptr;
+    qsizetype size_ = 0;
 };
 
 // The parts of the large sections of one load, each decoded into places of
-// its own once the sections between them are read: side by side through
-// RunSideBySide, or one after another on the loading thread. The parts only
-// read the image.
+// its own once the sections between them are read: side by side, each
+// thread of the side-by-side pool taking parts in turn with a scratch
+// buffer of its own (RunOnEveryThread), or one after another on the loading
+// thread. The parts only read the image.
 class SectionParts {
 public:
-    using Task = std::function<void()>;
+    using Task = std::function<void(QByteArray& scratch)>;
     SectionParts(const ImageBytes& image, const ProjectLoadParts& parts) : image_(image), parts_(parts) {}
 
     const ImageBytes& Image() const { return image_; }
@@ -199,12 +212,29 @@ public:
     {
         std::vector<Task> tasks;
         tasks.swap(tasks_);
-        if (parts_.SideBySide) {
-            RunSideBySide(int(tasks.size()), [&tasks](int k) { tasks[size_t(k)](); });
-        } else {
+        if (tasks.empty())
+            return;
+        if (!parts_.SideBySide) {
+            QByteArray scratch;
             for (const Task& task : tasks)
-                task();
+                task(scratch);
+            return;
         }
+        std::vector<QByteArray> scratch(static_cast<size_t>(EveryThreadCount()));
+        std::atomic<size_t> next{0};
+        std::atomic<bool> failed{false};
+        RunOnEveryThread([&](int k) {
+            if (size_t(k) >= scratch.size())
+                return;
+            for (size_t i = next++; i < tasks.size() && !failed; i = next++) {
+                try {
+                    tasks[i](scratch[size_t(k)]);
+                } catch (...) {
+                    failed = true;
+                    throw;
+                }
+            }
+        });
     }
 
 private:
@@ -246,8 +276,8 @@ void TakeList(ByteReader& rd, QList<T>& list, SectionParts* parts)
         throw DamagedData("read past the end");
     const qsizetype at = rd.pos();
     rd.skipUnread(bytes);
-    parts->Add([&image = parts->Image(), at, bytes, &list, n] {
-        ByteReader part(QByteArrayView(image.At(at, bytes), bytes));
+    parts->Add([&image = parts->Image(), at, bytes, &list, n](QByteArray& own) {
+        ByteReader part(QByteArrayView(image.At(at, bytes, own), bytes));
         TakeList(part, list, n);
     });
 }
@@ -263,9 +293,10 @@ void TakeCohorts(ByteReader& rd, ProjectData& d, bool legacy, SectionParts* part
         const qsizetype start = rd.pos();
         std::vector<qsizetype> starts(size_t(cohorts) + 1);
         qsizetype at = start;
+        QByteArray scratch;
         for (int c = 0; c < cohorts; ++c) {
             starts[size_t(c)] = at;
-            const int classes = le::U16(parts->Image().At(at, 2));
+            const int classes = le::U16(parts->Image().At(at, 2, scratch));
             if (classes > MaxClassesPerCohort)
                 throw DamagedData("more entries than the data can hold");
             at += 2 + qsizetype(classes) * Tklasa::EncodedSize;
@@ -282,15 +313,15 @@ void TakeCohorts(ByteReader& rd, ProjectData& d, bool legacy, SectionParts* part
                 ++last;
             const auto take = [&image = parts->Image(), from = starts[size_t(first)],
                                bytes = starts[size_t(last)] - starts[size_t(first)], out, first,
-                               last] {
-                ByteReader part(QByteArrayView(image.At(from, bytes), bytes));
+                               last](QByteArray& own) {
+                ByteReader part(QByteArrayView(image.At(from, bytes, own), bytes));
                 for (int c = first; c < last; ++c)
                     TakeList(part, out[c], part.count16(MaxClassesPerCohort));
             };
             if (parts->Splits(at - start))
                 parts->Add(take);
             else
-                take();
+                take(scratch);
             first = last;
         }
         return;
@@ -313,11 +344,26 @@ struct StoredRow {
     int cells;
 };
 
-void DecodeRows(const ImageBytes& image, const StoredRow* places, PlanRow* rows, qsizetype count)
+// Rows that follow one another in the image, read from the file a block at a time.
+constexpr qsizetype kRowBlock = qsizetype(128) * 1024;
+
+void DecodeRows(const ImageBytes& image, const StoredRow* places, PlanRow* rows, qsizetype count, QByteArray& scratch)
 {
-    for (qsizetype k = 0; k < count; ++k)
-        rows[k] = DecodeCells(image.At(places[k].at, qsizetype(places[k].cells) * Tkomorka::EncodedSize),
-                              places[k].cells);
+    for (qsizetype i = 0; i < count;) {
+        qsizetype j = i + 1;
+        qsizetype bytes = qsizetype(places[i].cells) * Tkomorka::EncodedSize;
+        while (j < count) {
+            const qsizetype end = places[j].at - places[i].at + qsizetype(places[j].cells) * Tkomorka::EncodedSize;
+            if (end > kRowBlock)
+                break;
+            bytes = end;
+            ++j;
+        }
+        const char* p = image.At(places[i].at, bytes, scratch);
+        for (qsizetype k = i; k < j; ++k)
+            rows[k] = DecodeCells(p + (places[k].at - places[i].at), places[k].cells);
+        i = j;
+    }
 }
 
 void TakePlan(ByteReader& rd, ProjectData& d, SectionParts* parts)
@@ -337,12 +383,13 @@ void TakePlan(ByteReader& rd, ProjectData& d, SectionParts* parts)
     const qsizetype start = rd.pos();
     const qsizetype end = start + rd.remaining();
     qsizetype at = start;
+    QByteArray scratch;
     bool split = false;
     const qsizetype per = std::max<qsizetype>(1, (rows + parts->PartCount() - 1) / parts->PartCount());
     PlanRow* out = d.Plan.data();
     qsizetype first = 0; // the first row not yet given to a part
     for (qsizetype r = 0; r < rows; ++r) {
-        const int cells = le::U16(parts->Image().At(at, 2));
+        const int cells = le::U16(parts->Image().At(at, 2, scratch));
         if (cells > kMaxPlanColumns)
             throw DamagedData("more entries than the data can hold");
         (*places)[size_t(r)] = {at + 2, cells};
@@ -352,15 +399,15 @@ void TakePlan(ByteReader& rd, ProjectData& d, SectionParts* parts)
         if (r == 0)
             split = parts->Splits(rows * (2 + qsizetype(cells) * Tkomorka::EncodedSize));
         if (split && (r + 1 - first == per || r + 1 == rows)) {
-            parts->Add([&image = parts->Image(), places, out, first, count = r + 1 - first] {
-                DecodeRows(image, places->data() + first, out + first, count);
+            parts->Add([&image = parts->Image(), places, out, first, count = r + 1 - first](QByteArray& own) {
+                DecodeRows(image, places->data() + first, out + first, count, own);
             });
             first = r + 1;
         }
     }
     rd.skipUnread(at - start);
     if (!split)
-        DecodeRows(parts->Image(), places->data(), out, rows);
+        DecodeRows(parts->Image(), places->data(), out, rows, scratch);
 }
 
 // Fewer than 30 stored hours are padded with undefined ones.
@@ -394,10 +441,10 @@ void TakeStudents(ByteReader& rd, ProjectData& d, SectionParts* parts)
     for (int first = 0; first < n;) {
         const qsizetype* all = starts->data();
         const int last = int(std::lower_bound(all + first + 1, all + n, all[first] + per) - all);
-        parts->Add([&image = parts->Image(), starts, out, first, last] {
+        parts->Add([&image = parts->Image(), starts, out, first, last](QByteArray& own) {
             const qsizetype at = (*starts)[size_t(first)];
             const qsizetype bytes = (*starts)[size_t(last)] - at;
-            ByteReader part(QByteArrayView(image.At(at, bytes), bytes));
+            ByteReader part(QByteArrayView(image.At(at, bytes, own), bytes));
             ShortTextPool grades;
             for (int i = first; i < last; ++i)
                 DecodeStudent(part, out[i], &grades);
@@ -803,7 +850,7 @@ namespace {
 // the body is read aside and only a complete one replaces the open project's
 // lists.
 bool LoadFromReader(ProjectData& d, ByteReader& rd, const ImageBytes& image, const QString& programFolder,
-                    const ProjectLoadParts& split)
+                    const ProjectLoadParts& split, const std::function<bool()>& unchanged = {})
 {
     const qsizetype headerSize = ProjectFileHeader.size();
     try {
@@ -838,6 +885,12 @@ bool LoadFromReader(ProjectData& d, ByteReader& rd, const ImageBytes& image, con
         }
         sections.Finish();
     } catch (const DamagedData&) {
+        ShowMessageOk(kCannotOpen);
+        return false;
+    }
+    // Read at different moments, the bytes are of one file only when it did
+    // not change meanwhile.
+    if (unchanged && !unchanged()) {
         ShowMessageOk(kCannotOpen);
         return false;
     }
@@ -880,11 +933,13 @@ bool LoadProject(ProjectData& d, const QString& path, const QString& programFold
 
 bool LoadProject(ProjectData& d, const QString& path, const QString& programFolder, const ProjectLoadParts& parts)
 {
-    // The file's bytes are read once, as they were at one moment, and the
-    // body is decoded from them: a file another program rewrites in place
+    // The reader keeps its own window of the file, which is read as the body
+    // is decoded, so the open project, the new one and the whole file are
+    // never in memory together. The file is read at different moments, so
+    // the load is kept only when the file did not change from its opening
+    // to the end of the reading: a file another program rewrites in place
     // meanwhile never loads half old and half new. A name that is not a
-    // regular file is refused before anything is read, and a file that is no
-    // project file by its first bytes before the rest is.
+    // regular file is refused before anything is read.
     RegularFile file;
     switch (file.Open(path)) {
     case FileOpen::Missing: // the callers test for the file first; a missing one is not an error
@@ -896,19 +951,8 @@ bool LoadProject(ProjectData& d, const QString& path, const QString& programFold
     case FileOpen::Opened:
         break;
     }
-    const qsizetype headerSize = ProjectFileHeader.size();
-    QByteArray bytes(std::min<qint64>(headerSize, file.size()), Qt::Uninitialized);
-    if (file.ReadAt(0, bytes.data(), bytes.size()) != bytes.size()) {
-        ShowMessageOk(kCannotOpen);
-        return false;
-    }
-    if (bytes.size() == headerSize && QByteArrayView(bytes) == QByteArrayView(ProjectFileHeader)
-        && !file.ReadUnchanged(bytes)) {
-        ShowMessageOk(kCannotOpen);
-        return false;
-    }
-    file.close();
-    return LoadProjectFromBytes(d, bytes, programFolder, parts);
+    ByteReader rd(file);
+    return LoadFromReader(d, rd, ImageBytes(file), programFolder, parts, [&file] { return file.Unchanged(); });
 }
 
 void ResetProject(ProjectData& d, const QString& programFolder)
