@@ -3,7 +3,6 @@
 #include <QFile>
 
 #include <cerrno>
-#include <ctime>
 #include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
@@ -144,20 +143,6 @@ bool RegularFile::Unchanged() const
 {
     Stamp now;
     return fd_ >= 0 && TakeStamp(fd_, now) && now == opened_ && now.Size == size_;
-}
-
-bool RegularFile::ReadUnchanged(QByteArray& bytes)
-{
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        if (fd_ < 0 || !TakeStamp(fd_, opened_))
-            break;
-        if (!ReadAll(bytes))
-            break;
-        if (Unchanged())
-            return true;
-    }
-    bytes = QByteArray();
-    return false;
 }
 
 FileOpen ReadRegularFile(const QString& path, QByteArray& bytes)

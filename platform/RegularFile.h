@@ -43,16 +43,11 @@ public:
     // or there is no memory for it).
     bool ReadAll(QByteArray& bytes);
 
-    // ReadAll of the file as it was at one moment: a read is kept only when
-    // the file is Unchanged after it, since another program rewriting the
-    // file in place meanwhile leaves a mix of old and new bytes. A file
-    // changed meanwhile is read again, three reads in all; false, with bytes
-    // empty, when none was left unchanged.
-    bool ReadUnchanged(QByteArray& bytes);
     // The file's size and its modification and change times are those it
-    // had when it was opened (or last read by ReadUnchanged): what was read
-    // of it since is of one moment. The opening looked at the times, so the
-    // system gives the next write a time of its own.
+    // had when it was opened: what was read of it since is of one moment
+    // (another program rewriting it in place meanwhile leaves a mix of old
+    // and new bytes). The opening looked at the times, so the system gives
+    // the next write a time of its own.
     bool Unchanged() const;
 
 protected:

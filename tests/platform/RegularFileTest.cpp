@@ -108,5 +108,34 @@ TEST(RegularFileTest, AFileCutAfterOpeningIsAFailedRead)
     EXPECT_EQ(f.ReadAt(6, got, 2), 0);
 }
 
+// A file written to after its opening, even to the same bytes and size, is
+// no longer of the moment it was opened; read alone, it is.
+TEST(RegularFileTest, AWriteAfterTheOpeningIsSeenWhateverItWrote)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plik"));
+    Write(path, "abcdef");
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QIODevice::OpenMode mode;
+        bool unchanged;
+    } cases[] = {
+        {"nothing written", {}, QIODevice::ReadOnly, true},
+        {"the same bytes again", "abcdef", QIODevice::ReadWrite, false},
+        {"one byte in place", "X", QIODevice::ReadWrite, false},
+        {"a byte added", "g", QIODevice::Append, false},
+    };
+    for (const Case& c : cases) {
+        RegularFile file;
+        ASSERT_EQ(file.Open(path), FileOpen::Opened);
+        QByteArray all;
+        ASSERT_TRUE(file.ReadAll(all));
+        if (!c.bytes.isEmpty())
+            Write(path, c.bytes, c.mode);
+        EXPECT_EQ(file.Unchanged(), c.unchanged) << c.what;
+    }
+}
+
 } // namespace
 } // namespace quib
