@@ -16,7 +16,7 @@ cmake --build build-test -j "$jobs"
 # Every path that runs side by side, under ThreadSanitizer: the pool itself,
 # the load in parts, the general timetables and the thumbnails built side by
 # side and the grid's frames, in a build of their own.
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIB_TSAN=ON -DQUIB_WERROR=ON
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUIB_TSAN=ON -DQUIB_WERROR=ON
 cmake --build build-tsan -j "$jobs" --target platform_test project_test printing_ui_test timetable_ui_test
 side_by_side='SideBySideTest.*:ProjectLoadPartsTest.*:*RewrittenInPlace*:GeneralTimetableThreads.*:PageThumbnailPainting.*:PlanCellPainting.*'
 tsan_failed=0
