@@ -81,6 +81,24 @@ inline QString DamagedRegistry(const QString& file)
         + QStringLiteral("”, w którym instalator zapisuje przebieg instalacji: plik jest uszkodzony. Instalator "
                          "pozostawi go bez zmian i nie będzie w nim niczego zapisywał.");
 }
+// Root's record would go into a folder another account may change.
+inline QString UnsafeRecordFolder(const QString& folder)
+{
+    return QStringLiteral("Instalator nie zapisze przebiegu instalacji: folder „") + folder
+        + QStringLiteral("”, w którym go zapisuje, może zmieniać inny użytkownik niż administrator. Zainstalowane "
+                         "zostaną tylko potrzebne pliki, bez zapisu przebiegu instalacji (Program będzie trzeba "
+                         "uruchamiać i usuwać ręcznie).");
+}
+// Something of the install folder stands where the payload needs a folder
+// (a link, a file) or a file (a folder).
+inline QString EntryInTheWay(const QString& path, bool needsFolder)
+{
+    return QStringLiteral("Nie można zainstalować programu: „") + path
+        + (needsFolder ? QStringLiteral("” nie jest folderem (jest dowiązaniem symbolicznym albo plikiem), a instalator "
+                                        "musi zapisać w nim swoje pliki.")
+                       : QStringLiteral("” jest folderem, a instalator musi zapisać w tym miejscu swój plik."))
+        + QStringLiteral(" Usuń go albo zmień jego nazwę i uruchom instalację ponownie. Niczego nie zainstalowano.");
+}
 // Root is asked to install below a folder another account may change.
 inline QString UnsafeForRoot(const QString& folder)
 {

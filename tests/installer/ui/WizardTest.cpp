@@ -121,9 +121,11 @@ TEST_F(WizardTest, TheModeChoosesTheFirstPage)
         program->run(mode);
         EXPECT_TRUE(checked);
     }
-    // Both shows wrote "instaluj"; nothing was installed or removed.
-    EXPECT_EQ(registry->readValue(Hive::LocalMachine, ProductRegistryKey, QStringLiteral("Instalacja")),
-              QStringLiteral("instaluj"));
+    // Both shows wrote "instaluj"; nothing was installed or removed, so the
+    // record went again with the folders it made.
+    EXPECT_EQ(registry->readValue(Hive::LocalMachine, ProductRegistryKey, QStringLiteral("Instalacja")), std::nullopt);
+    EXPECT_FALSE(QFileInfo::exists(env.registryFolder));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(env.registryFolder).path()));
 }
 
 // Alt with a letter that no control claims types nothing in the wizard's
