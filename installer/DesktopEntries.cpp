@@ -121,7 +121,15 @@ QString ShortcutEntryText(const Shortcut& shortcut, const QString& t)
 
 bool WriteGroup(const InstallerEnvironment& env, const QString& t)
 {
-    const OpenFolder group = OpenEnvironmentFolder(env, GroupFolder(env), true);
+    // The group folder is the installation's own: a link or a file in its
+    // place is replaced by a real folder, never followed.
+    const OpenFolder programs = OpenEnvironmentFolder(env, env.applicationsFolder, true);
+    const OpenFolder::Kind kind = programs.kindOf(GroupFolderName);
+    if (kind == OpenFolder::Kind::Link || kind == OpenFolder::Kind::File)
+        programs.removeFile(GroupFolderName);
+    if (programs.kindOf(GroupFolderName) == OpenFolder::Kind::Missing)
+        programs.makeFolder(GroupFolderName);
+    const OpenFolder group = programs.openChild(GroupFolderName);
     if (!group.isOpen())
         return false;
     bool ok = true;
