@@ -114,7 +114,7 @@ int WidgetMessages::showInstallerMessage(const QString& title, const QString& me
     const QFontMetrics metrics(QApplication::font("QMessageBox"));
     const QScreen* screen = QGuiApplication::primaryScreen();
     const int screenWidth = screen ? screen->availableGeometry().width() : 800;
-    const int lineWidth = std::max(200, std::min(screenWidth / 2, 500) - 140);
+    const int lineWidth = std::max(200, std::min(screenWidth / 2, 500) - 80);
     QStringList lines = WrapMessage(message, [&](const QString& line) { return metrics.horizontalAdvance(line); },
                                     lineWidth);
     for (QString& line : lines)
