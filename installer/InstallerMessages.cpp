@@ -69,6 +69,11 @@ QStringList MessageTokens(const QString& text)
     return tokens;
 }
 
+// A token holding a quoted path wider than maxWidth, as lines: the path
+// broken by BreakPath, what stands before and after its quotes kept on its
+// first and last line. Empty for any other token.
+QStringList WrappedPath(const QString& token, const TextWidth& width, int maxWidth);
+
 } // namespace
 
 QStringList BreakPath(const QString& path, const TextWidth& width, int maxWidth, int maxLines)
@@ -119,6 +124,24 @@ QStringList BreakPath(const QString& path, const TextWidth& width, int maxWidth,
     return QStringList{lines.first()} + tail;
 }
 
+namespace {
+
+QStringList WrappedPath(const QString& token, const TextWidth& width, int maxWidth)
+{
+    const qsizetype open = token.indexOf(OpenQuote);
+    const qsizetype close = token.lastIndexOf(CloseQuote);
+    if (open < 0 || close < open || width(token) <= maxWidth)
+        return {};
+    const QString before = token.left(open + 1);
+    const QString after = token.mid(close);
+    QStringList lines = BreakPath(token.mid(open + 1, close - open - 1), width, maxWidth - width(before) - width(after));
+    lines.first().prepend(before);
+    lines.last().append(after);
+    return lines;
+}
+
+} // namespace
+
 QStringList WrapMessage(const QString& text, const TextWidth& width, int maxWidth)
 {
     QStringList lines;
@@ -135,16 +158,8 @@ QStringList WrapMessage(const QString& text, const TextWidth& width, int maxWidt
     const QStringList tokens = MessageTokens(text);
     for (qsizetype i = 0; i < tokens.size(); ++i) {
         QString token = tokens[i];
-        const qsizetype open = token.indexOf(OpenQuote);
-        const qsizetype close = token.lastIndexOf(CloseQuote);
-        if (open >= 0 && close > open && width(token) > maxWidth) {
+        if (const QStringList pathLines = WrappedPath(token, width, maxWidth); !pathLines.isEmpty()) {
             // The path wraps at its separators, starting on a line of its own.
-            const QString before = token.left(open + 1);
-            const QString after = token.mid(close);
-            QStringList pathLines = BreakPath(token.mid(open + 1, close - open - 1), width,
-                                              maxWidth - width(before) - width(after));
-            pathLines.first().prepend(before);
-            pathLines.last().append(after);
             if (!line.isEmpty())
                 lines.append(line);
             lines += pathLines.mid(0, pathLines.size() - 1);
@@ -269,17 +284,9 @@ MyMsgLayout LayoutMyMsg(const QString& text, int style, const std::function<int(
     words = joined;
     QString line;
     for (const QString& word : words) {
-        const qsizetype open = word.indexOf(OpenQuote);
-        const qsizetype close = word.lastIndexOf(CloseQuote);
-        if (open >= 0 && close > open && width(word) > MyMsgPathWidth) {
+        if (const QStringList pathLines = WrappedPath(word, width, MyMsgPathWidth); !pathLines.isEmpty()) {
             // A path too wide for the box wraps at its separators on lines of
             // its own.
-            const QString before = word.left(open + 1);
-            const QString after = word.mid(close);
-            QStringList pathLines = BreakPath(word.mid(open + 1, close - open - 1), width,
-                                              MyMsgPathWidth - width(before) - width(after));
-            pathLines.first().prepend(before);
-            pathLines.last().append(after);
             if (!line.isEmpty()) {
                 line.chop(1);
                 layout.lines.append(line);
