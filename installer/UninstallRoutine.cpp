@@ -283,9 +283,25 @@ UninstallOutcome UninstallProgram(const InstallerEnvironment& env, const QString
         // The folder itself only while its name still leads to it; then the
         // folders the installation made on the way to it, when empty.
         const bool stillThere = parent.holdsAs(leaf, folder);
-        if (stillThere && parent.removeEmptyFolder(leaf)) {
+        outcome.everythingRemoved = stillThere && parent.removeEmptyFolder(leaf);
+        if (outcome.everythingRemoved) {
             RemoveEmptyFolders(madeOnTheWay);
-            outcome.everythingRemoved = true;
+        } else if (stillThere && !madeOnTheWay.isEmpty()) {
+            // The folder stays (data kept, files of the user's): the folders
+            // made on the way to it stay recorded with it, so that the next
+            // installation into it takes them over and its uninstallation
+            // removes them; so do the record's own folders, made again.
+            const QString store = QDir::cleanPath(registry.storeFolder());
+            QStringList outside;
+            for (const QString& path : createdOutside)
+                if (QFileInfo::exists(path) || path == store || store.startsWith(path + QLatin1Char('/')))
+                    outside.append(path);
+            QList<UnfinishedRun> runs = ReadUnfinished(registry);
+            runs.append({x, madeOnTheWay});
+            registry.apply(Hive::LocalMachine, {{UninstallKey, UnfinishedValue, UnfinishedText(runs)},
+                                                {UninstallKey, CreatedPathsValue, outside.join(QLatin1Char('\n'))}});
+        }
+        if (outcome.everythingRemoved) {
             outcome.message = texts::UninstallDone;
         } else if (!stillThere) {
             outcome.message = QStringLiteral("Usuwanie programu zostało zakończone, ale folder ") + Quoted(x)

@@ -146,6 +146,23 @@ TEST_F(Unfinished, AKilledRunIsTakenBackByTheUninstallerItLeftAndByTheNextInstal
     }
 }
 
+// Kept data keeps the folder and the folders made on the way to it; they go
+// with the uninstallation of the next installation into it.
+TEST_F(Unfinished, TheFoldersMadeOnTheWayGoWithTheLastUninstallation)
+{
+    test::ScriptedMessages keep;
+    ASSERT_TRUE(installNormally());
+    {
+        SettingsRegistry registry(env.registryFolder);
+        keep.answer(ResultNo);
+        EXPECT_FALSE(UninstallProgram(env, target, registry, keep).everythingRemoved);
+    }
+    EXPECT_TRUE(QFileInfo(target + QStringLiteral("/Dokumenty")).isDir());
+    ASSERT_TRUE(installNormally());
+    EXPECT_TRUE(uninstallFrom(target).everythingRemoved);
+    EXPECT_EQ(test::Describe(Snapshot(home.path())), test::Describe(before));
+}
+
 TEST_F(Unfinished, AKilledRunBesideAnotherInstallationLeavesThatOneAsItWas)
 {
     QString first = home.path() + QStringLiteral("/Pierwsza/Quib - Dorvanta");
