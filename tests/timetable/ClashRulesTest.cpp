@@ -187,10 +187,34 @@ void CheckMoveConflicts(const ProjectData& d, PlanEditState& state, int sourceRo
             }
         });
     };
-    pass(sourceRoom, &Tlekcja::Room, tr, tc, &source, result.RoomClash);
-    pass(targetRoom, &Tlekcja::Room, sr, sc, &target, result.RoomClash);
-    pass(sourceTeacher, &Tlekcja::Teacher, tr, tc, nullptr, result.TeacherClash);
-    pass(targetTeacher, &Tlekcja::Teacher, sr, sc, nullptr, result.TeacherClash);
+    // Each other week slot of a moved cell brings its own room and teacher,
+    // in the weeks in which its lesson takes place.
+    auto slotPass = [&](qint32 Tlekcja::*field, int row, int skipColumn, const Tkomorka& moved, int slot,
+                        qint32& clash) {
+        const Tlekcja& lesson = moved.Weeks[slot];
+        const qint32 value = field == &Tlekcja::Room ? ValidRoom(d, lesson.Room) : ValidTeacher(d, lesson.Teacher);
+        if (direct || slot == week || !lesson.HasLesson() || value <= 0)
+            return;
+        ForEachLessonMeeting(d, row, skipColumn, LessonWeeks(moved, slot), [&](int column, const Tlekcja& other) {
+            if (other.*field == value) {
+                clash = value;
+                mark(ClashMarkRoomTeacher, column, row);
+            }
+        });
+    };
+    auto passes = [&](qint32 shownValue, qint32 Tlekcja::*field, int row, int skipColumn, const Tkomorka& moved,
+                      bool everyWeek, qint32& clash) {
+        for (int slot = 1; slot <= 4; ++slot) {
+            if (slot == week)
+                pass(shownValue, field, row, skipColumn, everyWeek ? nullptr : &moved, clash);
+            else
+                slotPass(field, row, skipColumn, moved, slot, clash);
+        }
+    };
+    passes(sourceRoom, &Tlekcja::Room, tr, tc, source, false, result.RoomClash);
+    passes(targetRoom, &Tlekcja::Room, sr, sc, target, false, result.RoomClash);
+    passes(sourceTeacher, &Tlekcja::Teacher, tr, tc, source, true, result.TeacherClash);
+    passes(targetTeacher, &Tlekcja::Teacher, sr, sc, target, true, result.TeacherClash);
 
     result.Message.clear();
     if (tc >= 0 && tc < d.PlanColumns.size()) {
