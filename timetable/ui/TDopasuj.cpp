@@ -553,7 +553,7 @@ void TDopasuj::SpeedButton1Click()
     place.GridOrigin = StringGrid1->viewport()->mapToGlobal(cell.topLeft());
     place.ColumnWidth = DefaultColumnWidth;
     place.RowHeight = WeekRowHeight;
-    place.Picker = QSize(Ttip::ClientWidth, Ttip::ClientHeight);
+    place.Picker = tip->size();
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     place.Screen = screen ? screen->geometry().size() : QSize(1280, 1024);
     tip->Open(start.Opening, std::move(source), PlaceTip(place));

@@ -1142,9 +1142,59 @@ TEST_F(TimetablePageTest, ThePickersListsShowTheirTextsWholeOrWithAnEllipsis)
     const int teachers = Tip()->StringGrid3->RowCount();
     ASSERT_EQ(teachers, 4);
     const QString name = Tip()->TeacherRowText(teachers - 1);
-    EXPECT_TRUE(name.contains(QStringLiteral("..."))) << "shortened with \"...\": " << name.toStdString();
+    EXPECT_EQ(name, QStringLiteral("dr Żaneta Ćwierć-Łęcka")) << "an ordinary name stands whole";
     EXPECT_TRUE(within(name, Tip()->TeacherRowFont(teachers - 1), Tip()->StringGrid3->viewport()->width() - 3))
         << name.toStdString();
+}
+
+// The picker is as wide as its font needs for the names it lists: title,
+// first name and surname of ordinary names stand whole, in bold (a
+// qualified teacher) as in regular; a name still too long keeps its surname
+// whole and shortens the rest with "...". The buttons keep to the right edge.
+TEST_F(TimetablePageTest, ThePickerIsWideEnoughForOrdinaryTeacherNames)
+{
+    struct Name {
+        const char* first;
+        const char* surname;
+        int title;
+        bool whole;
+    } const names[] = {
+        {"Żaneta", "Ćwierć-Łęcka", 5, true},
+        {"Katarzyna", "Źrebiec", 1, true},
+        {"Małgorzata", "Szczepańska", 4, true},
+        {"Imię12", "Nauczyciel 12", 0, true},
+        {"Maria Konstancja Bożena", "Brzęczyszczykiewicz", 6, false},
+    };
+    test::SchoolFixture f = School();
+    for (const Name& n : names)
+        f.Teacher(QString::fromUtf8(n.first), QString::fromUtf8(n.surname), {Maths}, n.title);
+    Open(f.Build());
+    DoubleClick(C1a, R + 1);
+    ASSERT_TRUE(Tip()->isVisible());
+    EXPECT_GT(Tip()->width(), Ttip::ClientWidth);
+    EXPECT_LE(Tip()->SpeedButton2->geometry().right(), Tip()->width() - 1);
+    EXPECT_LE(Tip()->StringGrid3->geometry().right(), Tip()->width() - 1);
+    const int visible = Tip()->StringGrid3->viewport()->width();
+    const TipTeacherList& list = Tip()->Teachers();
+    int checked = 0;
+    for (int row = 1; row < list.Rows.size(); ++row) {
+        const qint32 teacher = list.RowTeachers[row];
+        if (teacher <= 2)
+            continue;
+        const Name& n = names[teacher - 3];
+        SCOPED_TRACE(n.surname);
+        const QString text = Tip()->TeacherRowText(row);
+        const QFont font = Tip()->TeacherRowFont(row);
+        EXPECT_TRUE(font.bold()) << "qualified for Matematyka";
+        EXPECT_LE(QFontMetrics(font).horizontalAdvance(text) + 3, visible) << text.toStdString();
+        if (n.whole) {
+            EXPECT_EQ(text, list.Rows[row]);
+        } else {
+            EXPECT_TRUE(text.endsWith(QStringLiteral("... ") + QString::fromUtf8(n.surname))) << text.toStdString();
+        }
+        ++checked;
+    }
+    EXPECT_EQ(checked, 5);
 }
 
 TEST_F(TimetablePageTest, EscInThePickerGivesTheKeyboardBackToTheGrid)
