@@ -796,6 +796,68 @@ TEST(SplitDrag, DropsWithinTheHour)
     }
 }
 
+// A sideways drop exchanges the two rooms of one week; each lesson takes its
+// new room into every week in which it takes place, so a weekly lesson meets
+// the other weeks of a two-week column.
+TEST(SplitDrag, ASidewaysDropThatWouldDoubleBookAnotherWeekIsRefused)
+{
+    struct Case {
+        const char* name;
+        std::function<void(test::SchoolFixture&)> lay; // 1a weekly in 101 is laid first
+        std::function<void(ProjectData&)> rotations;
+        const char* refusal; // nullptr: the rooms are exchanged
+    } const cases[] = {
+        {"1b's own week 2 in the room 1a takes",
+         [](auto& f) { f.Lesson(Row, C1b, Polish, Jan, R102).Lesson(Row, C1b, Polish, Ewa, R102, 2); },
+         [](ProjectData& d) { d.Plan[Row][C1b].Rotation = 2; },
+         "Nie można zamienić sal lekcyjnych, ponieważ w tygodniu 2 sala nr 102 byłaby zajęta jednocześnie przez 1a "
+         "i 1b."},
+        {"2a's lesson in week 4 alone in the room 1a takes",
+         [](auto& f) {
+             // 2a's week-1 lesson without a room brings the column into the dialog.
+             f.Lesson(Row, C1b, Polish, Jan, R102).Lesson(Row, C2a, Physics, Ewa).Lesson(Row, C2a, Physics, Ewa,
+                                                                                          R102, 4);
+         },
+         [](ProjectData& d) {
+             d.Plan[Row][C1b].Rotation = 4;
+             d.Plan[Row][C2a].Rotation = 4;
+         },
+         "Nie można zamienić sal lekcyjnych, ponieważ w tygodniu 4 sala nr 102 byłaby zajęta jednocześnie przez 1a "
+         "i 2a."},
+        {"weeks that never meet",
+         [](auto& f) { f.Lesson(Row, C1b, Polish, Jan, R102).Lesson(Row, C1b, Polish, Ewa, R101, 2); },
+         [](ProjectData& d) { d.Plan[Row][C1b].Rotation = 2; }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::SchoolFixture f = School();
+        f.Lesson(Row, C1a, Maths, Anna, R101);
+        c.lay(f);
+        ProjectData d = f.Build();
+        d.Plan[Row][C1a].Rotation = 1;
+        c.rotations(d);
+        test::ScriptedMessageService messages;
+        test::ScopedMessageService install(messages);
+        SplitWorkingCopy copy = Open(d);
+        const QList<Tkomorka> before = copy.Columns;
+        const int b = Working(copy, C1b);
+        ASSERT_TRUE(copy.ArmSplitDrag(0, 1));
+        copy.MoveSplitDrag(b, 1);
+        const SplitRelease result = copy.ReleaseSplitDrag(b, 1, false);
+        if (c.refusal) {
+            EXPECT_EQ(result, SplitRelease::Refused);
+            EXPECT_EQ(messages.Messages(), QStringList{QString::fromUtf8(c.refusal)});
+            EXPECT_EQ(copy.Columns, before);
+        } else {
+            EXPECT_EQ(result, SplitRelease::Dropped);
+            EXPECT_EQ(messages.Texts(), QStringList{});
+            EXPECT_EQ(copy.Columns[0].Weeks[1].Room, R102 + 1);
+            EXPECT_EQ(copy.Columns[b].Weeks[1].Room, R101 + 1);
+        }
+        EXPECT_EQ(copy.SplitDragArmed, 0);
+    }
+}
+
 TEST(SplitDrag, ElectiveRefusalShowsItsMessageAndChangesNothing)
 {
     ProjectData d = School()
