@@ -1084,14 +1084,8 @@ TEST_F(TimetablePageTest, ThePickersTeacherListKeepsTheSurnamesWithinItsWidth)
         EXPECT_TRUE(text == Tip()->Teachers().Rows[row] || text.contains(QStringLiteral("...")))
             << "whole, or cut with \"...\": " << text.toStdString();
     }
-    // The surname shows whole after "...", or, where only the surname itself
-    // would fit, its start with "...": a shortened name always shows "...".
-    const QString longest = Tip()->TeacherRowText(3);
-    EXPECT_TRUE(longest.endsWith(QStringLiteral("...Nauczycielski"))
-                || longest.endsWith(QStringLiteral("... Nauczycielski"))
-                || (longest.endsWith(QStringLiteral("...")) && longest.size() > 6
-                    && QStringLiteral("Nauczycielski").startsWith(longest.chopped(3))))
-        << longest.toStdString();
+    // An ordinary name stands whole; a longer one keeps its surname (below).
+    EXPECT_EQ(Tip()->TeacherRowText(3), QString::fromUtf8("mgr Imię0 Nauczycielski"));
     EXPECT_TRUE(Tip()->TeacherRowText(1).endsWith(QStringLiteral("Nowak")));
     EXPECT_TRUE(Tip()->TeacherRowText(2).endsWith(QStringLiteral("Kowalski")));
 }
