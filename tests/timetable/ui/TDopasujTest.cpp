@@ -9,6 +9,7 @@
 #include "support/core/SchoolFixture.h"
 #include "support/core/ScriptedMessages.h"
 #include "support/ui/ModalDriving.h"
+#include "support/ui/InkColumns.h"
 #include "support/ui/WidgetDriving.h"
 
 #include <QAction>
@@ -472,16 +473,9 @@ TEST_F(TDopasujTest, GridKeepsASubjectClearOfItsRoom)
             for (int x = 3; x < width - 3; ++x)
                 for (int y = cell.top() + 4; y < cell.bottom() - 3; ++y)
                     ink[size_t(x)] = ink[size_t(x)] || Dark(At(image, QPoint(cell.left() + x, y)));
-            int first = -1, last = -1, gapStart = -1, gapLength = 0;
-            for (int x = 0; x < width; ++x) {
-                if (!ink[size_t(x)])
-                    continue;
-                if (first < 0)
-                    first = x;
-                else if (x - last - 1 > gapLength)
-                    gapStart = last + 1, gapLength = x - last - 1;
-                last = x;
-            }
+            const test::InkColumns columns = test::ReadInkColumns(ink);
+            const int first = columns.First, last = columns.Last, gapStart = columns.GapStart;
+            const int gapLength = columns.GapLength;
             ASSERT_GE(gapStart, 0) << "subject and room run together";
             EXPECT_GE(gapLength, metrics.horizontalAdvance(QLatin1Char(' '))) << "a blank apart";
             EXPECT_NEAR(last + 1, width - 4, 2) << "the room 4 pixels from the edge";

@@ -5,6 +5,7 @@
 #include "support/core/MemorySettings.h"
 #include "support/core/SchoolFixture.h"
 #include "support/core/ScriptedMessages.h"
+#include "support/ui/InkColumns.h"
 #include "support/ui/WidgetDriving.h"
 
 #include <QAction>
@@ -454,16 +455,9 @@ TEST(PlanCellPainting, ASubjectKeepsClearOfItsRoom)
         for (int x = 2; x < width - 2; ++x)
             for (int y = 2; y < Height - 2; ++y)
                 ink[x] = ink[x] || image.pixelColor(x, y) != plancolour::Lesson;
-        int first = -1, last = -1, gapStart = -1, gapLength = 0;
-        for (int x = 0; x < width; ++x) {
-            if (!ink[x])
-                continue;
-            if (first < 0)
-                first = x;
-            else if (x - last - 1 > gapLength)
-                gapStart = last + 1, gapLength = x - last - 1;
-            last = x;
-        }
+        const test::InkColumns columns = test::ReadInkColumns(ink);
+        const int first = columns.First, last = columns.Last, gapStart = columns.GapStart;
+        const int gapLength = columns.GapLength;
         if (gapStart < 0) {
             ADD_FAILURE() << c.subject << ": subject and room run together";
             continue;
