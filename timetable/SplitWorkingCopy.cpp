@@ -543,8 +543,18 @@ SplitInsertStart SplitWorkingCopy::StartSplitInsert(int column, int week) const
 TakenSlots SplitWorkingCopy::SplitTakenSlots(int column, int week) const
 {
     TakenSlots taken;
-    SplitHourWeeks(*this, nullptr).ForEachLesson(week, column, EveryWeek,
-                                                 [&taken](int, const Tlekcja& lesson) { taken << lesson; });
+    if (!ValidWeek(week))
+        return taken;
+    // The lesson the picker puts into this week takes place in the weeks of
+    // its column's rotation, raised to the week as the picker raises it; a
+    // room or teacher of another column's lesson in any of those weeks is
+    // taken, whatever slot that lesson sits in (a weekly one in slot 1).
+    Tkomorka placed;
+    placed.Rotation = column >= 0 && column < Columns.size() ? std::max(Columns[column].Rotation, qint32(week))
+                                                            : qint32(week);
+    placed.Weeks[week].Subject = 1;
+    ForEachLessonMeeting(Columns, column, LessonWeeks(placed, week),
+                         [&taken](int, const Tlekcja& lesson) { taken << lesson; });
     return taken;
 }
 

@@ -714,10 +714,15 @@ TEST(SplitInsert, RefusalsInTheirOrderAndThePickerSettings)
         EXPECT_EQ(start.TeacherRow, Row + 1);
     }
 
-    // What the two open cases show: ang's week 2 lesson is taken in week 2;
-    // ang's list says it has no subject.
+    // What the two open cases show: in week 2 ang's week-2 lesson is taken,
+    // and so are the weekly lessons of 1b and inf, which take place in week 2
+    // too; ang's list says it has no subject.
     SplitWorkingCopy copy = Open(d, C1a);
-    EXPECT_EQ(copy.StartSplitInsert(0, 2).Taken.size(), 1);
+    const TakenSlots taken = copy.StartSplitInsert(0, 2).Taken;
+    ASSERT_EQ(taken.size(), 3);
+    EXPECT_EQ(taken[0].Teacher, Anna + 1);
+    EXPECT_EQ(taken[1].Room, R102 + 1);
+    EXPECT_EQ(taken[2].Subject, Polish + 1);
     EXPECT_EQ(copy.StartSplitInsert(ang, 4).Opening.Subjects.Rows, QStringList{QStringLiteral("Nie zdefiniowano.")});
     EXPECT_TRUE(copy.StartSplitInsert(ang, 4).Opening.Elective);
 }

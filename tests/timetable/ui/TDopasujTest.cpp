@@ -249,8 +249,10 @@ TEST_F(TDopasujTest, PickerInTheSplitContextWritesTheWorkingSlot)
         EXPECT_EQ(tip->Context, TipContextSplit);
         EXPECT_TRUE(tip->RadioButton3->isChecked());
         EXPECT_FALSE(tip->RadioButton1->isEnabled());
-        // Room 101 is 1a's own in week 1 only: free in week 3, as is 102.
-        EXPECT_EQ(tip->Rooms().Rows.size(), 3);
+        // Room 101 is 1a's own: free in week 3; 1b's weekly lesson has 102
+        // in week 3 too.
+        ASSERT_EQ(tip->Rooms().Rows.size(), 2);
+        EXPECT_EQ(tip->Rooms().Rows[1].Room, R101 + 1);
         test::SendKeyClick(tip->StringGrid1, Qt::Key_Return);
         EXPECT_FALSE(tip->isVisible());
         const Tkomorka& work = dialog->Copy().Columns[0];
