@@ -156,10 +156,6 @@ private:
 
 using plan::ShownSlot;
 
-} // namespace
-
-namespace {
-
 // What the lessons of a moved cell bring to the move check. The lesson of
 // the shown week keeps its room in every week in which the cell has a
 // lesson and its teacher in every week; each other week slot's lesson

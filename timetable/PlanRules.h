@@ -145,9 +145,11 @@ QString UnpreparedElectiveMoveText();
 // as they stand, even when its subject was deleted.
 //
 // Of the moved cells only a week slot that holds a lesson brings its room
-// and teacher: what a deleted lesson left behind causes no clash. A room
-// clashes when another column's lesson in it takes place in a week in which
-// the moved cell has a lesson (LessonWeeks); a teacher in any week.
+// and teacher: what a deleted lesson left behind causes no clash. The shown
+// week's room clashes when another column's lesson in it takes place in a
+// week in which the moved cell has a lesson (LessonWeeks), its teacher in
+// any week; every other week slot's room and teacher clash with the other
+// columns' lessons of the weeks in which that slot's lesson takes place.
 //
 // An elective group whose member class has no column sets result.Unprepared
 // and ends the check: what it did not look at cannot be let through, so the
