@@ -248,7 +248,8 @@ std::optional<QList<qint64>> CabinetFileSizes(const QByteArray& cabinet)
 }
 
 ExtractionResult ExtractCabinet(const QByteArray& cabinet, const OpenFolder& folder, const QSet<QString>& runnable,
-                                const QSet<QString>& left, const std::function<void(const QString&)>& perFile)
+                                const QSet<QString>& left, const std::function<void(const QString&)>& perFile,
+                                const QSet<QString>& markers)
 {
     ExtractionResult result;
     System sys = MakeSystem(&cabinet, folder.fd());
@@ -261,6 +262,7 @@ ExtractionResult ExtractCabinet(const QByteArray& cabinet, const OpenFolder& fol
         QString path;
         bool run;
         bool put;
+        bool marker;
     };
     std::vector<Pending> pending;
     auto discard = [&] {
@@ -277,7 +279,7 @@ ExtractionResult ExtractCabinet(const QByteArray& cabinet, const OpenFolder& fol
             return result;
         }
         const QString temp = TemporaryPrefix + stamp + QLatin1Char('-') + QString::number(index++);
-        pending.push_back({temp, *path, runnable.contains(name), !left.contains(name)});
+        pending.push_back({temp, *path, runnable.contains(name), !left.contains(name), markers.contains(name)});
         if (dec.d->extract(dec.d, f, QFile::encodeName(temp).constData()) != MSPACK_ERR_OK) {
             discard();
             return result;
@@ -287,15 +289,49 @@ ExtractionResult ExtractCabinet(const QByteArray& cabinet, const OpenFolder& fol
     }
 
     // Every entry is written: make the folders, then put the files in place.
+    // A folder whose only entry is its marker (a data folder) is made under
+    // a temporary name, gets its marker and only then its own name, so that
+    // no data folder of the installation is ever without its marker. What a
+    // failure leaves made goes again.
+    QMap<QString, int> inFolder; // entries put into each top folder
+    for (const Pending& p : pending)
+        if (p.put)
+            inFolder[p.path.section(QLatin1Char('/'), 0, 0)] += 1;
+    auto undoFolders = [&] {
+        discard();
+        for (auto it = result.createdFolders.crbegin(); it != result.createdFolders.crend(); ++it)
+            if (!it->contains(QLatin1Char('/')))
+                folder.removeTree(*it);
+        result.createdFolders.clear();
+    };
     std::map<QString, OpenFolder> folders;
+    int made = 0;
     for (const Pending& p : pending) {
         const QString parent = QFileInfo(p.path).path();
-        if (!folders.count(parent))
+        if (!folders.count(parent)) {
+            const bool marked = p.put && p.marker && !parent.contains(QLatin1Char('/')) && inFolder.value(parent) == 1
+                && folder.kindOf(parent) == OpenFolder::Kind::Missing;
+            if (marked) {
+                const QString temp = TemporaryPrefix + stamp + TemporaryFolderInfix + QString::number(made++);
+                OpenFolder into = folder.makeFolder(temp) ? folder.openChild(temp) : OpenFolder();
+                if (!into.isOpen() || !folder.setMode(p.temp, 0644)
+                    || !folder.renameInto(p.temp, into, QFileInfo(p.path).fileName())
+                    || !folder.renameNoReplace(temp, parent)) {
+                    folder.removeTree(temp);
+                    undoFolders();
+                    return result;
+                }
+                result.createdFolders.append(parent);
+                result.entries.append(p.path);
+                folders.emplace(parent, std::move(into));
+                continue;
+            }
             folders.emplace(parent, parent == QLatin1String(".") ? folder.duplicate()
                                                                  : MakeRealFolder(folder, parent, result.createdFolders));
+        }
         const OpenFolder& into = folders.at(parent);
         if (!into.isOpen() || into.kindOf(QFileInfo(p.path).fileName()) == OpenFolder::Kind::Folder) {
-            discard();
+            undoFolders();
             return result;
         }
     }
@@ -304,10 +340,12 @@ ExtractionResult ExtractCabinet(const QByteArray& cabinet, const OpenFolder& fol
             folder.removeFile(p.temp);
             continue;
         }
+        if (result.entries.contains(p.path))
+            continue;
         const mode_t mode = p.run ? 0755 : 0644;
         const OpenFolder& into = folders.at(QFileInfo(p.path).path());
         if (!folder.setMode(p.temp, mode) || !folder.renameInto(p.temp, into, QFileInfo(p.path).fileName())) {
-            discard();
+            undoFolders();
             return result;
         }
         result.entries.append(p.path);

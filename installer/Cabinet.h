@@ -38,7 +38,10 @@ struct ExtractionResult {
 // open folder; no symbolic link is followed. runnable: the entries (as
 // stored) that get the run bit; left: the entries (as stored) that are not
 // put in place. perFile is called once per file with its name as stored.
+// markers: the entries (as stored) that only make their folder; such a
+// folder gets its name only with its marker in it.
 ExtractionResult ExtractCabinet(const QByteArray& cabinet, const OpenFolder& folder, const QSet<QString>& runnable,
-                                const QSet<QString>& left, const std::function<void(const QString&)>& perFile);
+                                const QSet<QString>& left, const std::function<void(const QString&)>& perFile,
+                                const QSet<QString>& markers = {});
 
 } // namespace installer

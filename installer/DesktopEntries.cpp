@@ -1,43 +1,51 @@
 #include "installer/DesktopEntries.h"
 
 #include "installer/InstallerNames.h"
-#include "installer/UninstallRoutine.h"
+#include "installer/OpenFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
+
+#include <sys/stat.h>
 
 namespace installer {
 namespace {
 
-bool WriteTextFile(const QString& path, const QString& text)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(text.toUtf8());
-    return file.commit();
-}
-
-QString ReadTextFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll());
-}
-
 const QString DefaultGroup = QStringLiteral("[Default Applications]");
+
+// A folder of the environment, held: made where missing (0755) with make.
+// As root it must be root's alone, and so must every folder above it.
+OpenFolder OpenEnvironmentFolder(const InstallerEnvironment& env, const QString& path, bool make)
+{
+    return OpenFolder::openChain(QDir::cleanPath(path), env.isRoot, make);
+}
+
+QString FileName(const QString& path)
+{
+    return QFileInfo(path).fileName();
+}
+
+// A text file of a held folder. A user's link is read as the user has it;
+// root reads no link (it is replaced by the write that follows).
+QString ReadText(const InstallerEnvironment& env, const OpenFolder& folder, const QString& name)
+{
+    QByteArray data;
+    folder.readFile(name, data, !env.isRoot);
+    return QString::fromUtf8(data);
+}
 
 void RebuildMimeDatabase(const InstallerEnvironment& env)
 {
-    if (env.updateMimeDatabase.isEmpty() || !QFileInfo(env.mimeFolder + QStringLiteral("/packages")).isDir())
+    if (env.updateMimeDatabase.isEmpty() || !OpenEnvironmentFolder(env, env.mimeFolder + QStringLiteral("/packages"), false).isOpen())
         return;
     QProcess process;
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
+    // The database it writes is read by every account: never writable by
+    // another, whatever umask the installer was started with.
+    process.setChildProcessModifier([] { ::umask(022); });
     process.start(env.updateMimeDatabase, {env.mimeFolder});
     process.waitForFinished(60000);
 }
@@ -111,26 +119,41 @@ QString ShortcutEntryText(const Shortcut& shortcut, const QString& t)
         + QStringLiteral("\nTerminal=false\n");
 }
 
-bool WriteGroup(const QString& programsFolder, const QString& t)
+bool WriteGroup(const InstallerEnvironment& env, const QString& t)
 {
-    const QString group = programsFolder + QLatin1Char('/') + GroupFolderName;
-    if (!QDir().mkpath(group))
+    // The group folder is the installation's own: a link or a file in its
+    // place is replaced by a real folder, never followed.
+    const OpenFolder programs = OpenEnvironmentFolder(env, env.applicationsFolder, true);
+    const OpenFolder::Kind kind = programs.kindOf(GroupFolderName);
+    if (kind == OpenFolder::Kind::Link || kind == OpenFolder::Kind::File)
+        programs.removeFile(GroupFolderName);
+    if (programs.kindOf(GroupFolderName) == OpenFolder::Kind::Missing)
+        programs.makeFolder(GroupFolderName);
+    const OpenFolder group = programs.openChild(GroupFolderName);
+    if (!group.isOpen())
         return false;
     bool ok = true;
     for (const Shortcut& s : GroupShortcuts())
-        ok = WriteTextFile(group + QLatin1Char('/') + s.fileName, ShortcutEntryText(s, t)) && ok;
+        ok = group.replaceFile(s.fileName, ShortcutEntryText(s, t).toUtf8(), 0644) && ok;
     return ok;
 }
 
-void RemoveGroup(const QString& programsFolder)
+QString GroupFolder(const InstallerEnvironment& env)
 {
-    const QString group = programsFolder + QLatin1Char('/') + GroupFolderName;
-    const QFileInfo info(group);
-    if (info.isSymLink() || !info.isDir())
+    return env.applicationsFolder + QLatin1Char('/') + GroupFolderName;
+}
+
+void RemoveGroup(const InstallerEnvironment& env)
+{
+    const OpenFolder programs = OpenEnvironmentFolder(env, env.applicationsFolder, false);
+    const OpenFolder group = programs.openChild(GroupFolderName);
+    if (!group.isOpen())
         return;
     for (const Shortcut& s : GroupShortcuts())
-        QFile::remove(group + QLatin1Char('/') + s.fileName);
-    QDir().rmdir(group);
+        if (group.kindOf(s.fileName) == OpenFolder::Kind::File || group.kindOf(s.fileName) == OpenFolder::Kind::Link)
+            group.removeFile(s.fileName);
+    if (programs.holdsAs(GroupFolderName, group))
+        programs.removeEmptyFolder(GroupFolderName);
 }
 
 QString AssociationEntryText(const QString& t)
@@ -212,13 +235,13 @@ QString MimeAppsWithoutDefault(const QString& text)
 
 bool WriteAssociation(const InstallerEnvironment& env, const QString& t)
 {
-    const QString packages = env.mimeFolder + QStringLiteral("/packages");
-    bool ok = QDir().mkpath(packages) && WriteTextFile(packages + QLatin1Char('/') + MimePackageName, MimePackageText());
-    ok = QDir().mkpath(env.applicationsFolder)
-        && WriteTextFile(env.applicationsFolder + QLatin1Char('/') + AssociationEntryName, AssociationEntryText(t))
-        && ok;
-    ok = QDir().mkpath(QFileInfo(env.mimeAppsList).path())
-        && WriteTextFile(env.mimeAppsList, MimeAppsWithDefault(ReadTextFile(env.mimeAppsList))) && ok;
+    const OpenFolder packages = OpenEnvironmentFolder(env, env.mimeFolder + QStringLiteral("/packages"), true);
+    bool ok = packages.replaceFile(MimePackageName, MimePackageText().toUtf8(), 0644);
+    const OpenFolder applications = OpenEnvironmentFolder(env, env.applicationsFolder, true);
+    ok = applications.replaceFile(AssociationEntryName, AssociationEntryText(t).toUtf8(), 0644) && ok;
+    const OpenFolder listFolder = OpenEnvironmentFolder(env, QFileInfo(env.mimeAppsList).path(), true);
+    const QString list = FileName(env.mimeAppsList);
+    ok = listFolder.replaceFile(list, MimeAppsWithDefault(ReadText(env, listFolder, list)).toUtf8(), 0644) && ok;
     RebuildMimeDatabase(env);
     return ok;
 }
@@ -233,31 +256,45 @@ bool MimeAppsIsEmpty(const QString& text)
     return true;
 }
 
-void RemoveAssociation(const InstallerEnvironment& env, const QStringList& created)
+void RemoveAssociation(const InstallerEnvironment& env, const QStringList& created, bool recordLost)
 {
-    const QString packages = env.mimeFolder + QStringLiteral("/packages");
-    QFile::remove(packages + QLatin1Char('/') + MimePackageName);
-    QFile::remove(env.applicationsFolder + QLatin1Char('/') + AssociationEntryName);
-    const QFileInfo list(env.mimeAppsList);
-    if (list.isFile() && !list.isSymLink()) {
-        const QString before = ReadTextFile(env.mimeAppsList);
+    const QString mime = QDir::cleanPath(env.mimeFolder);
+    const QString packagesPath = mime + QStringLiteral("/packages");
+    const OpenFolder packages = OpenEnvironmentFolder(env, packagesPath, false);
+    if (packages.kindOf(MimePackageName) != OpenFolder::Kind::Folder)
+        packages.removeFile(MimePackageName);
+    const OpenFolder applications = OpenEnvironmentFolder(env, env.applicationsFolder, false);
+    if (applications.kindOf(AssociationEntryName) != OpenFolder::Kind::Folder)
+        applications.removeFile(AssociationEntryName);
+    // Only a file of its own name is changed: a link in its place stays.
+    const OpenFolder listFolder = OpenEnvironmentFolder(env, QFileInfo(env.mimeAppsList).path(), false);
+    const QString list = FileName(env.mimeAppsList);
+    if (listFolder.kindOf(list) == OpenFolder::Kind::File) {
+        const QString before = ReadText(env, listFolder, list);
         const QString after = MimeAppsWithoutDefault(before);
-        if (created.contains(env.mimeAppsList) && MimeAppsIsEmpty(after))
-            QFile::remove(env.mimeAppsList);
+        // With the record lost nobody knows who made a file of headers
+        // alone; it says nothing, so it goes too.
+        if ((recordLost || created.contains(QDir::cleanPath(env.mimeAppsList))) && MimeAppsIsEmpty(after))
+            listFolder.removeFile(list);
         else if (after != before)
-            WriteTextFile(env.mimeAppsList, after);
+            listFolder.replaceFile(list, after.toUtf8(), 0644);
     }
     // A database the installation made for its package alone is all derived
-    // from that package: it goes whole. Anywhere else it is rebuilt.
-    const QFileInfo packagesInfo(packages);
-    const bool onlyOurs = created.contains(packages) && packagesInfo.isDir() && !packagesInfo.isSymLink()
-        && QDir(packages).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    if (onlyOurs && created.contains(env.mimeFolder) && !QFileInfo(env.mimeFolder).isSymLink()) {
-        RemoveTreeNoFollow(env.mimeFolder);
+    // from that package: it goes whole. Anywhere else it is rebuilt. With
+    // the record lost, a database left without any package is derived from
+    // nothing and goes as well.
+    const bool noPackage = packages.isOpen() && packages.entries().isEmpty();
+    const bool packagesOurs = recordLost || created.contains(packagesPath);
+    const bool mimeOurs = recordLost || created.contains(mime);
+    const OpenFolder mimeFolder = OpenEnvironmentFolder(env, mime, false);
+    if (noPackage && packagesOurs && mimeOurs) {
+        const OpenFolder above = OpenEnvironmentFolder(env, QFileInfo(mime).path(), false);
+        if (above.holdsAs(QFileInfo(mime).fileName(), mimeFolder))
+            above.removeTree(QFileInfo(mime).fileName());
         return;
     }
-    if (onlyOurs)
-        QDir().rmdir(packages);
+    if (noPackage && packagesOurs && mimeFolder.holdsAs(QStringLiteral("packages"), packages))
+        mimeFolder.removeEmptyFolder(QStringLiteral("packages"));
     RebuildMimeDatabase(env);
 }
 

@@ -33,12 +33,15 @@ inline const QString GroupFolderName = QStringLiteral("Quib - Dorvanta");
 // The text of a shortcut's desktop entry for the install folder t.
 QString ShortcutEntryText(const Shortcut& shortcut, const QString& t);
 
-// Makes the group folder in programsFolder with the four entries; false on
-// any failure.
-bool WriteGroup(const QString& programsFolder, const QString& t);
+// The group folder in the applications folder.
+QString GroupFolder(const InstallerEnvironment& env);
+// Makes the group folder in the applications folder with the four entries;
+// false on any failure. Every folder and file is made in a held folder and
+// replaced rather than written through a link.
+bool WriteGroup(const InstallerEnvironment& env, const QString& t);
 // Removes the four entries and then the folder when it is empty; a file of
 // the user's keeps it.
-void RemoveGroup(const QString& programsFolder);
+void RemoveGroup(const InstallerEnvironment& env);
 
 inline const QString FplMimeType = QStringLiteral("application/x-quib-project");
 inline const QString AssociationEntryName = QStringLiteral("quib-fpl.desktop");
@@ -59,7 +62,9 @@ bool WriteAssociation(const InstallerEnvironment& env, const QString& t);
 // created: the paths outside the install folder that the installation made.
 // A mimeapps.list it made goes when nothing but group headers is left; a
 // MIME database it made goes when no package but its own was in it.
-void RemoveAssociation(const InstallerEnvironment& env, const QStringList& created);
+// recordLost: the record of what was made is gone, and whatever of these
+// holds nothing any more goes.
+void RemoveAssociation(const InstallerEnvironment& env, const QStringList& created, bool recordLost = false);
 
 // True when a mimeapps.list text holds nothing but group headers.
 bool MimeAppsIsEmpty(const QString& text);

@@ -11,6 +11,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 
@@ -20,18 +23,6 @@ namespace {
 QString TempName(const QString& name)
 {
     return TemporaryPrefix + name + QLatin1Char('-') + QString::number(QRandomGenerator::global()->generate64(), 36);
-}
-
-// As root: a folder that only root may change. A sticky folder (like /tmp)
-// lets others add entries but not rename or delete those of root, so it is
-// safe as a parent, never as the install folder itself.
-bool SafeForRoot(const struct stat& st, bool isTarget)
-{
-    if (st.st_uid != 0)
-        return false;
-    if ((st.st_mode & (S_IWGRP | S_IWOTH)) == 0)
-        return true;
-    return !isTarget && (st.st_mode & S_ISVTX) != 0;
 }
 
 // The data folders' markers as stored in the cabinet, by their folder.
@@ -69,11 +60,11 @@ void ProductRecord::writeValue(const QString& name, const QString& value)
     writeValues({{name, value}});
 }
 
-void ProductRecord::writeValues(const QList<std::pair<QString, QString>>& values)
+void ProductRecord::writeValues(const QList<std::pair<QString, QString>>& values, const QList<RegistryChange>& extra)
 {
     if (m_noRegistryRights)
         return;
-    QList<RegistryChange> changes;
+    QList<RegistryChange> changes = extra;
     for (const auto& [name, value] : values)
         changes.append({ProductRegistryKey, name, value});
     // The first write makes the record's folders: what of them was missing
@@ -87,9 +78,13 @@ void ProductRecord::writeValues(const QList<std::pair<QString, QString>>& values
         m_firstWritten = true;
     } else {
         // A damaged file is not a matter of rights: say which file it is.
+        // Nor is a folder another account may change.
         const QString damaged = m_registry.damagedFile(Hive::LocalMachine);
+        const QString unsafe = m_registry.unsafeFolder();
         m_messages.showInstallerMessage(QStringLiteral("Informacja"),
-                                        damaged.isEmpty() ? texts::NoRegistryRights : texts::DamagedRegistry(damaged));
+                                        !unsafe.isEmpty()  ? texts::UnsafeRecordFolder(unsafe)
+                                        : damaged.isEmpty() ? texts::NoRegistryRights
+                                                            : texts::DamagedRegistry(damaged));
         m_noRegistryRights = true;
     }
 }
@@ -118,13 +113,99 @@ bool HoldsMarker(const OpenFolder& folder, const QString& dataFolder)
 
 void RemoveLeftovers(const OpenFolder& folder)
 {
+    static const QRegularExpression dataFolder(QRegularExpression::escape(TemporaryPrefix) + QStringLiteral("[0-9a-z]+")
+                                               + QRegularExpression::escape(TemporaryFolderInfix) + QStringLiteral("[0-9]+$"));
+    QSet<QString> markers;
+    for (const QString& entry : MarkerEntries())
+        markers.insert(entry.section(QLatin1Char('\\'), 1));
     for (const QString& name : folder.entries()) {
         if (!name.startsWith(TemporaryPrefix) && name != CabinetFileName)
             continue;
         const OpenFolder::Kind kind = folder.kindOf(name);
-        if (kind == OpenFolder::Kind::File || kind == OpenFolder::Kind::Link)
+        if (kind == OpenFolder::Kind::File || kind == OpenFolder::Kind::Link) {
             folder.removeFile(name);
+        } else if (kind == OpenFolder::Kind::Folder && dataFolder.match(name).hasMatch()) {
+            const OpenFolder inside = folder.openChild(name);
+            const QStringList held = inside.entries();
+            if (std::all_of(held.begin(), held.end(), [&](const QString& e) {
+                    return markers.contains(e) && inside.kindOf(e) == OpenFolder::Kind::File;
+                }))
+                folder.removeTree(name);
+        }
     }
+}
+
+void RemoveEmptyFolders(const QStringList& paths)
+{
+    for (auto it = paths.crbegin(); it != paths.crend(); ++it) {
+        const QFileInfo info(*it);
+        const OpenFolder parent = OpenFolder::openPath(info.path());
+        const OpenFolder folder = parent.openChild(info.fileName());
+        if (folder.isOpen() && folder.entries().isEmpty() && parent.holdsAs(info.fileName(), folder))
+            parent.removeEmptyFolder(info.fileName());
+    }
+}
+
+QList<UnfinishedRun> ReadUnfinished(Registry& registry)
+{
+    QList<UnfinishedRun> runs;
+    const QString text = registry.readValue(Hive::LocalMachine, UninstallKey, UnfinishedValue).value_or(QString());
+    for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        QStringList fields = line.split(QLatin1Char('\t'), Qt::SkipEmptyParts);
+        if (fields.isEmpty() || !fields.first().startsWith(QLatin1Char('/')))
+            continue;
+        const QString folder = fields.takeFirst();
+        runs.append({folder, fields});
+    }
+    return runs;
+}
+
+QString UnfinishedText(const QList<UnfinishedRun>& runs)
+{
+    QStringList lines;
+    for (const UnfinishedRun& run : runs)
+        lines.append((QStringList{run.folder} + run.made).join(QLatin1Char('\t')));
+    return lines.join(QLatin1Char('\n'));
+}
+
+void TakeBackRecord(const InstallerEnvironment& env, Registry& registry)
+{
+    Q_UNUSED(env);
+    QList<UnfinishedRun> runs = ReadUnfinished(registry);
+    const qsizetype before = runs.size();
+    for (auto it = runs.begin(); it != runs.end();) {
+        bool gone = false;
+        OpenFolder::openPath(it->folder, &gone);
+        if (!gone) {
+            ++it;
+            continue;
+        }
+        RemoveEmptyFolders(it->made);
+        it = runs.erase(it);
+    }
+    const bool installed =
+        !registry.readValue(Hive::LocalMachine, UninstallKey, QStringLiteral("UninstallString")).value_or(QString()).isEmpty();
+    if (installed || !runs.isEmpty()) {
+        if (runs.size() != before)
+            registry.writeValue(Hive::LocalMachine, UninstallKey, UnfinishedValue, UnfinishedText(runs));
+        return;
+    }
+    // Nothing installed and nothing unfinished: what the run's first write
+    // made goes with the record.
+    const QStringList createdOutside = registry.readValue(Hive::LocalMachine, UninstallKey, CreatedPathsValue)
+                                           .value_or(QString())
+                                           .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (!registry.apply(Hive::LocalMachine, {{ProductRegistryKey, QString(), std::nullopt},
+                                             {UninstallKey, QString(), std::nullopt}}))
+        return;
+    registry.removeEmptyStore();
+    const QString store = QDir::cleanPath(registry.storeFolder());
+    QStringList ours;
+    for (const QString& path : createdOutside)
+        if (!store.isEmpty() && (store == path || store.startsWith(path + QLatin1Char('/'))))
+            ours.append(path);
+    std::sort(ours.begin(), ours.end(), [](const QString& a, const QString& b) { return a.size() < b.size(); });
+    RemoveEmptyFolders(ours);
 }
 
 OpenFolder OpenTargetFolder(const QString& t, const InstallerEnvironment& env, std::vector<CreatedFolder>& created,
@@ -150,7 +231,7 @@ OpenFolder OpenTargetFolder(const QString& t, const InstallerEnvironment& env, s
             next = current.openChild(part);
             if (!next.isOpen())
                 return {};
-            created.push_back({current.duplicate(), part});
+            created.push_back({current.duplicate(), part, path});
             made = true;
         }
         current = std::move(next);
@@ -198,13 +279,36 @@ TargetPreparation::~TargetPreparation()
 }
 
 bool TargetPreparation::prepare(const QString& text, const QString& selfPath, const InstallerEnvironment& env,
-                                const std::optional<QByteArray>& payload)
+                                const std::optional<QByteArray>& payload, Registry* registry)
 {
     undo();
     m_refusal.clear();
     const QString t = CheckTargetFolder(text, env);
     if (t.isEmpty())
         return false;
+    // Recorded before anything is made: the folder, and what of its path is
+    // missing, so that whatever a run killed from here on leaves is known.
+    if (registry) {
+        QStringList missing;
+        QString path;
+        for (const QString& part : t.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+            path += QLatin1Char('/') + part;
+            if (!missing.isEmpty() || !(QFileInfo::exists(path) || QFileInfo(path).isSymLink()))
+                missing.append(path);
+        }
+        m_registry = registry;
+        m_unfinishedBefore = registry->readValue(Hive::LocalMachine, UninstallKey, UnfinishedValue).value_or(QString());
+        QList<UnfinishedRun> runs = ReadUnfinished(*registry);
+        auto run = std::find_if(runs.begin(), runs.end(), [&](const UnfinishedRun& r) { return r.folder == t; });
+        if (run == runs.end()) {
+            runs.append({t, missing});
+        } else {
+            for (const QString& m : missing)
+                if (!run->made.contains(m))
+                    run->made.append(m);
+        }
+        m_recorded = registry->writeValue(Hive::LocalMachine, UninstallKey, UnfinishedValue, UnfinishedText(runs));
+    }
     m_handle = OpenTargetFolder(t, env, m_createdFolders, m_refusal);
     if (!m_handle.isOpen()) {
         undo();
@@ -261,6 +365,10 @@ void TargetPreparation::undo()
     m_createdFolders.clear();
     m_handle = OpenFolder();
     m_folder.clear();
+    if (m_recorded && m_registry)
+        m_registry->writeValue(Hive::LocalMachine, UninstallKey, UnfinishedValue, m_unfinishedBefore);
+    m_recorded = false;
+    m_registry = nullptr;
 }
 
 void TargetPreparation::keep()
@@ -270,6 +378,9 @@ void TargetPreparation::keep()
     m_copied = false;
     m_backup.clear();
     m_createdFolders.clear();
+    // The record of the run stays as the routine left it.
+    m_recorded = false;
+    m_registry = nullptr;
 }
 
 QString UninstallString(const QString& t)
@@ -333,6 +444,27 @@ InstallOutcome InstallProgram(const InstallRequest& request, const InstallerEnvi
         messages.showPlainMessage(texts::NoPayload);
         return fail();
     }
+    // Every folder the payload goes into must be a folder, or missing: a link
+    // or a file in its place is named before anything is written.
+    for (const PayloadEntry& e : PayloadEntries) {
+        const QStringList parts = QString::fromUtf8(e.name).split(QLatin1Char('\\'));
+        OpenFolder in = folder.duplicate();
+        QString relative;
+        for (qsizetype i = 0; i < parts.size() && in.isOpen(); ++i) {
+            relative += (relative.isEmpty() ? QString() : QStringLiteral("/")) + parts[i];
+            const OpenFolder::Kind kind = in.kindOf(parts[i]);
+            const bool last = i + 1 == parts.size();
+            const bool blocked = last ? kind == OpenFolder::Kind::Folder || kind == OpenFolder::Kind::Other
+                                      : kind != OpenFolder::Kind::Missing && kind != OpenFolder::Kind::Folder;
+            if (blocked) {
+                messages.showInstallerMessage(QStringLiteral("Informacja"),
+                                              texts::EntryInTheWay(t + QLatin1Char('/') + relative, !last));
+                return outcome;
+            }
+            if (!last)
+                in = in.openChild(parts[i]);
+        }
+    }
     // The disk may have filled since the folder page; the uninstaller's copy
     // is in place by now.
     if (const QString room = RoomRefusal(folder, t, env, *request.payload, 0); !room.isEmpty()) {
@@ -379,7 +511,7 @@ InstallOutcome InstallProgram(const InstallRequest& request, const InstallerEnvi
         progress.setLabel(name);
         progress.step();
         reached(QStringLiteral("file"));
-    });
+    }, QSet<QString>(markers.cbegin(), markers.cend()));
     folder.removeFile(CabinetFileName);
     if (!extracted.ok)
         return fail();
@@ -389,11 +521,20 @@ InstallOutcome InstallProgram(const InstallRequest& request, const InstallerEnvi
     if (!folder.isAt(t))
         return changed();
 
+    // What the association and the group are about to make outside the
+    // folder is recorded with the product record, before it is made.
+    QStringList outside = registry.readValue(Hive::LocalMachine, UninstallKey, CreatedPathsValue)
+                              .value_or(QString())
+                              .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString& path : request.missingBefore)
+        if (!outside.contains(path))
+            outside.append(path);
     product.writeValues({{QStringLiteral("Instalacja"), t},
                          {QStringLiteral("Setup"), request.installerFolder},
                          {QStringLiteral("User"), request.user},
                          {QStringLiteral("Firma"), request.firma},
-                         {QStringLiteral("Projekt"), QString()}});
+                         {QStringLiteral("Projekt"), QString()}},
+                        {{UninstallKey, CreatedPathsValue, outside.join(QLatin1Char('\n'))}});
 
     registry.apply(Hive::ClassesRoot, {{QStringLiteral(".fpl\\DefaultIcon"), QString(), t + QLatin1Char('/') + IconFileName},
                                        {QStringLiteral(".fpl\\shell\\open\\command"), QString(), OpenCommand(t)}});
@@ -417,16 +558,35 @@ InstallOutcome InstallProgram(const InstallRequest& request, const InstallerEnvi
     // The group makes the applications folder when a fresh home has none.
     bool ok = true;
     if (!env.applicationsFolder.isEmpty())
-        ok = WriteGroup(env.applicationsFolder, t);
+        ok = WriteGroup(env, t);
     progress.setMaximum(count + 2);
 
     // The uninstall entry, with what the installation made outside its
-    // folder (the group's applications folder included).
-    registry.apply(Hive::LocalMachine, {{UninstallKey, QStringLiteral("DisplayName"), ProductName},
-                                        {UninstallKey, QStringLiteral("UninstallString"), UninstallString(t)},
-                                        {UninstallKey, CreatedDataFoldersValue, created.join(QLatin1Char(';'))},
-                                        {UninstallKey, CreatedPathsValue,
-                                         CreatedOutsideValue(registry, request.missingBefore)}});
+    // folder (the group's applications folder included) and on the way to
+    // it; the run is no longer unfinished.
+    QStringList madeOnTheWay;
+    if (previousString == UninstallString(t))
+        madeOnTheWay = registry.readValue(Hive::LocalMachine, UninstallKey, CreatedFoldersValue)
+                           .value_or(QString())
+                           .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QList<UnfinishedRun> runs = ReadUnfinished(registry);
+    for (const UnfinishedRun& run : runs)
+        if (run.folder == t)
+            for (const QString& m : run.made)
+                if (m != t && !madeOnTheWay.contains(m))
+                    madeOnTheWay.append(m);
+    for (const CreatedFolder& m : made)
+        if (m.path != t && !madeOnTheWay.contains(m.path))
+            madeOnTheWay.append(m.path);
+    runs.erase(std::remove_if(runs.begin(), runs.end(), [&](const UnfinishedRun& r) { return r.folder == t; }), runs.end());
+    QList<RegistryChange> entry{{UninstallKey, QStringLiteral("DisplayName"), ProductName},
+                                {UninstallKey, QStringLiteral("UninstallString"), UninstallString(t)},
+                                {UninstallKey, CreatedDataFoldersValue, created.join(QLatin1Char(';'))},
+                                {UninstallKey, CreatedFoldersValue, madeOnTheWay.join(QLatin1Char('\n'))},
+                                {UninstallKey, CreatedPathsValue, CreatedOutsideValue(registry, request.missingBefore)}};
+    if (!runs.isEmpty() || registry.readValue(Hive::LocalMachine, UninstallKey, UnfinishedValue))
+        entry.append({UninstallKey, UnfinishedValue, UnfinishedText(runs)});
+    registry.apply(Hive::LocalMachine, entry);
     if (!ok)
         return fail();
     outcome.ok = true;

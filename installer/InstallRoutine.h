@@ -26,8 +26,9 @@ public:
     // so that a run killed after it leaves nothing the uninstaller misses.
     ProductRecord(Registry& registry, InstallerMessages& messages, QStringList missingBefore = {});
     void writeValue(const QString& name, const QString& value);
-    // Several values as one set (one write of the record's file).
-    void writeValues(const QList<std::pair<QString, QString>>& values);
+    // Several values as one set (one write of the record's file), with
+    // other changes of the same hive along.
+    void writeValues(const QList<std::pair<QString, QString>>& values, const QList<RegistryChange>& extra = {});
     bool noRegistryRights() const { return m_noRegistryRights; }
 
 private:
@@ -41,7 +42,16 @@ private:
 struct CreatedFolder {
     OpenFolder parent;
     QString name;
+    QString path;
 };
+
+// A run that prepared a folder and has not finished, as recorded.
+struct UnfinishedRun {
+    QString folder;
+    QStringList made; // what of the folder's path the run made, parents first
+};
+QList<UnfinishedRun> ReadUnfinished(Registry& registry);
+QString UnfinishedText(const QList<UnfinishedRun>& runs);
 
 // The folder page's preparation: the folder made and the installer copied
 // into it as the uninstaller. What it made is taken back when the user
@@ -59,8 +69,10 @@ public:
     // link, and held open: the installation works in what was checked.
     // With the payload, the folder's disk must also have the room the
     // installation needs at its peak.
+    // With a registry, the folder and what of its path is missing are
+    // recorded as an unfinished run before anything is made.
     bool prepare(const QString& text, const QString& selfPath, const InstallerEnvironment& env,
-                 const std::optional<QByteArray>& payload = std::nullopt);
+                 const std::optional<QByteArray>& payload = std::nullopt, Registry* registry = nullptr);
     // Why the last prepare failed, when it says more than the standard
     // message; empty otherwise.
     const QString& refusal() const { return m_refusal; }
@@ -78,7 +90,16 @@ private:
     bool m_copied = false;
     QString m_backup; // the uninstaller that was there, renamed in the folder
     QString m_refusal;
+    Registry* m_registry = nullptr;
+    bool m_recorded = false;
+    QString m_unfinishedBefore; // the record's unfinished runs before prepare
 };
+
+// At the end of a run that installed nothing: the record goes again when
+// no installation and no unfinished run is left in it, with the folders
+// its first write made; an unfinished run whose folder is gone is dropped
+// with the folders it made on the way, when they are empty.
+void TakeBackRecord(const InstallerEnvironment& env, Registry& registry);
 
 // The resolved folder t opened from "/" without following a link, each
 // missing component made (and listed in created, with its parent). As root,
@@ -131,9 +152,15 @@ InstallOutcome InstallProgram(const InstallRequest& request, const InstallerEnvi
                               ProductRecord& product, InstallerMessages& messages, InstallProgress& progress);
 
 // Removes what a killed run left in the install folder: the temporary files
-// of the extraction and of the self-copy, and the cabinet. Files and links
-// only; a folder of that name is the user's.
+// of the extraction and of the self-copy, the cabinet, and a data folder
+// the extraction had not yet given its name. Files and links, and folders
+// of the extraction's own pattern holding nothing but a marker; any other
+// folder of such a name is the user's.
 void RemoveLeftovers(const OpenFolder& folder);
+
+// Removes the folders of paths (parents first) that are empty, deepest
+// first, each only while its name leads to a real folder.
+void RemoveEmptyFolders(const QStringList& paths);
 
 // The uninstall entry's record of what the installation made outside its
 // folder, with the paths of missingBefore that exist now added, and those

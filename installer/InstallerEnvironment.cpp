@@ -36,6 +36,9 @@ InstallerEnvironment EnvironmentFor(bool isRoot, const QString& home, const QStr
 {
     InstallerEnvironment env;
     env.isRoot = isRoot;
+#ifndef Q_OS_WIN
+    env.uid = isRoot ? 0 : ::geteuid();
+#endif
     env.home = QDir::cleanPath(home);
     env.registryFolder = dataHome + QStringLiteral("/Tavro Solne/Instaluj");
     if (isRoot) {
@@ -59,24 +62,36 @@ InstallerEnvironment EnvironmentFor(bool isRoot, const QString& home, const QStr
 
 InstallerEnvironment CurrentEnvironment()
 {
-    const QString home = QDir::homePath();
+    QString home = QDir::homePath();
     auto fromEnv = [&](const char* name, const QString& fallback) {
         const QString value = qEnvironmentVariable(name);
         return QDir::isAbsolutePath(value) ? value : fallback;
     };
     bool isRoot = false;
+    unsigned uid = 0;
     QString userName;
 #ifndef Q_OS_WIN
-    isRoot = ::geteuid() == 0;
-    if (const passwd* pw = ::getpwuid(::geteuid()))
+    uid = ::geteuid();
+    isRoot = uid == 0;
+    if (isRoot)
+        home = QStringLiteral("/root");
+    if (const passwd* pw = ::getpwuid(uid)) {
         userName = QString::fromLocal8Bit(pw->pw_name);
+        if (isRoot && pw->pw_dir && pw->pw_dir[0] == '/')
+            home = QDir::cleanPath(QFile::decodeName(pw->pw_dir));
+    }
 #else
     userName = qEnvironmentVariable("USERNAME");
 #endif
-    InstallerEnvironment env = EnvironmentFor(isRoot, home,
-                                              fromEnv("XDG_DATA_HOME", home + QStringLiteral("/.local/share")),
-                                              fromEnv("XDG_CONFIG_HOME", home + QStringLiteral("/.config")));
+    const QString dataHome = isRoot ? home + QStringLiteral("/.local/share")
+                                    : fromEnv("XDG_DATA_HOME", home + QStringLiteral("/.local/share"));
+    const QString configHome = isRoot ? home + QStringLiteral("/.config")
+                                      : fromEnv("XDG_CONFIG_HOME", home + QStringLiteral("/.config"));
+    InstallerEnvironment env = EnvironmentFor(isRoot, home, dataHome, configHome);
     env.userName = userName;
+    env.uid = uid;
+    if (isRoot)
+        return env;
     for (auto location : {QStandardPaths::DesktopLocation, QStandardPaths::DocumentsLocation,
                           QStandardPaths::DownloadLocation, QStandardPaths::MusicLocation,
                           QStandardPaths::PicturesLocation, QStandardPaths::MoviesLocation,
@@ -86,11 +101,6 @@ InstallerEnvironment CurrentEnvironment()
             env.userFolders.append(folder);
     }
     return env;
-}
-
-QString ProgramsFolder(const InstallerEnvironment& env)
-{
-    return QFileInfo(env.applicationsFolder).isDir() ? env.applicationsFolder : QString();
 }
 
 QStringList OutsidePaths(const InstallerEnvironment& env)

@@ -15,6 +15,7 @@ namespace installer {
 
 struct InstallerEnvironment {
     bool isRoot = false;
+    unsigned uid = 0;           // the account the program runs under
     QString home;               // written out, never "~"
     QString userName;
     QString registryFolder;     // one INI file per hive
@@ -33,12 +34,10 @@ struct InstallerEnvironment {
 InstallerEnvironment EnvironmentFor(bool isRoot, const QString& home, const QString& dataHome,
                                     const QString& configHome);
 
-// The environment of the account the program runs under.
+// The environment of the account the program runs under. Root's folders
+// come from the account database, never from HOME or the XDG variables,
+// which "sudo -E" keeps from the user who started it.
 InstallerEnvironment CurrentEnvironment();
-
-// The Start-menu programs folder to remove the group from: the applications
-// folder when it exists, else empty. An installation makes the folder.
-QString ProgramsFolder(const InstallerEnvironment& env);
 
 // Every path outside the install folder that an installation makes when it
 // is missing: the registry folder, the applications folder, the MIME

@@ -28,6 +28,155 @@ QString NotEnoughSpace(const QString& folder, qint64 needed, qint64 free)
 
 } // namespace texts
 
+namespace {
+
+const QChar OpenQuote(0x201E);
+const QChar CloseQuote(0x201D);
+const QString Ellipsis = QStringLiteral("…");
+
+// A word of one letter ("z", "w", "i") is not left at a line's end.
+bool IsOneLetterWord(const QString& word)
+{
+    return word.size() == 1 && word[0].isLetter();
+}
+
+// The text shortened in its middle, with "…", to maxWidth.
+QString ElideMiddle(const QString& text, const TextWidth& width, int maxWidth)
+{
+    if (width(text) <= maxWidth)
+        return text;
+    qsizetype keep = text.size();
+    QString out;
+    do {
+        --keep;
+        out = text.left((keep + 1) / 2) + Ellipsis + text.right(keep / 2);
+    } while (keep > 0 && width(out) > maxWidth);
+    return out;
+}
+
+// Words of a message, a quoted path (with what sticks to its quotes) one
+// of them.
+QStringList MessageTokens(const QString& text)
+{
+    QStringList tokens;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const bool open = !tokens.isEmpty() && tokens.last().count(OpenQuote) > tokens.last().count(CloseQuote);
+        if (open)
+            tokens.last() += QLatin1Char(' ') + word;
+        else
+            tokens.append(word);
+    }
+    return tokens;
+}
+
+// A token holding a quoted path wider than maxWidth, as lines: the path
+// broken by BreakPath, what stands before and after its quotes kept on its
+// first and last line. Empty for any other token.
+QStringList WrappedPath(const QString& token, const TextWidth& width, int maxWidth);
+
+} // namespace
+
+QStringList BreakPath(const QString& path, const TextWidth& width, int maxWidth, int maxLines)
+{
+    // Pieces end at a separator: "/home/", "ania/", "Quib - Dorvanta".
+    QStringList pieces;
+    for (const QString& part : path.split(QLatin1Char('/'))) {
+        if (!pieces.isEmpty())
+            pieces.last() += QLatin1Char('/');
+        pieces.append(part);
+    }
+    if (pieces.size() > 1 && pieces.first() == QLatin1String("/")) {
+        pieces[1].prepend(QLatin1Char('/'));
+        pieces.removeFirst();
+    }
+    if (!pieces.isEmpty() && pieces.last().isEmpty())
+        pieces.removeLast();
+    for (QString& piece : pieces)
+        piece = ElideMiddle(piece, width, maxWidth);
+    QStringList lines;
+    for (const QString& piece : pieces) {
+        if (!lines.isEmpty() && width(lines.last() + piece) <= maxWidth)
+            lines.last() += piece;
+        else
+            lines.append(piece);
+    }
+    if (lines.size() <= maxLines || maxLines < 2)
+        return lines;
+    // The start on the first line, then the last folders backwards over the
+    // other lines, "…" in front of them.
+    qsizetype inHead = 0;
+    for (qsizetype used = 0; inHead < pieces.size() && used + pieces[inHead].size() <= lines.first().size(); ++inHead)
+        used += pieces[inHead].size();
+    const int ellipsis = width(Ellipsis);
+    QStringList tail;
+    qsizetype i = pieces.size() - 1;
+    for (; i >= inHead; --i) {
+        const int budget = tail.size() == maxLines - 1 ? maxWidth - ellipsis : maxWidth;
+        if (!tail.isEmpty() && width(pieces[i] + tail.first()) <= budget)
+            tail.first().prepend(pieces[i]);
+        else if (tail.size() < maxLines - 1)
+            tail.prepend(tail.size() == maxLines - 2 ? ElideMiddle(pieces[i], width, maxWidth - ellipsis) : pieces[i]);
+        else
+            break;
+    }
+    if (i >= inHead)
+        tail.first().prepend(Ellipsis);
+    return QStringList{lines.first()} + tail;
+}
+
+namespace {
+
+QStringList WrappedPath(const QString& token, const TextWidth& width, int maxWidth)
+{
+    const qsizetype open = token.indexOf(OpenQuote);
+    const qsizetype close = token.lastIndexOf(CloseQuote);
+    if (open < 0 || close < open || width(token) <= maxWidth)
+        return {};
+    const QString before = token.left(open + 1);
+    const QString after = token.mid(close);
+    QStringList lines = BreakPath(token.mid(open + 1, close - open - 1), width, maxWidth - width(before) - width(after));
+    lines.first().prepend(before);
+    lines.last().append(after);
+    return lines;
+}
+
+} // namespace
+
+QStringList WrapMessage(const QString& text, const TextWidth& width, int maxWidth)
+{
+    QStringList lines;
+    QString line;
+    auto add = [&](const QString& piece) {
+        const QString longer = line.isEmpty() ? piece : line + QLatin1Char(' ') + piece;
+        if (line.isEmpty() || width(longer) <= maxWidth) {
+            line = longer;
+        } else {
+            lines.append(line);
+            line = piece;
+        }
+    };
+    const QStringList tokens = MessageTokens(text);
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        QString token = tokens[i];
+        if (const QStringList pathLines = WrappedPath(token, width, maxWidth); !pathLines.isEmpty()) {
+            // The path wraps at its separators, starting on a line of its own.
+            if (!line.isEmpty())
+                lines.append(line);
+            lines += pathLines.mid(0, pathLines.size() - 1);
+            line = pathLines.last();
+            continue;
+        }
+        // A one-letter word goes with the word after it.
+        while (IsOneLetterWord(tokens[i].section(QLatin1Char(' '), -1)) && i + 1 < tokens.size()
+               && !tokens[i + 1].contains(OpenQuote))
+            token += QLatin1Char(' ') + tokens[++i];
+        add(token);
+    }
+    if (!line.isEmpty())
+        lines.append(line);
+    return lines;
+}
+
 QString FitFixedLines(const QStringList& lines, const std::function<int(const QString&)>& width, int available)
 {
     // Sentences: runs of lines up to one that ends a sentence.
@@ -51,7 +200,15 @@ QString FitFixedLines(const QStringList& lines, const std::function<int(const QS
         // The sentence flows: filled line by line, then a last line of one
         // word takes the word before it along where that fits.
         QList<QStringList> flowed(1);
+        // A one-letter word is taken along with the word after it.
+        QStringList words;
         for (const QString& word : sentence.join(QLatin1Char(' ')).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            if (!words.isEmpty() && IsOneLetterWord(words.last().section(QLatin1Char(' '), -1)))
+                words.last() += QLatin1Char(' ') + word;
+            else
+                words.append(word);
+        }
+        for (const QString& word : words) {
             QStringList longer = flowed.last();
             longer.append(word);
             if (!flowed.last().isEmpty() && width(longer.join(QLatin1Char(' '))) > available)
@@ -127,6 +284,17 @@ MyMsgLayout LayoutMyMsg(const QString& text, int style, const std::function<int(
     words = joined;
     QString line;
     for (const QString& word : words) {
+        if (const QStringList pathLines = WrappedPath(word, width, MyMsgPathWidth); !pathLines.isEmpty()) {
+            // A path too wide for the box wraps at its separators on lines of
+            // its own.
+            if (!line.isEmpty()) {
+                line.chop(1);
+                layout.lines.append(line);
+            }
+            layout.lines += pathLines.mid(0, pathLines.size() - 1);
+            line = pathLines.last() + QLatin1Char(' ');
+            continue;
+        }
         if (!line.isEmpty() && width(line) >= MyMsgLineWidth) {
             line.chop(1);
             layout.lines.append(line);

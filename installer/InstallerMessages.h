@@ -45,9 +45,28 @@ struct MyMsgLayout {
 
 inline constexpr int MyMsgMaxWords = 200;
 inline constexpr int MyMsgLineWidth = 180;
+// A path in a message that does not fit a line wraps at its separators; one
+// longer than this many lines keeps its start and its last folders.
+inline constexpr int MaxPathLines = 4;
+// The widest line of the word-wrapping box: a path wider than that wraps.
+inline constexpr int MyMsgPathWidth = 360;
+
+using TextWidth = std::function<int(const QString&)>;
+
+// A path laid out in lines of at most maxWidth pixels, broken only after a
+// "/" (it stays one path); a path of more than maxLines lines keeps its
+// first line and as many of its last folders as fill the others, with "…"
+// where the middle was left out; a single folder name wider than a line is
+// shortened in its middle.
+QStringList BreakPath(const QString& path, const TextWidth& width, int maxWidth, int maxLines = MaxPathLines);
+// A message laid out in lines of at most maxWidth pixels: words flow, a
+// quoted path („…”) stays on one line where it fits and otherwise wraps as
+// BreakPath lays it out, and a one-letter word never ends a line.
+QStringList WrapMessage(const QString& text, const TextWidth& width, int maxWidth);
 
 // The box for a text ("title|message" or a message alone) and a style;
-// width measures a line in pixels in the box's font.
+// width measures a line in pixels in the box's font. A quoted path wider
+// than MyMsgPathWidth wraps as BreakPath lays it out.
 MyMsgLayout LayoutMyMsg(const QString& text, int style, const std::function<int(const QString&)>& width);
 
 // Fixed lines laid out for a width: each sentence's lines stay as they are
@@ -80,6 +99,24 @@ inline QString DamagedRegistry(const QString& file)
     return QStringLiteral("Nie można odczytać pliku „") + file
         + QStringLiteral("”, w którym instalator zapisuje przebieg instalacji: plik jest uszkodzony. Instalator "
                          "pozostawi go bez zmian i nie będzie w nim niczego zapisywał.");
+}
+// Root's record would go into a folder another account may change.
+inline QString UnsafeRecordFolder(const QString& folder)
+{
+    return QStringLiteral("Instalator nie zapisze przebiegu instalacji: folder „") + folder
+        + QStringLiteral("”, w którym go zapisuje, może zmieniać inny użytkownik niż administrator. Zainstalowane "
+                         "zostaną tylko potrzebne pliki, bez zapisu przebiegu instalacji (Program będzie trzeba "
+                         "uruchamiać i usuwać ręcznie).");
+}
+// Something of the install folder stands where the payload needs a folder
+// (a link, a file) or a file (a folder).
+inline QString EntryInTheWay(const QString& path, bool needsFolder)
+{
+    return QStringLiteral("Nie można zainstalować programu: „") + path
+        + (needsFolder ? QStringLiteral("” nie jest folderem (jest dowiązaniem symbolicznym albo plikiem), a instalator "
+                                        "musi zapisać w nim swoje pliki.")
+                       : QStringLiteral("” jest folderem, a instalator musi zapisać w tym miejscu swój plik."))
+        + QStringLiteral(" Usuń go albo zmień jego nazwę i uruchom instalację ponownie. Niczego nie zainstalowano.");
 }
 // Root is asked to install below a folder another account may change.
 inline QString UnsafeForRoot(const QString& folder)

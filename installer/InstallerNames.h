@@ -31,6 +31,19 @@ inline const QString CreatedDataFoldersValue = QStringLiteral("CreatedDataFolder
 // them empty or holding only what the installation put there.
 inline const QString CreatedPathsValue = QStringLiteral("CreatedPaths");
 
+// The folders the installation made on the way to its install folder, one
+// a line, parents first; they go with it when they are left empty.
+inline const QString CreatedFoldersValue = QStringLiteral("CreatedFolders");
+// Runs that prepared a folder and have not finished: one line per folder,
+// the folder and then what of its path the run made, separated by tabs
+// (a folder name holds no control character). Written before the folder
+// page makes anything, so that a run killed at any moment leaves nothing
+// that the folder's uninstaller or the next installation does not know.
+inline const QString UnfinishedValue = QStringLiteral("Unfinished");
+// The folders the extraction makes for the data folders are named so until
+// their marker is in them.
+inline const QString TemporaryFolderInfix = QStringLiteral("-folder-");
+
 enum class InstallerMode { Install, Uninstall };
 
 // The mode from the running program's own file name: the uninstaller's name

@@ -1,8 +1,10 @@
 #include "installer/OpenFolder.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/statvfs.h>
@@ -73,6 +75,77 @@ OpenFolder OpenFolder::openPath(const QString& absolutePath, bool* notFound)
     return folder;
 }
 
+bool SafeForRoot(const struct stat& st, bool isTarget)
+{
+    if (st.st_uid != 0)
+        return false;
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) == 0)
+        return true;
+    return !isTarget && (st.st_mode & S_ISVTX) != 0;
+}
+
+OpenFolder OpenFolder::openChain(const QString& absolutePath, bool forRoot, bool make, QStringList* made,
+                                 QString* unsafe)
+{
+    if (!absolutePath.startsWith(QLatin1Char('/')))
+        return {};
+    QStringList parts = absolutePath.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    OpenFolder current(::open("/", FolderFlags));
+    QString path; // where current is, as reached
+    int links = 0;
+    while (current.isOpen()) {
+        if (forRoot && !SafeForRoot(current.status(), parts.isEmpty())) {
+            if (unsafe)
+                *unsafe = path.isEmpty() ? QStringLiteral("/") : path;
+            return {};
+        }
+        if (parts.isEmpty())
+            return current;
+        const QString part = parts.takeFirst();
+        if (part == QLatin1String(".") || part == QLatin1String(".."))
+            return {};
+        const QString next = path + QLatin1Char('/') + part;
+        const QByteArray name = NativeName(part);
+        const Kind kind = current.kindOf(part);
+        if (kind == Kind::Missing) {
+            if (!make || !current.makeFolder(part))
+                return {};
+            if (made)
+                made->append(next);
+        } else if (kind == Kind::Link && forRoot) {
+            // Root follows a link only where nobody else could have put it:
+            // the folder holding it is root's alone (checked above, and not
+            // sticky, where another account may add names).
+            if ((current.status().st_mode & (S_IWGRP | S_IWOTH)) != 0 || ++links > 40)
+                return {};
+            char target[4096];
+            const ssize_t n = ::readlinkat(current.m_fd, name.constData(), target, sizeof target - 1);
+            if (n <= 0)
+                return {};
+            const QString to = QFile::decodeName(QByteArray(target, n));
+            QStringList rest = to.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+            // ".." in a link's target goes up from where the link is.
+            QStringList resolved;
+            if (!to.startsWith(QLatin1Char('/')))
+                resolved = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+            for (const QString& r : rest) {
+                if (r == QLatin1String(".."))
+                    resolved.isEmpty() ? void() : resolved.removeLast();
+                else if (r != QLatin1String("."))
+                    resolved.append(r);
+            }
+            parts = resolved + parts;
+            current = OpenFolder(::open("/", FolderFlags));
+            path.clear();
+            continue;
+        }
+        const int fd = ::openat(current.m_fd, name.constData(), forRoot ? FolderFlags : (FolderFlags & ~O_NOFOLLOW));
+        current = OpenFolder(fd);
+        path = next;
+    }
+    return {};
+}
+
 OpenFolder OpenFolder::openFollowing(const QString& path)
 {
     return OpenFolder(::open(NativeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -88,6 +161,11 @@ OpenFolder OpenFolder::openChild(const QString& name) const
     if (m_fd < 0 || name.isEmpty() || name.contains(QLatin1Char('/')))
         return {};
     return OpenFolder(::openat(m_fd, NativeName(name).constData(), FolderFlags));
+}
+
+bool OpenFolder::statusOf(const QString& name, struct stat& st) const
+{
+    return m_fd >= 0 && ::fstatat(m_fd, NativeName(name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 struct stat OpenFolder::status() const
@@ -231,12 +309,12 @@ bool OpenFolder::createFile(const QString& name, const QByteArray& data, mode_t 
     return ok;
 }
 
-bool OpenFolder::readFile(const QString& name, QByteArray& data) const
+bool OpenFolder::readFile(const QString& name, QByteArray& data, bool followLink) const
 {
     data.clear();
     if (m_fd < 0)
         return false;
-    const int fd = ::openat(m_fd, NativeName(name).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::openat(m_fd, NativeName(name).constData(), O_RDONLY | (followLink ? 0 : O_NOFOLLOW) | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat st {};
@@ -258,7 +336,32 @@ bool OpenFolder::readFile(const QString& name, QByteArray& data) const
 
 bool OpenFolder::makeFolder(const QString& name, mode_t mode) const
 {
-    return m_fd >= 0 && ::mkdirat(m_fd, NativeName(name).constData(), mode) == 0;
+    if (m_fd < 0 || ::mkdirat(m_fd, NativeName(name).constData(), mode) != 0)
+        return false;
+    // mkdirat takes the umask off the mode; the folder gets it whole.
+    const OpenFolder made = openChild(name);
+    return made.isOpen() && ::fchmod(made.m_fd, mode) == 0;
+}
+
+bool OpenFolder::replaceFile(const QString& name, const QByteArray& data, mode_t mode) const
+{
+    if (m_fd < 0 || name.isEmpty() || name.contains(QLatin1Char('/')) || kindOf(name) == Kind::Folder)
+        return false;
+    const QString temp = QStringLiteral(".") + name + QStringLiteral(".instaluj-")
+        + QString::number(QRandomGenerator::global()->generate64(), 36);
+    if (!createFile(temp, data, mode))
+        return false;
+    if (!rename(temp, name)) {
+        ::unlinkat(m_fd, NativeName(temp).constData(), 0);
+        return false;
+    }
+    return true;
+}
+
+bool OpenFolder::renameNoReplace(const QString& from, const QString& to) const
+{
+    return m_fd >= 0
+        && ::renameat2(m_fd, NativeName(from).constData(), m_fd, NativeName(to).constData(), RENAME_NOREPLACE) == 0;
 }
 
 bool OpenFolder::rename(const QString& from, const QString& to) const

@@ -37,6 +37,15 @@ public:
     // on the way followed as the account has them; the entries below it are
     // then worked on without following one.
     static OpenFolder openFollowing(const QString& path);
+    // A folder of the environment at an absolute path, opened from "/" one
+    // component at a time; with make, what is missing is made (mode 0755)
+    // and listed in made, parents first. A user's links are followed as the
+    // account has them. As root (forRoot) every folder on the way must be
+    // one only root may change, and a link is followed only where it lies in
+    // such a folder; otherwise the walk stops with the folder that another
+    // account may change in unsafe. Invalid on any failure.
+    static OpenFolder openChain(const QString& absolutePath, bool forRoot, bool make, QStringList* made = nullptr,
+                                QString* unsafe = nullptr);
     // An entry of this folder that is a real folder (not a link).
     OpenFolder openChild(const QString& name) const;
     // A second handle of the same open folder.
@@ -63,10 +72,18 @@ public:
     bool createFile(const QString& name, const QByteArray& data, mode_t mode) const;
     // A new file with the content of the file at sourcePath.
     bool copyFileIn(const QString& sourcePath, const QString& name, mode_t mode) const;
-    // A regular file's content; false for a link, a folder or on failure.
-    bool readFile(const QString& name, QByteArray& data) const;
-    // mkdirat; true when made.
+    // A regular file's content; false for a link (unless followLink), a
+    // folder or on failure.
+    bool readFile(const QString& name, QByteArray& data, bool followLink = false) const;
+    // mkdirat, then the mode set whatever the umask; true when made.
     bool makeFolder(const QString& name, mode_t mode = 0755) const;
+    // The file name holding data with the mode, whatever the umask: written
+    // to a new temporary file and renamed over the name, so that a link or a
+    // file at the name is replaced, never written through. A folder at the
+    // name is not replaced.
+    bool replaceFile(const QString& name, const QByteArray& data, mode_t mode) const;
+    // renameat2 without replacing: false when the target exists.
+    bool renameNoReplace(const QString& from, const QString& to) const;
     // renameat within this folder or into another open folder.
     bool rename(const QString& from, const QString& to) const;
     bool renameInto(const QString& from, const OpenFolder& folder, const QString& to) const;
@@ -84,6 +101,8 @@ public:
     qint64 freeBytes(qint64* blockSize = nullptr) const;
     // The owner and mode of the folder.
     struct stat status() const;
+    // The status of an entry, links not followed; false when missing.
+    bool statusOf(const QString& name, struct stat& st) const;
 
 private:
     explicit OpenFolder(int fd);
@@ -92,5 +111,10 @@ private:
 
 // The name's bytes in the file-name encoding.
 QByteArray NativeName(const QString& name);
+
+// As root: a folder that only root may change. A sticky folder (like /tmp)
+// lets others add entries but not rename or delete those of root, so it is
+// safe as a parent, never as the folder written in itself.
+bool SafeForRoot(const struct stat& st, bool isTarget);
 
 } // namespace installer

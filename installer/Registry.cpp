@@ -1,9 +1,10 @@
 #include "installer/Registry.h"
 
+#include "installer/OpenFolder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStringDecoder>
 
@@ -303,32 +304,6 @@ std::vector<IniLine> ParseIni(const QByteArray& data)
     return lines;
 }
 
-// The whole file; empty for a missing one. False when it cannot be read.
-bool ReadHive(const QString& path, QByteArray& data)
-{
-    QFile file(path);
-    if (!file.exists()) {
-        data.clear();
-        return true;
-    }
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    data = file.readAll();
-    return file.error() == QFileDevice::NoError;
-}
-
-bool WriteHive(const QString& path, const QByteArray& data)
-{
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
-
 std::optional<QString> ValueOf(const QByteArray& data, const IniLine& line)
 {
     return UnescapeValue(QByteArrayView(data).sliced(line.ValueStart, line.End - line.ValueStart));
@@ -509,9 +484,31 @@ bool SameIdentity(const struct stat& a, const struct stat& b)
 
 } // namespace
 
-SettingsRegistry::SettingsRegistry(QString folder)
+SettingsRegistry::SettingsRegistry(QString folder, bool forRoot)
     : m_folder(std::move(folder))
+    , m_forRoot(forRoot)
 {
+}
+
+OpenFolder SettingsRegistry::openStore(bool make) const
+{
+#ifndef Q_OS_WIN
+    QString unsafe;
+    OpenFolder folder = OpenFolder::openChain(m_folder, m_forRoot, make, nullptr, &unsafe);
+    if (!unsafe.isEmpty())
+        m_unsafe = unsafe;
+    return folder;
+#else
+    Q_UNUSED(make);
+    return {};
+#endif
+}
+
+QString SettingsRegistry::unsafeFolder()
+{
+    // A walk that stops at a folder another account may change says so.
+    openStore(false);
+    return m_unsafe;
 }
 
 SettingsRegistry::~SettingsRegistry() = default;
@@ -562,19 +559,28 @@ HiveCache& SettingsRegistry::load(Hive hive) const
         slot = std::make_unique<HiveCache>();
     HiveCache& cache = *slot;
 #ifndef Q_OS_WIN
-    const QByteArray path = QFile::encodeName(fileOf(hive));
+    // The file is read through the held folder and never through a link:
+    // a link in its place reads as no file, and the first write replaces it.
+    const OpenFolder folder = openStore(false);
+    const QString name = fileOf(hive).section(QLatin1Char('/'), -1);
     struct stat st {};
-    const bool exists = ::stat(path.constData(), &st) == 0;
+    const bool exists = folder.statusOf(name, st) && S_ISREG(st.st_mode);
+    if (!exists)
+        st = {};
     if (cache.loaded && cache.exists == exists && (!exists || SameIdentity(cache.identity, st)))
         return cache;
     cache = HiveCache();
     cache.loaded = true;
     cache.exists = exists;
     cache.identity = st;
+    if (!m_unsafe.isEmpty()) {
+        cache.readable = false;
+        return cache;
+    }
     if (!exists)
         return cache;
     ++m_reads[int(hive)];
-    if (!ReadHive(fileOf(hive), cache.data)) {
+    if (!folder.readFile(name, cache.data)) {
         cache.readable = false;
         cache.data.clear();
         return cache;
@@ -617,11 +623,15 @@ bool SettingsRegistry::apply(Hive hive, const QList<RegistryChange>& changes)
     if (onlyDeletions && data == cache.data)
         return true;
     ++m_writes[int(hive)];
-    if (!WriteHive(fileOf(hive), data))
+    // Made and replaced in the held folder, whatever the umask: root's
+    // record readable by all, a user's by the user alone.
+    const OpenFolder folder = openStore(true);
+    const QString name = fileOf(hive).section(QLatin1Char('/'), -1);
+    if (!m_unsafe.isEmpty() || !folder.replaceFile(name, data, m_forRoot ? 0644 : 0600))
         return false;
     cache.lines = ParseIni(data);
     cache.data = std::move(data);
-    cache.exists = ::stat(QFile::encodeName(fileOf(hive)).constData(), &cache.identity) == 0;
+    cache.exists = folder.statusOf(name, cache.identity);
     return true;
 #else
     QSettings settings(HiveRoot(hive), QSettings::NativeFormat);
@@ -658,17 +668,25 @@ std::optional<QString> SettingsRegistry::readValue(Hive hive, const QString& key
 void SettingsRegistry::removeEmptyStore()
 {
 #ifndef Q_OS_WIN
+    const OpenFolder folder = openStore(false);
+    if (!folder.isOpen() || !m_unsafe.isEmpty())
+        return;
     for (Hive hive : {Hive::LocalMachine, Hive::ClassesRoot, Hive::CurrentUser}) {
-        const QFileInfo info(fileOf(hive));
-        if (!info.isFile() || info.isSymLink())
+        const QString name = fileOf(hive).section(QLatin1Char('/'), -1);
+        if (folder.kindOf(name) != OpenFolder::Kind::File)
             continue;
         const HiveCache& cache = load(hive);
         if (cache.damaged || !cache.readable)
             continue;
         if (std::none_of(cache.lines.begin(), cache.lines.end(), [](const IniLine& line) { return line.ValueStart >= 0; }))
-            QFile::remove(info.filePath());
+            folder.removeFile(name);
     }
-    QDir().rmdir(m_folder);
+    // The folder itself, when emptied, only while its name still leads to it.
+    const QString parentPath = m_folder.section(QLatin1Char('/'), 0, -2);
+    const OpenFolder parent = OpenFolder::openChain(parentPath.isEmpty() ? QStringLiteral("/") : parentPath, m_forRoot, false);
+    const QString leaf = m_folder.section(QLatin1Char('/'), -1);
+    if (parent.holdsAs(leaf, folder))
+        parent.removeEmptyFolder(leaf);
 #endif
 }
 

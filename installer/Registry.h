@@ -14,6 +14,8 @@
 
 namespace installer {
 
+class OpenFolder;
+
 enum class Hive { LocalMachine, ClassesRoot, CurrentUser };
 
 // One change of a change set.
@@ -47,6 +49,9 @@ public:
     virtual QString damagedFile(Hive) { return {}; }
     // The folder a write makes when it is missing; empty: none.
     virtual QString storeFolder() const { return {}; }
+    // The folder on the way to the store that another account may change,
+    // when root's store is refused for it; empty otherwise.
+    virtual QString unsafeFolder() { return {}; }
 };
 
 struct HiveCache;
@@ -56,14 +61,17 @@ struct HiveCache;
 // costs its size, not its size times the values changed.
 class SettingsRegistry : public Registry {
 public:
-    // folder: where the INI files live (ignored on Windows).
-    explicit SettingsRegistry(QString folder);
+    // folder: where the INI files live (ignored on Windows). forRoot: the
+    // folder and every one above it must be root's alone, and no link on
+    // the way is followed unless it lies in such a folder.
+    explicit SettingsRegistry(QString folder, bool forRoot = false);
     ~SettingsRegistry() override;
     bool apply(Hive hive, const QList<RegistryChange>& changes) override;
     std::optional<QString> readValue(Hive hive, const QString& key, const QString& name) override;
     void removeEmptyStore() override;
     QString damagedFile(Hive hive) override;
     QString storeFolder() const override { return m_folder; }
+    QString unsafeFolder() override;
 
     // The INI file of a hive.
     QString fileOf(Hive hive) const;
@@ -82,8 +90,12 @@ public:
 private:
     // The hive as its file holds it now.
     HiveCache& load(Hive hive) const;
+    // The store's folder, held; made where missing with make.
+    OpenFolder openStore(bool make) const;
 
     QString m_folder;
+    bool m_forRoot = false;
+    mutable QString m_unsafe; // the folder that refused root's store
     mutable std::unique_ptr<HiveCache> m_caches[3];
     mutable int m_reads[3] = {};
     mutable int m_writes[3] = {};

@@ -16,9 +16,10 @@ namespace installer {
 // outer pair of quotation marks, then its folder; empty when it names none.
 QString InstallFolderFromUninstallString(const QString& uninstallString);
 
-// Removes a file, a symbolic link (never what it points to) or a folder tree
-// whose links are removed as links. False when something stayed.
-bool RemoveTreeNoFollow(const QString& path);
+// Empty, or what to tell a user whose uninstaller lies in a folder of
+// another account (root's installation in /opt): that one may not remove
+// it. The uninstaller then asks nothing and deletes nothing.
+QString ForeignInstallationMessage(const InstallerEnvironment& env, const QString& runningFolder);
 
 struct UninstallOutcome {
     bool everythingRemoved = false;

@@ -20,6 +20,7 @@ bool PdfPrintService::Print(const PageDocument& document, int from, int to)
     job.To = to;
     job.Pages = std::max(0, to - from + 1);
     job.Setup = page_;
+    job.Command = command_;
     if (writeFiles_) {
         job.File = QDir(folder_).filePath(QString::number(jobs_.size() + 1) + QStringLiteral(".pdf"));
         if (!WriteDocumentPdf(document, from, to, page_, job.File))

@@ -25,6 +25,24 @@ public:
     // Pages from..to (1-based, inclusive) of the document as one job titled
     // with the document's title. False when the job could not be started.
     virtual bool Print(const PageDocument& document, int from, int to) = 0;
+    // One command of the user may print several jobs (a class, a teacher or
+    // a student each). The jobs printed between BeginCommand and EndCommand
+    // belong to one command: a printer that prints into a file puts them
+    // all into that file, in order, where each job would overwrite the last.
+    virtual void BeginCommand() {}
+    virtual void EndCommand() {}
+};
+
+// Holds a print command open for its lifetime.
+class PrintCommand {
+public:
+    explicit PrintCommand(PrintService& service) : service_(service) { service_.BeginCommand(); }
+    ~PrintCommand() { service_.EndCommand(); }
+    PrintCommand(const PrintCommand&) = delete;
+    PrintCommand& operator=(const PrintCommand&) = delete;
+
+private:
+    PrintService& service_;
 };
 
 struct PrintJob {
@@ -34,6 +52,7 @@ struct PrintJob {
     int Pages = 0;
     PageSetup Setup;
     QString File; // PDF service: the file written
+    int Command = 0; // the print command it belongs to, from 1; 0 for none
 };
 
 // Writes every job to its own PDF file in a folder ("<n>.pdf", n from 1),
@@ -48,6 +67,8 @@ public:
     bool RunPrintDialog() override { ++printDialogs_; return Answer(); }
     bool RunPrinterSetupDialog() override { ++setupDialogs_; return Answer(); }
     bool Print(const PageDocument& document, int from, int to) override;
+    void BeginCommand() override { command_ = ++commands_; }
+    void EndCommand() override { command_ = 0; }
 
     void SetAcceptDialogs(bool accept) { acceptDialogs_ = accept; }
     void SetPrinterPage(const PageSetup& page) { page_ = page; }
@@ -76,6 +97,8 @@ private:
     bool writeFiles_ = true;
     int printDialogs_ = 0;
     int setupDialogs_ = 0;
+    int commands_ = 0;
+    int command_ = 0;
 };
 
 // Writes pages from..to of the document into one PDF file; false when the

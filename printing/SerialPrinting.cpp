@@ -2,6 +2,8 @@
 
 #include "school/Messages.h"
 
+#include <optional>
+
 namespace quib {
 
 qint32 DrawSerialPage(ProjectData& d, SerialDocState& s, PageDocument& document, int page)
@@ -22,6 +24,7 @@ qint32 PrintSerialJobs(ProjectData& d, SerialDocState& s, SerialDesigner& g, Pag
     const int page = document.CurrentPage();
     s.Printing = true;
     qint32 e = DocErrorNone;
+    std::optional<PrintCommand> command(std::in_place, service);
     for (qsizetype i = 0; i < d.DocDataRange.size(); ++i) {
         d.DocDataPos = qint32(i);
         e = BuildSerialDocument(d, s, document);
@@ -31,6 +34,7 @@ qint32 PrintSerialJobs(ProjectData& d, SerialDocState& s, SerialDesigner& g, Pag
             refresh();
         service.Print(document, 1, document.PageCount());
     }
+    command.reset();
     s.Printing = false;
     d.DocDataPos = position;
     BuildSerialDocument(d, s, document);

@@ -38,6 +38,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <vector>
 
@@ -217,45 +218,56 @@ BusyMember FindBusyMember(const Site& site, const Tklasa& group, int at)
     return result;
 }
 
-// The two ends of a move on the caller's axis and what each lesson brings:
-// its room and teacher (0 for none) and the weeks in which it takes place,
-// in which its room is in use.
+// What one lesson of a moved cell brings to its new place: its room and
+// teacher (0 for none), the weeks in which the room counts and those in
+// which the teacher counts.
+struct MovedLesson {
+    qint32 Room = 0;
+    qint32 Teacher = 0;
+    CycleWeeks RoomWeeks = 0;
+    CycleWeeks TeacherWeeks = 0;
+};
+
+// The two ends of a move on the caller's axis and the lessons each end
+// brings (up to one per week slot; unused entries bring nothing).
 struct MoveEnds {
     int SourceAt = 0;
     int SourceColumn = 0;
     int TargetAt = 0;
     int TargetColumn = 0;
-    qint32 SourceRoom = 0;
-    qint32 SourceTeacher = 0;
-    CycleWeeks SourceWeeks = 0;
-    qint32 TargetRoom = 0;
-    qint32 TargetTeacher = 0;
-    CycleWeeks TargetWeeks = 0;
+    std::array<MovedLesson, 4> Source{};
+    std::array<MovedLesson, 4> Target{};
 };
 
-// The conflicts of exchanging the lessons at the two ends: rooms and
-// teachers against the other lessons at each end's new place (a room in the
-// weeks its lesson takes place, a teacher in every week), then the elective
-// rules at the target. The clashes and the unprepared flag are added to
+// The conflicts of exchanging the lessons at the two ends: each lesson's
+// room and teacher against the other lessons at its end's new place in the
+// weeks it gives for them, then the elective rules at the target. The clashes and the unprepared flag are added to
 // `result`, whose message is set anew; the site's marker shows the last hit.
 template <typename Site>
 void CheckMoveAt(const Site& site, const MoveEnds& m, MoveCheckResult& result)
 {
     const ProjectData& d = site.Data();
-    auto pass = [&](qint32 value, qint32 Tlekcja::*field, int at, int skipColumn, CycleWeeks weeks, qint32& clash) {
-        if (value <= 0)
-            return;
-        site.ForEachLesson(at, skipColumn, weeks, [&](int column, const Tlekcja& other) {
-            if (other.*field == value) {
-                clash = value;
-                site.Mark(ClashMarkRoomTeacher, column, at);
-            }
-        });
+    auto pass = [&](const std::array<MovedLesson, 4>& lessons, qint32 MovedLesson::*value,
+                    CycleWeeks MovedLesson::*weeks, qint32 Tlekcja::*field, int at, int skipColumn, qint32& clash) {
+        for (const MovedLesson& lesson : lessons) {
+            if (lesson.*value <= 0 || lesson.*weeks == 0)
+                continue;
+            site.ForEachLesson(at, skipColumn, lesson.*weeks, [&](int column, const Tlekcja& other) {
+                if (other.*field == lesson.*value) {
+                    clash = lesson.*value;
+                    site.Mark(ClashMarkRoomTeacher, column, at);
+                }
+            });
+        }
     };
-    pass(m.SourceRoom, &Tlekcja::Room, m.TargetAt, m.TargetColumn, m.SourceWeeks, result.RoomClash);
-    pass(m.TargetRoom, &Tlekcja::Room, m.SourceAt, m.SourceColumn, m.TargetWeeks, result.RoomClash);
-    pass(m.SourceTeacher, &Tlekcja::Teacher, m.TargetAt, m.TargetColumn, EveryWeek, result.TeacherClash);
-    pass(m.TargetTeacher, &Tlekcja::Teacher, m.SourceAt, m.SourceColumn, EveryWeek, result.TeacherClash);
+    pass(m.Source, &MovedLesson::Room, &MovedLesson::RoomWeeks, &Tlekcja::Room, m.TargetAt, m.TargetColumn,
+         result.RoomClash);
+    pass(m.Target, &MovedLesson::Room, &MovedLesson::RoomWeeks, &Tlekcja::Room, m.SourceAt, m.SourceColumn,
+         result.RoomClash);
+    pass(m.Source, &MovedLesson::Teacher, &MovedLesson::TeacherWeeks, &Tlekcja::Teacher, m.TargetAt,
+         m.TargetColumn, result.TeacherClash);
+    pass(m.Target, &MovedLesson::Teacher, &MovedLesson::TeacherWeeks, &Tlekcja::Teacher, m.SourceAt,
+         m.SourceColumn, result.TeacherClash);
 
     result.Message.clear();
     const int tc = m.TargetColumn;

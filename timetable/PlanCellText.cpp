@@ -331,16 +331,18 @@ QString FitCellText(const QString& text, const QString& ellipsis, const QString&
 }
 
 LessonTextLayout LayoutLessonText(const QString& subject, const QString& room, const QString& ellipsis,
-                                  int columnWidth, int fontHeight, const TextMeasure& measure)
+                                  int columnWidth, int fontHeight, const TextMeasure& measure,
+                                  const LessonTextMargins& margins)
 {
     LessonTextLayout layout;
-    const int room14 = columnWidth - 14;
-    if (!room.isEmpty() && measure(subject + QLatin1Char(' ') + room, fontHeight) < room14) {
+    const int room14 = columnWidth - margins.Spare;
+    const QString apart = margins.ExtraBlank ? subject + QLatin1Char(' ') + room : subject + room;
+    if (!room.isEmpty() && measure(apart, fontHeight) < room14) {
         layout.Centred = subject;
         layout.RightAlign = room;
         // Centred over the cell the subject ends at (width + subject) / 2;
         // past the room's start, subject and room would read as one word.
-        const int roomStart = columnWidth - 6 - measure(room, fontHeight);
+        const int roomStart = columnWidth - margins.RoomRight - measure(room, fontHeight);
         if (columnWidth + measure(subject, fontHeight) > 2 * roomStart)
             layout.CentredSpan = roomStart;
         return layout;

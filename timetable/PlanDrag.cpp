@@ -3,6 +3,7 @@
 #include "school/Messages.h"
 #include "school/SchoolNames.h"
 #include "timetable/PlanAccess.h"
+#include "timetable/PlanModel.h"
 
 #include <algorithm>
 #include <utility>
@@ -284,8 +285,18 @@ DragFeedback PlanDragController::DropLesson(int column, int gridRow)
     if (gridRow == s_.DragSourceRow) {
         Tkomorka* source = plan::CellAt(d_, gridRow - 1, s_.DragSourceColumn);
         Tkomorka* drop = plan::CellAt(d_, gridRow - 1, column);
-        if (source && drop && drop->Weeks[slot].HasLesson())
+        if (source && drop && drop->Weeks[slot].HasLesson()) {
+            // The rooms meet the other lessons of the hour in every week in
+            // which their lessons take place, not only in the shown one.
+            const RoomSwapClash clash = CheckRoomSwap(d_.Plan[gridRow - 1], s_.DragSourceColumn, column, slot);
+            if (clash.Room != 0) {
+                ShowMessageOk(RoomSwapRefusalText(clash, RoomSymbol(d_, clash.Room),
+                                                  PlanColumnHeader(d_, clash.MovedColumn),
+                                                  PlanColumnHeader(d_, clash.OtherColumn)));
+                return fb;
+            }
             std::swap(source->Weeks[slot].Room, drop->Weeks[slot].Room);
+        }
     }
     return fb;
 }

@@ -153,15 +153,24 @@ QString FitCellText(const QString& text, const QString& ellipsis, const QString&
 
 struct LessonTextLayout {
     QString Centred;    // drawn centred in the cell
-    QString RightAlign; // drawn right-aligned, 6 pixels from the right edge
+    QString RightAlign; // drawn right-aligned, RoomRight pixels from the right edge
     // Not 0: Centred is centred in the cell's first CentredSpan pixels, the
     // space left of the room, as centred over the cell it would reach the room.
     int CentredSpan = 0;
 };
-// Subject and room inside a cell `columnWidth` wide: the room right-aligned
-// when both fit with room to spare, else one shortened text centred.
+// Where a cell's lesson texts go: the timetable grid's margins, or the
+// split dialog's.
+struct LessonTextMargins {
+    int Spare = 14;          // apart only while narrower than the cell less this
+    int RoomRight = 6;       // the room's right edge from the cell's
+    bool ExtraBlank = true;  // a blank before the room's own when testing them apart
+};
+// Subject and room (with its leading blank) inside a cell `columnWidth`
+// wide: the room right-aligned when both fit with room to spare, else one
+// shortened text centred.
 LessonTextLayout LayoutLessonText(const QString& subject, const QString& room, const QString& ellipsis,
-                                  int columnWidth, int fontHeight, const TextMeasure& measure);
+                                  int columnWidth, int fontHeight, const TextMeasure& measure,
+                                  const LessonTextMargins& margins = {});
 
 // A cell of a frame of the grid: its place, the grid cell it shows and
 // whether the grid shows it selected.

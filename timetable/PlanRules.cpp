@@ -156,6 +156,31 @@ private:
 
 using plan::ShownSlot;
 
+// What the lessons of a moved cell bring to the move check. The lesson of
+// the shown week keeps its room in every week in which the cell has a
+// lesson and its teacher in every week; each other week slot's lesson
+// brings its own room and teacher in the weeks in which it takes place, so
+// no week of a rotation travels unchecked. What a deleted lesson left in a
+// slot takes no part. In direct mode the cell does not move: only its shown
+// slot's room and teacher take part, as they stand.
+std::array<clash::MovedLesson, 4> MovedLessons(const ProjectData& d, const Tkomorka& cell, int shownSlot,
+                                               bool direct)
+{
+    std::array<clash::MovedLesson, 4> lessons{};
+    for (int w = 1; w <= WeekSlots; ++w) {
+        const Tlekcja& slot = cell.Weeks[w];
+        const bool shown = w == shownSlot;
+        if (direct ? !shown : !slot.HasLesson())
+            continue;
+        clash::MovedLesson& lesson = lessons[size_t(w - 1)];
+        lesson.Room = ValidRoom(d, slot.Room);
+        lesson.Teacher = ValidTeacher(d, slot.Teacher);
+        lesson.RoomWeeks = shown ? CellLessonWeeks(cell) : LessonWeeks(cell, w);
+        lesson.TeacherWeeks = shown ? EveryWeek : lesson.RoomWeeks;
+    }
+    return lessons;
+}
+
 } // namespace
 
 CycleWeeks LessonWeeks(const Tkomorka& cell, int slot)
@@ -312,39 +337,30 @@ void CheckMoveConflicts(const ProjectData& d, PlanEditState& state, int sourceRo
         return;
 
     const int week = ShownSlot(d);
-    qint32 sourceRoom = 0, sourceTeacher = 0, targetRoom = 0, targetTeacher = 0;
+    clash::MoveEnds ends;
     if (direct) {
-        sourceRoom = ValidRoom(d, std::abs(qint64(sc)));
-        sourceTeacher = ValidTeacher(d, std::abs(qint64(sr)));
         sc = tc;
         sr = tr;
-    } else if (const Tkomorka* source = CellAt(d, sr, sc); source && source->Weeks[week].HasLesson()) {
-        sourceRoom = ValidRoom(d, source->Weeks[week].Room);
-        sourceTeacher = ValidTeacher(d, source->Weeks[week].Teacher);
+        // The new lesson takes place in every week in which the target
+        // cell, which stands for it, has a lesson.
+        const Tkomorka* target = CellAt(d, tr, tc);
+        clash::MovedLesson& lesson = ends.Source[0];
+        lesson.Room = ValidRoom(d, std::abs(qint64(sourceColumn)));
+        lesson.Teacher = ValidTeacher(d, std::abs(qint64(sourceRow)));
+        lesson.RoomWeeks = target ? CellLessonWeeks(*target) : 0;
+        lesson.TeacherWeeks = EveryWeek;
+    } else if (const Tkomorka* source = CellAt(d, sr, sc)) {
+        ends.Source = MovedLessons(d, *source, week, false);
     }
-    // In a move, what a deleted lesson left in a moved cell takes no part.
     // In direct mode nothing moves: the target cell's room and teacher take
     // part as they stand, so the wizard never places a lesson beside a room
     // or teacher that the cell still names.
-    if (const Tkomorka* target = CellAt(d, tr, tc); target && (direct || target->Weeks[week].HasLesson())) {
-        targetRoom = ValidRoom(d, target->Weeks[week].Room);
-        targetTeacher = ValidTeacher(d, target->Weeks[week].Teacher);
-    }
-
-    // A room is in use in the weeks in which its cell has a lesson.
-    const Tkomorka* sourceCell = CellAt(d, sr, sc);
-    const Tkomorka* targetCell = CellAt(d, tr, tc);
-    clash::MoveEnds ends;
+    if (const Tkomorka* target = CellAt(d, tr, tc))
+        ends.Target = MovedLessons(d, *target, week, direct);
     ends.SourceAt = sr;
     ends.SourceColumn = sc;
     ends.TargetAt = tr;
     ends.TargetColumn = tc;
-    ends.SourceRoom = sourceRoom;
-    ends.SourceTeacher = sourceTeacher;
-    ends.SourceWeeks = sourceCell ? CellLessonWeeks(*sourceCell) : 0;
-    ends.TargetRoom = targetRoom;
-    ends.TargetTeacher = targetTeacher;
-    ends.TargetWeeks = targetCell ? CellLessonWeeks(*targetCell) : 0;
     clash::CheckMoveAt(PlanHours(d, &state), ends, result);
 }
 
@@ -354,6 +370,42 @@ MoveCheckResult CheckMoveConflicts(const ProjectData& d, PlanEditState& state, i
     MoveCheckResult result;
     CheckMoveConflicts(d, state, sourceRow, sourceColumn, targetRow, targetColumn, result);
     return result;
+}
+
+RoomSwapClash CheckRoomSwap(const PlanRow& cells, int a, int b, int slot)
+{
+    RoomSwapClash clash;
+    if (a < 0 || b < 0 || a >= cells.size() || b >= cells.size() || a == b || slot < 1 || slot > WeekSlots)
+        return clash;
+    PlanRow after = cells;
+    std::swap(after[a].Weeks[slot].Room, after[b].Weeks[slot].Room);
+    for (const int moved : {a, b}) {
+        const qint32 room = after[moved].Weeks[slot].Room;
+        const CycleWeeks weeks = LessonWeeks(after[moved], slot);
+        if (room <= 0)
+            continue;
+        for (int w = 1; w <= WeekSlots && clash.Room == 0; ++w) {
+            const CycleWeeks week = CycleWeeks(1u << (w - 1));
+            if ((weeks & week) == 0)
+                continue;
+            ForEachLessonMeeting(after, moved, week, [&](int column, const Tlekcja& other) {
+                if (clash.Room == 0 && other.Room == room)
+                    clash = {room, moved, column, w};
+            });
+        }
+        if (clash.Room != 0)
+            break;
+    }
+    return clash;
+}
+
+QString RoomSwapRefusalText(const RoomSwapClash& clash, const QString& room, const QString& moved,
+                            const QString& other)
+{
+    return QStringLiteral("Nie można zamienić sal lekcyjnych, ponieważ w tygodniu %1 sala nr %2 byłaby zajęta "
+                          "jednocześnie przez %3 i %4.")
+        .arg(clash.Week)
+        .arg(room, moved, other);
 }
 
 QString UnpreparedElectiveMoveText()

@@ -40,16 +40,14 @@ CycleWeeks LessonWeeks(const Tkomorka& cell, int slot);
 // The weeks in which any lesson of the cell takes place.
 CycleWeeks CellLessonWeeks(const Tkomorka& cell);
 
-// Calls visit(column, lesson) for every lesson of plan row `planRow` (from
-// 0), in every column but skipColumn, that takes place in a week of `weeks`;
-// columns in order, each column's week slots in order. The lessons of one
-// hour that a room or teacher of a lesson taking place in `weeks` would meet.
+// Calls visit(column, lesson) for every lesson of the cells of one hour
+// `cells` (a plan row, or the split dialog's working columns), in every
+// column but skipColumn, that takes place in a week of `weeks`; columns in
+// order, each column's week slots in order. The lessons of one hour that a
+// room or teacher of a lesson taking place in `weeks` would meet.
 template <typename Visit>
-void ForEachLessonMeeting(const ProjectData& d, int planRow, int skipColumn, CycleWeeks weeks, Visit visit)
+void ForEachLessonMeeting(const PlanRow& cells, int skipColumn, CycleWeeks weeks, Visit visit)
 {
-    if (planRow < 0 || planRow >= d.Plan.size())
-        return;
-    const PlanRow& cells = d.Plan[planRow];
     for (int i = 0; i < cells.size(); ++i) {
         if (i == skipColumn)
             continue;
@@ -58,6 +56,31 @@ void ForEachLessonMeeting(const ProjectData& d, int planRow, int skipColumn, Cyc
                 visit(i, cells[i].Weeks[j]);
     }
 }
+// The same for plan row `planRow` (from 0); nothing for a row outside the plan.
+template <typename Visit>
+void ForEachLessonMeeting(const ProjectData& d, int planRow, int skipColumn, CycleWeeks weeks, Visit visit)
+{
+    if (planRow >= 0 && planRow < d.Plan.size())
+        ForEachLessonMeeting(d.Plan[planRow], skipColumn, weeks, visit);
+}
+
+// A room that an exchange of rooms would book twice.
+struct RoomSwapClash {
+    qint32 Room = 0;      // Rooms index + 1; 0 when nothing would be booked twice
+    int MovedColumn = -1; // the column whose lesson would take the room
+    int OtherColumn = -1; // the column with a lesson in that room then
+    int Week = 0;         // the first week (1..4) in which both take place
+};
+// The exchange of the rooms of week slot `slot` (1..4) between cells `a` and
+// `b` of one hour (a plan row, or the split dialog's working columns): each
+// of the two lessons, in the room it gets, against the other cells' lessons
+// (the other of the two included) in every week in which it takes place.
+// A slot holding no lesson brings nothing.
+RoomSwapClash CheckRoomSwap(const PlanRow& cells, int a, int b, int slot);
+// The refusal of such an exchange: the week, the room's symbol and the
+// names of the two columns.
+QString RoomSwapRefusalText(const RoomSwapClash& clash, const QString& room, const QString& moved,
+                            const QString& other);
 
 struct CellErrors {
     qint32 UnassignedCount = 0; // no room, no teacher
@@ -122,9 +145,11 @@ QString UnpreparedElectiveMoveText();
 // as they stand, even when its subject was deleted.
 //
 // Of the moved cells only a week slot that holds a lesson brings its room
-// and teacher: what a deleted lesson left behind causes no clash. A room
-// clashes when another column's lesson in it takes place in a week in which
-// the moved cell has a lesson (LessonWeeks); a teacher in any week.
+// and teacher: what a deleted lesson left behind causes no clash. The shown
+// week's room clashes when another column's lesson in it takes place in a
+// week in which the moved cell has a lesson (LessonWeeks), its teacher in
+// any week; every other week slot's room and teacher clash with the other
+// columns' lessons of the weeks in which that slot's lesson takes place.
 //
 // An elective group whose member class has no column sets result.Unprepared
 // and ends the check: what it did not look at cannot be let through, so the

@@ -88,20 +88,20 @@ SplitCellPaint BuildSplitCellPaint(const SplitWorkingCopy& copy, const SplitGrid
         paint.DragHatch = moving && !inSourceLine;
         paint.SourceFrame = copy.SplitDragArmed == 1 && column == copy.SplitDragColumn && week == copy.SplitDragWeek;
 
-        // Subject and room side by side while both fit with room to spare,
-        // else the subject shortened before the room, as one centred text.
-        QString name = subject ? subject->ShortName.str() : QString();
+        // Laid out as the timetable grid lays out its cells, with the
+        // dialog's margins: a blank between subject and room, the room 4
+        // pixels from the right edge, apart while narrower than the cell
+        // less 10.
+        const QString name = subject ? subject->ShortName.str() : QString();
         const Tsala* room = plan::RoomOf(d, slot.Room);
         const QString roomText = room ? QLatin1Char(' ') + room->Symbol.str() : QString();
-        const int limit = cellWidth - 10;
-        if (measure(name + roomText, SplitTextFont::Lesson) < limit) {
-            paint.CentredText = name;
-            paint.RightText = roomText.trimmed();
-        } else {
-            while (!name.isEmpty() && measure(name + Ellipsis + roomText, SplitTextFont::Lesson) >= limit)
-                name.chop(1);
-            paint.CentredText = name + Ellipsis + roomText;
-        }
+        const LessonTextLayout layout = LayoutLessonText(
+            name, roomText, Ellipsis, cellWidth, 0,
+            [&measure](const QString& text, int) { return measure(text, SplitTextFont::Lesson); },
+            SplitLessonMargins);
+        paint.CentredText = layout.Centred;
+        paint.RightText = layout.RightAlign.trimmed();
+        paint.CentredSpan = layout.CentredSpan;
     }
 
     if (moving && copy.SplitClashMarkKind != ClashMarkNone && column == copy.SplitClashMarkColumn

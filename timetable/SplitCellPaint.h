@@ -5,6 +5,7 @@
 // is pure data, so every case can be tested without a window; the dialog
 // only paints it.
 
+#include "timetable/PlanGridView.h"
 #include "timetable/SplitWorkingCopy.h"
 
 #include <QColor>
@@ -58,6 +59,9 @@ struct SplitCellPaint {
     bool SourceFrame = false; // the armed drag's source: a dotted grey box, else a silver one
     QString CentredText;      // the subject, or subject, "..." and room when they do not fit
     QString RightText;        // the room, right-aligned; empty once it went into CentredText
+    // Not 0: CentredText is centred in the cell's first CentredSpan pixels,
+    // left of the room, which centred over the cell it would reach.
+    int CentredSpan = 0;
 
     // The move check's marker on this slot: ClashMarkElective red,
     // ClashMarkRoomTeacher blue.
@@ -65,6 +69,9 @@ struct SplitCellPaint {
 
     bool operator==(const SplitCellPaint&) const = default;
 };
+
+// The lesson texts' margins in the dialog's cells.
+inline constexpr LessonTextMargins SplitLessonMargins{10, 4, false};
 
 // The two fonts the decision measures texts in.
 enum class SplitTextFont {

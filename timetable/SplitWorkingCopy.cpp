@@ -399,12 +399,10 @@ MoveCheckResult SplitWorkingCopy::CheckMoveConflictsInSplit(int sourceWeek, int 
     ends.SourceColumn = sourceColumn;
     ends.TargetAt = to;
     ends.TargetColumn = targetColumn;
-    ends.SourceRoom = source.Room;
-    ends.SourceTeacher = source.Teacher;
-    ends.SourceWeeks = source.HasLesson() ? CycleWeeks(1u << (to - 1)) : 0;
-    ends.TargetRoom = target.Room;
-    ends.TargetTeacher = target.Teacher;
-    ends.TargetWeeks = target.HasLesson() ? CycleWeeks(1u << (from - 1)) : 0;
+    ends.Source[0] = {source.Room, source.Teacher, source.HasLesson() ? CycleWeeks(1u << (to - 1)) : CycleWeeks(0),
+                      EveryWeek};
+    ends.Target[0] = {target.Room, target.Teacher, target.HasLesson() ? CycleWeeks(1u << (from - 1)) : CycleWeeks(0),
+                      EveryWeek};
     clash::CheckMoveAt(SplitHourWeeks(*this, this), ends, result);
     return result;
 }
@@ -545,8 +543,18 @@ SplitInsertStart SplitWorkingCopy::StartSplitInsert(int column, int week) const
 TakenSlots SplitWorkingCopy::SplitTakenSlots(int column, int week) const
 {
     TakenSlots taken;
-    SplitHourWeeks(*this, nullptr).ForEachLesson(week, column, EveryWeek,
-                                                 [&taken](int, const Tlekcja& lesson) { taken << lesson; });
+    if (!ValidWeek(week))
+        return taken;
+    // The lesson the picker puts into this week takes place in the weeks of
+    // its column's rotation, raised to the week as the picker raises it; a
+    // room or teacher of another column's lesson in any of those weeks is
+    // taken, whatever slot that lesson sits in (a weekly one in slot 1).
+    Tkomorka placed;
+    placed.Rotation = column >= 0 && column < Columns.size() ? std::max(Columns[column].Rotation, qint32(week))
+                                                            : qint32(week);
+    placed.Weeks[week].Subject = 1;
+    ForEachLessonMeeting(Columns, column, LessonWeeks(placed, week),
+                         [&taken](int, const Tlekcja& lesson) { taken << lesson; });
     return taken;
 }
 
@@ -663,10 +671,19 @@ SplitRelease SplitWorkingCopy::ReleaseSplitDrag(int column, int week, bool noCon
             std::swap(a.OwnerClass, b.OwnerClass);
         }
     }
-    // Sideways in the same week: both rooms are in use at this hour and week
-    // already, so they are exchanged without a check.
-    if (week == sourceWeek && Columns[column].Weeks[week].HasLesson() && column != sourceColumn)
+    // Sideways in the same week: the two rooms are exchanged unless one of
+    // them would meet another lesson in a week in which its new lesson
+    // takes place (a weekly lesson beside a rotation's other weeks).
+    if (week == sourceWeek && Columns[column].Weeks[week].HasLesson() && column != sourceColumn) {
+        const RoomSwapClash clash = CheckRoomSwap(Columns, sourceColumn, column, week);
+        if (clash.Room != 0) {
+            ShowMessageOk(RoomSwapRefusalText(clash, RoomSymbol(d_, clash.Room), HeaderName(clash.MovedColumn),
+                                              HeaderName(clash.OtherColumn)));
+            DisarmSplitDrag();
+            return SplitRelease::Refused;
+        }
         std::swap(Columns[sourceColumn].Weeks[sourceWeek].Room, Columns[column].Weeks[week].Room);
+    }
 
     DisarmSplitDrag();
     ValidateSplitLinks();

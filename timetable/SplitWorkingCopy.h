@@ -142,8 +142,9 @@ public:
     // in this order: the elective clash, a plan that lost the class's
     // column, a member class with a lesson that week. Shows nothing.
     SplitInsertStart StartSplitInsert(int column, int week) const;
-    // The other working columns' slots of that week: their rooms and
-    // teachers are not offered.
+    // The other working columns' lessons that meet a lesson put into that
+    // week (in any week in which it takes place): their rooms and teachers
+    // are not offered.
     TakenSlots SplitTakenSlots(int column, int week) const;
 
     // --- the drag ---

@@ -11,6 +11,7 @@
 #include "printing/ClassPick.h"
 #include "printing/ui/PrintPage.h"
 #include "printing/ui/TOpcje_druku.h"
+#include "platform/ui/PrintPreview.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -58,6 +59,12 @@ void Tmain::BuildClassTool()
     host.SetTitle = [this](const QString& title) { Label1->setText(title); };
     host.Status = StatusLine(Label3, nullptr);
     host.ShowPage = [this](int page) { ShowPage(page); };
+    host.ReturnToPrintPage = [this] {
+        // Showing the page sets its opening zoom; a pick is no new visit.
+        const int zoom = printPage_->Preview->Zoom();
+        ShowPage(4);
+        printPage_->Preview->SetZoom(zoom);
+    };
     host.ArrangePages = [this] { ArrangePages(); };
     host.DrawClassMap = [this] { Classes->DrawClassMap(); };
     host.BuildPrintout = [this] { printPage_->BuildPrintout(); };

@@ -16,6 +16,8 @@
 #include <QTranslator>
 #include <QUrl>
 
+#include <sys/stat.h>
+
 namespace installer {
 
 InstallerProgram::InstallerProgram(ProgramSeams seams)
@@ -36,8 +38,8 @@ InstallerProgram::InstallerProgram(ProgramSeams seams)
         m_messages = m_widgetMessages.get();
     }
     m_product = std::make_unique<ProductRecord>(*m_seams.registry, *m_messages, m_missingBefore);
-    WizardSeams wizardSeams{m_seams.env,      m_messages,       m_product.get(),  &m_preparation,
-                            m_seams.selfPath, m_seams.payload,  m_seams.pickFolder, m_seams.shellOpen};
+    WizardSeams wizardSeams{m_seams.env,      m_messages,      m_product.get(),    &m_preparation,   m_seams.registry,
+                            m_seams.selfPath, m_seams.payload, m_seams.pickFolder, m_seams.shellOpen};
     m_wizard = new Twizard(*m_main, wizardSeams);
     m_kopy = std::make_unique<TKopy>();
     QObject::connect(m_kopy.get(), &TKopy::interruptRequested, m_main.get(), [this] { m_main->close(); });
@@ -54,7 +56,24 @@ InstallerProgram::~InstallerProgram() = default;
 
 void InstallerProgram::run(InstallerMode mode)
 {
+    runPages(mode);
+    // A run that installed nothing takes back the record its first write
+    // made, and what an earlier run killed in the wizard left of it.
+    if (!m_installed)
+        TakeBackRecord(m_seams.env, *m_seams.registry);
+}
+
+void InstallerProgram::runPages(InstallerMode mode)
+{
     if (mode == InstallerMode::Uninstall) {
+        // Another account's installation: said before anything is asked.
+        const QString foreign = ForeignInstallationMessage(m_seams.env, QFileInfo(m_seams.selfPath).path());
+        if (!foreign.isEmpty()) {
+            m_start->hide();
+            m_messages->showInstallerMessage(QStringLiteral("Instalator"), foreign);
+            m_installed = true; // nothing of this run is to be taken back
+            return;
+        }
         m_wizard->showUninstallPage();
         m_main->Mode = QStringLiteral("USUN");
     } else {
@@ -105,6 +124,7 @@ bool InstallerProgram::runInstall()
         m_preparation.keep();
     else
         m_preparation.undo();
+    m_installed = outcome.filesInPlace;
     m_kopy->hide();
     if (m_main->closedByUser())
         return ok;
@@ -128,7 +148,10 @@ int InstallerMain(int argc, char** argv, const char* payloadSha256)
         QApplication::installTranslator(&qtTranslator);
 
     const InstallerEnvironment env = CurrentEnvironment();
-    SettingsRegistry registry(env.registryFolder);
+    // Whatever the umask it was started with, nothing the installer makes
+    // (nor the programs it starts) is writable by another account.
+    ::umask(022);
+    SettingsRegistry registry(env.registryFolder, env.isRoot);
     ProgramSeams seams;
     seams.env = env;
     seams.registry = &registry;

@@ -49,6 +49,8 @@ public:
     bool finishedPageShown() const { return m_finishedPageShown; }
 
 private:
+    void runPages(InstallerMode mode);
+
     ProgramSeams m_seams;
     std::unique_ptr<AltKeyFilter> m_altKeys; // for every window of the program
     std::unique_ptr<TStart> m_start;
@@ -61,6 +63,7 @@ private:
     Twizard* m_wizard = nullptr; // owned by the backdrop
     std::unique_ptr<TKopy> m_kopy;
     bool m_finishedPageShown = false;
+    bool m_installed = false; // files were put in place (or nothing is to be taken back)
     QStringList m_missingBefore; // taken before the first write of the record
 };
 

@@ -16,6 +16,19 @@ namespace {
 // Between the box's edges, the text and the buttons.
 constexpr int MyMsgMargin = 8;
 
+// A line no rule of line breaking finds a place in: no-break spaces, and a
+// word joiner between any two characters; both are invisible.
+QString Unbreakable(const QString& line)
+{
+    QString out;
+    for (const QChar c : line) {
+        if (!out.isEmpty() && !c.isLowSurrogate())
+            out += QChar(0x2060);
+        out += c == QLatin1Char(' ') ? QChar(0x00A0) : c;
+    }
+    return out;
+}
+
 } // namespace
 
 TMy::TMy()
@@ -95,7 +108,18 @@ WidgetMessages::WidgetMessages(TMy& my)
 
 int WidgetMessages::showInstallerMessage(const QString& title, const QString& message)
 {
-    QMessageBox box(QMessageBox::Question, title, KeepPathsWhole(message));
+    // Laid out here, narrower than the box would wrap it, so that it fits
+    // the screen: a path too long for a line wraps at its separators, and
+    // the lines are held together so that the box breaks them nowhere else.
+    const QFontMetrics metrics(QApplication::font("QMessageBox"));
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int screenWidth = screen ? screen->availableGeometry().width() : 800;
+    const int lineWidth = std::max(200, std::min(screenWidth / 2, 500) - 80);
+    QStringList lines = WrapMessage(message, [&](const QString& line) { return metrics.horizontalAdvance(line); },
+                                    lineWidth);
+    for (QString& line : lines)
+        line = Unbreakable(line);
+    QMessageBox box(QMessageBox::Question, title, lines.join(QLatin1Char('\n')));
     box.setTextFormat(Qt::PlainText);
     box.setIconPixmap(QApplication::windowIcon().pixmap(32, 32));
     if (QApplication::windowIcon().isNull())

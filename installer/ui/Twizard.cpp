@@ -330,7 +330,7 @@ void Twizard::SpeedButton1Click()
 
 void Twizard::BitBtn7Click()
 {
-    if (m_seams.preparation->prepare(Edit1->text(), m_seams.selfPath, m_seams.env, m_seams.payload)) {
+    if (m_seams.preparation->prepare(Edit1->text(), m_seams.selfPath, m_seams.env, m_seams.payload, m_seams.registry)) {
         showPage(Panel4);
         return;
     }

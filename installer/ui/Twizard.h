@@ -30,6 +30,7 @@ struct WizardSeams {
     InstallerMessages* messages = nullptr;
     ProductRecord* product = nullptr;
     TargetPreparation* preparation = nullptr;
+    Registry* registry = nullptr; // where the folder page records its run
     QString selfPath;
     std::optional<QByteArray> payload; // for the room the installation needs
     FolderPicker pickFolder;

@@ -17,7 +17,7 @@ QtPrintService::QtPrintService(QWidget* dialogParent)
     printer_->setFullPage(true);
 }
 
-QtPrintService::~QtPrintService() = default;
+QtPrintService::~QtPrintService() { EndCommand(); }
 
 PageSetup QtPrintService::PrinterPage() const
 {
@@ -59,24 +59,65 @@ bool QtPrintService::RunPrinterSetupDialog()
     return dialog.exec() == QDialog::Accepted;
 }
 
+namespace {
+
+void PaintPages(QPainter& painter, QPrinter& printer, const PageDocument& document, int from, int to)
+{
+    const double pixelsPerMm = printer.resolution() / 25.4;
+    for (int p = from; p <= to; ++p) {
+        if (p > from)
+            printer.newPage();
+        PaintRecordedPage(painter, document.Page(p), document.Setup(), pixelsPerMm);
+    }
+}
+
+} // namespace
+
 bool QtPrintService::Print(const PageDocument& document, int from, int to)
 {
     from = std::max(from, 1);
     to = std::min(to, document.PageCount());
     if (from > to)
         return false;
+    // A file is written anew by every painter begun on it: the jobs of one
+    // command go on one painter, each starting a new page.
+    if (inCommand_ && !printer_->outputFileName().isEmpty()) {
+        if (filePainter_) {
+            if (!printer_->newPage())
+                return false;
+        } else {
+            printer_->setDocName(document.Title());
+            printer_->setFromTo(0, 0);
+            auto painter = std::make_unique<QPainter>();
+            if (!painter->begin(printer_.get()))
+                return false;
+            filePainter_ = std::move(painter);
+        }
+        PaintPages(*filePainter_, *printer_, document, from, to);
+        return true;
+    }
     printer_->setDocName(document.Title());
     printer_->setFromTo(0, 0);
     QPainter painter;
     if (!painter.begin(printer_.get()))
         return false;
-    const double pixelsPerMm = printer_->resolution() / 25.4;
-    for (int p = from; p <= to; ++p) {
-        if (p > from)
-            printer_->newPage();
-        PaintRecordedPage(painter, document.Page(p), document.Setup(), pixelsPerMm);
-    }
+    PaintPages(painter, *printer_, document, from, to);
     return painter.end();
+}
+
+void QtPrintService::BeginCommand()
+{
+    EndCommand();
+    inCommand_ = true;
+}
+
+void QtPrintService::EndCommand()
+{
+    inCommand_ = false;
+    if (filePainter_) {
+        filePainter_->end();
+        filePainter_.reset();
+    }
 }
 
 } // namespace quib

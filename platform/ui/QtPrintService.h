@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class QPainter;
 class QPrinter;
 class QWidget;
 
@@ -21,9 +22,18 @@ public:
     bool RunPrintDialog() override;
     bool RunPrinterSetupDialog() override;
     bool Print(const PageDocument& document, int from, int to) override;
+    void BeginCommand() override;
+    void EndCommand() override;
+
+    // The printer the dialogs set up.
+    QPrinter& Printer() const { return *printer_; }
 
 private:
     std::unique_ptr<QPrinter> printer_;
+    bool inCommand_ = false;
+    // Within a command to a file: the painter on that file, open from the
+    // command's first job to its end.
+    std::unique_ptr<QPainter> filePainter_;
     QWidget* parent_;
 };
 

@@ -373,6 +373,7 @@ void PrintPage::PrintAllClasses()
     if (!service_->RunPrintDialog())
         return;
     AdoptPrinterPage();
+    const PrintCommand command(*service_);
     for (int c = 1; c <= d_.Cohorts.size(); ++c) {
         for (int k = 1; k <= d_.Cohorts[c - 1].size(); ++k) {
             d_.CurrentCohort = c;
@@ -401,6 +402,7 @@ void PrintPage::PrintAllTeachers()
     if (!service_->RunPrintDialog())
         return;
     AdoptPrinterPage();
+    const PrintCommand command(*service_);
     for (int i = 0; i < Options->TeacherCount(); ++i) {
         Options->ChooseTeacher(i);
         BuildPrintout();

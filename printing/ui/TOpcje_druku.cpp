@@ -518,8 +518,8 @@ void TOpcje_druku::EndClassPick()
     d_.ClassMapMode = 0;
 
     if (ClassPickPurpose == PickPrintScope) {
-        if (pickHost_.ShowPage)
-            pickHost_.ShowPage(4);
+        if (pickHost_.ReturnToPrintPage)
+            pickHost_.ReturnToPrintPage();
         if (pickHost_.SetTitle)
             pickHost_.SetTitle(PrintKindCaption(d_.PrintKind));
         if (pickHost_.BuildPrintout)

@@ -34,6 +34,9 @@ struct ClassPickHost {
     std::function<void(const QString& title)> SetTitle; // the page title
     StatusLine Status;
     std::function<void(int page)> ShowPage;
+    // Shows the print page again at the end of a pick for printing, with
+    // the zoom it was left at.
+    std::function<void()> ReturnToPrintPage;
     std::function<void()> ArrangePages;
     std::function<void()> DrawClassMap;
     // Purpose 0: the printout of the chosen scope.

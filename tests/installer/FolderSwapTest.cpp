@@ -180,6 +180,9 @@ TEST_F(FolderSwap, TheUninstallationDeletesNothingInAFolderSwappedIn)
         EXPECT_FALSE(outcome.everythingRemoved);
         EXPECT_EQ(test::Describe(Snapshot(other)), test::Describe(otherBefore));
         EXPECT_TRUE(QFileInfo(target).isSymLink());
+        // Said as it is: the folder was swapped, not kept for files of the user's.
+        EXPECT_TRUE(outcome.message.contains(QStringLiteral("zastąp"))) << outcome.message.toStdString();
+        EXPECT_FALSE(outcome.message.contains(QStringLiteral("nie zapisał"))) << outcome.message.toStdString();
         ASSERT_TRUE(QFile::remove(target));
         ASSERT_TRUE(QDir(moved).removeRecursively());
         QDir(env.registryFolder).removeRecursively();

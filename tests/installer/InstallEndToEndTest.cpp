@@ -154,6 +154,9 @@ TEST_F(Installation, EveryEntryInPlaceWithTheRecordTheAssociationAndTheGroup)
          QLatin1Char('"') + target + QStringLiteral("/odinstaluj\"")},
         {QStringLiteral("HKEY_LOCAL_MACHINE/software/microsoft/windows/currentversion/uninstall/quib1.1/CreatedDataFolders"),
          QStringLiteral("Dokumenty;Mapy;wzory")},
+        // The folder's parent was there: nothing made on the way.
+        {QStringLiteral("HKEY_LOCAL_MACHINE/software/microsoft/windows/currentversion/uninstall/quib1.1/CreatedFolders"),
+         QString()},
         // What the installation made outside its folder, for the uninstaller.
         {QStringLiteral("HKEY_LOCAL_MACHINE/software/microsoft/windows/currentversion/uninstall/quib1.1/CreatedPaths"),
          QStringList{home.dataHome() + QStringLiteral("/Tavro Solne"), env.registryFolder,

@@ -143,3 +143,90 @@ TEST(MyMsgLayoutTest, MoreThan200WordsLoseNothing)
 
 } // namespace
 } // namespace installer
+
+namespace installer {
+namespace {
+
+// A path of many folders, as deep as a 3,990-byte install path.
+QString DeepPath()
+{
+    QString path = QStringLiteral("/home/ania");
+    for (int i = 0; path.size() < 3990; ++i)
+        path += QStringLiteral("/Folder nr ") + QString::number(i);
+    return path + QStringLiteral("/Quib - Dorvanta");
+}
+
+TEST(PathLinesTest, APathWrapsOnlyAtItsSeparatorsAndAVeryLongOneLosesOnlyItsMiddle)
+{
+    const struct {
+        QString path;
+        int maxWidth;
+        bool whole; // every character kept
+    } cases[] = {
+        {QStringLiteral("/opt/Quib - Dorvanta"), 400, true},
+        {QStringLiteral("/home/ania/Programy szkolne/Plan lekcji/Quib - Dorvanta/Dokumenty"), 300, true},
+        {QStringLiteral("/a/") + QString(60, QLatin1Char('x')) + QStringLiteral("/Mapy"), 200, false},
+        {DeepPath(), 300, false},
+    };
+    for (const auto& c : cases) {
+        const QStringList lines = BreakPath(c.path, Width, c.maxWidth);
+        SCOPED_TRACE(c.path.left(40).toStdString());
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_LE(lines.size(), MaxPathLines);
+        for (const QString& line : lines)
+            EXPECT_LE(Width(line), c.maxWidth) << line.toStdString();
+        if (c.whole) {
+            EXPECT_EQ(lines.join(QString()), c.path);
+            // Every line but the last ends at a separator.
+            for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+                EXPECT_TRUE(lines[i].endsWith(QLatin1Char('/'))) << lines[i].toStdString();
+        } else {
+            EXPECT_TRUE(lines.join(QString()).contains(QStringLiteral("…")));
+            EXPECT_TRUE(c.path.startsWith(lines.first().section(QStringLiteral("…"), 0, 0)));
+            EXPECT_TRUE(lines.last().endsWith(c.path.section(QLatin1Char('/'), -1)));
+        }
+    }
+    // The deep path keeps its start and its last folders.
+    const QStringList deep = BreakPath(DeepPath(), Width, 300);
+    EXPECT_TRUE(deep.first().startsWith(QStringLiteral("/home/ania/")));
+    EXPECT_TRUE(deep.join(QString()).endsWith(DeepPath().section(QLatin1Char('/'), -3)));
+}
+
+TEST(PathLinesTest, AMessageFitsItsWidthShowsItsQuestionWholeAndEndsNoLineOnALoneLetter)
+{
+    const QString text = QStringLiteral("Czy usunąć również foldery z danymi, razem ze wszystkim, co w nich zapisano: „")
+        + DeepPath() + QStringLiteral("/Dokumenty”, „") + DeepPath() + QStringLiteral("/Mapy”?");
+    for (const int maxWidth : {200, 300, 480}) {
+        const QStringList lines = WrapMessage(text, Width, maxWidth);
+        EXPECT_LE(lines.size(), 2 * MaxPathLines + 4) << maxWidth;
+        for (const QString& line : lines) {
+            EXPECT_LE(Width(line), maxWidth) << line.toStdString();
+            const QString last = line.section(QLatin1Char(' '), -1);
+            EXPECT_FALSE(last.size() == 1 && last[0].isLetter()) << line.toStdString();
+        }
+        EXPECT_TRUE(lines.first().startsWith(QStringLiteral("Czy usunąć")));
+        EXPECT_TRUE(lines.last().endsWith(QStringLiteral("Mapy”?"))) << lines.last().toStdString();
+    }
+    // The box's own layout: the same question within the box's widest line.
+    const MyMsgLayout layout = LayoutMyMsg(text, 1, Width);
+    EXPECT_LE(layout.lines.size(), 2 * MaxPathLines + 8);
+    for (const QString& line : layout.lines)
+        EXPECT_LE(Width(line), MyMsgPathWidth + 200) << line.toStdString();
+    EXPECT_TRUE(layout.lines.last().endsWith(QStringLiteral("Mapy”?")));
+}
+
+TEST(FixedLinesTest, AFlowingSentenceEndsNoLineOnALoneLetter)
+{
+    const QStringList lines{QStringLiteral("Naciśnij przycisk Usuń, jeśli chcesz usunąć program "),
+                            QStringLiteral("Quib - Dorvanta z Twojego komputera."),
+                            QStringLiteral("Naciśnij Zakończ, aby wyjść z programu instalacyjnego.")};
+    for (int available = 150; available <= 600; available += 10) {
+        for (const QString& line : FitFixedLines(lines, Width, available).split(QLatin1Char('\n'))) {
+            const QString last = line.section(QLatin1Char(' '), -1);
+            EXPECT_FALSE(last.size() == 1 && last[0].isLetter()) << available << ": " << line.toStdString();
+        }
+    }
+}
+
+} // namespace
+} // namespace installer

@@ -513,8 +513,12 @@ TEST_F(SerialPrintingTest, OneJobPerStudentUntilADocumentError)
     messages.ClearCalls();
     d.DocDataRange = {2, 0};
     EXPECT_EQ(PrintSerialJobs(d, s, g, document, printer, refresh), DocErrorNone);
-    EXPECT_EQ(printer.Jobs().size(), 3);
+    ASSERT_EQ(printer.Jobs().size(), 3);
     EXPECT_TRUE(messages.Calls().isEmpty());
+    // One print command for every chosen student: a file gets them all.
+    EXPECT_NE(printer.Jobs()[1].Command, 0);
+    EXPECT_EQ(printer.Jobs()[2].Command, printer.Jobs()[1].Command);
+    EXPECT_NE(printer.Jobs()[0].Command, printer.Jobs()[1].Command) << "each print its own command";
 }
 
 TEST_F(SerialPrintingTest, WithoutChosenStudentsNothingIsPrinted)

@@ -269,6 +269,33 @@ TEST(ClassSheet, DaysSubRowsTutorAndOnePageAfterTheGeneralTimetable)
     EXPECT_FALSE(plain.contains(QStringLiteral("Sobota")));
 }
 
+// The heading names the class's tutor by the stored teacher number (from 1):
+// the first and the last teacher of the list are named, none and a number
+// past the list give "brak wychowawcy".
+TEST(ClassSheet, TheHeadingNamesTheTutor)
+{
+    struct Case {
+        const char* name;
+        qint32 formTutor;
+        const char* heading;
+    } const cases[] = {
+        {"the first teacher", 1, "Plan lekcji dla klasy 2c  Wychowawca klasy: mgr Anna Nowak"},
+        {"the last teacher of the list", 2, "Plan lekcji dla klasy 2c  Wychowawca klasy: Pan Jan Kowalski"},
+        {"no tutor", 0, "Plan lekcji dla klasy 2c  brak wychowawcy"},
+        {"a teacher past the list", 3, "Plan lekcji dla klasy 2c  brak wychowawcy"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SchoolFixture f = SixClasses();
+        f.data().Cohorts[1][2].FormTutor = c.formTutor; // 2c
+        Build b(f.Build(), PageSetup{});
+        b.d.CurrentCohort = 2;
+        b.d.CurrentClass = 3;
+        b.Run(PrintClassTimetable);
+        EXPECT_EQ(TextsOf(b.Page(1)).first(), QString::fromUtf8(c.heading));
+    }
+}
+
 TEST(ClassSheet, ACutLessonTextKeepsClearOfTheRoomText)
 {
     SchoolFixture f = SixClasses();

@@ -187,10 +187,34 @@ void CheckMoveConflicts(const ProjectData& d, PlanEditState& state, int sourceRo
             }
         });
     };
-    pass(sourceRoom, &Tlekcja::Room, tr, tc, &source, result.RoomClash);
-    pass(targetRoom, &Tlekcja::Room, sr, sc, &target, result.RoomClash);
-    pass(sourceTeacher, &Tlekcja::Teacher, tr, tc, nullptr, result.TeacherClash);
-    pass(targetTeacher, &Tlekcja::Teacher, sr, sc, nullptr, result.TeacherClash);
+    // Each other week slot of a moved cell brings its own room and teacher,
+    // in the weeks in which its lesson takes place.
+    auto slotPass = [&](qint32 Tlekcja::*field, int row, int skipColumn, const Tkomorka& moved, int slot,
+                        qint32& clash) {
+        const Tlekcja& lesson = moved.Weeks[slot];
+        const qint32 value = field == &Tlekcja::Room ? ValidRoom(d, lesson.Room) : ValidTeacher(d, lesson.Teacher);
+        if (direct || slot == week || !lesson.HasLesson() || value <= 0)
+            return;
+        ForEachLessonMeeting(d, row, skipColumn, LessonWeeks(moved, slot), [&](int column, const Tlekcja& other) {
+            if (other.*field == value) {
+                clash = value;
+                mark(ClashMarkRoomTeacher, column, row);
+            }
+        });
+    };
+    auto passes = [&](qint32 shownValue, qint32 Tlekcja::*field, int row, int skipColumn, const Tkomorka& moved,
+                      bool everyWeek, qint32& clash) {
+        for (int slot = 1; slot <= 4; ++slot) {
+            if (slot == week)
+                pass(shownValue, field, row, skipColumn, everyWeek ? nullptr : &moved, clash);
+            else
+                slotPass(field, row, skipColumn, moved, slot, clash);
+        }
+    };
+    passes(sourceRoom, &Tlekcja::Room, tr, tc, source, false, result.RoomClash);
+    passes(targetRoom, &Tlekcja::Room, sr, sc, target, false, result.RoomClash);
+    passes(sourceTeacher, &Tlekcja::Teacher, tr, tc, source, true, result.TeacherClash);
+    passes(targetTeacher, &Tlekcja::Teacher, sr, sc, target, true, result.TeacherClash);
 
     result.Message.clear();
     if (tc >= 0 && tc < d.PlanColumns.size()) {
@@ -494,14 +518,41 @@ TipSubjectList FillTipSubjectListInSplit(const SplitWorkingCopy& copy, int week,
     return CurriculumSubjectList(d, *k, planColumn, presetSubject, copy.PlanRow);
 }
 
+// The weeks of the cycle in which slot `slot` of a cell of rotation
+// `rotation` takes place: those that come back to it, and its own.
+QList<int> WeeksOfSlot(int rotation, int slot)
+{
+    const int r = rotation >= 1 && rotation <= 4 ? rotation : 1;
+    QList<int> weeks;
+    for (int w = 1; w <= 4; ++w)
+        if ((w - 1) % r + 1 == slot || w == slot)
+            weeks << w;
+    return weeks;
+}
+
+// A lesson put into `week` of `column` (its rotation raised to the week)
+// meets every other column's lesson in a week they share.
 TakenSlots SplitTakenSlots(const SplitWorkingCopy& copy, int column, int week)
 {
     TakenSlots taken;
     if (week < 1 || week > 4)
         return taken;
-    for (int k = 0; k < copy.Columns.size(); ++k)
-        if (k != column && copy.Columns[k].Weeks[week].HasLesson())
-            taken << copy.Columns[k].Weeks[week];
+    const int rotation = column >= 0 && column < copy.Columns.size() ? std::max<int>(copy.Columns[column].Rotation, week)
+                                                                   : week;
+    const QList<int> placed = WeeksOfSlot(rotation, week);
+    for (int k = 0; k < copy.Columns.size(); ++k) {
+        if (k == column)
+            continue;
+        for (int j = 1; j <= 4; ++j) {
+            if (!copy.Columns[k].Weeks[j].HasLesson())
+                continue;
+            bool meets = false;
+            for (const int w : WeeksOfSlot(copy.Columns[k].Rotation, j))
+                meets = meets || placed.contains(w);
+            if (meets)
+                taken << copy.Columns[k].Weeks[j];
+        }
+    }
     return taken;
 }
 
@@ -1029,9 +1080,9 @@ TEST_F(ClashRules, AWeeklyHourHasTheSameBusyMembersOnBothAxes)
 
 // Which lessons of an hour a room or teacher of a lesson in week w meets:
 // the main grid reads a rotation's weeks (a two-week lesson in slot 1 takes
-// place in week 3 too; a folded week-4 lesson sits in slot 1), the split
-// dialog reads its unfolded working copy slot by slot and keeps tied
-// columns' rotations in step by its block codes.
+// place in week 3 too; a folded week-4 lesson sits in slot 1), and so does
+// the split dialog's picker in its unfolded working copy, for a lesson put
+// into week w of 1a's weekly column.
 TEST_F(ClashRules, TheLessonsOfAnHourAndWeekAsEachAxisReadsThem)
 {
     struct Case {
@@ -1045,14 +1096,14 @@ TEST_F(ClashRules, TheLessonsOfAnHourAndWeekAsEachAxisReadsThem)
          {R102 + 1}, {R102 + 1}},
         {"weekly lessons in week 3",
          [](ProjectData& d) { d.Plan[Row][C1b].Weeks[1] = Polish102(); }, 3,
-         {R102 + 1}, {}},
+         {R102 + 1}, {R102 + 1}},
         {"a two-week lesson in slot 1, week 3",
          [](ProjectData& d) {
              d.Plan[Row][C1b].Weeks[1] = Polish102();
              d.Plan[Row][C1b].Weeks[2] = Polish103();
              d.Plan[Row][C1b].Rotation = 2;
          },
-         3, {R102 + 1}, {}},
+         3, {R102 + 1}, {R102 + 1}},
         // Only a column with a lesson in slot 1 joins the dialog's copy.
         {"a four-week lesson in week 4 alone, week 4",
          [](ProjectData& d) {

@@ -92,7 +92,7 @@ ProjectData SwapSchool()
         .Lesson(0, C1a, Polish, None, R102, 4)
         .Lesson(2, C1a, Polish, Kowalski, R102, 1)
         .Lesson(2, C1a, Maths, None, R101, 2)
-        .Lesson(2, C1b, Polish, Kowalski, R101, 1);
+        .Lesson(2, C1b, Polish, None, R101, 1);
     ProjectData d = f.Build();
     Tkomorka& s = d.Plan[0][C1a];
     Tkomorka& t = d.Plan[2][C1a];
@@ -192,6 +192,213 @@ TEST_F(PlanDragTest, ABlockLandingBesideASecondWeekInItsRoomIsRefused)
     EXPECT_FALSE(drag.MoveBlock(false));
     EXPECT_EQ(messages.Messages(), QStringList{BlockRefused});
     EXPECT_EQ(d.Plan, before.Plan);
+}
+
+// ---------------------------------------------------------------------------
+// Rotation weeks on every road: each week slot of a moved cell brings its
+// own room and teacher to the other columns' lessons of the weeks in which
+// it takes place.
+
+constexpr int Wisniewska = 2;
+constexpr int R103 = 2, R104 = 3;
+
+// A week slot's lesson: subject Maths, its teacher and room.
+struct WeekLesson {
+    int slot;
+    int teacher;
+    int room;
+};
+
+// A cell of rotation `rotation` holding `lessons`.
+struct CellLayout {
+    int rotation = 0;
+    QList<WeekLesson> lessons;
+};
+
+void Lay(ProjectData& d, int row, int column, const CellLayout& layout)
+{
+    Tkomorka& cell = d.Plan[row][column];
+    for (const WeekLesson& l : layout.lessons) {
+        Tlekcja& slot = cell.Weeks[l.slot];
+        slot.Subject = Maths + 1;
+        slot.Teacher = l.teacher == None ? 0 : l.teacher + 1;
+        slot.Room = l.room == None ? 0 : l.room + 1;
+    }
+    if (!layout.lessons.isEmpty())
+        cell.Rotation = layout.rotation;
+}
+
+// Every room and teacher booked twice in one week of one hour, found on
+// their own: a lesson of slot j with rotation R takes place in the weeks w
+// with (w - 1) mod R + 1 = j, and in week j itself.
+QStringList DoubleBookings(const ProjectData& d)
+{
+    QStringList found;
+    for (int r = 0; r < d.Plan.size(); ++r) {
+        for (int w = 1; w <= 4; ++w) {
+            QList<QPair<int, qint32>> rooms, teachers; // (column, value)
+            for (int c = 0; c < d.Plan[r].size(); ++c) {
+                const Tkomorka& cell = d.Plan[r][c];
+                const int rotation = cell.Rotation >= 1 && cell.Rotation <= 4 ? cell.Rotation : 1;
+                for (int j = 1; j <= 4; ++j) {
+                    const Tlekcja& l = cell.Weeks[j];
+                    if (l.Subject <= 0 || ((w - 1) % rotation + 1 != j && w != j))
+                        continue;
+                    for (const auto& [column, room] : std::as_const(rooms))
+                        if (l.Room > 0 && room == l.Room && column != c)
+                            found << QStringLiteral("row %1 week %2 room %3").arg(r).arg(w).arg(l.Room);
+                    for (const auto& [column, teacher] : std::as_const(teachers))
+                        if (l.Teacher > 0 && teacher == l.Teacher && column != c)
+                            found << QStringLiteral("row %1 week %2 teacher %3").arg(r).arg(w).arg(l.Teacher);
+                    rooms.append({c, l.Room});
+                    teachers.append({c, l.Teacher});
+                }
+            }
+        }
+    }
+    return found;
+}
+
+ProjectData RotationSchool()
+{
+    return School().Teacher("Ewa", QStringLiteral("Wiśniewska"), {Maths}).Room("103").Room("104").ShapePlan().Build();
+}
+
+// 1a's lesson 1 (the dragged cell) goes to lesson 2; 1b meets it at lesson
+// 2, 2a meets 1a's lesson 2 coming up to lesson 1.
+struct RotationMoveCase {
+    const char* name;
+    CellLayout moved;       // 1a, lesson 1
+    CellLayout atTarget;    // 1b, lesson 2
+    CellLayout target;      // 1a, lesson 2
+    CellLayout atSource;    // 2a, lesson 1
+    bool clash;
+};
+
+const RotationMoveCase RotationMoves[] = {
+    {"weekly room against week 3 of three", {1, {{1, Nowak, R101}}}, {3, {{3, Kowalski, R101}}}, {}, {}, true},
+    {"week 2's room against a weekly lesson", {2, {{1, Nowak, R101}, {2, Kowalski, R103}}},
+     {1, {{1, Wisniewska, R103}}}, {}, {}, true},
+    {"week 2's teacher against a weekly lesson", {2, {{1, Nowak, R101}, {2, Kowalski, R103}}},
+     {1, {{1, Kowalski, R104}}}, {}, {}, true},
+    {"week 2's room against week 1 of two", {2, {{1, Nowak, R101}, {2, Kowalski, R103}}},
+     {2, {{1, Wisniewska, R103}}}, {}, {}, false},
+    {"week 3's room against week 3 of three", {3, {{1, Nowak, R101}, {3, Kowalski, R103}}},
+     {3, {{3, Wisniewska, R103}}}, {}, {}, true},
+    {"week 3's room against week 2 of three", {3, {{1, Nowak, R101}, {3, Kowalski, R103}}},
+     {3, {{2, Wisniewska, R103}}}, {}, {}, false},
+    {"week 4's room against week 4 of four", {4, {{1, Nowak, R101}, {4, Wisniewska, R104}}},
+     {4, {{4, Kowalski, R104}}}, {}, {}, true},
+    {"week 4's room against week 2 of two", {4, {{1, Nowak, R101}, {4, Wisniewska, R104}}},
+     {2, {{2, Kowalski, R104}}}, {}, {}, true},
+    {"week 4's teacher against week 1 of two", {4, {{1, Nowak, R101}, {4, Wisniewska, R104}}},
+     {2, {{1, Wisniewska, R102}}}, {}, {}, false},
+    {"the target's lesson in week 4 alone against a weekly lesson", {1, {{1, Nowak, R101}}}, {},
+     {4, {{4, Wisniewska, R104}}}, {1, {{1, Kowalski, R104}}}, true},
+    {"the target's week-2 teacher against a weekly lesson", {1, {{1, Nowak, R101}}}, {},
+     {2, {{1, Kowalski, R102}, {2, Wisniewska, R103}}}, {1, {{1, Wisniewska, R104}}}, true},
+    {"the target's week 2 against week 1 of two", {1, {{1, Nowak, R101}}}, {},
+     {2, {{1, Kowalski, R102}, {2, Wisniewska, R103}}}, {2, {{1, Wisniewska, R103}}}, false},
+};
+
+ProjectData LayRotationMove(const RotationMoveCase& c)
+{
+    ProjectData d = RotationSchool();
+    Lay(d, 0, C1a, c.moved);
+    Lay(d, 1, C1b, c.atTarget);
+    Lay(d, 1, C1a, c.target);
+    Lay(d, 0, C2a, c.atSource);
+    return d;
+}
+
+TEST_F(PlanDragTest, AVerticalDropChecksEveryWeekOfBothCells)
+{
+    for (const RotationMoveCase& c : RotationMoves) {
+        SCOPED_TRACE(c.name);
+        Use(LayRotationMove(c));
+        ASSERT_TRUE(DoubleBookings(d).isEmpty()) << DoubleBookings(d).join(u',').toStdString();
+        const ProjectData before = d;
+        if (c.clash)
+            messages.AnswerYes(AskMove);
+        DragLesson(C1a, G1, C1a, {G2});
+        EXPECT_EQ(messages.Texts(), c.clash ? QStringList{AskMove} : QStringList{});
+        EXPECT_EQ(d.Plan[1][C1a].Rotation, before.Plan[0][C1a].Rotation) << "the cells swapped";
+        EXPECT_EQ(DoubleBookings(d), QStringList{});
+        messages.ClearCalls();
+    }
+}
+
+TEST_F(PlanDragTest, ABlockMoveChecksEveryWeekOfBothCells)
+{
+    for (const RotationMoveCase& c : RotationMoves) {
+        SCOPED_TRACE(c.name);
+        Use(LayRotationMove(c));
+        const ProjectData before = d;
+        state.BlockColumn = C1a;
+        state.BlockFirstRow = 0;
+        state.BlockLastRow = 0;
+        state.BlockTargetRow = 1;
+        EXPECT_EQ(drag.MoveBlock(false), !c.clash);
+        EXPECT_EQ(messages.Messages(), c.clash ? QStringList{BlockRefused} : QStringList{});
+        if (c.clash) {
+            EXPECT_EQ(d.Plan, before.Plan);
+        }
+        EXPECT_EQ(DoubleBookings(d), QStringList{});
+        messages.ClearCalls();
+    }
+}
+
+// A sideways drop from 1a onto 1b at lesson 1 exchanges their week-1 rooms;
+// each lesson takes its new room into every week in which it takes place.
+TEST_F(PlanDragTest, ASidewaysDropThatWouldDoubleBookAnotherWeekIsRefused)
+{
+    struct Case {
+        const char* name;
+        CellLayout a, b, other; // 1a, 1b, 2a at lesson 1
+        const char* refusal;    // nullptr: the rooms are exchanged
+    } const cases[] = {
+        {"weekly 1a beside 1b's own week 2", {1, {{1, Nowak, R101}}},
+         {2, {{1, Kowalski, R102}, {2, Wisniewska, R102}}}, {},
+         "Nie można zamienić sal lekcyjnych, ponieważ w tygodniu 2 sala nr 102 byłaby zajęta jednocześnie przez 1a "
+         "i 1b."},
+        {"weekly 1a beside week 2 of 2a", {1, {{1, Nowak, R101}}}, {2, {{1, Kowalski, R102}}},
+         {2, {{2, Wisniewska, R102}}},
+         "Nie można zamienić sal lekcyjnych, ponieważ w tygodniu 2 sala nr 102 byłaby zajęta jednocześnie przez 1a "
+         "i 2a."},
+        {"weekly 1a beside 2a's lesson in week 4 alone", {1, {{1, Nowak, R101}}}, {4, {{1, Kowalski, R102}}},
+         {4, {{4, Wisniewska, R102}}},
+         "Nie można zamienić sal lekcyjnych, ponieważ w tygodniu 4 sala nr 102 byłaby zajęta jednocześnie przez 1a "
+         "i 2a."},
+        {"weekly 1b taking 1a's room beside week 2 of 2a", {2, {{1, Nowak, R101}, {2, Nowak, R103}}},
+         {1, {{1, Kowalski, R102}}}, {2, {{2, Wisniewska, R101}}},
+         "Nie można zamienić sal lekcyjnych, ponieważ w tygodniu 2 sala nr 101 byłaby zajęta jednocześnie przez 1b "
+         "i 2a."},
+        {"weeks that never meet", {2, {{1, Nowak, R101}}}, {2, {{1, Kowalski, R102}}},
+         {2, {{2, Wisniewska, R102}}}, nullptr},
+        {"rotations of three and four", {3, {{1, Nowak, R101}, {3, Nowak, R104}}}, {4, {{1, Kowalski, R102}}},
+         {4, {{3, Wisniewska, R101}, {2, Wisniewska, R102}}}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Use(RotationSchool());
+        Lay(d, 0, C1a, c.a);
+        Lay(d, 0, C1b, c.b);
+        Lay(d, 0, C2a, c.other);
+        ASSERT_TRUE(DoubleBookings(d).isEmpty()) << DoubleBookings(d).join(u',').toStdString();
+        const ProjectData before = d;
+        DragLesson(C1a, G1, C1b, {G1});
+        if (c.refusal) {
+            EXPECT_EQ(messages.Messages(), QStringList{QString::fromUtf8(c.refusal)});
+            EXPECT_EQ(d.Plan, before.Plan);
+        } else {
+            EXPECT_EQ(messages.Texts(), QStringList{});
+            EXPECT_EQ(d.Plan[0][C1a].Weeks[1].Room, before.Plan[0][C1b].Weeks[1].Room);
+            EXPECT_EQ(d.Plan[0][C1b].Weeks[1].Room, before.Plan[0][C1a].Weeks[1].Room);
+        }
+        EXPECT_EQ(DoubleBookings(d), QStringList{});
+        EXPECT_EQ(state.DraggingLesson, 0);
+        messages.ClearCalls();
+    }
 }
 
 TEST_F(PlanDragTest, ACleanVerticalDropExchangesRoomsAndTeachersToo)

@@ -547,16 +547,27 @@ TEST_F(Rules, RoomPassesCompareTheWeeksEachLessonTakesPlaceIn)
     }
 }
 
-TEST_F(Rules, MoveChecksTheShownWeek)
+// 1a's two-week cell has Jan in room 102 in week 2, where 1b has them at
+// the target hour: whichever week is shown, the week-2 lesson clashes.
+TEST_F(Rules, MoveChecksEveryWeekWhicheverIsShown)
 {
     test::SchoolFixture f = School();
     f.Lesson(0, C1a, 1, 0, 0, 1).Lesson(0, C1a, 2, 1, 1, 2).Lesson(1, C1b, 2, 1, 1, 2);
     ProjectData d = f.Build();
-    EXPECT_EQ(CheckMoveConflicts(d, state, 0, C1a, 1, C1a).TeacherClash, 0) << "week 1: Anna is free";
-    d.ShownWeek = 2;
+    for (const int shown : {1, 2}) {
+        d.ShownWeek = shown;
+        const MoveCheckResult r = CheckMoveConflicts(d, state, 0, C1a, 1, C1a);
+        EXPECT_EQ(r.TeacherClash, 2) << "week " << shown << ": Jan is busy in week 2";
+        EXPECT_EQ(r.RoomClash, 2) << "week " << shown;
+        EXPECT_EQ(state.ClashMarkColumn, C1b);
+    }
+    // Week 1 of 1b's cell instead: weeks 1 and 3, which Jan's lesson never meets.
+    d.Plan[1][C1b].Weeks[1] = d.Plan[1][C1b].Weeks[2];
+    d.Plan[1][C1b].Weeks[2] = {};
+    d.ShownWeek = 1;
     const MoveCheckResult r = CheckMoveConflicts(d, state, 0, C1a, 1, C1a);
-    EXPECT_EQ(r.TeacherClash, 2) << "week 2: Jan is busy";
-    EXPECT_EQ(r.RoomClash, 2);
+    EXPECT_EQ(r.TeacherClash, 0);
+    EXPECT_EQ(r.RoomClash, 0);
 }
 
 TEST_F(Rules, SidewaysOrStandingStillIsNotChecked)

@@ -23,7 +23,7 @@ void PrintTo(const SplitCellPaint& p, std::ostream* out)
     if (p.HasLesson)
         *out << ", lesson " << p.LessonFill.name().toStdString() << (p.DragHatch ? " hatched" : "")
              << (p.SourceFrame ? " source" : "") << " \"" << p.CentredText.toStdString() << "\" | \""
-             << p.RightText.toStdString() << "\"";
+             << p.RightText.toStdString() << "\"" << (p.CentredSpan ? " span " + std::to_string(p.CentredSpan) : "");
     *out << ", clash " << p.ClashFrame << "}";
 }
 
@@ -155,7 +155,10 @@ TEST(SplitCellPaint, DecisionForEachKindOfCell)
         // --- lessons and their texts ---
         {"a lesson: subject shortened before its room", 0, 1, Lesson(plancolour::Lesson, "Mate... 101")},
         {"subject and room fit: the room right-aligned", 1, 1, Lesson(plancolour::Lesson, "WF", "102")},
-        {"subject and room one pixel under the limit", 1, 1, Lesson(plancolour::Lesson, "WF", "102"), {}, {}, 47},
+        // Centred over the cell the subject would end at 29, past the room's
+        // start at 47 - 4 - 24: it is centred in the 19 pixels left of the room.
+        {"subject and room one pixel under the limit", 1, 1,
+         With(Lesson(plancolour::Lesson, "WF", "102"), [](SplitCellPaint& p) { p.CentredSpan = 19; }), {}, {}, 47},
         {"subject and room exactly at the limit: all of the subject goes", 1, 1,
          Lesson(plancolour::Lesson, "... 102"), {}, {}, 46},
         {"an elective lesson, also with coloured cells", Inf, 2, Lesson(plancolour::ElectiveLesson, "Informatyka"), {},

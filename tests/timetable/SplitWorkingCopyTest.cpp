@@ -714,10 +714,15 @@ TEST(SplitInsert, RefusalsInTheirOrderAndThePickerSettings)
         EXPECT_EQ(start.TeacherRow, Row + 1);
     }
 
-    // What the two open cases show: ang's week 2 lesson is taken in week 2;
-    // ang's list says it has no subject.
+    // What the two open cases show: in week 2 ang's week-2 lesson is taken,
+    // and so are the weekly lessons of 1b and inf, which take place in week 2
+    // too; ang's list says it has no subject.
     SplitWorkingCopy copy = Open(d, C1a);
-    EXPECT_EQ(copy.StartSplitInsert(0, 2).Taken.size(), 1);
+    const TakenSlots taken = copy.StartSplitInsert(0, 2).Taken;
+    ASSERT_EQ(taken.size(), 3);
+    EXPECT_EQ(taken[0].Teacher, Anna + 1);
+    EXPECT_EQ(taken[1].Room, R102 + 1);
+    EXPECT_EQ(taken[2].Subject, Polish + 1);
     EXPECT_EQ(copy.StartSplitInsert(ang, 4).Opening.Subjects.Rows, QStringList{QStringLiteral("Nie zdefiniowano.")});
     EXPECT_TRUE(copy.StartSplitInsert(ang, 4).Opening.Elective);
 }
@@ -793,6 +798,68 @@ TEST(SplitDrag, DropsWithinTheHour)
         EXPECT_EQ(copy.Columns[1].Weeks[1].Room, c.room1b);
         EXPECT_EQ(copy.Columns[1].Weeks[1].Subject, Polish + 1);
         EXPECT_EQ(copy.SplitLinks.isEmpty(), c.result != SplitRelease::Dropped) << "validated after a drop";
+    }
+}
+
+// A sideways drop exchanges the two rooms of one week; each lesson takes its
+// new room into every week in which it takes place, so a weekly lesson meets
+// the other weeks of a two-week column.
+TEST(SplitDrag, ASidewaysDropThatWouldDoubleBookAnotherWeekIsRefused)
+{
+    struct Case {
+        const char* name;
+        std::function<void(test::SchoolFixture&)> lay; // 1a weekly in 101 is laid first
+        std::function<void(ProjectData&)> rotations;
+        const char* refusal; // nullptr: the rooms are exchanged
+    } const cases[] = {
+        {"1b's own week 2 in the room 1a takes",
+         [](auto& f) { f.Lesson(Row, C1b, Polish, Jan, R102).Lesson(Row, C1b, Polish, Ewa, R102, 2); },
+         [](ProjectData& d) { d.Plan[Row][C1b].Rotation = 2; },
+         "Nie można zamienić sal lekcyjnych, ponieważ w tygodniu 2 sala nr 102 byłaby zajęta jednocześnie przez 1a "
+         "i 1b."},
+        {"2a's lesson in week 4 alone in the room 1a takes",
+         [](auto& f) {
+             // 2a's week-1 lesson without a room brings the column into the dialog.
+             f.Lesson(Row, C1b, Polish, Jan, R102).Lesson(Row, C2a, Physics, Ewa).Lesson(Row, C2a, Physics, Ewa,
+                                                                                          R102, 4);
+         },
+         [](ProjectData& d) {
+             d.Plan[Row][C1b].Rotation = 4;
+             d.Plan[Row][C2a].Rotation = 4;
+         },
+         "Nie można zamienić sal lekcyjnych, ponieważ w tygodniu 4 sala nr 102 byłaby zajęta jednocześnie przez 1a "
+         "i 2a."},
+        {"weeks that never meet",
+         [](auto& f) { f.Lesson(Row, C1b, Polish, Jan, R102).Lesson(Row, C1b, Polish, Ewa, R101, 2); },
+         [](ProjectData& d) { d.Plan[Row][C1b].Rotation = 2; }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::SchoolFixture f = School();
+        f.Lesson(Row, C1a, Maths, Anna, R101);
+        c.lay(f);
+        ProjectData d = f.Build();
+        d.Plan[Row][C1a].Rotation = 1;
+        c.rotations(d);
+        test::ScriptedMessageService messages;
+        test::ScopedMessageService install(messages);
+        SplitWorkingCopy copy = Open(d);
+        const QList<Tkomorka> before = copy.Columns;
+        const int b = Working(copy, C1b);
+        ASSERT_TRUE(copy.ArmSplitDrag(0, 1));
+        copy.MoveSplitDrag(b, 1);
+        const SplitRelease result = copy.ReleaseSplitDrag(b, 1, false);
+        if (c.refusal) {
+            EXPECT_EQ(result, SplitRelease::Refused);
+            EXPECT_EQ(messages.Messages(), QStringList{QString::fromUtf8(c.refusal)});
+            EXPECT_EQ(copy.Columns, before);
+        } else {
+            EXPECT_EQ(result, SplitRelease::Dropped);
+            EXPECT_EQ(messages.Texts(), QStringList{});
+            EXPECT_EQ(copy.Columns[0].Weeks[1].Room, R102 + 1);
+            EXPECT_EQ(copy.Columns[b].Weeks[1].Room, R101 + 1);
+        }
+        EXPECT_EQ(copy.SplitDragArmed, 0);
     }
 }
 

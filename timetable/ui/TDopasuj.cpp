@@ -462,9 +462,12 @@ void TDopasuj::DrawCell(QPainter& p, int column, int row, const QRect& rect)
 
         p.setFont(Tahoma(8));
         p.setPen(Qt::black);
-        p.drawText(rect, Qt::AlignCenter, paint.CentredText);
+        const QRect centred = paint.CentredSpan > 0 ? QRect(rect.topLeft(), QSize(paint.CentredSpan, rect.height()))
+                                                    : rect;
+        p.drawText(centred, Qt::AlignCenter, paint.CentredText);
         if (!paint.RightText.isEmpty())
-            p.drawText(rect.adjusted(0, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter, paint.RightText);
+            p.drawText(rect.adjusted(0, 0, -SplitLessonMargins.RoomRight, 0), Qt::AlignRight | Qt::AlignVCenter,
+                       paint.RightText);
     }
     if (paint.ClashFrame != ClashMarkNone) {
         QPen pen(paint.ClashFrame == ClashMarkElective ? QColor(Qt::red) : QColor(Qt::blue));
@@ -553,7 +556,7 @@ void TDopasuj::SpeedButton1Click()
     place.GridOrigin = StringGrid1->viewport()->mapToGlobal(cell.topLeft());
     place.ColumnWidth = DefaultColumnWidth;
     place.RowHeight = WeekRowHeight;
-    place.Picker = QSize(Ttip::ClientWidth, Ttip::ClientHeight);
+    place.Picker = tip->size();
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     place.Screen = screen ? screen->geometry().size() : QSize(1280, 1024);
     tip->Open(start.Opening, std::move(source), PlaceTip(place));

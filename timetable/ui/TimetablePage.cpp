@@ -895,7 +895,7 @@ void TimetablePage::OpenPlanTip(int planRow, int column)
     place.TopRow = StringGrid2->TopRow();
     place.ColumnWidth = StringGrid2->DefaultColWidth();
     place.RowHeight = StringGrid2->DefaultRowHeight();
-    place.Picker = QSize(Ttip::ClientWidth, Ttip::ClientHeight);
+    place.Picker = tip_->size();
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     place.Screen = screen ? screen->geometry().size() : QSize(1280, 1024);
     tip_->Open(opening, std::move(source), PlaceTip(place));

@@ -27,6 +27,12 @@ const QColor TooSmallRoom(254, 1, 0);
 constexpr int TextIndent = 3; // a list's text from its cell's left edge
 constexpr int RoomNumberWidth = 34;
 constexpr int RoomSubjectWidth = 105;
+// The teacher list of the original window, 104 pixels at its 429.
+constexpr int TeacherListLeft = 320;
+constexpr int TeacherListWidth = 104;
+// An ordinary name of the longest title: the teacher list is as wide as the
+// picker's font needs to show it whole, in bold as a qualified teacher's row.
+const char* const OrdinaryTeacherName = "mgr inż. Małgorzata Szczepańska";
 
 StringGrid* MakeList(QWidget* parent, const char* name, int columns, int rowHeight)
 {
@@ -64,7 +70,6 @@ Ttip::Ttip(ProjectData& data, QWidget* parent)
     , d_(data)
 {
     setObjectName(QStringLiteral("tip"));
-    setFixedSize(ClientWidth, ClientHeight);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
     setAutoFillBackground(true);
     QPalette p = palette();
@@ -88,8 +93,18 @@ Ttip::Ttip(ProjectData& data, QWidget* parent)
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setGeometry(320, 3, 100, 16);
     StringGrid3 = MakeList(this, "StringGrid3", 1, 15);
-    StringGrid3->setGeometry(320, 20, 104, 112);
-    StringGrid3->SetColWidth(0, 160);
+    StringGrid3->setGeometry(TeacherListLeft, 20, TeacherListWidth, 112);
+    // What the list needs beyond the original's width widens the window;
+    // the buttons and the note keep to its right edge.
+    QFont bold = font();
+    bold.setBold(true);
+    const int nameWidth = QFontMetrics(bold).horizontalAdvance(QString::fromUtf8(OrdinaryTeacherName));
+    const int frame = StringGrid3->width() - StringGrid3->contentsRect().width();
+    const int needed = nameWidth + TextIndent + 2 + StringGrid3->verticalScrollBar()->sizeHint().width() + frame;
+    const int extra = std::max(0, needed - TeacherListWidth);
+    StringGrid3->resize(TeacherListWidth + extra, StringGrid3->height());
+    StringGrid3->SetColWidth(0, std::max(160, StringGrid3->contentsRect().width()));
+    setFixedSize(ClientWidth + extra, ClientHeight);
 
     RadioButton1 = new QRadioButton(QStringLiteral("Co tydzień"), this);
     RadioButton2 = new QRadioButton(QStringLiteral("Co dwa tygodnie"), this);
@@ -114,15 +129,15 @@ Ttip::Ttip(ProjectData& data, QWidget* parent)
     Bevel3->setGeometry(6, 108, 146, 50);
     SpeedButton3 = Button(this, "SpeedButton3", QStringLiteral("Podział na tygodnie"), QRect(11, 112, 136, 20));
 
-    SpeedButton1 = Button(this, "SpeedButton1", Caption("&OK"), QRect(222, 138, 60, 22));
-    SpeedButton15 = Button(this, "SpeedButton15", Caption("A&nuluj"), QRect(288, 138, 64, 22));
-    SpeedButton2 = Button(this, "SpeedButton2", Caption("&Usuń"), QRect(358, 138, 64, 22));
+    SpeedButton1 = Button(this, "SpeedButton1", Caption("&OK"), QRect(222 + extra, 138, 60, 22));
+    SpeedButton15 = Button(this, "SpeedButton15", Caption("A&nuluj"), QRect(288 + extra, 138, 64, 22));
+    SpeedButton2 = Button(this, "SpeedButton2", Caption("&Usuń"), QRect(358 + extra, 138, 64, 22));
     SpeedButton2->setEnabled(false);
 
     Label3 = new QLabel(this);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label3->setGeometry(158, 164, 264, 16);
+    Label3->setGeometry(158, 164, 264 + extra, 16);
 
     hidefocus = new QLineEdit(this);
     hidefocus->setObjectName(QStringLiteral("hidefocus"));

@@ -46,6 +46,7 @@ struct TipSource {
 class Ttip : public QWidget {
     Q_OBJECT
 public:
+    // The original's width; the window is wider where its font needs it.
     static constexpr int ClientWidth = 429;
     static constexpr int ClientHeight = 184;
 

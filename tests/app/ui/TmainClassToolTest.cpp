@@ -8,6 +8,7 @@
 #include "editors/ui/TeachersPage.h"
 #include "editors/ui/Tktool.h"
 #include "editors/ui/Tszkola.h"
+#include "platform/ui/PrintPreview.h"
 #include "printing/ui/PrintPage.h"
 #include "printing/ui/TOpcje_druku.h"
 #include "project/ProjectFile.h"
@@ -368,6 +369,41 @@ TEST_F(TmainClassToolTest, PrintPickEndedByEscOrARightPressRestoresEveryControl)
     EXPECT_EQ(D().CurrentClass, 1);
     EXPECT_EQ(options->Label3->text(), QStringLiteral("Rocznik: 1\nSymbol klasy: a"));
     EXPECT_EQ(OwnFlags(window.get()), before);
+}
+
+// The end of a pick for printing shows the print page again and builds the
+// printout at the zoom the page was left at, whether a class was picked or
+// the pick cancelled; only a new visit of the page starts at its opening zoom.
+TEST_F(TmainClassToolTest, APrintPickLeavesTheZoomAsItWas)
+{
+    ClickBox(0, 1);
+    window->SpeedButton16->click();
+    ASSERT_EQ(window->CurrentPage, 4);
+    PrintPage* page = window->PrintPageWidget();
+    TOpcje_druku* options = page->Options;
+    const int opening = page->Preview->Zoom(); // "cała strona"
+    page->SpeedButton17->click();
+    const int zoomed = page->Preview->Zoom();
+    ASSERT_NE(zoomed, opening);
+    ASSERT_NE(zoomed, 35) << "the zoom a page shown anew starts at";
+    const QString shown = page->ComboBox2->currentText();
+
+    options->SpeedButton2->click();
+    ASSERT_EQ(window->CurrentPage, 2);
+    ClickBox(0, 0);
+    EXPECT_EQ(window->CurrentPage, 4);
+    EXPECT_EQ(D().CurrentClass, 1);
+    EXPECT_EQ(page->Preview->Zoom(), zoomed);
+    EXPECT_EQ(page->ComboBox2->currentText(), shown);
+
+    options->SpeedButton2->click();
+    test::SendKeyClick(window.get(), Qt::Key_Escape);
+    EXPECT_EQ(window->CurrentPage, 4);
+    EXPECT_EQ(page->Preview->Zoom(), zoomed);
+
+    window->SpeedButton1->click();
+    window->SpeedButton16->click();
+    EXPECT_EQ(page->Preview->Zoom(), opening);
 }
 
 // "Edytuj szkoły" of the range panel: a school added there can be chosen at

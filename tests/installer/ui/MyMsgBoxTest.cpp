@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 #include <QTextLayout>
 #include <QTimer>
@@ -47,7 +49,7 @@ std::pair<Shown, int> ShowAndPressReturn(TMy& box, const QString& text, int styl
     return {shown, result};
 }
 
-TEST(MyMsgBoxTest, TheStandardMessageNeverBreaksInsideAPath)
+TEST(MyMsgBoxTest, TheStandardMessageBreaksNoPathThatFitsALine)
 {
     TMy box;
     WidgetMessages messages(box);
@@ -61,14 +63,17 @@ TEST(MyMsgBoxTest, TheStandardMessageNeverBreaksInsideAPath)
         ASSERT_NE(shown, nullptr);
         const QLabel* label = shown->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         ASSERT_NE(label, nullptr);
-        QTextLayout layout(label->text(), label->font());
+        // As the label lays it out: its line breaks are line separators.
+        QString shownText = label->text();
+        shownText.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        QTextLayout layout(shownText, label->font());
         QTextOption option;
         option.setWrapMode(QTextOption::WordWrap);
         layout.setTextOption(option);
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(label->contentsRect().width());
-            lines.append(label->text().mid(line.textStart(), line.textLength()));
+            lines.append(shownText.mid(line.textStart(), line.textLength()));
         }
         layout.endLayout();
         shown->accept();
@@ -77,6 +82,51 @@ TEST(MyMsgBoxTest, TheStandardMessageNeverBreaksInsideAPath)
     ASSERT_GT(lines.size(), 1);
     for (const QString& line : lines)
         EXPECT_EQ(line.count(QStringLiteral("„")), line.count(QStringLiteral("”"))) << line.toStdString();
+}
+
+// A path as deep as 3,990 bytes: both boxes fit the screen and show the
+// whole question, its start, its path shortened in the middle and its end.
+TEST(MyMsgBoxTest, AVeryLongPathLeavesEveryBoxInsideTheScreen)
+{
+    QString path = QStringLiteral("/home/ania/Programy \"szkolne\"");
+    for (int i = 0; path.size() < 3990; ++i)
+        path += QStringLiteral("/Folder nr ") + QString::number(i);
+    path += QStringLiteral("/Quib - Dorvanta");
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    TMy box;
+    WidgetMessages messages(box);
+    QRect shownGeometry;
+    QString shownText;
+    QTimer::singleShot(0, qApp, [&] {
+        auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(shown, nullptr);
+        shownGeometry = shown->frameGeometry();
+        shownText = shown->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
+        shown->accept();
+    });
+    messages.showInstallerMessage(QStringLiteral("Instalator"),
+                                  QStringLiteral("Usuwanie programu zostało zakończone, ale folder „") + path
+                                      + QStringLiteral("” pozostał: niektórych plików nie udało się usunąć."));
+    EXPECT_TRUE(screen.contains(shownGeometry)) << shownGeometry.width() << "x" << shownGeometry.height();
+    shownText.remove(QChar(0x2060)).replace(QChar(0x00A0), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    EXPECT_TRUE(shownText.startsWith(QStringLiteral("Usuwanie programu"))) << shownText.toStdString();
+    EXPECT_TRUE(shownText.contains(QStringLiteral("/home/ania/")));
+    EXPECT_TRUE(shownText.contains(QStringLiteral("…")));
+    EXPECT_TRUE(shownText.endsWith(QStringLiteral("nie udało się usunąć."))) << shownText.toStdString();
+
+    const QString question = QStringLiteral("Czy usunąć również foldery z danymi, razem ze wszystkim, co w nich zapisano: „")
+        + path + QStringLiteral("/Dokumenty”, „") + path + QStringLiteral("/Mapy”, „") + path + QStringLiteral("/wzory”?");
+    QRect boxGeometry;
+    QString label;
+    QTimer::singleShot(0, qApp, [&] {
+        boxGeometry = box.frameGeometry();
+        label = box.Label1->text();
+        QTest::keyClick(&box, Qt::Key_Escape);
+    });
+    box.MyMsg(question, 1, ResultNo);
+    EXPECT_TRUE(screen.contains(boxGeometry)) << boxGeometry.width() << "x" << boxGeometry.height();
+    EXPECT_TRUE(label.startsWith(QStringLiteral("Czy usunąć")));
+    EXPECT_TRUE(label.endsWith(QStringLiteral("wzory”?"))) << label.toStdString();
 }
 
 TEST(MyMsgBoxTest, ALongMessageStartsInsideTheBoxAboveItsButtons)

@@ -121,9 +121,11 @@ TEST_F(WizardTest, TheModeChoosesTheFirstPage)
         program->run(mode);
         EXPECT_TRUE(checked);
     }
-    // Both shows wrote "instaluj"; nothing was installed or removed.
-    EXPECT_EQ(registry->readValue(Hive::LocalMachine, ProductRegistryKey, QStringLiteral("Instalacja")),
-              QStringLiteral("instaluj"));
+    // Both shows wrote "instaluj"; nothing was installed or removed, so the
+    // record went again with the folders it made.
+    EXPECT_EQ(registry->readValue(Hive::LocalMachine, ProductRegistryKey, QStringLiteral("Instalacja")), std::nullopt);
+    EXPECT_FALSE(QFileInfo::exists(env.registryFolder));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(env.registryFolder).path()));
 }
 
 // Alt with a letter that no control claims types nothing in the wizard's
@@ -231,6 +233,10 @@ TEST_F(WizardTest, KoniecAsksAndYesTakesBackWhatTheWizardMade)
     bool asked = false;
     WhenModal([&] {
         GoToFolderPage(w);
+        // A refused folder first.
+        w.Edit1->setText(home.path());
+        w.BitBtn7->click();
+        ASSERT_EQ(w.currentPage(), w.Panel3);
         w.Edit1->setText(home.path() + QStringLiteral("/Nowy/Quib - Dorvanta"));
         w.BitBtn7->click();
         ASSERT_EQ(w.currentPage(), w.Panel4);
@@ -250,11 +256,23 @@ TEST_F(WizardTest, KoniecAsksAndYesTakesBackWhatTheWizardMade)
         if (r.kind == QStringLiteral("myMsg"))
             questions.append(r.title + QLatin1Char(':') + r.text);
     EXPECT_EQ(questions, (QStringList{QStringLiteral("1:") + texts::LeaveQuestion, QStringLiteral("1:") + texts::LeaveQuestion}));
-    // Only the product record's folder is new in the home.
-    auto after = test::Snapshot(home.path());
-    for (auto it = after.begin(); it != after.end();)
-        it = it.key().startsWith(QStringLiteral(".local/share/Tavro Solne")) ? after.erase(it) : std::next(it);
-    EXPECT_EQ(test::Describe(after), test::Describe(before));
+    // Nothing is new in the home, not even the product record.
+    EXPECT_EQ(test::Describe(test::Snapshot(home.path())), test::Describe(before));
+}
+
+TEST_F(WizardTest, AnotherAccountsInstallationIsSaidSoBeforeAnyPage)
+{
+    // The uninstaller lies in a folder of another account than the one it
+    // runs under (root's /opt for a plain user).
+    env.uid = QFileInfo(self).ownerId() + 1;
+    const auto before = test::Snapshot(home.root());
+    auto program = makeProgram();
+    program->run(InstallerMode::Uninstall);
+    EXPECT_FALSE(program->wizard().isVisible());
+    ASSERT_EQ(messages.records.size(), 1);
+    EXPECT_EQ(messages.records[0].kind, QStringLiteral("message"));
+    EXPECT_TRUE(messages.records[0].text.contains(QStringLiteral("Niczego nie usunięto"))) << messages.records[0].text.toStdString();
+    EXPECT_EQ(test::Describe(test::Snapshot(home.root())), test::Describe(before));
 }
 
 TEST_F(WizardTest, RozpocznijInstallsAndTheFinishedPageEnds)

@@ -5,6 +5,7 @@
 #include "printing/ui/FontColourDialog.h"
 #include "printing/ui/PrintPage.h"
 #include "printing/ui/TOpcje_druku.h"
+#include "platform/ui/QtPrintService.h"
 
 #include "support/core/MemorySettings.h"
 #include "support/core/ProgramFolder.h"
@@ -27,6 +28,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
@@ -255,9 +258,46 @@ TEST_F(PrintPageTest, PrintAllClassesMakesOneJobPerClass)
         EXPECT_EQ(job.Pages, 1);
     }
     EXPECT_EQ(titles, (QStringList{"Klasa: 1a", "Klasa: 1b", "Klasa: 1c", "Klasa: 2a", "Klasa: 2b", "Klasa: 2c"}));
+    for (const PrintJob& job : printer.Jobs()) {
+        EXPECT_NE(job.Command, 0);
+        EXPECT_EQ(job.Command, printer.Jobs().first().Command) << "one print command";
+    }
     EXPECT_EQ(window->Data().CurrentCohort, 2);
     EXPECT_EQ(window->Data().CurrentClass, 3);
     EXPECT_EQ(page->Options->Label5->text(), QStringLiteral("Rocznik: 2\nSymbol klasy: c"));
+}
+
+// "Drukuj do pliku (PDF)" in the print dialog: the command that prints
+// every class writes one file holding every class's page, in order, as the
+// printers' own service does it; a later single print writes the file anew.
+TEST_F(PrintPageTest, PrintingEveryClassIntoAFileKeepsEveryPage)
+{
+    QtPrintService service(window.get());
+    const QString path = folder.filePath(QStringLiteral("pdf/plan.pdf"));
+    service.Printer().setOutputFormat(QPrinter::PdfFormat);
+    service.Printer().setOutputFileName(path);
+    page->SetPrintService(&service);
+    OpenPage();
+    ChooseKind(PrintClassTimetable);
+    auto acceptPrintDialog = [](QWidget* w) {
+        auto* dialog = qobject_cast<QPrintDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        dialog->accept();
+    };
+
+    test::ModalScript modals;
+    modals.Then(acceptPrintDialog);
+    messages.AnswerYes(AllClassesQuestion);
+    page->Options->SpeedButton4->click();
+    EXPECT_EQ(modals.Shown(), 1);
+    EXPECT_EQ(service.Printer().outputFileName(), path);
+    EXPECT_EQ(PdfPageCount(path), 6) << "a page for each of the six classes";
+
+    modals.Then(acceptPrintDialog);
+    page->SpeedButton20->click();
+    EXPECT_EQ(modals.Shown(), 2);
+    EXPECT_EQ(PdfPageCount(path), Document().PageCount()) << "one class sheet";
+    page->SetPrintService(&printer);
 }
 
 TEST_F(PrintPageTest, PrintAllTeachersAndWithoutTeachers)

@@ -9,6 +9,7 @@
 #include "support/core/SchoolFixture.h"
 #include "support/core/ScriptedMessages.h"
 #include "support/ui/ModalDriving.h"
+#include "support/ui/InkColumns.h"
 #include "support/ui/WidgetDriving.h"
 
 #include <QAction>
@@ -248,8 +249,10 @@ TEST_F(TDopasujTest, PickerInTheSplitContextWritesTheWorkingSlot)
         EXPECT_EQ(tip->Context, TipContextSplit);
         EXPECT_TRUE(tip->RadioButton3->isChecked());
         EXPECT_FALSE(tip->RadioButton1->isEnabled());
-        // Room 101 is 1a's own in week 1 only: free in week 3, as is 102.
-        EXPECT_EQ(tip->Rooms().Rows.size(), 3);
+        // Room 101 is 1a's own: free in week 3; 1b's weekly lesson has 102
+        // in week 3 too.
+        ASSERT_EQ(tip->Rooms().Rows.size(), 2);
+        EXPECT_EQ(tip->Rooms().Rows[1].Room, R101 + 1);
         test::SendKeyClick(tip->StringGrid1, Qt::Key_Return);
         EXPECT_FALSE(tip->isVisible());
         const Tkomorka& work = dialog->Copy().Columns[0];
@@ -434,6 +437,56 @@ TEST_F(TDopasujTest, GridShowsLessonsRotationsTakenSlotsAndTheSelection)
                                 {inf, 1, ElectiveLesson, false, true, false},
                             });
     });
+}
+
+// Where subject and room fit apart, the room stands right-aligned 4 pixels
+// from the cell's right edge; a subject that centred over the cell would
+// reach the room is centred in the space left of it, so the blank between
+// them shows ("Fizyka 104", never "Fizyka104"); one that would not stays
+// centred over the cell. 1b's lesson is read column by column: the widest
+// gap in its ink parts the subject from the room.
+TEST_F(TDopasujTest, GridKeepsASubjectClearOfItsRoom)
+{
+    struct Case {
+        const char* subject;
+        const char* room;
+    } const cases[] = {{"Fizyka", "104"}, {"Historia", "108"}, {"WF", "7"}, {"Chemia", "12"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.subject);
+        ProjectData data = School();
+        data.Subjects[Polish].ShortName = QString::fromUtf8(c.subject);
+        data.Rooms[R102].Symbol = QString::fromUtf8(c.room);
+        Open(data);
+        SpaceOn(C1a, R + 1, [&](TDopasuj* dialog) {
+            const QImage image = GridImage(dialog);
+            const QRect cell = dialog->StringGrid1->CellRect(1, 1);
+            ASSERT_FALSE(cell.isEmpty());
+            const QFontMetrics metrics(QFont(QStringLiteral("Tahoma"), 8));
+            const int subjectWidth = metrics.horizontalAdvance(QString::fromUtf8(c.subject));
+            const QString roomText = QLatin1Char(' ') + QString::fromUtf8(c.room);
+            const int roomWidth = metrics.horizontalAdvance(roomText);
+            ASSERT_LT(metrics.horizontalAdvance(QString::fromUtf8(c.subject) + roomText), cell.width() - 10)
+                << "subject and room apart";
+            const int width = cell.width();
+            const int roomStart = width - 4 - roomWidth; // the room text's left edge, its blank included
+            const bool reaches = (width + subjectWidth) / 2 > roomStart;
+
+            std::vector<bool> ink(size_t(width), false);
+            for (int x = 3; x < width - 3; ++x)
+                for (int y = cell.top() + 4; y < cell.bottom() - 3; ++y)
+                    ink[size_t(x)] = ink[size_t(x)] || Dark(At(image, QPoint(cell.left() + x, y)));
+            const test::InkColumns columns = test::ReadInkColumns(ink);
+            const int first = columns.First, last = columns.Last, gapStart = columns.GapStart;
+            const int gapLength = columns.GapLength;
+            ASSERT_GE(gapStart, 0) << "subject and room run together";
+            EXPECT_GE(gapLength, metrics.horizontalAdvance(QLatin1Char(' '))) << "a blank apart";
+            EXPECT_NEAR(last + 1, width - 4, 2) << "the room 4 pixels from the edge";
+            const int subjectRight = gapStart;
+            const int rightOfSubject = reaches ? roomStart - subjectRight : width - subjectRight;
+            EXPECT_NEAR(first, rightOfSubject, 2) << (reaches ? "centred left of the room" : "centred over the cell");
+            EXPECT_LE(subjectRight, roomStart + 1);
+        });
+    }
 }
 
 TEST_F(TDopasujTest, GridDuringADragTintsTheSourceHatchesTheRestAndFramesTheClash)

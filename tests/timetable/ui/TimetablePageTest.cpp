@@ -5,6 +5,7 @@
 #include "support/core/MemorySettings.h"
 #include "support/core/SchoolFixture.h"
 #include "support/core/ScriptedMessages.h"
+#include "support/ui/InkColumns.h"
 #include "support/ui/WidgetDriving.h"
 
 #include <QAction>
@@ -453,16 +454,9 @@ TEST(PlanCellPainting, ASubjectKeepsClearOfItsRoom)
         for (int x = 2; x < width - 2; ++x)
             for (int y = 2; y < Height - 2; ++y)
                 ink[x] = ink[x] || image.pixelColor(x, y) != plancolour::Lesson;
-        int first = -1, last = -1, gapStart = -1, gapLength = 0;
-        for (int x = 0; x < width; ++x) {
-            if (!ink[x])
-                continue;
-            if (first < 0)
-                first = x;
-            else if (x - last - 1 > gapLength)
-                gapStart = last + 1, gapLength = x - last - 1;
-            last = x;
-        }
+        const test::InkColumns columns = test::ReadInkColumns(ink);
+        const int first = columns.First, last = columns.Last, gapStart = columns.GapStart;
+        const int gapLength = columns.GapLength;
         if (gapStart < 0) {
             ADD_FAILURE() << c.subject << ": subject and room run together";
             continue;
@@ -1073,14 +1067,8 @@ TEST_F(TimetablePageTest, ThePickersTeacherListKeepsTheSurnamesWithinItsWidth)
         EXPECT_TRUE(text == Tip()->Teachers().Rows[row] || text.contains(QStringLiteral("...")))
             << "whole, or cut with \"...\": " << text.toStdString();
     }
-    // The surname shows whole after "...", or, where only the surname itself
-    // would fit, its start with "...": a shortened name always shows "...".
-    const QString longest = Tip()->TeacherRowText(3);
-    EXPECT_TRUE(longest.endsWith(QStringLiteral("...Nauczycielski"))
-                || longest.endsWith(QStringLiteral("... Nauczycielski"))
-                || (longest.endsWith(QStringLiteral("...")) && longest.size() > 6
-                    && QStringLiteral("Nauczycielski").startsWith(longest.chopped(3))))
-        << longest.toStdString();
+    // An ordinary name stands whole; a longer one keeps its surname (below).
+    EXPECT_EQ(Tip()->TeacherRowText(3), QString::fromUtf8("mgr Imię0 Nauczycielski"));
     EXPECT_TRUE(Tip()->TeacherRowText(1).endsWith(QStringLiteral("Nowak")));
     EXPECT_TRUE(Tip()->TeacherRowText(2).endsWith(QStringLiteral("Kowalski")));
 }
@@ -1131,9 +1119,59 @@ TEST_F(TimetablePageTest, ThePickersListsShowTheirTextsWholeOrWithAnEllipsis)
     const int teachers = Tip()->StringGrid3->RowCount();
     ASSERT_EQ(teachers, 4);
     const QString name = Tip()->TeacherRowText(teachers - 1);
-    EXPECT_TRUE(name.contains(QStringLiteral("..."))) << "shortened with \"...\": " << name.toStdString();
+    EXPECT_EQ(name, QStringLiteral("dr Żaneta Ćwierć-Łęcka")) << "an ordinary name stands whole";
     EXPECT_TRUE(within(name, Tip()->TeacherRowFont(teachers - 1), Tip()->StringGrid3->viewport()->width() - 3))
         << name.toStdString();
+}
+
+// The picker is as wide as its font needs for the names it lists: title,
+// first name and surname of ordinary names stand whole, in bold (a
+// qualified teacher) as in regular; a name still too long keeps its surname
+// whole and shortens the rest with "...". The buttons keep to the right edge.
+TEST_F(TimetablePageTest, ThePickerIsWideEnoughForOrdinaryTeacherNames)
+{
+    struct Name {
+        const char* first;
+        const char* surname;
+        int title;
+        bool whole;
+    } const names[] = {
+        {"Żaneta", "Ćwierć-Łęcka", 5, true},
+        {"Katarzyna", "Źrebiec", 1, true},
+        {"Małgorzata", "Szczepańska", 4, true},
+        {"Imię12", "Nauczyciel 12", 0, true},
+        {"Maria Konstancja Bożena", "Brzęczyszczykiewicz", 6, false},
+    };
+    test::SchoolFixture f = School();
+    for (const Name& n : names)
+        f.Teacher(QString::fromUtf8(n.first), QString::fromUtf8(n.surname), {Maths}, n.title);
+    Open(f.Build());
+    DoubleClick(C1a, R + 1);
+    ASSERT_TRUE(Tip()->isVisible());
+    EXPECT_GT(Tip()->width(), Ttip::ClientWidth);
+    EXPECT_LE(Tip()->SpeedButton2->geometry().right(), Tip()->width() - 1);
+    EXPECT_LE(Tip()->StringGrid3->geometry().right(), Tip()->width() - 1);
+    const int visible = Tip()->StringGrid3->viewport()->width();
+    const TipTeacherList& list = Tip()->Teachers();
+    int checked = 0;
+    for (int row = 1; row < list.Rows.size(); ++row) {
+        const qint32 teacher = list.RowTeachers[row];
+        if (teacher <= 2)
+            continue;
+        const Name& n = names[teacher - 3];
+        SCOPED_TRACE(n.surname);
+        const QString text = Tip()->TeacherRowText(row);
+        const QFont font = Tip()->TeacherRowFont(row);
+        EXPECT_TRUE(font.bold()) << "qualified for Matematyka";
+        EXPECT_LE(QFontMetrics(font).horizontalAdvance(text) + 3, visible) << text.toStdString();
+        if (n.whole) {
+            EXPECT_EQ(text, list.Rows[row]);
+        } else {
+            EXPECT_TRUE(text.endsWith(QStringLiteral("... ") + QString::fromUtf8(n.surname))) << text.toStdString();
+        }
+        ++checked;
+    }
+    EXPECT_EQ(checked, 5);
 }
 
 TEST_F(TimetablePageTest, EscInThePickerGivesTheKeyboardBackToTheGrid)
