@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextDocument>
 
@@ -168,6 +169,37 @@ TEST_F(FilesThatAreNotFilesTest, EveryReaderRefusesAtOnceWithItsOwnMessage)
             }
             EXPECT_EQ(messages.Messages(), reader.messages);
         }
+    }
+}
+
+// "Zapisz" to a name that is not a regular file, or links to one that is
+// not, is refused with the save's message: the node stays what it was (a
+// FIFO a FIFO, a link a link to the same place), and nothing is left beside it.
+TEST_F(FilesThatAreNotFilesTest, SavingOverWhatIsNoRegularFileIsRefused)
+{
+    for (const Shape& shape : kShapes) {
+        SCOPED_TRACE(shape.name);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("plan.fpl"));
+        if (!shape.make(path, folder.filePath(QStringLiteral("aside")))) {
+            ADD_FAILURE() << "cannot make the file";
+            continue;
+        }
+        struct stat before {};
+        ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &before), 0);
+        const QString linkTarget = QFileInfo(path).symLinkTarget();
+        const QStringList entries = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        messages.ClearCalls();
+        ProjectData d = test::RichProject();
+        EXPECT_FALSE(SaveProject(d, path));
+        EXPECT_EQ(messages.Messages(), QStringList{QStringLiteral("Nie można zapisać pliku.")});
+        struct stat after {};
+        ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &after), 0);
+        EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(QFileInfo(path).symLinkTarget(), linkTarget);
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  entries);
     }
 }
 
