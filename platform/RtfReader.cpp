@@ -8,6 +8,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 
 #include <QHash>
 
@@ -300,6 +301,19 @@ bool KeepHelpSection(QTextDocument& document, const QString& heading, int pointS
     size.setFontPointSize(pointSize);
     cursor.mergeCharFormat(size);
     return true;
+}
+
+HelpSectionLoad LoadHelpSection(const QString& path, const QString& heading, QTextDocument& document,
+                                int pointSize) {
+    QTextDocument whole;
+    if (!LoadRtfFile(path, whole)) return HelpSectionLoad::Unreadable;
+    if (!KeepHelpSection(whole, heading, pointSize)) return HelpSectionLoad::NoSection;
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
+    document.clear();
+    QTextCursor(&document).insertFragment(QTextDocumentFragment(&whole));
+    document.setUndoRedoEnabled(undo);
+    return HelpSectionLoad::Loaded;
 }
 
 QString HelpFileBusyText() { return QStringLiteral("Pliku pomoc jest używany przez inny program."); }
