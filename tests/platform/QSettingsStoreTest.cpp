@@ -13,6 +13,8 @@
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 #include <time.h>
 
 namespace quib {
@@ -263,7 +265,15 @@ TEST_F(QSettingsStoreTest, AFileThatCannotBeSettingsGivesEmptySettingsSaidOnce)
     };
     const Case cases[] = {
         {"FIFO", [&] { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }, false, {}},
-        {"link to /dev/zero", [&] { return QFile::link(QStringLiteral("/dev/zero"), path); }, false, {}},
+        // A device node of our own (the zero device's numbers): a store that
+        // wrongly wrote over it would replace only this node, never the system's.
+        {"link to a device",
+         [&] {
+             const QString device = dir.filePath(QStringLiteral("zero"));
+             return ::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0600, makedev(1, 5)) == 0
+                 && QFile::link(device, path);
+         },
+         false, {}},
         {"folder", [&] { return QDir().mkdir(path); }, false, {}},
         {"one byte over the limit",
          [&] {
@@ -288,7 +298,10 @@ TEST_F(QSettingsStoreTest, AFileThatCannotBeSettingsGivesEmptySettingsSaidOnce)
         SCOPED_TRACE(c.name);
         QFile::remove(path);
         QDir().rmdir(path);
-        ASSERT_TRUE(c.make());
+        if (!c.make()) {
+            ASSERT_NE(::geteuid(), 0U) << "cannot make the file";
+            continue; // only root makes a device node
+        }
         struct stat before {};
         ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &before), 0);
         test::ScriptedMessageService messages;

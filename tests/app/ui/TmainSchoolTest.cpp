@@ -260,6 +260,7 @@ TEST_F(TmainSchoolTest, EscOnTheNewYearDialogCancelsOnlyOnTheFirstPage) {
             continue;
         }
         EXPECT_EQ(QDir::fromNativeSeparators(settings.Value(QStringLiteral("Projekt"))), newPath);
+        ASSERT_TRUE(QFile::exists(newPath));
         ProjectData next;
         ASSERT_TRUE(LoadProject(next, newPath, folder.path()));
         EXPECT_EQ(next.Teachers[0].FirstName.str(), QStringLiteral("Ewa"));
