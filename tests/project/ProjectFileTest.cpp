@@ -1083,18 +1083,14 @@ public:
 
 // A folder that refuses new files and a file that takes only the first
 // `limit` bytes written: a save in place cut short.
-class CutInPlace : public RefusingFolder {
+class CutInPlace : public FailingWriter {
 public:
-    explicit CutInPlace(qsizetype limit) : left_(limit) {}
-    bool Write(QIODevice& file, QByteArrayView bytes) override
+    using FailingWriter::FailingWriter;
+    int CreateNewFile(int, const char*, mode_t) override
     {
-        const qsizetype n = std::min(left_, bytes.size());
-        left_ -= n;
-        return ProjectWriter::Write(file, bytes.first(n)) && n == bytes.size();
+        errno = EACCES;
+        return -1;
     }
-
-private:
-    qsizetype left_;
 };
 
 TEST_F(ProjectFileTest, WhereTheFolderRefusesANewFileAWritableFileIsWrittenInPlace)
