@@ -549,6 +549,25 @@ TEST_F(ProjectSessionTest, TheBackupWritesTheTildeNameBesideTheProjectAndKeepsTh
     EXPECT_TRUE(messages.Calls().isEmpty());
 }
 
+// A project whose name takes all 255 bytes a folder allows is saved like
+// any other; its backup's name, one byte longer, cannot exist, and each tick
+// says so once.
+TEST_F(ProjectSessionTest, AProjectNamedAsLongAsTheFolderAllowsSavesAndItsBackupSaysWhyNot)
+{
+    const QString name = QString(255 - 4, QLatin1Char('p')) + QStringLiteral(".fpl");
+    const QString path = WriteProject(name, SmallSchool());
+    StartWith(path);
+    session.Data().Teachers.append(session.Data().Teachers.first());
+    EXPECT_TRUE(session.Save());
+    EXPECT_EQ(TeachersIn(path), 2);
+    EXPECT_TRUE(messages.Calls().isEmpty());
+    for (int tick = 1; tick <= 2; ++tick) {
+        session.BackupTick();
+        EXPECT_EQ(messages.Messages(), QStringList(tick, CannotSave));
+    }
+    EXPECT_EQ(QDir(Docs(QString())).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+}
+
 TEST_F(ProjectSessionTest, TheBackupSkipsItsTicksWhileBlockedAndNeverStacksItsMessages)
 {
     StartWith(MissingFolderPath());
