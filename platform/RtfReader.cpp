@@ -51,11 +51,15 @@ class RtfParser {
 public:
     RtfParser(const QByteArray& rtf, QTextDocument& document) : in_(rtf), cursor_(&document) {}
 
+    // Reading ends once the text holds the heading and, after it, the three
+    // line breaks that end its section: nothing after them is wanted.
+    void StopAfterSection(const QString& heading) { heading_ = heading; }
+
     bool Parse() {
         if (!in_.startsWith("{\\rtf")) return false;
         cursor_.beginEditBlock();
         stack_.append(RtfState{});
-        while (pos_ < in_.size()) {
+        while (pos_ < in_.size() && !sectionEnded_) {
             const char c = in_[pos_];
             if (c == '{') {
                 ++pos_;
@@ -100,6 +104,30 @@ private:
             return;
         }
         pending_ += ch;
+        if (!heading_.isEmpty()) Watch(ch);
+    }
+
+    // The text as the document's plain text gives it: paragraph and line
+    // separators are line breaks, a non-breaking space a space.
+    void Watch(QChar ch) {
+        if (ch == u'\n' || ch == u'\r' || ch == QChar::ParagraphSeparator || ch == QChar::LineSeparator) {
+            WatchBreak();
+            return;
+        }
+        if (!headingSeen_) {
+            tail_ += ch == QChar::Nbsp ? QChar(u' ') : ch;
+            if (tail_.size() > heading_.size()) tail_.remove(0, tail_.size() - heading_.size());
+            headingSeen_ = tail_ == heading_;
+            return;
+        }
+        breaksAfterHeading_ = 0;
+    }
+    void WatchBreak() {
+        if (!headingSeen_) {
+            tail_.clear();
+            return;
+        }
+        if (++breaksAfterHeading_ == 3) sectionEnded_ = true;
     }
 
     void Flush() {
@@ -128,6 +156,7 @@ private:
         if (State().skip) return;
         Flush();
         cursor_.insertBlock();
+        if (!heading_.isEmpty()) WatchBreak();
     }
 
     void ColourTableChar(char c) {
@@ -257,21 +286,29 @@ private:
     int pendingSkip_ = 0;
     bool groupStart_ = false;
     bool groupStartPending_ = false;
+    QString heading_;
+    QString tail_; // the last characters read, as long as the heading
+    bool headingSeen_ = false;
+    int breaksAfterHeading_ = 0;
+    bool sectionEnded_ = false;
 };
 
-} // namespace
-
-bool ReadRtf(const QByteArray& rtf, QTextDocument& document) {
+bool ReadRtfUpTo(const QByteArray& rtf, QTextDocument& document, const QString& sectionHeading) {
     // Nobody edits the help text: an undo step per run would only hold memory.
     const bool undo = document.isUndoRedoEnabled();
     document.setUndoRedoEnabled(false);
     document.clear();
     RtfParser parser(rtf, document);
+    if (!sectionHeading.isEmpty()) parser.StopAfterSection(sectionHeading);
     const bool read = parser.Parse();
     if (!read) document.clear();
     document.setUndoRedoEnabled(undo);
     return read;
 }
+
+} // namespace
+
+bool ReadRtf(const QByteArray& rtf, QTextDocument& document) { return ReadRtfUpTo(rtf, document, QString()); }
 
 bool LoadRtfFile(const QString& path, QTextDocument& document) {
     QByteArray bytes;
@@ -305,8 +342,11 @@ bool KeepHelpSection(QTextDocument& document, const QString& heading, int pointS
 
 HelpSectionLoad LoadHelpSection(const QString& path, const QString& heading, QTextDocument& document,
                                 int pointSize) {
+    // Read no further than the section's end, then cut it as from the whole.
     QTextDocument whole;
-    if (!LoadRtfFile(path, whole)) return HelpSectionLoad::Unreadable;
+    QByteArray bytes;
+    if (ReadRegularFile(path, bytes) != FileOpen::Opened || !ReadRtfUpTo(bytes, whole, heading))
+        return HelpSectionLoad::Unreadable;
     if (!KeepHelpSection(whole, heading, pointSize)) return HelpSectionLoad::NoSection;
     const bool undo = document.isUndoRedoEnabled();
     document.setUndoRedoEnabled(false);

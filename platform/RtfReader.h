@@ -29,9 +29,10 @@ bool KeepHelpSection(QTextDocument& document, const QString& heading, int pointS
 enum class HelpSectionLoad { Loaded, Unreadable, NoSection };
 
 // The section of a rich-text file that KeepHelpSection keeps, into document
-// (its content replaced). The file is read into a document of its own and
-// cut there, so the document given, which a window may lay out, only ever
-// holds the section, however large the file. Unreadable: the file could not
+// (its content replaced). The file is read into a document of its own, no
+// further than the section's end, and cut there, so the document given,
+// which a window may lay out, only ever holds the section, and what follows
+// the section in a large file costs nothing. Unreadable: the file could not
 // be opened or read; NoSection: the heading is not in it. The document is
 // left as it was unless the section was loaded.
 HelpSectionLoad LoadHelpSection(const QString& path, const QString& heading, QTextDocument& document,

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTemporaryDir>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
@@ -175,6 +176,22 @@ TEST_F(HelpSectionTest, KeepsFromTheHeadingToTheTwoEmptyLines) {
         QTextCursor cursor(&copy);
         cursor.setPosition(2);
         EXPECT_EQ(cursor.charFormat().fontPointSize(), 8.0);
+
+        // Loaded from the file, read only up to the section's end, the
+        // section is the same, and so is its size.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("pomoc.rtf"));
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(HelpRtf);
+        }
+        QTextDocument loaded;
+        ASSERT_EQ(LoadHelpSection(path, QString::fromUtf8(c.heading), loaded), HelpSectionLoad::Loaded);
+        EXPECT_EQ(loaded.toPlainText(), QString::fromUtf8(c.expected));
+        QTextCursor inLoaded(&loaded);
+        inLoaded.setPosition(2);
+        EXPECT_EQ(inLoaded.charFormat().fontPointSize(), 8.0);
     }
 }
 
