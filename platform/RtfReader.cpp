@@ -54,6 +54,7 @@ public:
     // Reading ends once the text holds the heading and, after it, the three
     // line breaks that end its section: nothing after them is wanted.
     void StopAfterSection(const QString& heading) { heading_ = heading; }
+    bool SectionEnded() const { return sectionEnded_; }
 
     bool Parse() {
         if (!in_.startsWith("{\\rtf")) return false;
@@ -293,7 +294,10 @@ private:
     bool sectionEnded_ = false;
 };
 
-bool ReadRtfUpTo(const QByteArray& rtf, QTextDocument& document, const QString& sectionHeading) {
+// Reads the rich text, no further than the end of the section under
+// sectionHeading when one is given; sectionEnded tells whether it was reached.
+bool ReadRtfUpTo(const QByteArray& rtf, QTextDocument& document, const QString& sectionHeading,
+                 bool* sectionEnded = nullptr) {
     // Nobody edits the help text: an undo step per run would only hold memory.
     const bool undo = document.isUndoRedoEnabled();
     document.setUndoRedoEnabled(false);
@@ -303,8 +307,13 @@ bool ReadRtfUpTo(const QByteArray& rtf, QTextDocument& document, const QString& 
     const bool read = parser.Parse();
     if (!read) document.clear();
     document.setUndoRedoEnabled(undo);
+    if (sectionEnded) *sectionEnded = parser.SectionEnded();
     return read;
 }
+
+// The first bytes of a help file read: the start of the file, where the
+// program's sections are, without reading all of a large one.
+constexpr qint64 kFirstHelpBytes = qint64(256) << 10;
 
 } // namespace
 
@@ -342,11 +351,27 @@ bool KeepHelpSection(QTextDocument& document, const QString& heading, int pointS
 
 HelpSectionLoad LoadHelpSection(const QString& path, const QString& heading, QTextDocument& document,
                                 int pointSize) {
-    // Read no further than the section's end, then cut it as from the whole.
+    // The file is read a growing part at a time and each part read into the
+    // document until the section's end is in it, then cut as from the whole:
+    // what follows the section is neither read from the disk nor parsed.
+    RegularFile file;
+    if (file.Open(path) != FileOpen::Opened) return HelpSectionLoad::Unreadable;
     QTextDocument whole;
     QByteArray bytes;
-    if (ReadRegularFile(path, bytes) != FileOpen::Opened || !ReadRtfUpTo(bytes, whole, heading))
-        return HelpSectionLoad::Unreadable;
+    for (qint64 want = kFirstHelpBytes;; want *= 2) {
+        const qint64 have = bytes.size();
+        const qint64 more = qMin(want, file.size()) - have;
+        if (more > 0) {
+            bytes.resize(have + more);
+            if (file.ReadAt(have, bytes.data() + have, more) != more) return HelpSectionLoad::Unreadable;
+        }
+        const bool all = bytes.size() == file.size();
+        bool ended = false;
+        // A part cut inside a group reads as far as it goes; a part is kept
+        // only once it holds the section's end, or is the whole file.
+        if (!ReadRtfUpTo(bytes, whole, heading, &ended)) return HelpSectionLoad::Unreadable;
+        if (ended || all) break;
+    }
     if (!KeepHelpSection(whole, heading, pointSize)) return HelpSectionLoad::NoSection;
     const bool undo = document.isUndoRedoEnabled();
     document.setUndoRedoEnabled(false);

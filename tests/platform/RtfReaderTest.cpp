@@ -195,6 +195,36 @@ TEST_F(HelpSectionTest, KeepsFromTheHeadingToTheTwoEmptyLines) {
     }
 }
 
+// A section far into a large file, past the part read first, and one whose
+// end is past it, are found as in a small file.
+TEST(HelpSectionFile, ASectionPastTheFirstPartReadIsFoundWhole) {
+    const QByteArray filler = QByteArray("Wst\\'eap do pomocy.\\par ").repeated(20000); // about 400 KB
+    const struct {
+        const char* name;
+        QByteArray rtf;
+    } cases[] = {
+        {"far in", "{\\rtf1 " + filler + "Krok drugi\\par Klasy.\\par\\par\\par Dalej.}"},
+        {"ending far in", "{\\rtf1 Krok drugi\\par Klasy.\\par " + filler + "Koniec.\\par\\par\\par Dalej.}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("pomoc.rtf"));
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.rtf);
+        }
+        QTextDocument whole;
+        ASSERT_TRUE(ReadRtf(c.rtf, whole));
+        ASSERT_TRUE(KeepHelpSection(whole, QStringLiteral("Krok drugi")));
+        QTextDocument loaded;
+        ASSERT_EQ(LoadHelpSection(path, QStringLiteral("Krok drugi"), loaded), HelpSectionLoad::Loaded);
+        EXPECT_EQ(loaded.toPlainText(), whole.toPlainText());
+        EXPECT_TRUE(loaded.toPlainText().endsWith(QStringLiteral("\n")));
+    }
+}
+
 TEST_F(HelpSectionTest, AMissingHeadingLeavesTheDocument) {
     const QString before = document.toPlainText();
     EXPECT_FALSE(KeepHelpSection(document, QStringLiteral("Krok siódmy")));
