@@ -66,6 +66,9 @@ FileOpen RegularFile::Open(const QString& path)
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     fd_ = fd;
     size_ = qint64(st.st_size);
+    stamp_ = {quint64(st.st_dev), quint64(st.st_ino), size_,
+              qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+              qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
     QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     return FileOpen::Opened;
 }
@@ -78,6 +81,7 @@ void RegularFile::close()
     ::close(fd_);
     fd_ = -1;
     size_ = 0;
+    stamp_ = {};
 }
 
 bool RegularFile::seek(qint64 pos)
