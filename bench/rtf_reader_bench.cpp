@@ -2,11 +2,15 @@
 // boxes of the start page, the help window and the tutorial hold it. Goal:
 // time grows with the file, not with the square of a paragraph's runs (20 KB
 // of short formatted runs in one paragraph once held the main window for
-// 57 s); a megabyte well under a second.
+// 57 s); a megabyte well under a second. The start page's section of a large
+// help file: its time does not grow with what follows the section (a 20 MB
+// file once held the start for 38 s).
 
 #include "platform/RtfReader.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QGuiApplication>
 #include <QTextDocument>
 
@@ -44,6 +48,33 @@ void BM_ReadRtfEmptyParagraphs(benchmark::State& state)
     Read(state, Repeated("\\par ", state.range(0)));
 }
 
+// The start section at the head of a help file of range(0) bytes, loaded
+// into a text box's document.
+void BM_StartSectionOfALargeHelpFile(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pomoc.rtf"));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            state.SkipWithError("cannot write the help file");
+            return;
+        }
+        file.write(Repeated("Jak rozpocz\\'b9\\'e6 prac\\'ea z programem?\\par Najpierw nauczyciele.\\par\\par\\par "
+                            + QByteArray("\\par Dalszy tekst pomocy, {\\b kt\\'f3ry} nie jest potrzebny.")
+                                  .repeated(qMax<qint64>(1, state.range(0) / 50)),
+                            1));
+    }
+    const QString heading = QStringLiteral("Jak rozpocząć pracę z programem?");
+    for (auto _ : state) {
+        QTextDocument document;
+        document.documentLayout();
+        benchmark::DoNotOptimize(LoadHelpSection(path, heading, document));
+        benchmark::DoNotOptimize(document.documentLayout()->documentSize());
+    }
+    state.SetComplexityN(state.range(0));
+}
+
 } // namespace
 } // namespace quib
 
@@ -57,6 +88,12 @@ BENCHMARK(quib::BM_ReadRtfEmptyParagraphs)
     ->Arg(20 << 10)
     ->Arg(1 << 20)
     ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(quib::BM_StartSectionOfALargeHelpFile)
+    ->Arg(1 << 20)
+    ->Arg(20 << 20)
+    ->Complexity(benchmark::o1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -1,5 +1,7 @@
 #include "platform/QSettingsStore.h"
 
+#include "school/Messages.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +13,8 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
+#include <time.h>
+#include <utility>
 
 namespace quib {
 namespace {
@@ -296,27 +300,8 @@ Found FindValue(const QByteArray& data, const QString& name)
     return found;
 }
 
-QByteArray ReadFile(const QString& path, bool& ok)
+std::optional<QString> ReadIni(const QByteArray& data, const QString& name)
 {
-    QFile file(path);
-    if (!file.exists()) {
-        ok = true;
-        return {};
-    }
-    ok = file.open(QIODevice::ReadOnly);
-    if (!ok)
-        return {};
-    QByteArray data = file.readAll();
-    ok = file.error() == QFileDevice::NoError;
-    return data;
-}
-
-QString ReadIni(const QString& path, const QString& name)
-{
-    bool ok = false;
-    const QByteArray data = ReadFile(path, ok);
-    if (!ok)
-        return {};
     const Found found = FindValue(data, name);
     if (!found.Line)
         return {};
@@ -325,15 +310,11 @@ QString ReadIni(const QString& path, const QString& name)
         UnescapeValue(QByteArrayView(data).sliced(line.Equals + 1, line.End - line.Equals - 1));
     if (!value)
         return {};
-    return PlainText(*value).value_or(QString());
+    return PlainText(*value);
 }
 
-void WriteIni(const QString& path, const QString& name, const QString& value)
+void WriteIni(const QString& path, QByteArray data, const QString& name, const QString& value)
 {
-    bool ok = false;
-    QByteArray data = ReadFile(path, ok);
-    if (!ok)
-        return;
     const QByteArray entry = EscapeKey(name) + '=' + EscapeValue(value);
     const Found found = FindValue(data, name);
     if (found.Line) {
@@ -356,6 +337,17 @@ void WriteIni(const QString& path, const QString& name, const QString& value)
     file.commit();
 }
 
+qint64 NowNs()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// A file changed this close to its reading may change again within the
+// clock's tick and keep its stamp: its bytes are read again.
+constexpr qint64 kSettledNs = qint64(2) * 1000000000;
+
 } // namespace
 
 QSettingsStore::QSettingsStore(const QString& location)
@@ -373,10 +365,51 @@ QString QSettingsStore::ProgramLocation()
 #endif
 }
 
+bool QSettingsStore::LoadIni(QByteArray& data)
+{
+    data.clear();
+    RegularFile file;
+    const FileOpen opened = file.Open(location_);
+    if (opened == FileOpen::Missing) {
+        cachedStamp_ = {};
+        cached_.clear();
+        return true;
+    }
+    if (opened == FileOpen::Opened && file.size() <= MaxSettingsFileBytes) {
+        const FileStamp& stamp = file.Stamp();
+        if (stamp == cachedStamp_ && cachedAtNs_ - stamp.ModifiedNs > kSettledNs) {
+            data = cached_;
+            return true;
+        }
+        const qint64 readAt = NowNs();
+        ++fileReads_;
+        if (file.ReadAll(data)) {
+            cached_ = data;
+            cachedStamp_ = stamp;
+            cachedAtNs_ = readAt;
+            return true;
+        }
+    }
+    cachedStamp_ = {};
+    cached_.clear();
+    data.clear();
+    if (!std::exchange(refusalShown_, true)) {
+        ShowMessageOk(QStringLiteral("Nie można odczytać ustawień programu z pliku:") + QLatin1Char('\n')
+                      + QDir::toNativeSeparators(location_) + QLatin1Char('\n')
+                      + QStringLiteral("To nie jest zwykły plik, jest za duży albo nie daje się odczytać. Program "
+                                       "działa z pustymi ustawieniami i nie zapisuje ich w tym pliku."));
+    }
+    return false;
+}
+
 QString QSettingsStore::Read(const QString& name)
 {
-    if (!IsRegistry(location_))
-        return ReadIni(location_, name);
+    if (!IsRegistry(location_)) {
+        QByteArray data;
+        if (!LoadIni(data))
+            return {};
+        return ReadIni(data, name).value_or(QString());
+    }
     QSettings settings(location_, QSettings::NativeFormat);
     if (settings.status() != QSettings::NoError)
         return {};
@@ -390,7 +423,11 @@ QString QSettingsStore::Read(const QString& name)
 void QSettingsStore::Write(const QString& name, const QString& value)
 {
     if (!IsRegistry(location_)) {
-        WriteIni(location_, name, value);
+        // A file that cannot be read is not written over: its bytes may be
+        // the user's.
+        QByteArray data;
+        if (LoadIni(data))
+            WriteIni(location_, std::move(data), name, value);
         return;
     }
     QSettings settings(location_, QSettings::NativeFormat);

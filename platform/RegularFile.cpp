@@ -66,7 +66,9 @@ FileOpen RegularFile::Open(const QString& path)
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     fd_ = fd;
     size_ = qint64(st.st_size);
-    TakeStamp(fd, opened_);
+    stamp_ = {quint64(st.st_dev), quint64(st.st_ino), size_,
+              qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+              qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
     QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     return FileOpen::Opened;
 }
@@ -79,6 +81,7 @@ void RegularFile::close()
     ::close(fd_);
     fd_ = -1;
     size_ = 0;
+    stamp_ = {};
 }
 
 bool RegularFile::seek(qint64 pos)
@@ -128,21 +131,15 @@ bool RegularFile::ReadAll(QByteArray& bytes)
     return true;
 }
 
-bool RegularFile::TakeStamp(int fd, Stamp& stamp)
-{
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        return false;
-    stamp.Size = qint64(st.st_size);
-    stamp.ModifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    stamp.ChangedNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
-    return true;
-}
-
 bool RegularFile::Unchanged() const
 {
-    Stamp now;
-    return fd_ >= 0 && TakeStamp(fd_, now) && now == opened_ && now.Size == size_;
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0)
+        return false;
+    const FileStamp now{quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
+                        qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                        qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+    return now == stamp_ && now.Size == size_;
 }
 
 FileOpen ReadRegularFile(const QString& path, QByteArray& bytes)

@@ -16,6 +16,17 @@ namespace quib {
 
 enum class FileOpen { Opened, Missing, NotRegularFile, Failed };
 
+// Which file, as it stood when it was opened: equal stamps mean the same
+// file with the same bytes, unless it changed within the clock's last tick.
+struct FileStamp {
+    quint64 Device = 0;
+    quint64 Inode = 0;
+    qint64 Size = -1;
+    qint64 ModifiedNs = 0;
+    qint64 ChangedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
 // A read-only, unbuffered device over the opened file: random access, and
 // size() is the size at opening whatever the file does afterwards.
 class RegularFile : public QIODevice {
@@ -31,6 +42,7 @@ public:
 
     bool isSequential() const override { return false; }
     qint64 size() const override { return size_; }
+    const FileStamp& Stamp() const { return stamp_; }
     bool seek(qint64 pos) override;
 
     // n bytes from position pos, without moving the device's position, so
@@ -57,14 +69,7 @@ protected:
 private:
     int fd_ = -1;
     qint64 size_ = 0;
-    struct Stamp {
-        qint64 Size = -1;
-        qint64 ModifiedNs = 0;
-        qint64 ChangedNs = 0;
-        bool operator==(const Stamp&) const = default;
-    };
-    static bool TakeStamp(int fd, Stamp& stamp);
-    Stamp opened_;
+    FileStamp stamp_;
 };
 
 // Open and ReadAll in one: Failed also when the read fails; bytes are empty

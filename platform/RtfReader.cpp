@@ -8,6 +8,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 
 #include <QHash>
 
@@ -50,11 +51,16 @@ class RtfParser {
 public:
     RtfParser(const QByteArray& rtf, QTextDocument& document) : in_(rtf), cursor_(&document) {}
 
+    // Reading ends once the text holds the heading and, after it, the three
+    // line breaks that end its section: nothing after them is wanted.
+    void StopAfterSection(const QString& heading) { heading_ = heading; }
+    bool SectionEnded() const { return sectionEnded_; }
+
     bool Parse() {
         if (!in_.startsWith("{\\rtf")) return false;
         cursor_.beginEditBlock();
         stack_.append(RtfState{});
-        while (pos_ < in_.size()) {
+        while (pos_ < in_.size() && !sectionEnded_) {
             const char c = in_[pos_];
             if (c == '{') {
                 ++pos_;
@@ -99,6 +105,30 @@ private:
             return;
         }
         pending_ += ch;
+        if (!heading_.isEmpty()) Watch(ch);
+    }
+
+    // The text as the document's plain text gives it: paragraph and line
+    // separators are line breaks, a non-breaking space a space.
+    void Watch(QChar ch) {
+        if (ch == u'\n' || ch == u'\r' || ch == QChar::ParagraphSeparator || ch == QChar::LineSeparator) {
+            WatchBreak();
+            return;
+        }
+        if (!headingSeen_) {
+            tail_ += ch == QChar::Nbsp ? QChar(u' ') : ch;
+            if (tail_.size() > heading_.size()) tail_.remove(0, tail_.size() - heading_.size());
+            headingSeen_ = tail_ == heading_;
+            return;
+        }
+        breaksAfterHeading_ = 0;
+    }
+    void WatchBreak() {
+        if (!headingSeen_) {
+            tail_.clear();
+            return;
+        }
+        if (++breaksAfterHeading_ == 3) sectionEnded_ = true;
     }
 
     void Flush() {
@@ -127,6 +157,7 @@ private:
         if (State().skip) return;
         Flush();
         cursor_.insertBlock();
+        if (!heading_.isEmpty()) WatchBreak();
     }
 
     void ColourTableChar(char c) {
@@ -256,21 +287,37 @@ private:
     int pendingSkip_ = 0;
     bool groupStart_ = false;
     bool groupStartPending_ = false;
+    QString heading_;
+    QString tail_; // the last characters read, as long as the heading
+    bool headingSeen_ = false;
+    int breaksAfterHeading_ = 0;
+    bool sectionEnded_ = false;
 };
 
-} // namespace
-
-bool ReadRtf(const QByteArray& rtf, QTextDocument& document) {
+// Reads the rich text, no further than the end of the section under
+// sectionHeading when one is given; sectionEnded tells whether it was reached.
+bool ReadRtfUpTo(const QByteArray& rtf, QTextDocument& document, const QString& sectionHeading,
+                 bool* sectionEnded = nullptr) {
     // Nobody edits the help text: an undo step per run would only hold memory.
     const bool undo = document.isUndoRedoEnabled();
     document.setUndoRedoEnabled(false);
     document.clear();
     RtfParser parser(rtf, document);
+    if (!sectionHeading.isEmpty()) parser.StopAfterSection(sectionHeading);
     const bool read = parser.Parse();
     if (!read) document.clear();
     document.setUndoRedoEnabled(undo);
+    if (sectionEnded) *sectionEnded = parser.SectionEnded();
     return read;
 }
+
+// The first bytes of a help file read: the start of the file, where the
+// program's sections are, without reading all of a large one.
+constexpr qint64 kFirstHelpBytes = qint64(256) << 10;
+
+} // namespace
+
+bool ReadRtf(const QByteArray& rtf, QTextDocument& document) { return ReadRtfUpTo(rtf, document, QString()); }
 
 bool LoadRtfFile(const QString& path, QTextDocument& document) {
     QByteArray bytes;
@@ -300,6 +347,38 @@ bool KeepHelpSection(QTextDocument& document, const QString& heading, int pointS
     size.setFontPointSize(pointSize);
     cursor.mergeCharFormat(size);
     return true;
+}
+
+HelpSectionLoad LoadHelpSection(const QString& path, const QString& heading, QTextDocument& document,
+                                int pointSize) {
+    // The file is read a growing part at a time and each part read into the
+    // document until the section's end is in it, then cut as from the whole:
+    // what follows the section is neither read from the disk nor parsed.
+    RegularFile file;
+    if (file.Open(path) != FileOpen::Opened) return HelpSectionLoad::Unreadable;
+    QTextDocument whole;
+    QByteArray bytes;
+    for (qint64 want = kFirstHelpBytes;; want *= 2) {
+        const qint64 have = bytes.size();
+        const qint64 more = qMin(want, file.size()) - have;
+        if (more > 0) {
+            bytes.resize(have + more);
+            if (file.ReadAt(have, bytes.data() + have, more) != more) return HelpSectionLoad::Unreadable;
+        }
+        const bool all = bytes.size() == file.size();
+        bool ended = false;
+        // A part cut inside a group reads as far as it goes; a part is kept
+        // only once it holds the section's end, or is the whole file.
+        if (!ReadRtfUpTo(bytes, whole, heading, &ended)) return HelpSectionLoad::Unreadable;
+        if (ended || all) break;
+    }
+    if (!KeepHelpSection(whole, heading, pointSize)) return HelpSectionLoad::NoSection;
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
+    document.clear();
+    QTextCursor(&document).insertFragment(QTextDocumentFragment(&whole));
+    document.setUndoRedoEnabled(undo);
+    return HelpSectionLoad::Loaded;
 }
 
 QString HelpFileBusyText() { return QStringLiteral("Pliku pomoc jest używany przez inny program."); }

@@ -26,6 +26,18 @@ bool LoadRtfFile(const QString& path, QTextDocument& document);
 // empty lines after it runs to the end.
 bool KeepHelpSection(QTextDocument& document, const QString& heading, int pointSize = 8);
 
+enum class HelpSectionLoad { Loaded, Unreadable, NoSection };
+
+// The section of a rich-text file that KeepHelpSection keeps, into document
+// (its content replaced). The file is read into a document of its own, no
+// further than the section's end, and cut there, so the document given,
+// which a window may lay out, only ever holds the section, and what follows
+// the section in a large file costs nothing. Unreadable: the file could not
+// be opened or read; NoSection: the heading is not in it. The document is
+// left as it was unless the section was loaded.
+HelpSectionLoad LoadHelpSection(const QString& path, const QString& heading, QTextDocument& document,
+                                int pointSize = 8);
+
 // What the help routines show when "pomoc.rtf" cannot be opened.
 QString HelpFileBusyText();
 

@@ -14,16 +14,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cmath>
-#include <fcntl.h>
 #include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -735,57 +730,9 @@ bool ProjectWriter::Write(QIODevice& file, QByteArrayView bytes)
     return file.write(bytes.data(), bytes.size()) == bytes.size();
 }
 
-bool ProjectWriter::OpenNewFile(QSaveFile& file)
-{
-    return file.open(QIODevice::WriteOnly);
-}
-
-bool ProjectWriter::SyncFolder(const QString& folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    // A file system that cannot sync a folder has nothing more to keep.
-    const bool synced = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
-    ::close(fd);
-    return synced;
-}
-
 void ProjectWriter::BeforeWrite(ProjectData&) {}
 
-namespace {
-
-// The old file, opened for writing over it, when it is a regular file: the
-// open neither waits on a FIFO nor creates anything. Null otherwise.
-std::unique_ptr<QFile> OpenInPlace(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return nullptr;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return nullptr;
-    }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0)
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    auto file = std::make_unique<QFile>();
-    if (!file->open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return nullptr;
-    }
-    return file;
-}
-
-// The end of an in-place save: the file ends where the image does and its
-// bytes are on the disk.
-bool FinishInPlace(QFile& file, qint64 size)
-{
-    return file.flush() && ::ftruncate(file.handle(), off_t(size)) == 0 && ::fdatasync(file.handle()) == 0;
-}
-
-} // namespace
+void ProjectWriter::SavingInPlace() {}
 
 bool SaveProject(ProjectData& d, const QString& path)
 {
@@ -798,16 +745,16 @@ bool SaveProject(ProjectData& d, const QString& path, ProjectWriter& writer)
     // The old file is replaced only by a complete new one, where the folder
     // lets a new file be made; else the old file is written over, as the
     // only save such a folder allows.
-    QSaveFile file(path);
-    std::unique_ptr<QFile> inPlace;
-    if (!writer.OpenNewFile(file)) {
-        inPlace = OpenInPlace(path);
-        if (!inPlace) {
-            ShowMessageOk(kCannotSave);
-            return false;
-        }
+    SaveTarget target;
+    const SaveOpen opened = target.Open(path, writer);
+    if (opened != SaveOpen::NewFile && opened != SaveOpen::InPlace) {
+        ShowMessageOk(kCannotSave);
+        return false;
     }
-    QIODevice& out = inPlace ? static_cast<QIODevice&>(*inPlace) : static_cast<QIODevice&>(file);
+    const bool inPlace = opened == SaveOpen::InPlace;
+    if (inPlace)
+        writer.SavingInPlace();
+    QFile& out = target.Device();
 
     // No selection mark may reach the file; a save that cannot start leaves
     // the designer's selection alone.
@@ -815,28 +762,37 @@ bool SaveProject(ProjectData& d, const QString& path, ProjectWriter& writer)
     for (Tpole& field : d.DocTemplate.Fields)
         field.Selected = 0;
     struct WriteFailed {};
+    const qsizetype headerSize = ProjectFileHeader.size();
+    // In place the header is blanked before anything else is written and
+    // comes back last, so a file cut short is not taken for a project.
+    qsizetype held = inPlace ? headerSize : 0;
     qint64 written = 0;
     try {
+        if (inPlace) {
+            // A list too long for its count is found before the old file is touched.
+            ImageWriter check([](QByteArrayView) {});
+            PutImage(check, d);
+            if (!(writer.Write(out, QByteArray(headerSize, '\0')) && target.SyncData()))
+                throw WriteFailed{};
+        }
         ImageWriter iw([&](QByteArrayView chunk) {
-            if (!writer.Write(out, chunk))
+            const qsizetype skip = std::min(held, chunk.size());
+            held -= skip;
+            if (skip < chunk.size() && !writer.Write(out, chunk.sliced(skip)))
                 throw WriteFailed{};
             written += chunk.size();
         });
         PutImage(iw, d);
+        if (!target.Commit(written))
+            throw WriteFailed{};
+        if (inPlace && !(out.seek(0) && writer.Write(out, ProjectFileHeader) && target.SyncData()))
+            throw WriteFailed{};
     } catch (const DamagedData&) { // a list too long for its count
-        if (!inPlace)
-            file.cancelWriting();
+        target.Cancel();
         ShowMessageOk(kCannotSave);
         return false;
     } catch (const WriteFailed&) {
-        if (!inPlace)
-            file.cancelWriting();
-        ShowMessageOk(kCannotSave);
-        return false;
-    }
-    const bool done = inPlace ? FinishInPlace(*inPlace, written)
-                              : file.commit() && writer.SyncFolder(QFileInfo(path).canonicalPath());
-    if (!done) {
+        target.Cancel();
         ShowMessageOk(kCannotSave);
         return false;
     }
@@ -883,6 +839,10 @@ bool LoadFromReader(ProjectData& d, ByteReader& rd, const ImageBytes& image, con
         } else {
             TakeBody(rd, fresh, kind == StoredVersion::V13, parts);
         }
+        // The last section ends the file: bytes after it mean a count that
+        // led the reading astray, and what was read is not the project.
+        if (!rd.atEnd())
+            throw DamagedData("bytes after the last section");
         sections.Finish();
     } catch (const DamagedData&) {
         ShowMessageOk(kCannotOpen);

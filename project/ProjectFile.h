@@ -1,6 +1,7 @@
 #pragma once
 // The project file (.fpl): one file for all data of a school year.
 
+#include "platform/SaveTarget.h"
 #include "school/ProjectData.h"
 
 #include <QByteArray>
@@ -8,7 +9,6 @@
 #include <QString>
 
 class QIODevice;
-class QSaveFile;
 
 namespace quib {
 
@@ -23,31 +23,33 @@ bool IsKnownProjectVersion(double version);
 // How SaveProject reaches the file system. The defaults do the real work; a
 // test injects one that fails part-way, a folder that refuses new files, or
 // watches the folder sync.
-class ProjectWriter {
+class ProjectWriter : public SaveFileSystem {
 public:
-    virtual ~ProjectWriter() = default;
     // Hands the bytes to the file, a piece at a time. True when every byte
     // reached the file.
     virtual bool Write(QIODevice& file, QByteArrayView bytes);
-    // Opens the new file beside the old one. False when it cannot be made
-    // (a folder that refuses new files does so).
-    virtual bool OpenNewFile(QSaveFile& file);
-    // Syncs the folder once the new file has taken the name, so the name
-    // survives a power cut. False when the folder could not be synced.
-    virtual bool SyncFolder(const QString& folder);
     // The file is open and nothing is written yet: the last moment to take
     // a selection mark out of the data (the project session tells the
     // serial designer here). A save that cannot start never gets here.
     virtual void BeforeWrite(ProjectData& d);
+    // The folder refuses a new file, so the old file is about to be written
+    // over: until the save ends, the folder holds neither the old project
+    // nor the new one. Called before anything is written.
+    virtual void SavingInPlace();
 };
 
-// Writes the whole data set into a new file that replaces the old one only
-// once it is complete, then syncs the folder. Where the folder refuses a new
-// file but the file itself is a writable regular file, the file is written
-// in place instead (cut to the new length and synced). A failure shows "Nie
-// można zapisać pliku." and gives false; it leaves any previous file as it was
-// except in place, where nothing else was possible. Once the file is open,
-// every template field is unselected before anything is written.
+// Writes the whole data set into a new file with a short name of its own in
+// the same folder, which replaces the old one only once it is complete, then
+// syncs the folder. Only a regular file (or a link to one) is saved over; a
+// FIFO, a device or a folder of that name is left as it is. Where the folder
+// refuses a new file but the file itself is a writable regular file, the file
+// is written in place instead: its header is blanked first and written last,
+// once the rest is on the disk, so a save cut short leaves a file that is
+// refused at the next open rather than read as a mix of two projects. A
+// failure shows "Nie można zapisać pliku." and gives false; it leaves any
+// previous file as it was except in place, where nothing else was possible.
+// Once the file is open, every template field is unselected before anything
+// is written.
 bool SaveProject(ProjectData& d, const QString& path);
 bool SaveProject(ProjectData& d, const QString& path, ProjectWriter& writer);
 

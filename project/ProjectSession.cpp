@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <utility>
+
 namespace quib {
 
 namespace {
@@ -22,18 +24,34 @@ bool SamePath(const QString& a, const QString& b)
         == QFileInfo(QDir::fromNativeSeparators(b)).absoluteFilePath();
 }
 
+const QString kNotSavedSaveAsHint = QStringLiteral(
+    "Projekt nie został zapisany. Aby go zachować, zapisz go pod inną nazwą poleceniem \"Zapisz projekt jako ...\" "
+    "z menu Plik.");
+const QString kSavingInPlace = QStringLiteral(
+    "Ten folder nie pozwala utworzyć nowego pliku, dlatego projekt zostanie zapisany wprost w miejscu starego pliku. "
+    "Dopóki zapis się nie zakończy, folder nie przechowuje ani starej, ani nowej wersji projektu.");
+
 // Tells the session's listeners once the file is open, before a byte of it
-// is written.
+// is written, and the user, once a session, that a save goes over the old
+// file.
 class SessionWriter : public ProjectWriter {
 public:
-    explicit SessionWriter(ProjectEvents& events)
+    SessionWriter(ProjectEvents& events, bool& inPlaceSaid)
         : events_(events)
+        , inPlaceSaid_(inPlaceSaid)
     {
     }
     void BeforeWrite(ProjectData&) override { Q_EMIT events_.BeforeSave(); }
+    void SavingInPlace() override
+    {
+        if (std::exchange(inPlaceSaid_, true))
+            return;
+        ShowMessageOk(kSavingInPlace);
+    }
 
 private:
     ProjectEvents& events_;
+    bool& inPlaceSaid_;
 };
 
 } // namespace
@@ -72,7 +90,7 @@ void ProjectSession::Reset()
 
 bool ProjectSession::Write(const QString& path)
 {
-    SessionWriter writer(*this);
+    SessionWriter writer(*this, inPlaceSaid_);
     return SaveProject(data_, path, writer);
 }
 
@@ -137,8 +155,12 @@ bool ProjectSession::Save()
         const QString name = QFileInfo(QDir::fromNativeSeparators(path)).fileName();
         if (AskYesNo(QStringLiteral("Plik ") + name
                      + QStringLiteral(" nie jest poprawnym plikiem projektu. Czy chcesz go zastąpić nowym projektem?"))
-            != AnswerFirst)
+            != AnswerFirst) {
+            // Whatever asked for the save (a close, a new project) stops
+            // here: the user must know why and how to keep the work.
+            ShowMessageOk(kNotSavedSaveAsHint);
             return false;
+        }
     }
     if (!Write(path))
         return false;
@@ -190,10 +212,6 @@ void ProjectSession::BackupTick()
         return;
     const QString project = ProjectPath();
     if (project.isEmpty())
-        return;
-    // A start file that was not a project waits until the user has agreed
-    // to replace it.
-    if (IsRefusedStartFile(project))
         return;
     backupRunning_ = true;
     backupTimer_.stop();

@@ -54,7 +54,8 @@ public:
     // A new empty project from defprofil.txt.
     void Reset();
     // Saves to the path; a file that was refused at start is replaced only
-    // after the user agrees. False when nothing was saved.
+    // after the user agrees (declined, the user is told how to keep the
+    // project). False when nothing was saved.
     bool Save();
     // "Zapisz projekt jako ...": the chosen name becomes the path and the
     // project is written there (the file dialog asked before overwriting).
@@ -76,8 +77,8 @@ public:
     void StopBackup();
     void SetBackupInterval(int milliseconds) { backupTimer_.setInterval(milliseconds); }
     const QTimer& BackupTimer() const { return backupTimer_; }
-    // One tick: writes the backup unless blocked, after an unexpected error,
-    // or while the project is a refused start file not yet replaced. No
+    // One tick: writes the backup unless blocked or after an unexpected
+    // error; beside a refused start file too, which it never touches. No
     // other tick comes while its save (or its message) runs.
     void BackupTick();
 
@@ -95,8 +96,10 @@ private:
     PlanEditState editState_;
     PlanView view_{data_};
     // A file named at start that exists but was not a readable project: it
-    // is replaced only after asking, and the backup waits until it has been.
+    // is replaced only after asking.
     QString refusedStartFile_;
+    // The notice of a save over the old file has been shown.
+    bool inPlaceSaid_ = false;
     QTimer backupTimer_;
     bool backupEnabled_ = false;
     bool backupRunning_ = false;

@@ -49,4 +49,11 @@ QString ShownText(const QString& text)
     return out;
 }
 
+QString StoredLines(const QString& edited)
+{
+    QString out = ShownText(edited);
+    out.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return out;
+}
+
 } // namespace quib

@@ -20,4 +20,8 @@ QString CapitalizeWords(const QString& text);
 // CR LF, CR and LF becomes one LF. Every place that shows text uses this.
 QString ShownText(const QString& text);
 
+// A multi-line edit's text as the project keeps it: with the system's line
+// breaks, CR LF, as the files carry them. ShownText turns it back.
+QString StoredLines(const QString& edited);
+
 } // namespace quib

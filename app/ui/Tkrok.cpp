@@ -168,13 +168,11 @@ void Tkrok::ShowSection(const QString& heading) {
     const QString path = QDir(programFolder_).filePath(QStringLiteral("pomoc.rtf"));
     if (!QFileInfo::exists(path)) return; // the current text stays
     RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
-    if (!LoadRtfFile(path, *RichEdit1->document())) {
-        ShowMessageOk(HelpFileBusyText());
-        RichEdit1->clear();
-        return;
-    }
-    // A document without the heading shows nothing rather than the whole text.
-    if (!KeepHelpSection(*RichEdit1->document(), heading)) RichEdit1->clear();
+    // The box is given the section alone; a document without the heading
+    // shows nothing rather than the whole text.
+    const HelpSectionLoad loaded = LoadHelpSection(path, heading, *RichEdit1->document());
+    if (loaded == HelpSectionLoad::Unreadable) ShowMessageOk(HelpFileBusyText());
+    if (loaded != HelpSectionLoad::Loaded) RichEdit1->clear();
 }
 
 void Tkrok::TreeView1MouseUp(QTreeWidgetItem* node) {

@@ -371,14 +371,19 @@ void TeachersPage::LoadStartText(const QString& programFolder)
     const QString path = QDir(programFolder).filePath(QStringLiteral("pomoc.rtf"));
     if (!QFileInfo::exists(path))
         return;
-    if (!LoadRtfFile(path, *RichEdit1->document())) {
+    // The box is given the start section alone, so a large help file is
+    // never laid out in it.
+    switch (LoadHelpSection(path, QStringLiteral("Jak rozpocząć pracę z programem?"), *RichEdit1->document())) {
+    case HelpSectionLoad::Loaded:
+        break;
+    case HelpSectionLoad::Unreadable:
         ShowMessageOk(HelpFileBusyText());
         RichEdit1->clear();
-        return;
-    }
-    // A document without the start section shows nothing rather than all.
-    if (!KeepHelpSection(*RichEdit1->document(), QStringLiteral("Jak rozpocząć pracę z programem?")))
+        break;
+    case HelpSectionLoad::NoSection: // nothing rather than all
         RichEdit1->clear();
+        break;
+    }
 }
 
 // --- state ---

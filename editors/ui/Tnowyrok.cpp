@@ -133,6 +133,14 @@ void Tnowyrok::BitBtn1Click() {
     BitBtn4->setFocus();
 }
 
+void Tnowyrok::reject() {
+    if (Panel1->isVisibleTo(this)) {
+        accept();
+        return;
+    }
+    FramedDialog::reject();
+}
+
 void Tnowyrok::BitBtn3Click() {
     FileDialogRequest request;
     request.title = QStringLiteral("Zapisz nowy rok szkolny jako ...");

@@ -47,6 +47,11 @@ public:
     QPushButton* BitBtn5 = nullptr; // "Lista uczniów"
     QPushButton* BitBtn4 = nullptr; // "&Zamknij"
 
+    // Esc and closing the window: a cancel on the first page; on the second
+    // the old year is already saved and the page says the new one has
+    // begun, so they act as "&Zamknij".
+    void reject() override;
+
 private:
     std::function<bool()> saveCurrent_;
     std::function<void()> openStudents_;

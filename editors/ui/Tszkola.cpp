@@ -1,5 +1,7 @@
 #include "editors/ui/Tszkola.h"
 
+#include "school/TextHelpers.h"
+
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,7 +46,7 @@ Tszkola::Tszkola(const SchoolInfoBlock& info, QWidget* parent)
     layout->addWidget(new QLabel(QStringLiteral("Adres"), this));
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setPlainText(draft_.Address);
+    Memo1->setPlainText(ShownText(draft_.Address));
     Memo1->setFixedHeight(60);
     Memo1->setTabChangesFocus(true);
     layout->addWidget(Memo1);
@@ -128,7 +130,8 @@ SchoolInfoDraft Tszkola::Draft() const {
     SchoolInfoDraft draft = draft_;
     draft.Name = Edit1->text();
     draft.Patron = Edit2->text();
-    draft.Address = Memo1->toPlainText();
+    // The address keeps the system's line breaks, as every multi-line field does.
+    draft.Address = StoredLines(Memo1->toPlainText());
     draft.IsComplex = CheckBox1->isChecked();
     return draft;
 }

@@ -18,7 +18,6 @@ namespace {
 
 constexpr int TextLeft = 22;
 constexpr int TextTop = 2;
-constexpr int MaxHintWidth = 300;
 
 // Hints wake up after HintPauseMs instead of the style's default.
 class HintTimingStyle : public QProxyStyle {
@@ -99,14 +98,14 @@ QSize HintWindow::CalcHintRect(const QFontMetrics& metrics, const QString& text,
 {
     const QRect bounds =
         metrics.boundingRect(QRect(0, 0, maxWidth, 0), Qt::TextWordWrap | Qt::AlignLeft, ShownText(text));
-    return {bounds.width() + 26, bounds.height() + 2};
+    return {bounds.width() + 26, bounds.height() + 3};
 }
 
 void HintWindow::ShowHint(const QString& text, const QPoint& globalPos, QWidget* source)
 {
     text_ = ShownText(text);
     source_ = source;
-    const QSize size = CalcHintRect(fontMetrics(), text, MaxHintWidth);
+    const QSize size = CalcHintRect(fontMetrics(), text, HintMaxTextWidth);
     QPoint pos = globalPos + QPoint(2, 18);
     if (const QScreen* screen = QGuiApplication::screenAt(globalPos)) {
         const QRect area = screen->availableGeometry();
@@ -131,9 +130,9 @@ void HintWindow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
-    // The text rectangle reaches 20 pixels past the window's right edge, the
-    // room CalcHintRect added for the indent.
-    const QRect textRect(TextLeft, TextTop, width() - TextLeft + 20, height() - TextTop);
+    // Laid out at the width it was measured at, so it breaks into the same
+    // lines the window was sized for: no line runs past the right edge.
+    const QRect textRect(TextLeft, TextTop, HintMaxTextWidth, height() - TextTop);
     painter.drawText(textRect, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text_);
     painter.drawPixmap(2, 0, HintIcon());
     painter.setPen(palette().color(QPalette::Dark));

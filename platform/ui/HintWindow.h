@@ -18,6 +18,7 @@ namespace quib {
 inline constexpr QRgb HintColour = 0xF3FFEA;  // pale green
 inline constexpr int HintPauseMs = 10;        // before a hint shows
 inline constexpr int HintHidePauseMs = 55000; // how long it stays
+inline constexpr int HintMaxTextWidth = 300;  // the width a hint's text wraps at
 
 class HintWindow : public QWidget {
     Q_OBJECT
@@ -26,7 +27,8 @@ public:
     ~HintWindow() override;
 
     // The window's size for a text: the word-wrapped text's rectangle within
-    // maxWidth, 26 pixels wider and 2 higher.
+    // maxWidth, 26 pixels wider and 3 higher (2 above the text, 1 for the
+    // frame below it, so the descenders of the last line show whole).
     static QSize CalcHintRect(const QFontMetrics& metrics, const QString& text, int maxWidth);
 
     void ShowHint(const QString& text, const QPoint& globalPos, QWidget* source);

@@ -1,6 +1,7 @@
 #include "records/ui/Tadd_uczen.h"
 
 #include "school/Messages.h"
+#include "school/TextHelpers.h"
 #include "school/ui/FramedDialog.h"
 
 #include <QCheckBox>
@@ -122,8 +123,8 @@ NewStudentInput Tadd_uczen::Input() const
     in.Surname = Edit2->text();
     in.IdNumber = Edit3->text();
     // Stored with the system's line breaks, as the project file carries them.
-    in.Address = Memo1->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    in.ExtraInfo = Memo2->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    in.Address = StoredLines(Memo1->toPlainText());
+    in.ExtraInfo = StoredLines(Memo2->toPlainText());
     in.Sex = ComboBox1->currentIndex();
     return in;
 }
@@ -135,8 +136,8 @@ SearchCriteria Tadd_uczen::Criteria() const
     c.FirstName = Edit1->text();
     c.Surname = Edit2->text();
     c.IdNumber = Edit3->text();
-    c.Address = Memo1->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    c.ExtraInfo = Memo2->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    c.Address = StoredLines(Memo1->toPlainText());
+    c.ExtraInfo = StoredLines(Memo2->toPlainText());
     c.Grades = Edit4->text();
     c.OnlyCurrentList = CheckBox2->isChecked();
     c.AddToResult = CheckBox1->isChecked();

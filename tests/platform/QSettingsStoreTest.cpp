@@ -1,5 +1,6 @@
 #include "platform/QSettingsStore.h"
 #include "support/core/QtPrinters.h"
+#include "support/core/ScriptedMessages.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +9,13 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+#include <time.h>
 
 namespace quib {
 namespace {
@@ -33,6 +41,8 @@ TEST_F(QSettingsStoreTest, RoundTripsTextsThatIniFilesTreatSpecially)
         "Zażółć gęślą jaźń ĄĘŚĆŻŹŃÓŁ",
         "/home/sekretariat/Plany \U0001F4DA/projekt.fpl", // a character outside the BMP: a surrogate pair
         " spacje z przodu i z tyłu ",
+        "/home/sekretariat/plan 2026 ", // a blank at the end alone
+        " z przodu",
         "@Variant(nie wariant)",
         "\"w cudzysłowie\"",
         "a=b",
@@ -151,7 +161,9 @@ TEST_F(QSettingsStoreTest, ReadsFilesInQtsIniForm)
                       "Ucieczki=a\\tb\\\\c\\\"d\\x142\r\n"
                       "Polskie=Za\xc5\xbc\xc3\xb3\xc5\x82\xc4\x87\r\n"
                       "Klucz%20ze%20spacja=tak\r\n"
-                      "Pusty=\r\n");
+                      "Dwa=pierwszy\r\n"
+                      "Pusty=\r\n"
+                      "Dwa=drugi\r\n");
     QSettingsStore store(path);
     EXPECT_EQ(store.Read(QStringLiteral("Projekt")), QStringLiteral("/home/a, b; c.fpl"));
     EXPECT_EQ(store.Read(QStringLiteral("Spacje")), QStringLiteral(" z przodu "));
@@ -159,6 +171,12 @@ TEST_F(QSettingsStoreTest, ReadsFilesInQtsIniForm)
     EXPECT_EQ(store.Read(QStringLiteral("Polskie")), QStringLiteral("Zażółć"));
     EXPECT_EQ(store.Read(QStringLiteral("Klucz ze spacja")), QStringLiteral("tak"));
     EXPECT_EQ(store.Read(QStringLiteral("Pusty")), QString());
+    // The same key twice: the last one counts, as Qt reads it, and a write
+    // changes the one that counts.
+    EXPECT_EQ(store.Read(QStringLiteral("Dwa")), QStringLiteral("drugi"));
+    EXPECT_EQ(QSettings(path, QSettings::IniFormat).value(QStringLiteral("Dwa")), QVariant(QStringLiteral("drugi")));
+    store.Write(QStringLiteral("Dwa"), QStringLiteral("trzeci"));
+    EXPECT_EQ(QSettingsStore(path).Read(QStringLiteral("Dwa")), QStringLiteral("trzeci"));
     store.Write(QStringLiteral("Nowy"), QStringLiteral("1"));
     EXPECT_EQ(store.Read(QStringLiteral("Projekt")), QStringLiteral("/home/a, b; c.fpl"));
     EXPECT_EQ(QSettingsStore(path).Read(QStringLiteral("Nowy")), QStringLiteral("1"));
@@ -194,6 +212,118 @@ TEST_F(QSettingsStoreTest, UnwritableLocationLosesTheWriteQuietly)
     QSettingsStore store(blocker + QStringLiteral("/1.0.ini"));
     store.Write(QStringLiteral("Projekt"), QStringLiteral("x"));
     EXPECT_EQ(store.Read(QStringLiteral("Projekt")), QString());
+}
+
+// The file is read once for each change of it, not once for each value:
+// every read opens it and sees whether it is another file or has changed.
+TEST_F(QSettingsStoreTest, TheFileIsReadOncePerChangeNotOncePerValue)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    // Written long ago, as a settings file normally is when the program starts.
+    const auto settle = [&] {
+        const timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    };
+    WriteFileDirectly("[General]\nProjekt=a.fpl\nPojemnoscKlas=28\n");
+    settle();
+    QSettingsStore store(path);
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_EQ(store.Read(QStringLiteral("Projekt")), QStringLiteral("a.fpl"));
+        EXPECT_EQ(store.Read(QStringLiteral("PojemnoscKlas")), QStringLiteral("28"));
+    }
+    EXPECT_EQ(store.FileReads(), 1);
+
+    // Another program changes it: read again, once.
+    WriteFileDirectly("[General]\nProjekt=b.fpl\nPojemnoscKlas=28\n");
+    settle();
+    EXPECT_EQ(store.Read(QStringLiteral("Projekt")), QStringLiteral("b.fpl"));
+    EXPECT_EQ(store.Read(QStringLiteral("PojemnoscKlas")), QStringLiteral("28"));
+    EXPECT_EQ(store.FileReads(), 2);
+
+    // A file changed just now may change again unseen within the clock's
+    // tick: it is read each time until it has settled.
+    WriteFileDirectly("[General]\nProjekt=c.fpl\n");
+    EXPECT_EQ(store.Read(QStringLiteral("Projekt")), QStringLiteral("c.fpl"));
+    WriteFileDirectly("[General]\nProjekt=d.fpl\n");
+    EXPECT_EQ(store.Read(QStringLiteral("Projekt")), QStringLiteral("d.fpl"));
+}
+
+// A settings file that is no regular file, or too large for settings, gives
+// empty settings at once; the user is told once, and the file is never
+// written over. An empty file is a file without values, and one at the limit
+// is read.
+TEST_F(QSettingsStoreTest, AFileThatCannotBeSettingsGivesEmptySettingsSaidOnce)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    const QByteArray value = "[General]\nProjekt=a.fpl\n";
+    const auto padded = [&](qint64 size) { return value + QByteArray(size - value.size(), ';'); };
+    struct Case {
+        const char* name;
+        std::function<bool()> make;
+        bool taken;
+        QString projekt; // what "Projekt" reads when taken
+    };
+    const Case cases[] = {
+        {"FIFO", [&] { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }, false, {}},
+        // A device node of our own (the zero device's numbers): a store that
+        // wrongly wrote over it would replace only this node, never the system's.
+        {"link to a device",
+         [&] {
+             const QString device = dir.filePath(QStringLiteral("zero"));
+             return ::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0600, makedev(1, 5)) == 0
+                 && QFile::link(device, path);
+         },
+         false, {}},
+        {"folder", [&] { return QDir().mkdir(path); }, false, {}},
+        {"one byte over the limit",
+         [&] {
+             WriteFileDirectly(padded(MaxSettingsFileBytes + 1));
+             return true;
+         },
+         false, {}},
+        {"at the limit",
+         [&] {
+             WriteFileDirectly(padded(MaxSettingsFileBytes));
+             return true;
+         },
+         true, QStringLiteral("a.fpl")},
+        {"empty",
+         [&] {
+             WriteFileDirectly(QByteArray());
+             return true;
+         },
+         true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        QDir().rmdir(path);
+        if (!c.make()) {
+            ASSERT_NE(::geteuid(), 0U) << "cannot make the file";
+            continue; // only root makes a device node
+        }
+        struct stat before {};
+        ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &before), 0);
+        test::ScriptedMessageService messages;
+        test::ScopedMessageService install(messages);
+        QSettingsStore store(path);
+        EXPECT_EQ(store.Read(QStringLiteral("Projekt")), c.projekt);
+        EXPECT_EQ(store.Read(QStringLiteral("PojemnoscKlas")), QString());
+        // A value more would take the file at the limit past it.
+        if (c.projekt.isEmpty()) {
+            store.Write(QStringLiteral("PojemnoscSal"), QStringLiteral("31"));
+            EXPECT_EQ(store.Read(QStringLiteral("PojemnoscSal")), c.taken ? QStringLiteral("31") : QString());
+        }
+        EXPECT_EQ(messages.Messages().size(), c.taken ? 0 : 1);
+        if (!c.taken) {
+            EXPECT_TRUE(messages.Messages().value(0).contains(QStringLiteral("pustymi ustawieniami")));
+            struct stat after {};
+            ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &after), 0);
+            EXPECT_EQ(after.st_ino, before.st_ino) << "never written over";
+            EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+        }
+    }
+    QFile::remove(path);
 }
 
 TEST(QSettingsStoreLocation, ProgramLocationIsUnderTheConfigFolder)

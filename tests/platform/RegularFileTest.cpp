@@ -26,13 +26,17 @@ TEST(RegularFileTest, OnlyARegularFileOpensAndAMissingNameIsToldApart)
     ASSERT_TRUE(QFile::link(file, dir.filePath(QStringLiteral("link"))));
     ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("nic")), dir.filePath(QStringLiteral("pusty link"))));
     ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo"))).constData(), 0600), 0);
+    const QString empty = dir.filePath(QStringLiteral("pusty"));
+    Write(empty, QByteArray());
     struct Case {
         const char* name;
         QString path;
         FileOpen expected;
+        QByteArray read = "abc"; // when opened
     };
     const Case cases[] = {
         {"file", file, FileOpen::Opened},
+        {"empty file", empty, FileOpen::Opened, QByteArray()},
         {"link to the file", dir.filePath(QStringLiteral("link")), FileOpen::Opened},
         {"missing", dir.filePath(QStringLiteral("nic")), FileOpen::Missing},
         {"dangling link", dir.filePath(QStringLiteral("pusty link")), FileOpen::Missing},
@@ -49,7 +53,7 @@ TEST(RegularFileTest, OnlyARegularFileOpensAndAMissingNameIsToldApart)
         EXPECT_EQ(f.isOpen(), c.expected == FileOpen::Opened);
         QByteArray bytes = "stare";
         EXPECT_EQ(ReadRegularFile(c.path, bytes), c.expected);
-        EXPECT_EQ(bytes, c.expected == FileOpen::Opened ? QByteArray("abc") : QByteArray());
+        EXPECT_EQ(bytes, c.expected == FileOpen::Opened ? c.read : QByteArray());
     }
 }
 

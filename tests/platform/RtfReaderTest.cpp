@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTemporaryDir>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
@@ -175,6 +176,52 @@ TEST_F(HelpSectionTest, KeepsFromTheHeadingToTheTwoEmptyLines) {
         QTextCursor cursor(&copy);
         cursor.setPosition(2);
         EXPECT_EQ(cursor.charFormat().fontPointSize(), 8.0);
+
+        // Loaded from the file, read only up to the section's end, the
+        // section is the same, and so is its size.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("pomoc.rtf"));
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(HelpRtf);
+        }
+        QTextDocument loaded;
+        ASSERT_EQ(LoadHelpSection(path, QString::fromUtf8(c.heading), loaded), HelpSectionLoad::Loaded);
+        EXPECT_EQ(loaded.toPlainText(), QString::fromUtf8(c.expected));
+        QTextCursor inLoaded(&loaded);
+        inLoaded.setPosition(2);
+        EXPECT_EQ(inLoaded.charFormat().fontPointSize(), 8.0);
+    }
+}
+
+// A section far into a large file, past the part read first, and one whose
+// end is past it, are found as in a small file.
+TEST(HelpSectionFile, ASectionPastTheFirstPartReadIsFoundWhole) {
+    const QByteArray filler = QByteArray("Wst\\'eap do pomocy.\\par ").repeated(20000); // about 400 KB
+    const struct {
+        const char* name;
+        QByteArray rtf;
+    } cases[] = {
+        {"far in", "{\\rtf1 " + filler + "Krok drugi\\par Klasy.\\par\\par\\par Dalej.}"},
+        {"ending far in", "{\\rtf1 Krok drugi\\par Klasy.\\par " + filler + "Koniec.\\par\\par\\par Dalej.}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("pomoc.rtf"));
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.rtf);
+        }
+        QTextDocument whole;
+        ASSERT_TRUE(ReadRtf(c.rtf, whole));
+        ASSERT_TRUE(KeepHelpSection(whole, QStringLiteral("Krok drugi")));
+        QTextDocument loaded;
+        ASSERT_EQ(LoadHelpSection(path, QStringLiteral("Krok drugi"), loaded), HelpSectionLoad::Loaded);
+        EXPECT_EQ(loaded.toPlainText(), whole.toPlainText());
+        EXPECT_TRUE(loaded.toPlainText().endsWith(QStringLiteral("\n")));
     }
 }
 

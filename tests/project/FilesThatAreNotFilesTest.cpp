@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextDocument>
 
@@ -24,9 +25,11 @@
 #include <fcntl.h>
 #include <functional>
 #include <optional>
+#include <string>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <thread>
 #include <unistd.h>
 
@@ -168,6 +171,58 @@ TEST_F(FilesThatAreNotFilesTest, EveryReaderRefusesAtOnceWithItsOwnMessage)
             }
             EXPECT_EQ(messages.Messages(), reader.messages);
         }
+    }
+}
+
+// A character device of our own in the test's folder (the null device's
+// numbers): a save that wrongly replaced it would replace only this node,
+// never the system's. False where this system lets no one make one.
+bool MakeDevice(const QString& path)
+{
+    return ::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+}
+
+// What a save is tried over: the system's devices are never offered, since
+// a save that replaced them would break the machine.
+const Shape kSaveShapes[] = {
+    kShapes[0], // FIFO
+    kShapes[1], // link to a FIFO
+    {"device", [](const QString& path, const QString&) { return MakeDevice(path); }},
+    {"link to a device",
+     [](const QString& path, const QString& aside) { return MakeDevice(aside) && Link(aside, path); }},
+    kShapes[4], // folder
+};
+
+// "Zapisz" to a name that is not a regular file, or links to one that is
+// not, is refused with the save's message: the node stays what it was (a
+// FIFO a FIFO, a link a link to the same place), and nothing is left beside it.
+TEST_F(FilesThatAreNotFilesTest, SavingOverWhatIsNoRegularFileIsRefused)
+{
+    for (const Shape& shape : kSaveShapes) {
+        SCOPED_TRACE(shape.name);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("plan.fpl"));
+        if (!shape.make(path, folder.filePath(QStringLiteral("aside")))) {
+            if (std::string(shape.name).find("device") != std::string::npos && ::geteuid() != 0)
+                continue; // only root makes a device node
+            ADD_FAILURE() << "cannot make the file";
+            continue;
+        }
+        struct stat before {};
+        ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &before), 0);
+        const QString linkTarget = QFileInfo(path).symLinkTarget();
+        const QStringList entries = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        messages.ClearCalls();
+        ProjectData d = test::RichProject();
+        EXPECT_FALSE(SaveProject(d, path));
+        EXPECT_EQ(messages.Messages(), QStringList{QStringLiteral("Nie można zapisać pliku.")});
+        struct stat after {};
+        ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &after), 0);
+        EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(QFileInfo(path).symLinkTarget(), linkTarget);
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  entries);
     }
 }
 

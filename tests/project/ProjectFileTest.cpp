@@ -16,13 +16,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <fcntl.h>
@@ -834,10 +834,60 @@ TEST_F(ProjectFileTest, FileCutAtAnyLengthIsRefusedAndTheOpenProjectStays)
     }
     ExpectSameProject(d, before);
 
-    // Bytes after the last section are tolerated.
-    messages.ClearCalls();
-    EXPECT_TRUE(LoadProjectFromBytes(d, whole + QByteArray(7, '\x01'), test::ProgramDir()));
-    EXPECT_TRUE(messages.Calls().isEmpty());
+    // Bytes after the last section are damage too, in every version, and
+    // a file exactly as long as its sections is read.
+    const QByteArray old = Version115File(SmallProject());
+    const QByteArray legacy = LegacyFile().Bytes();
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool accepted;
+    } ends[] = {
+        {"1.3 whole", whole, true},
+        {"1.3 and one byte", whole + QByteArray(1, '\0'), false},
+        {"1.3 and seven bytes", whole + QByteArray(7, '\x01'), false},
+        {"1.15 whole", old, true},
+        {"1.15 and one byte", old + QByteArray(1, '\0'), false},
+        {"1.3 read as 1.15", WithVersion(whole, 1.15), false},
+        {"1.0 whole", legacy, true},
+        {"1.0 and one byte", legacy + QByteArray(1, '\0'), false},
+        {"1.3 read as 1.0", WithVersion(whole, 1.0), false},
+    };
+    for (const auto& c : ends) {
+        SCOPED_TRACE(c.name);
+        messages.ClearCalls();
+        ProjectData open = before;
+        EXPECT_EQ(LoadProjectFromBytes(open, c.bytes, test::ProgramDir()), c.accepted);
+        if (!c.accepted) {
+            EXPECT_EQ(messages.Messages(), QStringList{kCannotOpen});
+            ExpectSameProject(open, before);
+        }
+    }
+}
+
+// A count one too high makes the sections after it read the wrong bytes:
+// whatever the reading then makes of them, the file is refused and the open
+// project stays, never a project with most of its lists gone.
+TEST_F(ProjectFileTest, ACountOneTooHighIsRefusedWhereverItIs)
+{
+    const ProjectData stored = test::RichProject();
+    const QByteArray whole = EncodeProject(stored);
+    const qsizetype teachers = ProjectFileHeader.size() + 8;
+    const qsizetype subjects = teachers + 2 + stored.Teachers.size() * Tnauczyciel::EncodedSize;
+    const qsizetype cohorts = subjects + 2 + stored.Subjects.size() * Tprzedmiot::EncodedSize;
+    const ProjectData before = OpenProject();
+    for (const qsizetype at : {teachers, subjects, cohorts}) {
+        SCOPED_TRACE(at);
+        QByteArray bytes = whole;
+        ByteWriter count;
+        count.u16(quint16(le::U16(bytes.constData() + at) + 1));
+        bytes.replace(at, 2, count.bytes());
+        messages.ClearCalls();
+        ProjectData d = before;
+        EXPECT_FALSE(LoadProjectFromBytes(d, bytes, test::ProgramDir()));
+        EXPECT_EQ(messages.Messages(), QStringList{kCannotOpen});
+        ExpectSameProject(d, before);
+    }
 }
 
 TEST_F(ProjectFileTest, CountsTheDataCannotHoldAreDamage)
@@ -1026,7 +1076,25 @@ TEST_F(ProjectFileTest, UnwritableTargetsGiveTheMessage)
 // A folder that lets the project file be written but no new file be made.
 class RefusingFolder : public ProjectWriter {
 public:
-    bool OpenNewFile(QSaveFile&) override { return false; }
+    int CreateNewFile(int, const char*, mode_t) override
+    {
+        errno = EACCES;
+        return -1;
+    }
+    void SavingInPlace() override { ++inPlace; }
+    int inPlace = 0;
+};
+
+// A folder that refuses new files and a file that takes only the first
+// `limit` bytes written: a save in place cut short.
+class CutInPlace : public FailingWriter {
+public:
+    using FailingWriter::FailingWriter;
+    int CreateNewFile(int, const char*, mode_t) override
+    {
+        errno = EACCES;
+        return -1;
+    }
 };
 
 TEST_F(ProjectFileTest, WhereTheFolderRefusesANewFileAWritableFileIsWrittenInPlace)
@@ -1044,6 +1112,7 @@ TEST_F(ProjectFileTest, WhereTheFolderRefusesANewFileAWritableFileIsWrittenInPla
         EXPECT_EQ(ReadBytes(path), EncodeProject(*d));
         EXPECT_EQ(FilesInDir(), QStringList{QStringLiteral("projekt.fpl")});
     }
+    EXPECT_EQ(folder.inPlace, 2);
 
     // No file to write into, or one that is no regular file: nothing is made.
     ASSERT_EQ(::mkfifo(QFile::encodeName(Path(QStringLiteral("kolejka.fpl"))).constData(), 0600), 0);
@@ -1081,9 +1150,9 @@ TEST_F(ProjectFileTest, AFolderWithoutWriteAccessStillTakesASaveOfItsWritableFil
 class WatchedSync : public ProjectWriter {
 public:
     explicit WatchedSync(QString path, bool fail = false) : path_(std::move(path)), fail_(fail) {}
-    bool SyncFolder(const QString& folder) override
+    bool SyncFolder(int folder) override
     {
-        folders << folder;
+        folders << QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(folder)).symLinkTarget();
         bytesAtSync << ReadBytes(path_);
         return !fail_ && ProjectWriter::SyncFolder(folder);
     }
@@ -1111,6 +1180,104 @@ TEST_F(ProjectFileTest, TheFolderIsSyncedOnceTheNewFileHasTheName)
     WatchedSync failing(path, true);
     EXPECT_FALSE(SaveProject(small, path, failing));
     EXPECT_EQ(messages.Messages(), QStringList{kCannotSave});
+}
+
+// A save in place cut short at any point leaves the old file whole or a
+// file refused at the next open as no project file; never one that loads as
+// something it never was. The header is blanked first and written last.
+TEST_F(ProjectFileTest, ASaveInPlaceCutShortIsRefusedAtTheNextOpen)
+{
+    const QString path = Path(QStringLiteral("projekt.fpl"));
+    ProjectData small = SmallProject();
+    ProjectData rich = test::RichProject();
+    const qsizetype header = ProjectFileHeader.size();
+    for (ProjectData* saved : {&rich, &small}) {
+        ProjectData& other = saved == &rich ? small : rich;
+        const qsizetype size = EncodeProject(*saved).size();
+        // The blank header, the body's first and last bytes, the header.
+        for (const qsizetype limit : {qsizetype(0), qsizetype(1), header, header + 1, header + size / 2,
+                                      header + size - header - 1, header + size - header, size + header - 1}) {
+            SCOPED_TRACE(limit);
+            ASSERT_TRUE(SaveProject(other, path));
+            const QByteArray old = ReadBytes(path);
+            messages.ClearCalls();
+            CutInPlace cut(limit);
+            EXPECT_FALSE(SaveProject(*saved, path, cut));
+            EXPECT_EQ(messages.Messages(), QStringList{kCannotSave});
+            const QByteArray left = ReadBytes(path);
+            if (left == old)
+                continue; // nothing reached the file
+            messages.ClearCalls();
+            ProjectData open = SmallProject();
+            EXPECT_FALSE(LoadProject(open, path, test::ProgramDir()));
+            EXPECT_EQ(messages.Messages(), QStringList{kNotProjectFile});
+        }
+        // Uncut, the file is the new project.
+        CutInPlace whole(std::numeric_limits<qsizetype>::max());
+        EXPECT_TRUE(SaveProject(*saved, path, whole));
+        EXPECT_EQ(ReadBytes(path), EncodeProject(*saved));
+    }
+
+    // A list too long for its count is refused before the old file is touched.
+    ASSERT_TRUE(SaveProject(small, path));
+    const QByteArray old = ReadBytes(path);
+    ProjectData tooMany = SmallProject();
+    tooMany.Rooms.resize(65536);
+    RefusingFolder folder;
+    messages.ClearCalls();
+    EXPECT_FALSE(SaveProject(tooMany, path, folder));
+    EXPECT_EQ(messages.Messages(), QStringList{kCannotSave});
+    EXPECT_EQ(ReadBytes(path), old);
+}
+
+// The new file has a short name of its own in the folder, so a project
+// whose name is as long as the folder allows (255 bytes) is saved, and saved
+// again over itself, like any other.
+TEST_F(ProjectFileTest, ANameAsLongAsTheFolderAllowsIsSaved)
+{
+    for (const int length : {248, 249, 254, 255}) {
+        SCOPED_TRACE(length);
+        // Two-byte letters too: the limit counts bytes.
+        const QString name = QString(length - 4 - 2, QLatin1Char('p')) + QStringLiteral("ł.fpl");
+        ASSERT_EQ(QFile::encodeName(name).size(), length);
+        const QString path = Path(name);
+        ProjectData small = SmallProject();
+        ProjectData rich = test::RichProject();
+        messages.ClearCalls();
+        EXPECT_TRUE(SaveProject(small, path));
+        EXPECT_TRUE(SaveProject(rich, path));
+        EXPECT_TRUE(messages.Calls().isEmpty());
+        EXPECT_EQ(ReadBytes(path), EncodeProject(rich));
+        EXPECT_EQ(FilesInDir(), QStringList{name});
+        ASSERT_TRUE(QFile::remove(path));
+    }
+    // One byte more is a name no folder holds.
+    const QString tooLong = Path(QString(252, QLatin1Char('p')) + QStringLiteral(".fpl"));
+    ProjectData small = SmallProject();
+    messages.ClearCalls();
+    EXPECT_FALSE(SaveProject(small, tooLong));
+    EXPECT_EQ(messages.Messages(), QStringList{kCannotSave});
+    EXPECT_TRUE(FilesInDir().isEmpty());
+}
+
+// A link to a project file is saved through: the link stays and its file
+// takes the new project, with the permissions it had.
+TEST_F(ProjectFileTest, ALinkToAProjectIsSavedThroughItsFile)
+{
+    const QString file = Path(QStringLiteral("prawdziwy.fpl"));
+    const QString link = Path(QStringLiteral("skrot.fpl"));
+    ProjectData small = SmallProject();
+    ASSERT_TRUE(SaveProject(small, file));
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0640), 0);
+    ASSERT_TRUE(QFile::link(file, link));
+    ProjectData rich = test::RichProject();
+    EXPECT_TRUE(SaveProject(rich, link));
+    EXPECT_TRUE(messages.Calls().isEmpty());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(ReadBytes(file), EncodeProject(rich));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640U);
 }
 
 TEST_F(ProjectFileTest, ListsBeyondTheir16BitCountAreNeverWrittenWrapped)

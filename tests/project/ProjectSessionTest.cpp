@@ -12,6 +12,11 @@
 #include <QDir>
 #include <QFile>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -24,9 +29,11 @@ using test::FileBytes;
 using test::LeaveQuestion;
 using test::MemorySettings;
 using test::NotAProject;
+using test::NotSavedSaveAsHint;
 using test::Projekt;
 using test::RefusedFileQuestion;
 using test::SaveQuestion;
+using test::SavingInPlaceNotice;
 using test::SmallSchool;
 using test::SchoolFixture;
 using test::ScopedMessageService;
@@ -167,20 +174,31 @@ TEST_F(ProjectSessionTest, ARefusedStartFileIsReplacedOnlyAfterTheUserAgrees)
     EXPECT_EQ(heard.teachersWhenReplaced, 0);
     messages.ClearCalls();
 
-    // The backup does not write beside a file that was never replaced.
+    // The backup keeps the day's work beside the file, as for any project,
+    // and never touches the refused file itself.
+    session.Data().Teachers = SmallSchool().Teachers;
     session.BackupTick();
-    EXPECT_FALSE(QFile::exists(BackupPathFor(path)));
+    EXPECT_EQ(TeachersIn(BackupPathFor(path)), 1);
+    EXPECT_EQ(FileBytes(path), Junk);
     EXPECT_TRUE(messages.Calls().isEmpty());
+    heard.beforeSave = 0;
 
+    // Declining to replace the file says, in one message, that nothing was
+    // saved and how to keep the project.
     messages.AnswerNo(RefusedFileQuestion(QStringLiteral("stary.fpl")));
     EXPECT_FALSE(session.Save());
     EXPECT_EQ(FileBytes(path), Junk);
     EXPECT_EQ(heard.beforeSave, 0);
+    EXPECT_EQ(messages.Messages(), QStringList{NotSavedSaveAsHint});
 
-    // Closing with the save the user then declines keeps the program open.
+    // Closing with the save the user then declines keeps the program open,
+    // and says why.
+    messages.ClearCalls();
     messages.AnswerYes(LeaveQuestion).AnswerYes(SaveQuestion).AnswerNo(RefusedFileQuestion(QStringLiteral("stary.fpl")));
     EXPECT_FALSE(session.MayClose());
     EXPECT_EQ(FileBytes(path), Junk);
+    EXPECT_EQ(messages.Messages(), QStringList{NotSavedSaveAsHint});
+    messages.ClearCalls();
 
     messages.AnswerYes(RefusedFileQuestion(QStringLiteral("stary.fpl")));
     EXPECT_TRUE(session.Save());
@@ -460,6 +478,56 @@ TEST_F(ProjectSessionTest, ClosingQuestionsAnsweredEachWay)
     }
 }
 
+// A folder in which no new file can be made while its files stay writable
+// (the immutable flag); false where this system does not allow it.
+class FolderRefusingNewFiles {
+public:
+    explicit FolderRefusingNewFiles(const QString& folder)
+        : fd_(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        int flags = 0;
+        if (fd_ >= 0 && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags |= FS_IMMUTABLE_FL;
+            set_ = ::ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+    }
+    ~FolderRefusingNewFiles()
+    {
+        int flags = 0;
+        if (set_ && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags &= ~FS_IMMUTABLE_FL;
+            ::ioctl(fd_, FS_IOC_SETFLAGS, &flags);
+        }
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    bool Set() const { return set_; }
+
+private:
+    int fd_;
+    bool set_ = false;
+};
+
+// Where the folder refuses new files, "Zapisz" writes over the project's own
+// file, and says so once a session, before the first such save.
+TEST_F(ProjectSessionTest, ASaveOverTheOldFileIsAnnouncedOnceASession)
+{
+    const QString path = WriteProject(QStringLiteral("Liceum.fpl"), SmallSchool());
+    StartWith(path);
+    FolderRefusingNewFiles refusing(Docs(QString()));
+    if (!refusing.Set())
+        GTEST_SKIP() << "this system lets no folder refuse new files here";
+    session.Data().Teachers.append(session.Data().Teachers.first());
+    EXPECT_TRUE(session.Save());
+    EXPECT_EQ(messages.Messages(), QStringList{SavingInPlaceNotice});
+    EXPECT_EQ(TeachersIn(path), 2);
+    session.Data().Teachers.append(session.Data().Teachers.first());
+    EXPECT_TRUE(session.Save());
+    EXPECT_EQ(messages.Messages(), QStringList{SavingInPlaceNotice});
+    EXPECT_EQ(TeachersIn(path), 3);
+    EXPECT_EQ(QDir(Docs(QString())).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Liceum.fpl")});
+}
+
 // --- backup ---
 
 TEST_F(ProjectSessionTest, TheBackupWritesTheTildeNameBesideTheProjectAndKeepsThePath)
@@ -479,6 +547,25 @@ TEST_F(ProjectSessionTest, TheBackupWritesTheTildeNameBesideTheProjectAndKeepsTh
     EXPECT_EQ(heard.beforeSave, 1);
     EXPECT_TRUE(session.BackupTimer().isActive());
     EXPECT_TRUE(messages.Calls().isEmpty());
+}
+
+// A project whose name takes all 255 bytes a folder allows is saved like
+// any other; its backup's name, one byte longer, cannot exist, and each tick
+// says so once.
+TEST_F(ProjectSessionTest, AProjectNamedAsLongAsTheFolderAllowsSavesAndItsBackupSaysWhyNot)
+{
+    const QString name = QString(255 - 4, QLatin1Char('p')) + QStringLiteral(".fpl");
+    const QString path = WriteProject(name, SmallSchool());
+    StartWith(path);
+    session.Data().Teachers.append(session.Data().Teachers.first());
+    EXPECT_TRUE(session.Save());
+    EXPECT_EQ(TeachersIn(path), 2);
+    EXPECT_TRUE(messages.Calls().isEmpty());
+    for (int tick = 1; tick <= 2; ++tick) {
+        session.BackupTick();
+        EXPECT_EQ(messages.Messages(), QStringList(tick, CannotSave));
+    }
+    EXPECT_EQ(QDir(Docs(QString())).entryList(QDir::Files | QDir::Hidden), QStringList{name});
 }
 
 TEST_F(ProjectSessionTest, TheBackupSkipsItsTicksWhileBlockedAndNeverStacksItsMessages)

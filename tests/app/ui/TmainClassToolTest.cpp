@@ -316,6 +316,11 @@ TEST_F(TmainClassToolTest, PrintPickEndedByEscOrARightPressRestoresEveryControl)
     TOpcje_druku* options = window->PrintPageWidget()->Options;
     // A control disabled before the pick must stay so after it.
     window->Classes->SpeedButton41->setEnabled(false);
+    // A control disabled only through its container must come back with it.
+    QWidget* container = window->TeachersPage1->Panel28;
+    QWidget* insideIt = window->TeachersPage1->SpeedButton54;
+    container->setEnabled(false);
+    ASSERT_FALSE(insideIt->isEnabled());
     const auto before = OwnFlags(window.get());
     QList<bool> shown;
     for (const auto& [w, own] : before)
@@ -359,6 +364,10 @@ TEST_F(TmainClassToolTest, PrintPickEndedByEscOrARightPressRestoresEveryControl)
         for (int i = 0; i < before.size(); ++i)
             EXPECT_EQ(before[i].first->isEnabled(), shown[i]) << before[i].first->objectName().toStdString();
         EXPECT_FALSE(window->Classes->SpeedButton41->isEnabled());
+        EXPECT_FALSE(insideIt->isEnabled());
+        container->setEnabled(true);
+        EXPECT_TRUE(insideIt->isEnabled()) << "enabled again with its container";
+        container->setEnabled(false);
         EXPECT_EQ(D().CurrentClass, 2) << "a cancelled pick keeps the selection";
     }
 

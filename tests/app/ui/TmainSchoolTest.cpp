@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -107,10 +108,44 @@ TEST_F(TmainSchoolTest, SchoolInformationIsEditedThroughItsControlsAndStoredOnOk
     const SchoolInfoBlock& info = window->Data().SchoolInfo;
     EXPECT_EQ(info.Name.str(), QStringLiteral("Zespół Szkół nr 1"));
     EXPECT_EQ(info.Patron.str(), QStringLiteral("Mikołaj Kopernik"));
-    EXPECT_EQ(info.Address.str(), QStringLiteral("ul. Długa 5\nGdańsk"));
+    EXPECT_EQ(info.Address.str(), QStringLiteral("ul. Długa 5\r\nGdańsk")); // with the system's line break
     EXPECT_EQ(info.SchoolCount, 2);
     EXPECT_EQ(info.Schools[1].str(), QStringLiteral("Technikum Łączności"));
     EXPECT_EQ(window->Data().Cohorts[0][0].School, 1);
+}
+
+// The address keeps the system's line breaks through the dialog: Ok without
+// an edit leaves it as it was, and a line typed in is stored with CR LF, so
+// the saved file and the reloaded project hold the same text.
+TEST_F(TmainSchoolTest, TheAddressKeepsItsLineBreaksThroughTheDialog) {
+    const QString stored = QStringLiteral("ul. Szkolna 1\r\n00-001 Miasto");
+    struct Case {
+        const char* name;
+        QString typed; // appended in the edit; empty: Ok without editing
+        QString expected;
+    };
+    const Case cases[] = {
+        {"unchanged", QString(), stored},
+        {"a line typed", QStringLiteral("\nPolska"), stored + QStringLiteral("\r\nPolska")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->Data().SchoolInfo.Address = stored;
+        WhenDialogShows<Tszkola>([&](Tszkola& dialog) {
+            EXPECT_EQ(dialog.Memo1->toPlainText(), QStringLiteral("ul. Szkolna 1\n00-001 Miasto"));
+            if (!c.typed.isEmpty()) {
+                dialog.Memo1->moveCursor(QTextCursor::End);
+                dialog.Memo1->insertPlainText(c.typed);
+            }
+            dialog.BitBtn1->click();
+        });
+        window->Informacjeoszkole1->trigger();
+        EXPECT_EQ(window->Data().SchoolInfo.Address.str(), c.expected);
+        ASSERT_TRUE(SaveProject(window->Data(), projectPath));
+        ProjectData reread;
+        ASSERT_TRUE(LoadProject(reread, projectPath, folder.path()));
+        EXPECT_EQ(reread.SchoolInfo.Address.str(), c.expected);
+    }
 }
 
 TEST_F(TmainSchoolTest, DeletingASchoolThenAnulujChangesNothing) {
@@ -179,6 +214,65 @@ TEST_F(TmainSchoolTest, TheNewYearDoesNotStartWhenTheOldYearCannotBeSaved) {
     EXPECT_EQ(QDir::fromNativeSeparators(settings.Value(QStringLiteral("Projekt"))), projectPath);
     EXPECT_FALSE(QFile::exists(newPath));
     EXPECT_EQ(window->Data().Teachers[0].Seniority, 5);
+}
+
+// The second page tells the user the year has begun and has no "Anuluj":
+// Esc and closing the window there start the new year as "&Zamknij" does, so
+// the work done in the student list never goes into the old year's file.
+// On the first page Esc stays a cancel.
+TEST_F(TmainSchoolTest, EscOnTheNewYearDialogCancelsOnlyOnTheFirstPage) {
+    const QString newPath = QDir(folder.path()).filePath(QStringLiteral("Dokumenty/Plan 2026-2027.fpl"));
+    const QByteArray oldBytes = [&] {
+        QFile f(projectPath);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    enum class Leave { EscOnFirstPage, EscOnSecondPage, CloseOnSecondPage };
+    for (const Leave leave : {Leave::EscOnFirstPage, Leave::EscOnSecondPage, Leave::CloseOnSecondPage}) {
+        SCOPED_TRACE(int(leave));
+        settings.Set(QStringLiteral("Projekt"), projectPath);
+        QFile::remove(newPath);
+        window->Data().Teachers[0].Seniority = 5;
+        const bool secondPage = leave != Leave::EscOnFirstPage;
+        if (secondPage)
+            messages.AnswerYes(QStringLiteral("Czy na pewno chcesz rozpocząć nowy rok szkolny?"));
+        WhenDialogShows<Tnowyrok>([&](Tnowyrok& dialog) {
+            if (secondPage) {
+                dialog.BitBtn1->click();
+                ASSERT_TRUE(dialog.Panel1->isVisible());
+                // The students move on in the list, after the old year was saved.
+                window->Data().Teachers[0].FirstName = QStringLiteral("Ewa");
+            }
+            if (leave == Leave::CloseOnSecondPage) {
+                dialog.close();
+            } else {
+                test::SendKeyPress(dialog.focusWidget() ? dialog.focusWidget() : &dialog, Qt::Key_Escape);
+                test::SendKeyRelease(dialog.focusWidget() ? dialog.focusWidget() : &dialog, Qt::Key_Escape);
+            }
+        });
+        window->Rozpocznijnowyrokszkolny1->trigger();
+        QFile old(projectPath);
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        if (!secondPage) {
+            EXPECT_EQ(QDir::fromNativeSeparators(settings.Value(QStringLiteral("Projekt"))), projectPath);
+            EXPECT_EQ(old.readAll(), oldBytes);
+            EXPECT_FALSE(QFile::exists(newPath));
+            EXPECT_EQ(window->Data().Teachers[0].Seniority, 5);
+            continue;
+        }
+        EXPECT_EQ(QDir::fromNativeSeparators(settings.Value(QStringLiteral("Projekt"))), newPath);
+        ASSERT_TRUE(QFile::exists(newPath));
+        ProjectData next;
+        ASSERT_TRUE(LoadProject(next, newPath, folder.path()));
+        EXPECT_EQ(next.Teachers[0].FirstName.str(), QStringLiteral("Ewa"));
+        EXPECT_EQ(next.Teachers[0].Seniority, 6);
+        ProjectData kept;
+        ASSERT_TRUE(LoadProject(kept, projectPath, folder.path()));
+        EXPECT_EQ(kept.Teachers[0].FirstName.str(), QStringLiteral("Anna"));
+        EXPECT_EQ(kept.Teachers[0].Seniority, 5);
+        // Back to the old year's file for the next case.
+        ASSERT_TRUE(SaveProject(kept, projectPath));
+        window->Data().Teachers[0].FirstName = QStringLiteral("Anna");
+    }
 }
 
 TEST_F(TmainSchoolTest, AnulujOnTheNewYearDialogChangesNothing) {

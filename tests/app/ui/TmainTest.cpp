@@ -45,6 +45,7 @@ using test::FileBytes;
 using test::LeaveQuestion;
 using test::MemorySettings;
 using test::NotAProject;
+using test::NotSavedSaveAsHint;
 using test::Projekt;
 using test::RefusedFileQuestion;
 using test::SaveQuestion;
@@ -197,20 +198,25 @@ TEST_F(TmainTest, RefusedStartFileIsReplacedOnlyAfterTheUserAgrees)
     EXPECT_EQ(window->Data().Subjects.size(), 21) << "a new empty project is open";
     messages.ClearCalls();
 
-    // The backup does not write beside a file that was never replaced.
+    // The backup writes beside the refused file, never the file itself.
     window->Session().BackupTick();
-    EXPECT_FALSE(QFile::exists(BackupPathFor(path)));
+    EXPECT_TRUE(FileBytes(BackupPathFor(path)).startsWith(ProjectFileHeader));
+    EXPECT_EQ(FileBytes(path), junk);
 
     messages.AnswerNo(RefusedFileQuestion(QStringLiteral("stary.fpl")));
     window->Zapisz1->trigger();
     EXPECT_EQ(FileBytes(path), junk);
+    EXPECT_EQ(messages.Messages(), QStringList{NotSavedSaveAsHint});
 
-    // Closing with a save the user then declines keeps the program open.
+    // Closing with a save the user then declines keeps the program open and
+    // says, in one message, how to keep the project.
+    messages.ClearCalls();
     messages.AnswerYes(LeaveQuestion)
         .AnswerYes(SaveQuestion)
         .AnswerNo(RefusedFileQuestion(QStringLiteral("stary.fpl")));
     EXPECT_FALSE(window->close());
     EXPECT_EQ(FileBytes(path), junk);
+    EXPECT_EQ(messages.Messages(), QStringList{NotSavedSaveAsHint});
 
     messages.AnswerYes(RefusedFileQuestion(QStringLiteral("stary.fpl")));
     window->Zapisz1->trigger();

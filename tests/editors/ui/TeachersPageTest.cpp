@@ -28,6 +28,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimeEdit>
 #include <QToolButton>
@@ -583,7 +584,11 @@ TEST_F(TeachersPageTest, StartTextIsTheStartSectionOfTheHelpDocument)
         QByteArray rtf = "{\\rtf1\\ansi Wst\\'eap\\par Na pocz\\'b9tek.\\par\\par\\par ";
         if (c.file == File::Good)
             rtf += "Jak rozpocz\\'b9\\'e6 prac\\'ea z programem?\\par Najpierw nauczyciele.\\par\\par\\par ";
-        rtf += "Krok pierwszy\\par Nauczyciele.}";
+        rtf += "Krok pierwszy\\par Nauczyciele.";
+        // The rest of a large help file: never in the box, not even for a moment.
+        for (int i = 0; i < 5000; ++i)
+            rtf += "\\par Dalszy tekst pomocy, kt\\'f3rego pocz\\'b9tek nie potrzebuje.";
+        rtf += "}";
         if (c.file == File::Unreadable) {
             ASSERT_TRUE(QDir().mkdir(path)); // there, but no file to read
         } else if (c.file != File::Missing) {
@@ -591,8 +596,15 @@ TEST_F(TeachersPageTest, StartTextIsTheStartSectionOfTheHelpDocument)
             ASSERT_TRUE(out.open(QIODevice::WriteOnly));
             out.write(rtf);
         }
+        int mostCharacters = 0;
+        const QMetaObject::Connection watch
+            = QObject::connect(page->RichEdit1->document(), &QTextDocument::contentsChanged, [&] {
+                  mostCharacters = std::max(mostCharacters, page->RichEdit1->document()->characterCount());
+              });
         page->LoadStartText(folder.path());
+        QObject::disconnect(watch);
         EXPECT_EQ(page->RichEdit1->toPlainText(), QString::fromUtf8(c.expected));
+        EXPECT_LE(mostCharacters, QString::fromUtf8(c.expected).size() + 1) << "the box held more than the section";
         EXPECT_TRUE(page->RichEdit1->isReadOnly());
         EXPECT_EQ(messages.Messages(), c.messages);
     }

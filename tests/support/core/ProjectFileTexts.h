@@ -20,6 +20,15 @@ inline const QString NotAProject =
 inline const QString LeaveQuestion = QStringLiteral("Czy chcesz opuścić program?");
 inline const QString SaveQuestion = QStringLiteral("Czy chcesz zapisać plan lekcji przed opuszczeniem programu?");
 
+// After the user declined to replace a file that is no project.
+inline const QString NotSavedSaveAsHint = QStringLiteral(
+    "Projekt nie został zapisany. Aby go zachować, zapisz go pod inną nazwą poleceniem \"Zapisz projekt jako ...\" "
+    "z menu Plik.");
+// Once per session, before the first save that must write over the old file.
+inline const QString SavingInPlaceNotice = QStringLiteral(
+    "Ten folder nie pozwala utworzyć nowego pliku, dlatego projekt zostanie zapisany wprost w miejscu starego pliku. "
+    "Dopóki zapis się nie zakończy, folder nie przechowuje ani starej, ani nowej wersji projektu.");
+
 inline QString RefusedFileQuestion(const QString& fileName)
 {
     return QStringLiteral("Plik ") + fileName
