@@ -179,6 +179,8 @@ protected:
         for (int p = 1; p <= doc.PageCount(); ++p)
             if (event->rect().intersects(CellRect(p)))
                 shown.push_back(p);
+        // Only the pages in view are drawn, here, before any helper reads them.
+        doc.DrawPages(shown);
         const bool painted = PaintSideBySide(painter, shown);
         for (const int p : shown) {
             const QRect r = CellRect(p);
