@@ -127,6 +127,12 @@ struct Printout {
         d.PrintKind = kind;
         BuildPrintout(d, o, surface, teacherPlan);
     }
+    // The printout drawn in turn and on demand.
+    void RunBoth(int kind)
+    {
+        Run(kind, inTurn);
+        Run(kind, document);
+    }
     FontTextMeasurer measurer;
     ProjectData d;
     PrintOptions o;
@@ -203,16 +209,13 @@ TEST(GeneralTimetablePages, DrawnWhenAskedForAreThoseDrawnInTurn)
             Printout p(data);
             c.options(p.o);
             p.o.Teacher = 0;
-            if (c.before) {
-                p.Run(c.before, p.inTurn);
-                p.Run(c.before, p.document);
-            }
+            if (c.before)
+                p.RunBoth(c.before);
             const PlanTable plan = data.Plan;
             // Twice: the second build follows the first on the same document.
             for (int round = 1; round <= 2; ++round) {
                 SCOPED_TRACE(round);
-                p.Run(c.kind, p.inTurn);
-                p.Run(c.kind, p.document);
+                p.RunBoth(c.kind);
                 const PageDocument& expected = p.inTurn.document;
                 ASSERT_GE(expected.PageCount(), 17);
                 ASSERT_EQ(p.document.PageCount(), expected.PageCount());
@@ -261,8 +264,7 @@ TEST(GeneralTimetablePages, ALaterPageShowsTheProjectAsTheBuildRead)
     MemorySettings settings;
     ScopedSettingsStore install(settings);
     Printout p(LargeSchool().Build());
-    p.Run(PrintGeneralTimetable, p.inTurn);
-    p.Run(PrintGeneralTimetable, p.document);
+    p.RunBoth(PrintGeneralTimetable);
     EXPECT_EQ(p.document.Page(1).Ops, p.inTurn.document.Page(1).Ops);
     EXPECT_EQ(p.document.DrawnPageCount(), 1);
     for (PlanRow& row : p.d.Plan)
@@ -282,8 +284,7 @@ TEST(GeneralTimetablePages, AnAddedPageFollowsEveryPageDrawn)
     MemorySettings settings;
     ScopedSettingsStore install(settings);
     Printout p(LargeSchool().Build());
-    p.Run(PrintGeneralTimetable, p.inTurn);
-    p.Run(PrintGeneralTimetable, p.document);
+    p.RunBoth(PrintGeneralTimetable);
     const int pages = p.document.PageCount();
     p.document.AddPage();
     EXPECT_EQ(p.document.DrawnPageCount(), pages + 1);

@@ -30,6 +30,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
@@ -558,6 +559,55 @@ TEST(PageThumbnailPainting, PicturesPaintedSideBySideShowWhatPaintingInPlaceShow
                                     ThumbnailsPaintedInPlace(document, {}, grid->size(), viewport).copy(band));
         EXPECT_EQ(canvas, around) << columns << " columns, a band in place";
     }
+}
+
+// Pages drawn when first asked for: a page of lines and a text naming it.
+class NumberedPages : public PageSource {
+public:
+    void DrawPage(int page, PageCanvas& c) const override
+    {
+        c.TextOut(10, 10 + page, QStringLiteral("Strona %1").arg(page));
+        for (int line = 0; line < 20; ++line)
+            c.Rectangle(5, 20 + line * 12, 60 + page * 8, 28 + line * 12);
+    }
+};
+
+// Only the thumbnails in view draw their pages, and they show what the
+// pages drawn show; a thumbnail scrolled into view draws its page then.
+TEST(PageThumbnailPainting, OnlyThePagesInViewAreDrawn)
+{
+    PageDocument document;
+    document.ClearPages();
+    for (int page = 2; page <= 30; ++page)
+        document.AddPage();
+    document.DrawPagesOf(std::make_shared<const NumberedPages>());
+    document.SetGridWidth(1);
+    PrintPreview preview(document);
+    PageThumbnails thumbnails(preview);
+    thumbnails.resize(150, 420);
+    thumbnails.show();
+    thumbnails.Refresh();
+    QCoreApplication::processEvents();
+    QWidget* grid = thumbnails.Grid();
+    const QRect top(0, 0, grid->width(), 400);
+    QImage shown(top.size(), QImage::Format_ARGB32_Premultiplied);
+    grid->render(&shown, QPoint(), QRegion(top));
+    EXPECT_GE(document.DrawnPageCount(), 2);
+    EXPECT_LE(document.DrawnPageCount(), 5) << "pages out of view were drawn";
+    thumbnails.verticalScrollBar()->setValue(thumbnails.verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    const int before = document.DrawnPageCount();
+    int end = grid->height();
+    while (end > 0 && thumbnails.PageAt(QPoint(20, end)) != document.PageCount())
+        --end;
+    const QRect bottom(0, end - 150, grid->width(), 150);
+    QImage last(bottom.size(), QImage::Format_ARGB32_Premultiplied);
+    grid->render(&last, QPoint(), QRegion(bottom));
+    EXPECT_GT(document.DrawnPageCount(), before);
+    EXPECT_LT(document.DrawnPageCount(), document.PageCount());
+    const int viewport = thumbnails.viewport()->width();
+    EXPECT_EQ(shown, ThumbnailsPaintedInPlace(document, top.topLeft(), top.size(), viewport));
+    EXPECT_EQ(last, ThumbnailsPaintedInPlace(document, bottom.topLeft(), bottom.size(), viewport));
 }
 
 } // namespace
