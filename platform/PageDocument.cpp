@@ -95,12 +95,6 @@ const RecordedPage& PageDocument::Page(int page) const
     return pages_[page - 1];
 }
 
-void PageDocument::DrawPages(const std::vector<int>& pages) const
-{
-    for (const int page : pages)
-        DrawPending(page);
-}
-
 int PageDocument::DrawnPageCount() const
 {
     if (!source_)

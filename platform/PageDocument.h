@@ -94,11 +94,8 @@ public:
     // the build handed it over.
     void DrawPagesOf(std::shared_ptr<const PageSource> source) override;
 
-    // Page n, 1-based, drawn first if it was not yet. Not from several
-    // threads at once unless DrawPages made the pages first.
+    // Page n, 1-based, drawn first if it was not yet: one thread at a time.
     const RecordedPage& Page(int page) const;
-    // Draws those of the pages (1-based) not drawn yet.
-    void DrawPages(const std::vector<int>& pages) const;
     // How many pages are drawn, for the tests of drawing on demand.
     int DrawnPageCount() const;
 

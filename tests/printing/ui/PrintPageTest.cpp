@@ -500,12 +500,11 @@ QImage ThumbnailsPaintedInPlace(const PageDocument& doc, QPoint origin, QSize si
     return image;
 }
 
-// The thumbnails are painted side by side into pictures and copied into
-// place: the pixels are those painting each in place gives, for pages of
-// texts at many sizes, faces and angles, frames and lines, in one column
-// and in several, the current page in its blue frame, the whole strip and
-// a part of it (a thumbnail cut at the edge).
-TEST(PageThumbnailPainting, PicturesPaintedSideBySideShowWhatPaintingInPlaceShows)
+// The thumbnails show what painting each page in place at its cell shows,
+// for pages of texts at many sizes, faces and angles, frames and lines, in
+// one column and in several, the current page in its blue frame, the whole
+// strip and a part of it (a thumbnail cut at the edge).
+TEST(PageThumbnailPainting, ThumbnailsShowWhatPaintingEachPageInPlaceShows)
 {
     PageDocument document;
     document.ClearPages();
