@@ -500,6 +500,19 @@ QImage ThumbnailsPaintedInPlace(const PageDocument& doc, QPoint origin, QSize si
     return image;
 }
 
+// The thumbnails of a document, 150 x 420 pixels, shown and laid out.
+struct ShownThumbnails {
+    explicit ShownThumbnails(PageDocument& document) : preview(document), thumbnails(preview)
+    {
+        thumbnails.resize(150, 420);
+        thumbnails.show();
+        thumbnails.Refresh();
+        QCoreApplication::processEvents();
+    }
+    PrintPreview preview;
+    PageThumbnails thumbnails;
+};
+
 // The thumbnails show what painting each page in place at its cell shows,
 // for pages of texts at many sizes, faces and angles, frames and lines, in
 // one column and in several, the current page in its blue frame, the whole
@@ -531,12 +544,8 @@ TEST(PageThumbnailPainting, ThumbnailsShowWhatPaintingEachPageInPlaceShows)
     document.SetCurrentPage(3);
     for (const int columns : {1, 3}) {
         document.SetGridWidth(columns);
-        PrintPreview preview(document);
-        PageThumbnails thumbnails(preview);
-        thumbnails.resize(150, 420);
-        thumbnails.show();
-        thumbnails.Refresh();
-        QCoreApplication::processEvents();
+        ShownThumbnails shown(document);
+        PageThumbnails& thumbnails = shown.thumbnails;
         QWidget* grid = thumbnails.Grid();
         const int viewport = thumbnails.viewport()->width();
         QImage whole(grid->size(), QImage::Format_ARGB32_Premultiplied);
@@ -581,12 +590,8 @@ TEST(PageThumbnailPainting, OnlyThePagesInViewAreDrawn)
         document.AddPage();
     document.DrawPagesOf(std::make_shared<const NumberedPages>());
     document.SetGridWidth(1);
-    PrintPreview preview(document);
-    PageThumbnails thumbnails(preview);
-    thumbnails.resize(150, 420);
-    thumbnails.show();
-    thumbnails.Refresh();
-    QCoreApplication::processEvents();
+    ShownThumbnails strip(document);
+    PageThumbnails& thumbnails = strip.thumbnails;
     QWidget* grid = thumbnails.Grid();
     const QRect top(0, 0, grid->width(), 400);
     QImage shown(top.size(), QImage::Format_ARGB32_Premultiplied);
