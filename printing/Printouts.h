@@ -95,7 +95,10 @@ struct PrintoutResult {
 
 // Builds the printout of d.PrintKind on the surface. Plan is copied first
 // and put back last, so it is exactly as before whatever the printout did.
-// teacherPlan must be current for kinds 5 and 6.
+// teacherPlan must be current for kinds 5 and 6. The general timetables
+// (kinds 1 and 5) are counted here and handed to the surface with a copy
+// of what they show (PrintSurface::DrawPagesOf): a page document draws each
+// page when it is first asked for.
 PrintoutResult BuildPrintout(ProjectData& d, const PrintOptions& options, PrintSurface& surface,
                              const TeacherPlanTable& teacherPlan);
 
