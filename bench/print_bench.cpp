@@ -7,14 +7,15 @@
 // preview opens without a wait: BM_FirstPrintout/<kind> builds it into the
 // page document the preview shows, in a new process of this program (a
 // measurer and font caches that have measured nothing yet), and reports the
-// build alone. Kinds 2 and 6 are the sheet of the class and the teacher with
+// build with the first page drawn, the page the preview opens on (a page
+// document draws the others when they are first shown); all_pages_ms, the
+// time to draw every other page after it, as printing does, is reported
+// beside it. Kinds 2 and 6 are the sheet of the class and the teacher with
 // the most lessons; kind 7 is the serial document of a template as large as
-// a template file may be (65,535 text fields over four pages); the general
-// timetables are built there by several threads, as the program builds
-// them. The builds in one process (the same printout again in the same
-// process, with a new measurer, on one thread: a canvas that keeps nothing
-// is not shared out) and the class sheet of every class are reported
-// beside them.
+// a template file may be (65,535 text fields over four pages). The builds
+// in one process (the same printout again in the same process, with a new
+// measurer, every page drawn on a canvas that keeps nothing) and the class
+// sheet of every class are reported beside them.
 
 #include "LargestTimetable.h"
 #include "platform/PageDocument.h"
@@ -189,14 +190,20 @@ int FirstPrintoutChild(int kind)
     } else {
         BuildPrintout(f.d, f.options, document, f.teacherPlan);
     }
+    benchmark::DoNotOptimize(document.Page(1).Ops.size());
     const double ms = double(timer.nsecsElapsed()) / 1e6;
-    std::printf("%f %d\n", ms, document.PageCount());
+    timer.restart();
+    for (int p = 2; p <= document.PageCount(); ++p)
+        benchmark::DoNotOptimize(document.Page(p).Ops.size());
+    const double rest = double(timer.nsecsElapsed()) / 1e6;
+    std::printf("%f %d %f\n", ms, document.PageCount(), rest);
     return 0;
 }
 
 void BM_FirstPrintout(benchmark::State& state)
 {
     int pages = 0;
+    double rest = 0;
     for (auto _ : state) {
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(),
@@ -208,8 +215,10 @@ void BM_FirstPrintout(benchmark::State& state)
         const QList<QByteArray> out = child.readAllStandardOutput().trimmed().split(' ');
         state.SetIterationTime(out.value(0).toDouble() / 1000.0);
         pages = out.value(1).toInt();
+        rest += out.value(2).toDouble();
     }
     state.counters["pages"] = pages;
+    state.counters["all_pages_ms"] = rest / double(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["goal_ms"] = 250;
 }
 BENCHMARK(BM_FirstPrintout)

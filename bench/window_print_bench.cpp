@@ -5,8 +5,8 @@
 // it leaves, the thumbnails painted again included; click_to_page_ms is
 // the click to the preview's page painted again. Goal: under 100 ms for
 // every option of the kind, in the two-core run of scripts/bench.sh too.
-// The same rebuild without a click, the whole printout into the page
-// document (BM_PrintOptionClick_FullRebuild), is reported beside it.
+// The same rebuild without a click, every page of the printout drawn into
+// the page document (BM_PrintOptionClick_FullRebuild), is reported beside it.
 
 #include "LargestTimetable.h"
 #include "platform/SideBySide.h"
@@ -138,7 +138,8 @@ void BM_PrintOptionClick_FullRebuild(benchmark::State& state)
     Fixture& f = Shared();
     for (auto _ : state) {
         BuildPrintout(f.d, f.page->Options->Options(), f.page->Document(), f.page->TeacherPlan());
-        benchmark::DoNotOptimize(f.page->Document().PageCount());
+        for (int p = 1; p <= f.page->Document().PageCount(); ++p)
+            benchmark::DoNotOptimize(f.page->Document().Page(p).Ops.size());
     }
 }
 BENCHMARK(BM_PrintOptionClick_FullRebuild)->Iterations(4)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -271,11 +271,6 @@ qsizetype FontTextMeasurer::LongestStartBefore(const PrintFont& font, const QStr
     });
 }
 
-std::unique_ptr<TextMeasurer> FontTextMeasurer::Twin() const
-{
-    return std::make_unique<FontTextMeasurer>();
-}
-
 double FontTextMeasurer::TextHeight(const PrintFont& font) const
 {
     return cache_->For(font).Height * 25.4 / ReferenceDpi;

@@ -60,9 +60,6 @@ public:
     // only when text + suffix is narrower.
     virtual qsizetype LongestStartBefore(const PrintFont& font, const QString& text, const QString& suffix,
                                          double limit) const;
-    // A new measurer giving the same metrics, for another thread to measure
-    // with while this one is in use; none where the measurer has no such.
-    virtual std::unique_ptr<TextMeasurer> Twin() const { return nullptr; }
 
 protected:
     // The halving of LongestStartBefore over the widths of the starts
@@ -98,8 +95,6 @@ public:
     // kept, so fitting the same text again measures nothing.
     qsizetype LongestStartBefore(const PrintFont& font, const QString& text, const QString& suffix,
                                  double limit) const override;
-    // Measures as this one does, starting with nothing kept.
-    std::unique_ptr<TextMeasurer> Twin() const override;
 
 private:
     struct Cache;

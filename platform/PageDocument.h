@@ -8,7 +8,20 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+#include <optional>
+#include <vector>
+
 namespace quib {
+
+// The pages of a printout that can be drawn one at a time, from data it
+// holds itself: a page is drawn on a canvas in the state the page before it
+// left the canvas (page 1: the state the build handed over).
+class PageSource {
+public:
+    virtual ~PageSource() = default;
+    virtual void DrawPage(int page, PageCanvas& canvas) const = 0;
+};
 
 // The paper and the printer's unprintable offsets, in millimetres.
 struct PageSetup {
@@ -45,10 +58,10 @@ public:
     virtual const PageSetup& Setup() const = 0;
     // Thumbnails shown per row.
     virtual void SetGridWidth(int columns) = 0;
-    // The operations of page n (1-based), for another canvas to record
-    // into while no page is added or cleared; none out of range or where
-    // the surface keeps no operations.
-    virtual QList<DrawOp>* PageOps(int) { return nullptr; }
+    // Pages 1 .. PageCount() are those of the source, drawn from the
+    // canvas's present state on: here every one now, in turn, on the
+    // canvas, which is left as the last page leaves it and on page 1.
+    virtual void DrawPagesOf(std::shared_ptr<const PageSource> source);
 };
 
 struct RecordedPage {
@@ -76,20 +89,34 @@ public:
     void SetGridWidth(int columns) override { gridWidth_ = columns; }
     int GridWidth() const { return gridWidth_; }
 
-    // Page n, 1-based.
-    const RecordedPage& Page(int page) const { return pages_[page - 1]; }
-    QList<DrawOp>* PageOps(int page) override
-    {
-        return page >= 1 && page <= pages_.size() ? &pages_[page - 1].Ops : nullptr;
-    }
+    // Kept, and each page drawn when it is first asked for, so a printout
+    // of hundreds of pages shows its first at once. The canvas is left as
+    // the build handed it over.
+    void DrawPagesOf(std::shared_ptr<const PageSource> source) override;
+
+    // Page n, 1-based, drawn first if it was not yet: one thread at a time.
+    const RecordedPage& Page(int page) const;
+    // How many pages are drawn, for the tests of drawing on demand.
+    int DrawnPageCount() const;
 
 private:
     void Aim();
+    // Draws every page not drawn yet and lets the source go.
+    void DrawRest();
+    void DrawPending(int page) const;
     // An emptied page of an earlier build, else a new one.
     RecordedPage Spare();
 
     RecordingCanvas canvas_;
-    QList<RecordedPage> pages_;
+    // Pages are drawn on a canvas of their own, so the document's stays as
+    // the build left it whatever order they are asked for in.
+    mutable RecordingCanvas pageCanvas_;
+    mutable QList<RecordedPage> pages_;
+    std::shared_ptr<const PageSource> source_;
+    // Per page (index page - 1): drawn yet, and the state it starts from
+    // where known; one more state for after the last page.
+    mutable std::vector<bool> drawn_;
+    mutable std::vector<std::optional<CanvasState>> starts_;
     QList<RecordedPage> spare_;
     int current_ = 1;
     QString title_;

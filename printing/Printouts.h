@@ -74,7 +74,7 @@ extern const std::array<const char*, 7> ShortDayNames; // "Pn" ... "N"
 // What one build needs: the data, the options, the canvas and the values
 // read at its start.
 struct PrintContext {
-    // Read only: pages may be drawn side by side.
+    // Read only: pages may be drawn later, from a copy.
     const ProjectData& d;
     const PrintOptions& o;
     PrintSurface& surface;
@@ -82,7 +82,7 @@ struct PrintContext {
     PrintCellSizes sizes;
     int days = 5;
     QString roomPrefix;
-    // Where a page built apart from the surface's canvas is drawn.
+    // Where a page drawn apart from the surface's canvas is drawn.
     PageCanvas* pageCanvas = nullptr;
     PageCanvas& canvas() const { return pageCanvas ? *pageCanvas : surface.Canvas(); }
 };
@@ -95,7 +95,10 @@ struct PrintoutResult {
 
 // Builds the printout of d.PrintKind on the surface. Plan is copied first
 // and put back last, so it is exactly as before whatever the printout did.
-// teacherPlan must be current for kinds 5 and 6.
+// teacherPlan must be current for kinds 5 and 6. The general timetables
+// (kinds 1 and 5) are counted here and handed to the surface with a copy
+// of what they show (PrintSurface::DrawPagesOf): a page document draws each
+// page when it is first asked for.
 PrintoutResult BuildPrintout(ProjectData& d, const PrintOptions& options, PrintSurface& surface,
                              const TeacherPlanTable& teacherPlan);
 

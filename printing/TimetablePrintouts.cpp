@@ -1,7 +1,6 @@
 // The frame of every printout and the four timetable printouts.
 #include "printing/Printouts.h"
 
-#include "platform/SideBySide.h"
 #include "timetable/PlanAccess.h"
 #include "timetable/PlanModel.h"
 
@@ -95,14 +94,12 @@ struct GeneralGrid {
     QList<QPair<int, int>> columnRanges;
     QList<QPair<int, int>> rowRanges;
     QList<PlanRowLabel> labels;
+    PageSetup setup;
     int PageCount() const { return int(columnRanges.size() * rowRanges.size()); }
 };
 
 // Page `page` (1-based, row by row) of the grid on the context's canvas.
-// With `merging` (the data the context reads) each class column takes its
-// elective groups' lessons as its header is drawn, before its cells below
-// are; without, every column was merged before.
-void DrawGeneralPage(const PrintContext& ctx, const GeneralGrid& g, int page, ProjectData* merging)
+void DrawGeneralPage(const PrintContext& ctx, const GeneralGrid& g, int page)
 {
     const ProjectData& d = ctx.d;
     const PrintCellSizes& z = ctx.sizes;
@@ -111,12 +108,11 @@ void DrawGeneralPage(const PrintContext& ctx, const GeneralGrid& g, int page, Pr
     const int C = int(g.columnRanges.size());
     const QPair<int, int> rows = g.rowRanges[(page - 1) / C];
     const QPair<int, int> columns = g.columnRanges[(page - 1) % C];
-    const PageSetup& setup = ctx.surface.Setup();
     PageCanvas& canvas = ctx.canvas();
-    double y = setup.MarginTop + g.inset;
+    double y = g.setup.MarginTop + g.inset;
     for (int i = rows.first; i <= rows.second; ++i) {
         const double h = g.heights[i - 1];
-        double x = setup.MarginLeft + g.inset;
+        double x = g.setup.MarginLeft + g.inset;
         for (int j = columns.first; j <= columns.second; ++j) {
             const double cw = g.widths[j - 1];
             if (i == 1 && j == 1) {
@@ -138,8 +134,6 @@ void DrawGeneralPage(const PrintContext& ctx, const GeneralGrid& g, int page, Pr
                 canvas.Rectangle(x, y, x + cw, y + h);
                 CentredText(canvas, x, y, cw, h, LessonTextOfRow(g.labels, planRow));
             } else if (i == 1 && !teachers) {
-                if (merging)
-                    MergeElectivesIntoClassColumn(*merging, j - 2);
                 canvas.Rectangle(x, y, x + cw, y + h);
                 CentredText(canvas, x, y, cw, h, PlanColumnHeader(d, j - 3));
             } else if (i == 1) {
@@ -175,102 +169,43 @@ void DrawGeneralPage(const PrintContext& ctx, const GeneralGrid& g, int page, Pr
     }
 }
 
-// Pages first .. last on the surface's own canvas, one after another.
-void DrawGeneralPagesInTurn(const PrintContext& ctx, const GeneralGrid& g, int first, int last, ProjectData* merging)
-{
-    for (int p = first; p <= last; ++p) {
-        ctx.surface.SetCurrentPage(p);
-        DrawGeneralPage(ctx, g, p, merging);
-    }
-}
-
-// The pages of a large grid built side by side (RunSideBySide) in runs of
-// pages, each run measuring with a measurer of its own and recording
-// straight into the surface's pages; the runs only read the data, whose
-// header merges are made first, in the order of the one-thread build. The
-// canvas's state runs on from page to page, so a run that starts in the
-// middle starts from the state page 1 ended with, which is what nearly
-// every page ends with; a run of pages that should have started from
-// another state is built again here, from the right one. So the pages are
-// those one thread drawing them in turn makes. False, with nothing drawn,
-// where the surface keeps no pages to record into, the measurer has no twin
-// or the printout is too small to share out.
-bool BuildGeneralPagesSideBySide(const PrintContext& ctx, const GeneralGrid& g, ProjectData& d)
-{
-    constexpr int MinPagesPerRun = 8;
-    PrintSurface& surface = ctx.surface;
-    const int pages = g.PageCount();
-    const int runCount = std::min(SideBySideThreads(), (pages - 1) / MinPagesPerRun);
-    if (runCount < 2)
-        return false;
-    std::vector<QList<DrawOp>*> ops(size_t(pages) + 1, nullptr);
-    for (int p = 1; p <= pages; ++p)
-        if (!(ops[size_t(p)] = surface.PageOps(p)))
-            return false;
-    std::vector<std::unique_ptr<TextMeasurer>> measurers;
-    for (int k = 0; k < runCount; ++k) {
-        measurers.push_back(surface.Canvas().Measurer().Twin());
-        if (!measurers.back())
-            return false;
+// The pages of a general timetable, drawn from a copy of what the build
+// read (the project may change before a page is first shown), with the
+// elective groups' lessons merged into every class column.
+class GeneralPages : public PageSource {
+public:
+    GeneralPages(const PrintContext& ctx, GeneralGrid grid)
+        : d_(ctx.d), o_(ctx.o), teacherPlan_(ctx.teacherPlan), sizes_(ctx.sizes), days_(ctx.days),
+          roomPrefix_(ctx.roomPrefix), grid_(std::move(grid)), unused_(ctx.surface.Canvas().Measurer())
+    {
+        if (!grid_.teachers)
+            for (int c = 1; c <= d_.PlanColumns.size(); ++c)
+                MergeElectivesIntoClassColumn(d_, c);
     }
 
-    if (!g.teachers)
-        for (int c = 1; c <= d.PlanColumns.size(); ++c)
-            MergeElectivesIntoClassColumn(d, c);
-    auto drawHere = [&](int first, int last) { DrawGeneralPagesInTurn(ctx, g, first, last, nullptr); };
-    drawHere(1, 1);
-    const CanvasState guess = surface.Canvas().State();
-
-    // Pages 2 .. pages in runs.
-    struct Run {
-        int First = 0;
-        int Last = 0;
-        CanvasState End;
-        bool Done = false;
-    };
-    std::vector<Run> runs(static_cast<size_t>(runCount));
-    for (int k = 0; k < runCount; ++k) {
-        runs[size_t(k)].First = 2 + (pages - 1) * k / runCount;
-        runs[size_t(k)].Last = 1 + (pages - 1) * (k + 1) / runCount;
+    void DrawPage(int page, PageCanvas& canvas) const override
+    {
+        PrintContext ctx{d_, o_, unused_, teacherPlan_, sizes_, days_, roomPrefix_};
+        ctx.pageCanvas = &canvas;
+        DrawGeneralPage(ctx, grid_, page);
     }
-    RunSideBySide(runCount, [&](int k) {
-        Run& run = runs[size_t(k)];
-        try {
-            {
-                RecordingCanvas canvas(*measurers[size_t(k)]);
-                canvas.SetState(guess);
-                PrintContext own = ctx;
-                own.pageCanvas = &canvas;
-                for (int p = run.First; p <= run.Last; ++p) {
-                    canvas.SetTarget(ops[size_t(p)]);
-                    DrawGeneralPage(own, g, p, nullptr);
-                }
-                run.End = canvas.State();
-                run.Done = true;
-            }
-            // Its fonts go with the thread that used them.
-            measurers[size_t(k)].reset();
-        } catch (...) { // the run is built again below, where a failure reaches the caller
-        }
-    });
-    CanvasState state = surface.Canvas().State();
-    for (const Run& run : runs) {
-        if (run.Done && guess == state) {
-            state = run.End;
-            continue;
-        }
-        for (int p = run.First; p <= run.Last; ++p)
-            ops[size_t(p)]->clear();
-        surface.Canvas().SetState(state);
-        drawHere(run.First, run.Last);
-        state = surface.Canvas().State();
-    }
-    surface.Canvas().SetState(state);
-    return true;
-}
 
-// Kinds 1 and 5: the grid tiled over as many pages as the printable area needs.
-void BuildGeneralTimetable(const PrintContext& ctx, ProjectData& d, bool teachers)
+private:
+    ProjectData d_;
+    PrintOptions o_;
+    TeacherPlanTable teacherPlan_;
+    PrintCellSizes sizes_;
+    int days_;
+    QString roomPrefix_;
+    GeneralGrid grid_;
+    // The context's surface, which a page never touches: it draws on the
+    // canvas it is given.
+    mutable NullSurface unused_;
+};
+
+// Kinds 1 and 5: the grid tiled over as many pages as the printable area
+// needs. The pages are counted here; the surface draws them.
+void BuildGeneralTimetable(const PrintContext& ctx, const ProjectData& d, bool teachers)
 {
     PrintSurface& surface = ctx.surface;
     const PrintCellSizes& z = ctx.sizes;
@@ -294,9 +229,9 @@ void BuildGeneralTimetable(const PrintContext& ctx, ProjectData& d, bool teacher
     for (int i = 0; i < planRows; ++i)
         g.heights.append(rh);
 
-    const PageSetup& setup = surface.Setup();
-    g.columnRanges = TileRanges(g.widths, setup.PrintableWidth());
-    g.rowRanges = TileRanges(g.heights, setup.PrintableHeight());
+    g.setup = surface.Setup();
+    g.columnRanges = TileRanges(g.widths, g.setup.PrintableWidth());
+    g.rowRanges = TileRanges(g.heights, g.setup.PrintableHeight());
     surface.SetGridWidth(int(g.columnRanges.size()));
     surface.ClearPages();
     while (surface.PageCount() < g.PageCount())
@@ -307,10 +242,7 @@ void BuildGeneralTimetable(const PrintContext& ctx, ProjectData& d, bool teacher
     c.Pen().Colour = ColourBlack;
     c.Pen().Width = 1;
     g.labels = PlanRowLabels(d);
-
-    if (!BuildGeneralPagesSideBySide(ctx, g, d))
-        DrawGeneralPagesInTurn(ctx, g, 1, g.PageCount(), &d);
-    surface.SetCurrentPage(1);
+    surface.DrawPagesOf(std::make_shared<const GeneralPages>(ctx, std::move(g)));
 }
 
 // One slot of a sheet cell, whatever its source.
@@ -548,6 +480,9 @@ PrintoutResult BuildPrintout(ProjectData& d, const PrintOptions& options, PrintS
                      options.RoomPrefix ? QStringLiteral("s.") : QString()};
     PrintoutResult result;
     PlanCopyScope copy(d);
+    // Every build starts from the same canvas, so a printout comes out the
+    // same whatever was built before it.
+    surface.Canvas().SetState(CanvasState{});
     surface.Canvas().Brush().Colour = ColourWhite;
     surface.SetGridWidth(4);
     switch (d.PrintKind) {

@@ -18,7 +18,7 @@ cmake --build build-test -j "$jobs"
 # side and the grid's frames, in a build of their own.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUIB_TSAN=ON -DQUIB_WERROR=ON
 cmake --build build-tsan -j "$jobs" --target platform_test project_test printing_ui_test timetable_ui_test
-side_by_side='SideBySideTest.*:ProjectLoadPartsTest.*:*RewrittenInPlace*:GeneralTimetableThreads.*:PageThumbnailPainting.*:PlanCellPainting.*'
+side_by_side='SideBySideTest.*:ProjectLoadPartsTest.*:*RewrittenInPlace*:PlanCellPainting.*'
 tsan_failed=0
 for t in platform_test project_test printing_ui_test timetable_ui_test; do
   QT_QPA_PLATFORM=offscreen TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp" \

@@ -1,17 +1,13 @@
 #include "platform/ui/PrintPreview.h"
 
 #include "platform/PrintFonts.h"
-#include "platform/SideBySide.h"
 
 #include <QGuiApplication>
-#include <QImage>
 #include <QMouseEvent>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QScreen>
 
 #include <cmath>
-#include <vector>
 
 namespace quib {
 
@@ -175,20 +171,17 @@ protected:
         QPainter painter(this);
         painter.fillRect(rect(), Background);
         const PageDocument& doc = preview_.Document();
-        std::vector<int> shown;
-        for (int p = 1; p <= doc.PageCount(); ++p)
-            if (event->rect().intersects(CellRect(p)))
-                shown.push_back(p);
-        const bool painted = PaintSideBySide(painter, shown);
-        for (const int p : shown) {
+        // Only the pages in view are drawn (the document draws a page when
+        // it is first asked for), so they are few and painted here.
+        for (int p = 1; p <= doc.PageCount(); ++p) {
             const QRect r = CellRect(p);
-            if (!painted) {
-                painter.save();
-                painter.translate(r.topLeft());
-                painter.setClipRect(0, 0, r.width(), r.height());
-                PaintThumbnail(painter, p, r.size());
-                painter.restore();
-            }
+            if (!event->rect().intersects(r))
+                continue;
+            painter.save();
+            painter.translate(r.topLeft());
+            painter.setClipRect(0, 0, r.width(), r.height());
+            PaintThumbnail(painter, p, r.size());
+            painter.restore();
             painter.setPen(p == doc.CurrentPage() ? QPen(Qt::blue, 2) : QPen(Qt::black));
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(r);
@@ -208,70 +201,6 @@ private:
     {
         const PageDocument& doc = preview_.Document();
         PaintRecordedPage(painter, doc.Page(page), doc.Setup(), size.width() / doc.Setup().PageWidth());
-    }
-
-    // A large printout shows a hundred thumbnails, each a whole page of
-    // texts: they are painted side by side (RunSideBySide), each into rows
-    // of its own, which this thread then copies into place. Each is painted
-    // at the very device coordinates and under the very clip painting in
-    // place uses (its rows are those of a view the size of the target whose
-    // rows above the thumbnail's are never reached, as the painter is
-    // clipped to the thumbnail), so every pixel comes out as it would.
-    // Anywhere but on a raster image (false returned) they are painted in
-    // place, one after another.
-    bool PaintSideBySide(QPainter& painter, const std::vector<int>& pages) const
-    {
-        QPaintEngine* engine = painter.paintEngine();
-        if (pages.size() < 2 || !engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice()
-            || engine->paintDevice()->devType() != QInternal::Image)
-            return false;
-        const QImage* target = static_cast<const QImage*>(engine->paintDevice());
-        const QTransform device = painter.deviceTransform();
-        if (target->devicePixelRatio() != 1.0 || device.type() > QTransform::TxTranslate || painter.opacity() != 1.0
-            || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
-            return false;
-        const QImage::Format format = target->format();
-        const QRegion system = engine->systemClip();
-        const QPainter::RenderHints hints = painter.renderHints();
-        struct Picture {
-            QImage Rows; // device rows of the thumbnail, from device column 0
-            QRect InDevice;
-        };
-        // The places are found here: the helpers ask no widget anything.
-        std::vector<QRect> places;
-        for (const int page : pages)
-            places.push_back(CellRect(page));
-        const PageDocument& doc = preview_.Document();
-        std::vector<Picture> pictures(pages.size());
-        RunSideBySide(int(pages.size()), [&](int i) {
-            const QRect r = places[size_t(i)];
-            const QRect inDevice = device.mapRect(r).intersected(target->rect());
-            const QRegion clip = system.isEmpty() ? QRegion(inDevice) : system.intersected(inDevice);
-            if (clip.isEmpty())
-                return;
-            QImage rows(inDevice.right() + 1, inDevice.height(), format);
-            rows.fill(Background);
-            const qsizetype stride = rows.bytesPerLine();
-            uchar* const above = reinterpret_cast<uchar*>(reinterpret_cast<quintptr>(rows.bits())
-                                                          - quintptr(inDevice.top()) * quintptr(stride));
-            QImage view(above, rows.width(), inDevice.bottom() + 1, stride, format);
-            QPainter p(&view);
-            p.setClipRegion(clip);
-            p.setTransform(device);
-            p.setRenderHints(hints);
-            p.translate(r.topLeft());
-            p.setClipRect(0, 0, r.width(), r.height(), Qt::IntersectClip);
-            PaintRecordedPage(p, doc.Page(pages[size_t(i)]), doc.Setup(), r.width() / doc.Setup().PageWidth());
-            p.end();
-            pictures[size_t(i)] = Picture{std::move(rows), inDevice};
-        });
-        for (const Picture& picture : pictures) {
-            if (picture.Rows.isNull())
-                continue;
-            const QRect& d = picture.InDevice;
-            painter.drawImage(device.inverted().mapRect(d), picture.Rows, QRect(d.left(), 0, d.width(), d.height()));
-        }
-        return true;
     }
 
     PrintPreview& preview_;

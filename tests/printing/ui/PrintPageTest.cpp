@@ -30,6 +30,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
@@ -499,12 +500,24 @@ QImage ThumbnailsPaintedInPlace(const PageDocument& doc, QPoint origin, QSize si
     return image;
 }
 
-// The thumbnails are painted side by side into pictures and copied into
-// place: the pixels are those painting each in place gives, for pages of
-// texts at many sizes, faces and angles, frames and lines, in one column
-// and in several, the current page in its blue frame, the whole strip and
-// a part of it (a thumbnail cut at the edge).
-TEST(PageThumbnailPainting, PicturesPaintedSideBySideShowWhatPaintingInPlaceShows)
+// The thumbnails of a document, 150 x 420 pixels, shown and laid out.
+struct ShownThumbnails {
+    explicit ShownThumbnails(PageDocument& document) : preview(document), thumbnails(preview)
+    {
+        thumbnails.resize(150, 420);
+        thumbnails.show();
+        thumbnails.Refresh();
+        QCoreApplication::processEvents();
+    }
+    PrintPreview preview;
+    PageThumbnails thumbnails;
+};
+
+// The thumbnails show what painting each page in place at its cell shows,
+// for pages of texts at many sizes, faces and angles, frames and lines, in
+// one column and in several, the current page in its blue frame, the whole
+// strip and a part of it (a thumbnail cut at the edge).
+TEST(PageThumbnailPainting, ThumbnailsShowWhatPaintingEachPageInPlaceShows)
 {
     PageDocument document;
     document.ClearPages();
@@ -531,12 +544,8 @@ TEST(PageThumbnailPainting, PicturesPaintedSideBySideShowWhatPaintingInPlaceShow
     document.SetCurrentPage(3);
     for (const int columns : {1, 3}) {
         document.SetGridWidth(columns);
-        PrintPreview preview(document);
-        PageThumbnails thumbnails(preview);
-        thumbnails.resize(150, 420);
-        thumbnails.show();
-        thumbnails.Refresh();
-        QCoreApplication::processEvents();
+        ShownThumbnails shown(document);
+        PageThumbnails& thumbnails = shown.thumbnails;
         QWidget* grid = thumbnails.Grid();
         const int viewport = thumbnails.viewport()->width();
         QImage whole(grid->size(), QImage::Format_ARGB32_Premultiplied);
@@ -558,6 +567,51 @@ TEST(PageThumbnailPainting, PicturesPaintedSideBySideShowWhatPaintingInPlaceShow
                                     ThumbnailsPaintedInPlace(document, {}, grid->size(), viewport).copy(band));
         EXPECT_EQ(canvas, around) << columns << " columns, a band in place";
     }
+}
+
+// Pages drawn when first asked for: a page of lines and a text naming it.
+class NumberedPages : public PageSource {
+public:
+    void DrawPage(int page, PageCanvas& c) const override
+    {
+        c.TextOut(10, 10 + page, QStringLiteral("Strona %1").arg(page));
+        for (int line = 0; line < 20; ++line)
+            c.Rectangle(5, 20 + line * 12, 60 + page * 8, 28 + line * 12);
+    }
+};
+
+// Only the thumbnails in view draw their pages, and they show what the
+// pages drawn show; a thumbnail scrolled into view draws its page then.
+TEST(PageThumbnailPainting, OnlyThePagesInViewAreDrawn)
+{
+    PageDocument document;
+    document.ClearPages();
+    for (int page = 2; page <= 30; ++page)
+        document.AddPage();
+    document.DrawPagesOf(std::make_shared<const NumberedPages>());
+    document.SetGridWidth(1);
+    ShownThumbnails strip(document);
+    PageThumbnails& thumbnails = strip.thumbnails;
+    QWidget* grid = thumbnails.Grid();
+    const QRect top(0, 0, grid->width(), 400);
+    QImage shown(top.size(), QImage::Format_ARGB32_Premultiplied);
+    grid->render(&shown, QPoint(), QRegion(top));
+    EXPECT_GE(document.DrawnPageCount(), 2);
+    EXPECT_LE(document.DrawnPageCount(), 5) << "pages out of view were drawn";
+    thumbnails.verticalScrollBar()->setValue(thumbnails.verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    const int before = document.DrawnPageCount();
+    int end = grid->height();
+    while (end > 0 && thumbnails.PageAt(QPoint(20, end)) != document.PageCount())
+        --end;
+    const QRect bottom(0, end - 150, grid->width(), 150);
+    QImage last(bottom.size(), QImage::Format_ARGB32_Premultiplied);
+    grid->render(&last, QPoint(), QRegion(bottom));
+    EXPECT_GT(document.DrawnPageCount(), before);
+    EXPECT_LT(document.DrawnPageCount(), document.PageCount());
+    const int viewport = thumbnails.viewport()->width();
+    EXPECT_EQ(shown, ThumbnailsPaintedInPlace(document, top.topLeft(), top.size(), viewport));
+    EXPECT_EQ(last, ThumbnailsPaintedInPlace(document, bottom.topLeft(), bottom.size(), viewport));
 }
 
 } // namespace

@@ -1,9 +1,8 @@
-// The general timetables (kinds 1 and 5) of a school large enough that
-// several threads build their pages: page for page and operation for
-// operation what one thread drawing the pages in turn makes, with the
-// measurer the program measures with.
+// The general timetables (kinds 1 and 5) of a school large enough for many
+// pages: a page document draws each page when it is first asked for, and
+// the pages are, operation for operation, those drawing every page in turn
+// at the build makes, whatever order they are asked for in.
 #include "platform/PageDocument.h"
-#include "platform/SideBySide.h"
 #include "printing/Printouts.h"
 #include "support/core/MemorySettings.h"
 #include "support/core/SchoolFixture.h"
@@ -11,8 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
-#include <memory>
+#include <vector>
 
 namespace quib {
 namespace {
@@ -22,33 +22,6 @@ using test::MemorySettings;
 using test::NoIndex;
 using test::SchoolFixture;
 using test::ScopedSettingsStore;
-
-// The program's measurer, giving twins for other threads or none (so the
-// build stays on one thread), and counting those it gave.
-class SharingMeasurer : public TextMeasurer {
-public:
-    explicit SharingMeasurer(bool twins) : twins_(twins) {}
-    double TextWidth(const PrintFont& font, const QString& text) const override { return own_.TextWidth(font, text); }
-    double TextHeight(const PrintFont& font) const override { return own_.TextHeight(font); }
-    qsizetype LongestStartBefore(const PrintFont& font, const QString& text, const QString& suffix,
-                                 double limit) const override
-    {
-        return own_.LongestStartBefore(font, text, suffix, limit);
-    }
-    std::unique_ptr<TextMeasurer> Twin() const override
-    {
-        if (!twins_)
-            return nullptr;
-        ++made_;
-        return own_.Twin();
-    }
-    int Made() const { return made_; }
-
-private:
-    bool twins_;
-    FontTextMeasurer own_;
-    mutable int made_ = 0;
-};
 
 // Twelve classes in two cohorts, eighteen teachers and an elective group in each, eight hours
 // a day; subjects with names too long for a cell; lessons over one to four
@@ -123,21 +96,48 @@ PageSetup SmallPage()
     return page;
 }
 
+// A page document that draws every page in turn as the build hands them
+// over, on its own canvas, the state running on from page to page: the
+// pages as they were drawn before pages were drawn on demand.
+class InTurnDocument : public PrintSurface {
+public:
+    explicit InTurnDocument(const TextMeasurer& measurer) : document(measurer) {}
+    PageCanvas& Canvas() override { return document.Canvas(); }
+    void ClearPages() override { document.ClearPages(); }
+    void AddPage() override { document.AddPage(); }
+    void SetCurrentPage(int page) override { document.SetCurrentPage(page); }
+    int CurrentPage() const override { return document.CurrentPage(); }
+    int PageCount() const override { return document.PageCount(); }
+    void SetTitle(const QString& title) override { document.SetTitle(title); }
+    QString Title() const override { return document.Title(); }
+    const PageSetup& Setup() const override { return document.Setup(); }
+    void SetGridWidth(int columns) override { document.SetGridWidth(columns); }
+    PageDocument document;
+};
+
 struct Printout {
-    Printout(const ProjectData& data, bool twins) : measurer(twins), d(data), document(measurer)
+    explicit Printout(const ProjectData& data) : d(data), inTurn(measurer), document(measurer)
     {
+        inTurn.document.SetSetup(SmallPage());
         document.SetSetup(SmallPage());
         BuildTeacherPlan(d, teacherPlan, false);
     }
-    void Run(int kind)
+    void Run(int kind, PrintSurface& surface)
     {
         d.PrintKind = kind;
-        BuildPrintout(d, o, document, teacherPlan);
+        BuildPrintout(d, o, surface, teacherPlan);
     }
-    SharingMeasurer measurer;
+    // The printout drawn in turn and on demand.
+    void RunBoth(int kind)
+    {
+        Run(kind, inTurn);
+        Run(kind, document);
+    }
+    FontTextMeasurer measurer;
     ProjectData d;
     PrintOptions o;
     TeacherPlanTable teacherPlan;
+    InTurnDocument inTurn;
     PageDocument document;
 };
 
@@ -150,28 +150,27 @@ QString FirstDifference(const QList<DrawOp>& a, const QList<DrawOp>& b)
     return QStringLiteral("%1 operations against %2").arg(a.size()).arg(b.size());
 }
 
-void ExpectSamePrintout(Printout& one, Printout& several)
+// The orders the pages are first asked for in.
+std::vector<int> Order(const char* order, int pages)
 {
-    ASSERT_EQ(several.document.PageCount(), one.document.PageCount());
-    EXPECT_EQ(several.document.GridWidth(), one.document.GridWidth());
-    EXPECT_EQ(several.document.Title(), one.document.Title());
-    EXPECT_EQ(several.document.CurrentPage(), 1);
-    for (int p = 1; p <= one.document.PageCount(); ++p) {
-        const QList<DrawOp>& expected = one.document.Page(p).Ops;
-        const QList<DrawOp>& got = several.document.Page(p).Ops;
-        if (!(got == expected))
-            ADD_FAILURE() << "page " << p << " differs at " << FirstDifference(expected, got).toStdString();
+    std::vector<int> list;
+    for (int p = 1; p <= pages; ++p)
+        list.push_back(p);
+    const std::string o = order;
+    if (o == "backwards") {
+        std::reverse(list.begin(), list.end());
+    } else if (o == "last first") {
+        std::rotate(list.begin(), list.end() - 1, list.end());
+    } else if (o == "from the middle") {
+        std::rotate(list.begin(), list.begin() + pages / 2, list.end());
+    } else if (o == "every third first") {
+        std::stable_partition(list.begin(), list.end(), [](int p) { return p % 3 == 0; });
     }
-    EXPECT_TRUE(several.document.Canvas().State() == one.document.Canvas().State())
-        << "the canvas goes on to the next build as one thread leaves it";
-    EXPECT_EQ(several.d.Plan, one.d.Plan);
-    EXPECT_TRUE(several.d.PlanBackup.isEmpty());
+    return list;
 }
 
-TEST(GeneralTimetableThreads, PagesAreThoseOneThreadDraws)
+TEST(GeneralTimetablePages, DrawnWhenAskedForAreThoseDrawnInTurn)
 {
-    if (SideBySideThreads() < 2)
-        GTEST_SKIP() << "one processor: every page is drawn by one thread";
     MemorySettings settings;
     ScopedSettingsStore install(settings);
     struct Case {
@@ -205,37 +204,47 @@ TEST(GeneralTimetableThreads, PagesAreThoseOneThreadDraws)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const ProjectData data = c.school().Build();
-        Printout one(data, false);
-        Printout several(data, true);
-        for (Printout* p : {&one, &several}) {
-            c.options(p->o);
-            p->o.Teacher = 0;
+        for (const char* order : {"in turn", "backwards", "last first", "from the middle", "every third first"}) {
+            SCOPED_TRACE(order);
+            Printout p(data);
+            c.options(p.o);
+            p.o.Teacher = 0;
             if (c.before)
-                p->Run(c.before);
-        }
-        const PlanTable plan = data.Plan;
-        // Twice: the second build starts from the canvas the first left.
-        for (int round = 1; round <= 2; ++round) {
-            SCOPED_TRACE(round);
-            one.Run(c.kind);
-            several.Run(c.kind);
-            ASSERT_GE(one.document.PageCount(), 17) << "enough pages for two threads";
-            EXPECT_EQ(one.measurer.Made(), 0);
-            EXPECT_GT(several.measurer.Made(), 0) << "the pages were shared out";
-            ExpectSamePrintout(one, several);
-            EXPECT_EQ(several.d.Plan, plan);
+                p.RunBoth(c.before);
+            const PlanTable plan = data.Plan;
+            // Twice: the second build follows the first on the same document.
+            for (int round = 1; round <= 2; ++round) {
+                SCOPED_TRACE(round);
+                p.RunBoth(c.kind);
+                const PageDocument& expected = p.inTurn.document;
+                ASSERT_GE(expected.PageCount(), 17);
+                ASSERT_EQ(p.document.PageCount(), expected.PageCount());
+                EXPECT_EQ(p.document.GridWidth(), expected.GridWidth());
+                EXPECT_EQ(p.document.Title(), expected.Title());
+                EXPECT_EQ(p.document.CurrentPage(), 1);
+                EXPECT_EQ(p.document.DrawnPageCount(), 0) << "no page is drawn before it is asked for";
+                for (const int page : Order(order, expected.PageCount())) {
+                    const QList<DrawOp>& want = expected.Page(page).Ops;
+                    const QList<DrawOp>& got = p.document.Page(page).Ops;
+                    if (!(got == want))
+                        ADD_FAILURE() << "page " << page << " differs at " << FirstDifference(want, got).toStdString();
+                }
+                EXPECT_EQ(p.document.DrawnPageCount(), expected.PageCount());
+                EXPECT_EQ(p.d.Plan, plan);
+                EXPECT_TRUE(p.d.PlanBackup.isEmpty());
+            }
         }
     }
 }
 
 // The case above only shows the state carried on where the pages after
 // page 2 really start otherwise than page 2 did.
-TEST(GeneralTimetableThreads, TheLessonOnPage2ChangesTheStateOfThePagesAfterIt)
+TEST(GeneralTimetablePages, TheLessonOnPage2ChangesTheStateOfThePagesAfterIt)
 {
     MemorySettings settings;
     ScopedSettingsStore install(settings);
-    Printout one(OneLessonOnPage2().Build(), false);
-    one.Run(PrintGeneralTimetable);
+    Printout one(OneLessonOnPage2().Build());
+    one.Run(PrintGeneralTimetable, one.document);
     auto firstRect = [&](int page) {
         for (const DrawOp& op : one.document.Page(page).Ops)
             if (op.Type == DrawOp::Rect)
@@ -243,9 +252,45 @@ TEST(GeneralTimetableThreads, TheLessonOnPage2ChangesTheStateOfThePagesAfterIt)
         return CanvasBrush{};
     };
     const int last = one.document.PageCount();
+    EXPECT_TRUE(firstRect(last).Clear);
     EXPECT_FALSE(firstRect(1).Clear);
     EXPECT_FALSE(firstRect(2).Clear);
-    EXPECT_TRUE(firstRect(last).Clear);
+}
+
+// Pages drawn after the build show the project as it was at the build, and
+// a page asked for draws no page after it.
+TEST(GeneralTimetablePages, ALaterPageShowsTheProjectAsTheBuildRead)
+{
+    MemorySettings settings;
+    ScopedSettingsStore install(settings);
+    Printout p(LargeSchool().Build());
+    p.RunBoth(PrintGeneralTimetable);
+    EXPECT_EQ(p.document.Page(1).Ops, p.inTurn.document.Page(1).Ops);
+    EXPECT_EQ(p.document.DrawnPageCount(), 1);
+    for (PlanRow& row : p.d.Plan)
+        for (Tkomorka& cell : row)
+            cell = Tkomorka{};
+    p.d.Subjects[0].ShortName = QStringLiteral("Zmieniony");
+    const int last = p.document.PageCount();
+    EXPECT_EQ(p.document.Page(last).Ops, p.inTurn.document.Page(last).Ops);
+    EXPECT_EQ(p.document.DrawnPageCount(), 2);
+    EXPECT_EQ(p.document.Page(2).Ops, p.inTurn.document.Page(2).Ops);
+}
+
+// Adding a page to a printout still drawn on demand first draws the pages
+// it has, so what was counted stays drawn.
+TEST(GeneralTimetablePages, AnAddedPageFollowsEveryPageDrawn)
+{
+    MemorySettings settings;
+    ScopedSettingsStore install(settings);
+    Printout p(LargeSchool().Build());
+    p.RunBoth(PrintGeneralTimetable);
+    const int pages = p.document.PageCount();
+    p.document.AddPage();
+    EXPECT_EQ(p.document.DrawnPageCount(), pages + 1);
+    for (int page = 1; page <= pages; ++page)
+        EXPECT_EQ(p.document.Page(page).Ops, p.inTurn.document.Page(page).Ops) << page;
+    EXPECT_TRUE(p.document.Page(pages + 1).Ops.isEmpty());
 }
 
 } // namespace
