@@ -372,9 +372,9 @@ void TakePlan(ByteReader& rd, ProjectData& d, SectionParts* parts)
         return;
     }
     // The rows' places come from their counts alone, checked as a reading
-    // of the whole section checks them. In a timetable as large as its
-    // first row makes it, every few rows found go to a part at once, so
-    // the parts begin while the rest is looked for.
+    // of the whole section checks them. Every row is allocated here, by the
+    // loading thread; in a timetable as large as its first row makes it,
+    // every few rows found go to a part, which only fills their cells.
     auto places = std::make_shared<std::vector<StoredRow>>(size_t(rows));
     const qsizetype start = rd.pos();
     const qsizetype end = start + rd.remaining();
