@@ -337,12 +337,13 @@ void TakeCohorts(ByteReader& rd, ProjectData& d, bool legacy, SectionParts* part
 struct StoredRow {
     qsizetype at; // the first cell's place in the image
     int cells;
+    Tkomorka* into; // the row's storage, allocated by the loading thread
 };
 
 // Rows that follow one another in the image, read from the file a block at a time.
-constexpr qsizetype kRowBlock = qsizetype(128) * 1024;
+constexpr qsizetype kRowBlock = qsizetype(1) << 20;
 
-void DecodeRows(const ImageBytes& image, const StoredRow* places, PlanRow* rows, qsizetype count, QByteArray& scratch)
+void DecodeRows(const ImageBytes& image, const StoredRow* places, qsizetype count, QByteArray& scratch)
 {
     for (qsizetype i = 0; i < count;) {
         qsizetype j = i + 1;
@@ -356,7 +357,7 @@ void DecodeRows(const ImageBytes& image, const StoredRow* places, PlanRow* rows,
         }
         const char* p = image.At(places[i].at, bytes, scratch);
         for (qsizetype k = i; k < j; ++k)
-            rows[k] = DecodeCells(p + (places[k].at - places[i].at), places[k].cells);
+            DecodeCellsInto(p + (places[k].at - places[i].at), places[k].cells, places[k].into);
         i = j;
     }
 }
@@ -371,9 +372,9 @@ void TakePlan(ByteReader& rd, ProjectData& d, SectionParts* parts)
         return;
     }
     // The rows' places come from their counts alone, checked as a reading
-    // of the whole section checks them. In a timetable as large as its
-    // first row makes it, every few rows found go to a part at once, so
-    // the parts begin while the rest is looked for.
+    // of the whole section checks them. Every row is allocated here, by the
+    // loading thread; in a timetable as large as its first row makes it,
+    // every few rows found go to a part, which only fills their cells.
     auto places = std::make_shared<std::vector<StoredRow>>(size_t(rows));
     const qsizetype start = rd.pos();
     const qsizetype end = start + rd.remaining();
@@ -387,22 +388,24 @@ void TakePlan(ByteReader& rd, ProjectData& d, SectionParts* parts)
         const int cells = le::U16(parts->Image().At(at, 2, scratch));
         if (cells > kMaxPlanColumns)
             throw DamagedData("more entries than the data can hold");
-        (*places)[size_t(r)] = {at + 2, cells};
+        const qsizetype cellsAt = at + 2;
         at += 2 + qsizetype(cells) * Tkomorka::EncodedSize;
         if (at > end)
             throw DamagedData("read past the end");
+        out[r] = UnfilledCells(cells);
+        (*places)[size_t(r)] = {cellsAt, cells, out[r].data()};
         if (r == 0)
             split = parts->Splits(rows * (2 + qsizetype(cells) * Tkomorka::EncodedSize));
         if (split && (r + 1 - first == per || r + 1 == rows)) {
-            parts->Add([&image = parts->Image(), places, out, first, count = r + 1 - first](QByteArray& own) {
-                DecodeRows(image, places->data() + first, out + first, count, own);
+            parts->Add([&image = parts->Image(), places, first, count = r + 1 - first](QByteArray& own) {
+                DecodeRows(image, places->data() + first, count, own);
             });
             first = r + 1;
         }
     }
     rd.skipUnread(at - start);
     if (!split)
-        DecodeRows(parts->Image(), places->data(), out, rows, scratch);
+        DecodeRows(parts->Image(), places->data(), rows, scratch);
 }
 
 // Fewer than 30 stored hours are padded with undefined ones.

@@ -350,26 +350,34 @@ constexpr bool CellIsStoredImage = Q_BYTE_ORDER == Q_LITTLE_ENDIAN && std::is_tr
     && offsetof(Tkomorka, SplitState) == sizeof(Tlekcja) + 100
     && sizeof(Tkomorka) == sizeof(Tlekcja) + Tkomorka::EncodedSize;
 
-PlanRow DecodeCells(const char* p, int n)
+PlanRow UnfilledCells(int n)
+{
+    if (n <= 0)
+        return PlanRow();
+    if constexpr (!CellIsStoredImage) {
+        return PlanRow(n);
+    } else {
+        // Plain bytes until they are filled: nothing is written twice.
+        QArrayDataPointer<Tkomorka> row(QTypedArrayData<Tkomorka>::allocate(n));
+        row.size = n;
+        return PlanRow(std::move(row));
+    }
+}
+
+void DecodeCellsInto(const char* p, int n, Tkomorka* cells)
 {
     if constexpr (!CellIsStoredImage) {
-        PlanRow row;
-        row.reserve(n);
         for (int i = 0; i < n; ++i) {
             const char* stored = p + qsizetype(i) * Tkomorka::EncodedSize;
-            Tkomorka& cell = row.emplace_back();
+            Tkomorka& cell = cells[i];
+            cell.Weeks[0] = Tlekcja{};
             for (size_t w = 1; w < cell.Weeks.size(); ++w)
                 GetLesson(stored + (w - 1) * Tlekcja::EncodedSize, cell.Weeks[w]);
             cell.Rotation = le::I32(stored + 96);
             cell.SplitState = le::I32(stored + 100);
         }
-        return row;
     } else {
-        if (n <= 0)
-            return PlanRow();
-        // The row's storage is written once, cell after cell, not cleared first.
-        QArrayDataPointer<Tkomorka> row(QTypedArrayData<Tkomorka>::allocate(n));
-        char* out = reinterpret_cast<char*>(row.data());
+        char* out = reinterpret_cast<char*>(cells);
 #if defined(__SSE2__)
         // A large timetable is far larger than the caches: its cells go
         // straight to memory, sixteen bytes at a time, without reading the
@@ -388,8 +396,7 @@ PlanRow DecodeCells(const char* p, int n)
             }
             // Written out before the row is handed on to another thread.
             _mm_sfence();
-            row.size = n;
-            return PlanRow(std::move(row));
+            return;
         }
 #endif
         for (int i = 0; i < n; ++i) {
@@ -397,9 +404,15 @@ PlanRow DecodeCells(const char* p, int n)
             std::memset(cell, 0, sizeof(Tlekcja));
             std::memcpy(cell + sizeof(Tlekcja), p + qsizetype(i) * Tkomorka::EncodedSize, Tkomorka::EncodedSize);
         }
-        row.size = n;
-        return PlanRow(std::move(row));
     }
+}
+
+PlanRow DecodeCells(const char* p, int n)
+{
+    PlanRow row = UnfilledCells(n);
+    if (n > 0)
+        DecodeCellsInto(p, n, row.data());
+    return row;
 }
 
 // --- Tskala, 68 bytes; Tocena, 73 bytes ---
@@ -597,10 +610,53 @@ void EncodeStudent(ByteWriter& w, const Tuczen& s)
         w.u16(id);
 }
 
+namespace {
+
+// Every text of one byte, and of two bytes whose second is below 0x80 (a
+// grade and its sign or end mark), decoded once for the whole program. Its
+// strings refer to the table without owning it, so taking a copy costs
+// neither an allocation nor a reference count, for the load that builds
+// them as for the destruction of the project that holds them.
+class StoredShortTexts {
+public:
+    StoredShortTexts()
+    {
+        for (int a = 0; a < 256; ++a) {
+            const char16_t first = Win1250ToUnicode(quint8(a)).unicode();
+            one_[size_t(a)] = {first, 0};
+            for (int b = 0; b < 0x80; ++b)
+                two_[size_t(a * 0x80 + b)] = {first, char16_t(b), 0};
+        }
+    }
+    // Null where the table has no such text.
+    const char16_t* Find(QByteArrayView bytes) const
+    {
+        if (bytes.size() == 1)
+            return one_[quint8(bytes[0])].data();
+        if (bytes.size() == 2 && quint8(bytes[1]) < 0x80)
+            return two_[size_t(quint8(bytes[0]) * 0x80 + quint8(bytes[1]))].data();
+        return nullptr;
+    }
+
+private:
+    std::array<std::array<char16_t, 2>, 256> one_{};
+    std::array<std::array<char16_t, 3>, 256 * 0x80> two_{};
+};
+
+const StoredShortTexts& ShortTexts()
+{
+    static const StoredShortTexts texts;
+    return texts;
+}
+
+} // namespace
+
 QString ShortTextPool::Decode(QByteArrayView bytes)
 {
     if (bytes.size() > 2)
         return DecodeWin1250(bytes);
+    if (const char16_t* stored = ShortTexts().Find(bytes))
+        return QString::fromRawData(reinterpret_cast<const QChar*>(stored), bytes.size());
     quint32 key = quint32(bytes.size()) << 16;
     for (qsizetype i = 0; i < bytes.size(); ++i)
         key |= quint32(quint8(bytes[i])) << (8 * i);

@@ -38,6 +38,13 @@ void Decode(ByteReader& rd, Tkomorka& r);
 PlanRow DecodeCells(ByteReader& rd, int n);
 // The same from the n stored cells at p.
 PlanRow DecodeCells(const char* p, int n);
+// A row of n cells to be filled by DecodeCellsInto: the loading thread
+// allocates every row, so a part decoded on another thread only writes
+// cells, and the timetable's memory is that of one thread, reused by the
+// next load instead of given back and taken anew.
+PlanRow UnfilledCells(int n);
+// The n stored cells at p into the n cells at cells.
+void DecodeCellsInto(const char* p, int n, Tkomorka* cells);
 void Decode(ByteReader& rd, Tskala& r);
 void Decode(ByteReader& rd, Tocena& r);
 void Decode(ByteReader& rd, Tczcionka& r);
@@ -56,10 +63,12 @@ void DecodeStudent(ByteReader& rd, Tuczen& s, ShortTextPool* pool = nullptr);
 void SkipStudent(ByteReader& rd);
 
 // The grades of thousands of students are a handful of one- and
-// two-character texts: decoded once each, then shared. The pool keeps the
-// texts it met last in a small table of places, one place for each text, so
-// a text seen again is found at a glance; another text that needs the same
-// place takes it over.
+// two-character texts: decoded once each, then shared. Those of one byte, and
+// of two whose second is below 0x80, come from one table of the program's,
+// whose copies cost no allocation and no reference count; for the other
+// two-byte texts the pool keeps the texts it met last in a small table of
+// places, one place for each text, so a text seen again is found at a
+// glance; another text that needs the same place takes it over.
 class ShortTextPool {
 public:
     QString Decode(QByteArrayView bytes);

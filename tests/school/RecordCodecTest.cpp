@@ -947,7 +947,7 @@ TEST(RecordCodec, ThePoolGivesEveryShortTextAsDecodedAndOneCopyOfATextMetAgain)
     QList<QByteArray> texts = {QByteArray(), QByteArray("5\0", 2), QByteArray("abc"), QByteArray("\xB9\xEA\x9F")};
     for (int a = 0; a < 256; ++a) {
         texts.append(QByteArray(1, char(a)));
-        for (int b = 0; b < 256; b += 17)
+        for (int b = 0; b < 256; ++b)
             texts.append(QByteArray(1, char(a)) + char(b));
     }
     for (int round = 0; round < 2; ++round) {
