@@ -14,13 +14,14 @@ cmake --build build-test -j "$jobs"
 (cd build-test && ctest --output-on-failure -j "$jobs" 2>&1 | tee ctest.log; exit "${PIPESTATUS[0]}")
 
 # Every path that runs side by side, under ThreadSanitizer: the pool itself,
-# the load in parts, the general timetables and the thumbnails built side by
-# side and the grid's frames, in a build of their own.
+# the load in parts and the grid's frames, in a build of their own (the
+# printouts and the thumbnails run on one thread).
+tsan_programs=(platform_test project_test timetable_ui_test)
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUIB_TSAN=ON -DQUIB_WERROR=ON
-cmake --build build-tsan -j "$jobs" --target platform_test project_test printing_ui_test timetable_ui_test
+cmake --build build-tsan -j "$jobs" --target "${tsan_programs[@]}"
 side_by_side='SideBySideTest.*:ProjectLoadPartsTest.*:*RewrittenInPlace*:PlanCellPainting.*'
 tsan_failed=0
-for t in platform_test project_test printing_ui_test timetable_ui_test; do
+for t in "${tsan_programs[@]}"; do
   QT_QPA_PLATFORM=offscreen TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp" \
     "build-tsan/tests/$t" --gtest_filter="$side_by_side" || tsan_failed=$((tsan_failed + 1))
 done
@@ -38,4 +39,4 @@ summary=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' build-test/c
 total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$summary")
 failed=$(sed -E 's/.*, ([0-9]+) tests failed.*/\1/' <<<"$summary")
 echo "ctest: $((total - failed)) passed, $failed failed"
-echo "ThreadSanitizer: the side-by-side tests of 4 test programs passed"
+echo "ThreadSanitizer: the side-by-side tests of ${#tsan_programs[@]} test programs passed"
