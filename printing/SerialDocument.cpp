@@ -67,8 +67,10 @@ struct BoxLine {
 // The lines of one paragraph broken at blanks to fit the width; a word wider
 // than the width stands on a line of its own. A line is its words joined by
 // single blanks: the lines tried are pieces of the paragraph so joined,
-// measured without being built.
-void WrapParagraph(const PageCanvas& canvas, QStringView paragraph, double width, QList<BoxLine>& lines)
+// measured without being built. `whole` is the text the paragraph is all
+// of, if it is: a line that is all of it is that text, not a copy.
+void WrapParagraph(const PageCanvas& canvas, QStringView paragraph, double width, QList<BoxLine>& lines,
+                   const QString* whole = nullptr)
 {
     QVarLengthArray<std::pair<qsizetype, qsizetype>, 32> words; // start and end in `joined`
     QString joined;
@@ -115,7 +117,10 @@ void WrapParagraph(const PageCanvas& canvas, QStringView paragraph, double width
         }
         lineEnd = words[k].second;
     }
-    lines.append({text.mid(lineStart, lineEnd - lineStart).toString(), lineWidth});
+    if (single && whole && lineStart == 0 && lineEnd == paragraph.size())
+        lines.append({*whole, lineWidth});
+    else
+        lines.append({text.mid(lineStart, lineEnd - lineStart).toString(), lineWidth});
 }
 
 // Line breaks in the text are kept: CR LF, CR and LF each end a paragraph.
@@ -132,7 +137,7 @@ QList<BoxLine> WrapText(const PageCanvas& canvas, const QString& text, double wi
             ++i;
         from = i + 1;
     }
-    WrapParagraph(canvas, QStringView(text).mid(from), width, lines);
+    WrapParagraph(canvas, QStringView(text).mid(from), width, lines, from == 0 ? &text : nullptr);
     return lines;
 }
 

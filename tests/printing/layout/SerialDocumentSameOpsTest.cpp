@@ -5,9 +5,9 @@
 
 #include "layout/TodaysSerialDocument.h"
 
+#include "SerialStudents.h"
 #include "printing/SerialTemplate.h"
 #include "support/core/FixedMetrics.h"
-#include "support/core/SchoolFixture.h"
 
 #include <QGuiApplication>
 #include <QStandardPaths>
@@ -21,31 +21,17 @@
 namespace quib {
 namespace {
 
-constexpr qint32 Maths = 2;   // Subjects index 1, + 1
-constexpr qint32 Physics = 3; // Subjects index 2, + 1
-constexpr qint32 Art = 4;     // not taken by any student
+using test::Art;
+using test::Maths;
+using test::Physics;
 
-// Students: 0 Jan Kowalski (Matematyka 4, Fizyka 5), 1 Anna Nowak
-// (Matematyka 1, not promoted), 2 Piotr Lis (Matematyka x, Fizyka 1), all
-// three chosen.
+// The students of the serial tests, all three chosen, the first with an
+// address of two lines, on a template of four pages.
 ProjectData School()
 {
-    test::SchoolFixture f;
-    f.FormPeriod()
-        .Subject(QStringLiteral("Matematyka"))
-        .Subject(QStringLiteral("Fizyka"))
-        .Subject(QStringLiteral("Plastyka"))
-        .StandardGradeScales();
-    f.Student(QStringLiteral("Jan"), QStringLiteral("Kowalski"), 0, 0, SexMale, QStringLiteral("123"))
-        .Address(QStringLiteral("ul. Polna 1\r\nŁódź"))
-        .Grade(1, QStringLiteral("4"))
-        .Grade(2, QStringLiteral("5"));
-    f.Student(QStringLiteral("Anna"), QStringLiteral("Nowak"), 0, 0, SexFemale).Grade(1, QStringLiteral("1"));
-    f.Student(QStringLiteral("Piotr"), QStringLiteral("Lis"), 0, 0, SexMale)
-        .Grade(1, QStringLiteral("x"))
-        .Grade(2, QStringLiteral("1"));
-    f.Template(QStringLiteral("wzór"), 4);
-    ProjectData d = f.Build();
+    ProjectData d = test::SerialStudents().Build();
+    d.Students[0].Address = QStringLiteral("ul. Polna 1\r\nŁódź");
+    d.DocTemplate.Pages = 4;
     d.DocDataRange = {0, 1, 2};
     return d;
 }
