@@ -25,7 +25,7 @@ void PageCanvas::TextOut(double x, double y, const QString& text)
     op.X1 = x;
     op.Y1 = y;
     op.String = text;
-    Draw(op);
+    Take(std::move(op));
 }
 
 void PageCanvas::Rectangle(double x1, double y1, double x2, double y2)
@@ -35,7 +35,7 @@ void PageCanvas::Rectangle(double x1, double y1, double x2, double y2)
     op.Y1 = y1;
     op.X2 = x2;
     op.Y2 = y2;
-    Draw(op);
+    Take(std::move(op));
 }
 
 void PageCanvas::LineTo(double x, double y)
@@ -45,7 +45,7 @@ void PageCanvas::LineTo(double x, double y)
     op.Y1 = penY_;
     op.X2 = x;
     op.Y2 = y;
-    Draw(op);
+    Take(std::move(op));
     penX_ = x;
     penY_ = y;
 }
@@ -59,7 +59,7 @@ void PageCanvas::TextBox(double x1, double y1, double x2, double y2, const QStri
     op.Y2 = y2;
     op.String = text;
     op.BoxKind = kind;
-    Draw(op);
+    Take(std::move(op));
 }
 
 // --- measuring ---
@@ -216,6 +216,17 @@ double FontTextMeasurer::TextWidth(const PrintFont& font, const QString& text) c
     const double mm = pixels * 25.4 / ReferenceDpi;
     entry.Widths.insert(text, mm);
     return mm;
+}
+
+double FontTextMeasurer::PieceWidth(const PrintFont& font, QStringView piece) const
+{
+    if (piece.isEmpty())
+        return 0;
+    // The same sum TextWidth finds for a text that sums, in the same order.
+    double pixels = 0;
+    if (cache_->For(font).SummedWidth(piece, pixels))
+        return pixels * 25.4 / ReferenceDpi;
+    return TextWidth(font, piece.toString());
 }
 
 qsizetype FontTextMeasurer::LongestStartBefore(const PrintFont& font, const QString& text, const QString& suffix,

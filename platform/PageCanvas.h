@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 #include <memory>
 
@@ -52,6 +53,13 @@ class TextMeasurer {
 public:
     virtual ~TextMeasurer() = default;
     virtual double TextWidth(const PrintFont& font, const QString& text) const = 0;
+    // The width of a piece of a text, exactly as TextWidth gives it for the
+    // piece on its own: fitting a text to a width measures its starts
+    // without building each of them as a text.
+    virtual double PieceWidth(const PrintFont& font, QStringView piece) const
+    {
+        return TextWidth(font, piece.toString());
+    }
     // The line height of the font (the same for every text, as the printouts expect).
     virtual double TextHeight(const PrintFont& font) const = 0;
     // The longest start of `text` (its length in characters) that, followed
@@ -90,6 +98,9 @@ public:
     FontTextMeasurer();
     ~FontTextMeasurer() override;
     double TextWidth(const PrintFont& font, const QString& text) const override;
+    // A piece whose width is the sum of its characters' is summed and not
+    // kept; any other is measured as TextWidth measures it.
+    double PieceWidth(const PrintFont& font, QStringView piece) const override;
     double TextHeight(const PrintFont& font) const override;
     // The width of a start of a text with the suffix is measured once and
     // kept, so fitting the same text again measures nothing.
@@ -160,6 +171,7 @@ public:
     }
 
     double TextWidth(const QString& text) const { return measurer_->TextWidth(font_, text); }
+    double PieceWidth(QStringView piece) const { return measurer_->PieceWidth(font_, piece); }
     double TextHeight(const QString& = {}) const { return measurer_->TextHeight(font_); }
     const TextMeasurer& Measurer() const { return *measurer_; }
 
@@ -176,6 +188,9 @@ public:
 
 protected:
     virtual void Draw(const DrawOp& op) = 0;
+    // The operation handed over: a canvas that keeps operations takes it
+    // without copying its texts.
+    virtual void Take(DrawOp&& op) { Draw(op); }
 
 private:
     DrawOp Op(DrawOp::Kind kind) const;
@@ -211,6 +226,11 @@ protected:
     {
         if (target_)
             target_->append(op);
+    }
+    void Take(DrawOp&& op) override
+    {
+        if (target_)
+            target_->append(std::move(op));
     }
 
 private:

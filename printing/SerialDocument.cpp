@@ -3,9 +3,12 @@
 #include "records/StudentOps.h"
 
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 namespace quib {
 
@@ -55,27 +58,86 @@ QString GradeText(const ProjectData& d, SerialDocState& s, const Tuczen& student
     return Text("nierozpoznana ocena: ") + g;
 }
 
-// Lines of the text broken at blanks to fit the width; a word wider than the
-// width stands on a line of its own. Line breaks in the text are kept.
-QStringList WrapText(const PageCanvas& canvas, const QString& text, double width)
+// A line of a text box and its width, NaN until measured.
+struct BoxLine {
+    QString Text;
+    double Width;
+};
+
+// The lines of one paragraph broken at blanks to fit the width; a word wider
+// than the width stands on a line of its own. A line is its words joined by
+// single blanks: the lines tried are pieces of the paragraph so joined,
+// measured without being built. `whole` is the text the paragraph is all
+// of, if it is: a line that is all of it is that text, not a copy.
+void WrapParagraph(const PageCanvas& canvas, QStringView paragraph, double width, QList<BoxLine>& lines,
+                   const QString* whole = nullptr)
 {
-    QStringList lines;
-    QString normalised = text;
-    normalised.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    normalised.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    for (const QString& paragraph : normalised.split(QLatin1Char('\n'))) {
-        QString line;
-        for (const QString& word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-            if (!line.isEmpty() && canvas.TextWidth(longer) > width + 0.001) {
-                lines.append(line);
-                line = word;
-            } else {
-                line = longer;
-            }
+    QVarLengthArray<std::pair<qsizetype, qsizetype>, 32> words; // start and end in `joined`
+    QString joined;
+    bool single = true; // the paragraph is its words joined by single blanks
+    for (qsizetype i = 0; i < paragraph.size();) {
+        if (paragraph[i] == QLatin1Char(' ')) {
+            single = single && i > 0 && i + 1 < paragraph.size() && paragraph[i + 1] != QLatin1Char(' ');
+            ++i;
+            continue;
         }
-        lines.append(line);
+        qsizetype end = i;
+        while (end < paragraph.size() && paragraph[end] != QLatin1Char(' '))
+            ++end;
+        words.append({i, end});
+        i = end;
     }
+    QStringView text = paragraph;
+    if (!single) {
+        joined.reserve(paragraph.size());
+        for (auto& [from, to] : words) {
+            if (!joined.isEmpty())
+                joined.append(QLatin1Char(' '));
+            const qsizetype at = joined.size();
+            joined.append(paragraph.mid(from, to - from));
+            to = at + (to - from);
+            from = at;
+        }
+        text = joined;
+    }
+    if (words.isEmpty()) {
+        lines.append({QString(), std::numeric_limits<double>::quiet_NaN()});
+        return;
+    }
+    qsizetype lineStart = words[0].first, lineEnd = words[0].second;
+    double lineWidth = std::numeric_limits<double>::quiet_NaN();
+    for (qsizetype k = 1; k < words.size(); ++k) {
+        const double w = canvas.PieceWidth(text.mid(lineStart, words[k].second - lineStart));
+        if (w > width + 0.001) {
+            lines.append({text.mid(lineStart, lineEnd - lineStart).toString(), lineWidth});
+            lineStart = words[k].first;
+            lineWidth = std::numeric_limits<double>::quiet_NaN();
+        } else {
+            lineWidth = w;
+        }
+        lineEnd = words[k].second;
+    }
+    if (single && whole && lineStart == 0 && lineEnd == paragraph.size())
+        lines.append({*whole, lineWidth});
+    else
+        lines.append({text.mid(lineStart, lineEnd - lineStart).toString(), lineWidth});
+}
+
+// Line breaks in the text are kept: CR LF, CR and LF each end a paragraph.
+QList<BoxLine> WrapText(const PageCanvas& canvas, const QString& text, double width)
+{
+    QList<BoxLine> lines;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+            continue;
+        WrapParagraph(canvas, QStringView(text).mid(from, i - from), width, lines);
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+            ++i;
+        from = i + 1;
+    }
+    WrapParagraph(canvas, QStringView(text).mid(from), width, lines, from == 0 ? &text : nullptr);
     return lines;
 }
 
@@ -85,17 +147,17 @@ void DrawTextBox(PageCanvas& canvas, const Tpole& f, const QString& text, const 
     const double width = f.Right - f.Left - 2 * TextInset;
     const double h = canvas.TextHeight();
     double y = f.Top;
-    for (const QString& line : WrapText(canvas, text, width)) {
+    for (const BoxLine& line : WrapText(canvas, text, width)) {
         if (y > f.Top && y + h > f.Bottom + 0.001)
             break; // the box shows what fits below its first line
-        const double w = canvas.TextWidth(line);
+        const double w = std::isnan(line.Width) ? canvas.PieceWidth(line.Text) : line.Width;
         double x = f.Left + TextInset;
         if (f.Alignment == DocAlignRight)
             x = f.Right - TextInset - w;
         else if (f.Alignment == DocAlignCentre)
             x = (f.Left + f.Right) / 2 - w / 2;
-        if (!line.isEmpty() && x < sheet.PageWidth() && x + w > 0 && y < sheet.PageHeight() && y + h > 0)
-            canvas.TextOut(x, y, line);
+        if (!line.Text.isEmpty() && x < sheet.PageWidth() && x + w > 0 && y < sheet.PageHeight() && y + h > 0)
+            canvas.TextOut(x, y, line.Text);
         y += h;
     }
 }

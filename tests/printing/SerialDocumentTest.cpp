@@ -1,5 +1,6 @@
 #include "printing/SerialDocument.h"
 
+#include "SerialStudents.h"
 #include "support/core/FixedMetrics.h"
 #include "support/core/SchoolFixture.h"
 
@@ -17,34 +18,10 @@ using test::OpsOfKind;
 using test::SchoolFixture;
 using test::TextsOf;
 
-constexpr qint32 Maths = 2;   // Subjects index 1, + 1
-constexpr qint32 Physics = 3; // Subjects index 2, + 1
-constexpr qint32 Art = 4;     // Subjects index 3, not taken by the students
-
-// Subjects: the form period, Matematyka, Fizyka, Plastyka (all on scale 1
-// but Fizyka, which is obligatory); the standard scales. Students:
-// 0 Jan Kowalski (male; Matematyka 4, Fizyka 5), 1 Anna Nowak (female;
-// Matematyka 1), 2 Piotr Lis (Matematyka x, Fizyka 1).
-SchoolFixture Students()
-{
-    SchoolFixture f;
-    f.FormPeriod()
-        .Subject(QStringLiteral("Matematyka"))
-        .Subject(QStringLiteral("Fizyka"))
-        .Subject(QStringLiteral("Plastyka"))
-        .StandardGradeScales();
-    f.data().Subjects[2].GradeScale = 1 + ObligatorySubjectFlag;
-    f.Student(QStringLiteral("Jan"), QStringLiteral("Kowalski"), 0, 0, SexMale, QStringLiteral("123"))
-        .Address(QStringLiteral("ul. Polna 1\nŁódź"))
-        .Grade(1, QStringLiteral("4"))
-        .Grade(2, QStringLiteral("5"));
-    f.Student(QStringLiteral("Anna"), QStringLiteral("Nowak"), 0, 0, SexFemale).Grade(1, QStringLiteral("1"));
-    f.Student(QStringLiteral("Piotr"), QStringLiteral("Lis"), 0, 0, SexMale)
-        .Grade(1, QStringLiteral("x"))
-        .Grade(2, QStringLiteral("1"));
-    f.Template(QStringLiteral("wzór"));
-    return f;
-}
+using test::Art;
+using test::Maths;
+using test::Physics;
+using test::SerialStudents;
 
 ProjectData ForStudent(SchoolFixture f, int student)
 {
@@ -110,7 +87,7 @@ TEST(SerialFieldText, EachSourceOfAChosenStudent)
         {DocSourceGradeDigits, Art, "<Źle dobrany przedmiot>", DocErrorWrongSubject, DocErrorWrongSubject},
         {DocSourceSubjectName, 99, "<Źle dobrany przedmiot>", DocErrorWrongSubject, DocErrorWrongSubject},
     };
-    const ProjectData d = ForStudent(Students(), 0);
+    const ProjectData d = ForStudent(SerialStudents(), 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         SerialDocState s;
@@ -122,7 +99,7 @@ TEST(SerialFieldText, EachSourceOfAChosenStudent)
 
 TEST(SerialFieldText, GradesOutsideTheScaleAndTheFormPeriod)
 {
-    SchoolFixture f = Students();
+    SchoolFixture f = SerialStudents();
     f.Student(QStringLiteral("Ewa"), QStringLiteral("Zając"), 0, 0, SexFemale)
         .Grade(0, QStringLiteral("5"))
         .Grade(1, QStringLiteral("x"))
@@ -141,7 +118,7 @@ TEST(SerialFieldText, GradesOutsideTheScaleAndTheFormPeriod)
 TEST(SerialFieldText, NoStudentChosenOrARangeNamingNone)
 {
     for (const QList<qint32>& range : {QList<qint32>{}, QList<qint32>{7}, QList<qint32>{-1}}) {
-        ProjectData d = Students().Build();
+        ProjectData d = SerialStudents().Build();
         d.DocDataRange = range;
         SerialDocState s;
         EXPECT_EQ(GetSerialFieldText(d, s, DocSourceFirstName, 0), QStringLiteral("<Brak Danych>"));
@@ -170,17 +147,17 @@ TEST(SerialCondition, PromotionAndSex)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.student << " " << c.condition);
-        EXPECT_EQ(TestSerialCondition(ForStudent(Students(), c.student), c.condition), c.result);
+        EXPECT_EQ(TestSerialCondition(ForStudent(SerialStudents(), c.student), c.condition), c.result);
     }
     // A 1 in an obligatory subject on scale 1 stops promotion too.
-    SchoolFixture f = Students();
+    SchoolFixture f = SerialStudents();
     f.Student(QStringLiteral("Ola"), QStringLiteral("Kot")).Grade(1, QStringLiteral("3")).Grade(2, QStringLiteral("1"));
     EXPECT_EQ(GetPromotionState(f.Build(), 3), NotPromoted);
 }
 
 TEST(SerialPage, NoStudentIsHatchedAndStopsPrinting)
 {
-    ProjectData d = Students().Build();
+    ProjectData d = SerialStudents().Build();
     AddData(d, DocSourceFirstName, 0, 20);
     Drawing screen(d);
     EXPECT_EQ(screen.Draw(), DocErrorNoData);
@@ -195,7 +172,7 @@ TEST(SerialPage, NoStudentIsHatchedAndStopsPrinting)
 
 TEST(SerialPage, FixedSubjectsAreTakenBeforeAutomaticOnes)
 {
-    ProjectData d = ForStudent(Students(), 0);
+    ProjectData d = ForStudent(SerialStudents(), 0);
     AddData(d, DocSourceGradeDigits, 0, 10);
     AddData(d, DocSourceGradeDigits, 0, 20);
     AddData(d, DocSourceGradeWords, Physics, 30);
@@ -217,7 +194,7 @@ TEST(SerialPage, FixedSubjectsAreTakenBeforeAutomaticOnes)
 
 TEST(SerialPage, DigitsAndWordsShareTheGradeCursorNamesHaveTheirOwn)
 {
-    ProjectData d = ForStudent(Students(), 0);
+    ProjectData d = ForStudent(SerialStudents(), 0);
     AddData(d, DocSourceGradeDigits, 0, 10);
     AddData(d, DocSourceGradeWords, 0, 20);
     AddData(d, DocSourceSubjectName, 0, 30);
@@ -231,7 +208,7 @@ TEST(SerialPage, DigitsAndWordsShareTheGradeCursorNamesHaveTheirOwn)
 
 TEST(SerialPage, AnErrorOfTheFirstPassLeavesAutomaticFieldsOut)
 {
-    ProjectData d = ForStudent(Students(), 0);
+    ProjectData d = ForStudent(SerialStudents(), 0);
     AddData(d, DocSourceGradeDigits, 0, 10);
     AddData(d, DocSourceGradeDigits, Art, 20);
     Drawing screen(d);
@@ -241,7 +218,7 @@ TEST(SerialPage, AnErrorOfTheFirstPassLeavesAutomaticFieldsOut)
 
 TEST(SerialPage, ConditionWithoutGradeAndBranchTexts)
 {
-    ProjectData d = ForStudent(Students(), 2);
+    ProjectData d = ForStudent(SerialStudents(), 2);
     Tpole& promoted = AddData(d, DocSourceFirstName, 0, 10);
     promoted.Condition = DocConditionPromoted;
     Drawing noGrade(d);
@@ -250,7 +227,7 @@ TEST(SerialPage, ConditionWithoutGradeAndBranchTexts)
     EXPECT_GT(RedLines(noGrade.ops), 0);
 
     // Data for men, fixed text otherwise: the fixed text survives drawing a man.
-    ProjectData m = ForStudent(Students(), 0);
+    ProjectData m = ForStudent(SerialStudents(), 0);
     Tpole& f = AddData(m, DocSourceFirstName, 0, 10);
     f.Condition = DocConditionMale;
     f.KindNotMet = DocFieldText;
@@ -278,7 +255,7 @@ TEST(SerialPage, AutoSizeKeepsTheAnchoredEdge)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.alignment);
-        ProjectData d = Students().Build();
+        ProjectData d = SerialStudents().Build();
         AddSerialField(d.DocTemplate, 1, DocFieldText, 0, 10, 0, 100, 20);
         Tpole& f = d.DocTemplate.Fields[0];
         f.TextMet = QStringLiteral("abcdefghijklmno");
@@ -301,7 +278,7 @@ TEST(SerialPage, AutoSizeKeepsTheAnchoredEdge)
 
 TEST(SerialPage, EmptyAutoSizedFieldShowsOnScreenOnlyAndLongTextWraps)
 {
-    ProjectData d = Students().Build();
+    ProjectData d = SerialStudents().Build();
     AddSerialField(d.DocTemplate, 1, DocFieldText, 0, 10, 10, 100, 20);
     d.DocTemplate.Fields[0].TextMet = QString();
     AddSerialField(d.DocTemplate, 1, DocFieldText, 0, 10, 30, 40, 60);
@@ -320,7 +297,7 @@ TEST(SerialPage, EmptyAutoSizedFieldShowsOnScreenOnlyAndLongTextWraps)
 
 TEST(SerialPage, LinesFollowTheBranchShown)
 {
-    ProjectData d = ForStudent(Students(), 1); // a woman
+    ProjectData d = ForStudent(SerialStudents(), 1); // a woman
     AddSerialField(d.DocTemplate, 1, DocFieldLine, 0, 10, 20, 50, 30);
     Tpole& f = d.DocTemplate.Fields[0];
     f.Condition = DocConditionMale;
@@ -339,7 +316,7 @@ TEST(SerialPage, LinesFollowTheBranchShown)
 
 TEST(SerialDocument, StopsAtTheFirstPageWithAnError)
 {
-    ProjectData d = ForStudent(Students(), 0);
+    ProjectData d = ForStudent(SerialStudents(), 0);
     d.DocTemplate.Pages = 4;
     AddSerialField(d.DocTemplate, 1, DocFieldText, 0, 10, 10, 50, 20);
     AddData(d, DocSourceGradeDigits, Art, 10, 2);
@@ -424,7 +401,7 @@ TEST(SerialDocument, FieldsFarOffTheSheetDrawOnlyWhatLiesOnIt)
         for (const quint8 autoSize : {quint8(0), quint8(1)}) {
             SCOPED_TRACE(testing::Message() << c.name << ", auto size " << int(autoSize));
             // No student chosen: the data field has an error and is hatched.
-            ProjectData d = Students().Build();
+            ProjectData d = SerialStudents().Build();
             AddSerialField(d.DocTemplate, 1, DocFieldData, DocSourceFirstName, c.left, c.top, c.right, c.bottom);
             AddSerialField(d.DocTemplate, 1, DocFieldLine, 0, c.left, c.top, c.right, c.bottom);
             AddSerialField(d.DocTemplate, 1, DocFieldLine, 0, c.left, c.top, c.right, c.bottom);
@@ -472,7 +449,7 @@ TEST(SerialDocument, AFieldPartlyOffTheSheetKeepsItsHatchWhereItShows)
     // those of the whole field (y = x - c, c from left - bottom + 2 by 2 mm),
     // cut at the sheet's edges.
     const double left = 150, top = 280, right = 300, bottom = 330;
-    ProjectData d = Students().Build();
+    ProjectData d = SerialStudents().Build();
     AddSerialField(d.DocTemplate, 1, DocFieldData, DocSourceFirstName, left, top, right, bottom);
     d.DocTemplate.Fields[0].AutoSize = 0;
     Drawing screen(d);
