@@ -1,15 +1,133 @@
-# Fails when one of the files holds a std::function: the main window's pages
-# hear of changes through the project session's signals, the window's own
-# signals or the pages' member functions, not through hooks it fills in.
-#   -DFILES="<file>;<file>..."
-set(bad "")
-foreach(f IN LISTS FILES)
-  file(STRINGS ${f} lines REGEX "std::function")
-  if(lines)
-    list(APPEND bad "${f}: ${lines}")
+# Fails when a window header holds a std::function the allowed list does not
+# name, or when the list names one that is gone. The pages and tool windows
+# tell their owner things through Qt signals; a callback stays only where a
+# widget asks a value while it works or where a test injects a seam, and each
+# such member is a line of the list:
+#   <path relative to ROOT>: <member or parameter name> — <why it stays>
+# Blank lines and lines starting with # are not entries.
+#   -DROOT=<source tree>      every <folder>/**/ui/*.h is a window header,
+#                             tests/ and build trees (a CMakeCache.txt) aside
+#   -DALLOWED=<list file>     may be missing: then nothing is allowed
+cmake_minimum_required(VERSION 3.20)
+
+# --- the window headers, found now so a new one is never missed ---
+set(headers "")
+file(GLOB tops RELATIVE ${ROOT} ${ROOT}/*)
+foreach(top IN LISTS tops)
+  if(NOT IS_DIRECTORY ${ROOT}/${top} OR top STREQUAL "tests" OR top MATCHES "^\\."
+     OR EXISTS ${ROOT}/${top}/CMakeCache.txt)
+    continue()
+  endif()
+  file(GLOB_RECURSE found RELATIVE ${ROOT} ${ROOT}/${top}/*.h)
+  foreach(h IN LISTS found)
+    if(h MATCHES "/ui/[^/]+\\.h$")
+      list(APPEND headers ${h})
+    endif()
+  endforeach()
+endforeach()
+list(SORT headers)
+
+# The name a declaration gives the std::function starting at `at` in `text`:
+# the alias of a `using X =`, else the identifier after the closing `>`.
+function(hook_name text at out)
+  string(SUBSTRING "${text}" 0 ${at} before)
+  if(before MATCHES "using[ \t\r\n]+([A-Za-z_][A-Za-z0-9_]*)[ \t\r\n]*=[ \t\r\n]*$")
+    set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
+    return()
+  endif()
+  string(LENGTH "${text}" n)
+  math(EXPR i "${at} + 13") # just past "std::function"
+  set(depth 0)
+  while(i LESS n)
+    string(SUBSTRING "${text}" ${i} 1 c)
+    if(c STREQUAL "<")
+      math(EXPR depth "${depth} + 1")
+    elseif(c STREQUAL ">")
+      math(EXPR depth "${depth} - 1")
+      if(depth EQUAL 0)
+        break()
+      endif()
+    endif()
+    math(EXPR i "${i} + 1")
+  endwhile()
+  math(EXPR i "${i} + 1")
+  string(SUBSTRING "${text}" ${i} 200 after)
+  if(after MATCHES "^[ \t\r\n&*]*([A-Za-z_][A-Za-z0-9_]*)")
+    set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
+  else()
+    set(${out} "<unnamed>" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# --- the hooks: "<path>: <name>" ---
+set(hooks "")
+foreach(h IN LISTS headers)
+  file(READ ${ROOT}/${h} text)
+  # A comment that speaks of a std::function holds none.
+  string(REGEX REPLACE "//[^\n]*" "" text "${text}")
+  # Semicolons would split the text as a CMake list.
+  string(REPLACE ";" "," text "${text}")
+  set(from 0)
+  while(TRUE)
+    string(SUBSTRING "${text}" ${from} -1 rest)
+    string(FIND "${rest}" "std::function" at)
+    if(at LESS 0)
+      break()
+    endif()
+    math(EXPR at "${from} + ${at}")
+    hook_name("${text}" ${at} name)
+    list(APPEND hooks "${h}: ${name}")
+    math(EXPR from "${at} + 13")
+  endwhile()
+endforeach()
+list(REMOVE_DUPLICATES hooks)
+
+# --- the list ---
+set(allowed "")
+set(bad_lines "")
+if(ALLOWED AND EXISTS ${ALLOWED})
+  file(STRINGS ${ALLOWED} lines ENCODING UTF-8)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^[ \t]*$" OR line MATCHES "^#")
+      continue()
+    endif()
+    if(line MATCHES "^([^: ]+): ([A-Za-z_][A-Za-z0-9_]*) — .*[^ ]")
+      list(APPEND allowed "${CMAKE_MATCH_1}: ${CMAKE_MATCH_2}")
+    else()
+      list(APPEND bad_lines "${line}")
+    endif()
+  endforeach()
+endif()
+
+set(unlisted "")
+foreach(hook IN LISTS hooks)
+  if(NOT hook IN_LIST allowed)
+    list(APPEND unlisted "${hook}")
   endif()
 endforeach()
-if(bad)
-  string(REPLACE ";" "\n" bad "${bad}")
-  message(FATAL_ERROR "Hooks in the main window:\n${bad}")
+set(stale "")
+foreach(entry IN LISTS allowed)
+  if(NOT entry IN_LIST hooks)
+    list(APPEND stale "${entry}")
+  endif()
+endforeach()
+
+set(report "")
+if(unlisted)
+  string(REPLACE ";" "\n  " unlisted "${unlisted}")
+  string(APPEND report "Hooks in window headers that the allowed list does not name:\n  ${unlisted}\n")
 endif()
+if(stale)
+  string(REPLACE ";" "\n  " stale "${stale}")
+  string(APPEND report "Stale entries of the allowed list, naming no hook any more:\n  ${stale}\n")
+endif()
+if(bad_lines)
+  string(REPLACE ";" "\n  " bad_lines "${bad_lines}")
+  string(APPEND report "Lines of the allowed list not of the form '<path>: <name> — <reason>':\n  ${bad_lines}\n")
+endif()
+if(report)
+  message(FATAL_ERROR "${report}")
+endif()
+list(LENGTH headers header_count)
+list(LENGTH hooks hook_count)
+message(STATUS "${header_count} window headers, ${hook_count} listed hooks")

@@ -77,9 +77,8 @@ QString TutorialWelcomeText() {
     return text.join(QLatin1Char('\n'));
 }
 
-Tkrok::Tkrok(const QString& programFolder, std::function<void(int)> runStep, std::function<bool(int)> available,
-             QWidget* parent)
-    : FramedDialog(parent, NoTitleStrip), programFolder_(programFolder), runStep_(std::move(runStep)) {
+Tkrok::Tkrok(const QString& programFolder, const std::function<bool(int)>& available, QWidget* parent)
+    : FramedDialog(parent, NoTitleStrip), programFolder_(programFolder) {
     setObjectName(QStringLiteral("Tkrok"));
     setWindowTitle(QStringLiteral("Samouczek"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -185,7 +184,7 @@ void Tkrok::TreeView1MouseUp(QTreeWidgetItem* node) {
     }
     if (state > TutorialStep) {
         hide();
-        if (runStep_) runStep_(state);
+        Q_EMIT StepChosen(state);
     }
 }
 

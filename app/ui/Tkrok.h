@@ -23,10 +23,9 @@ inline constexpr int TutorialStep = 10;        // shows the node's own section
 class Tkrok : public FramedDialog {
     Q_OBJECT
 public:
-    // runStep runs the command of a state above 10; available tells whether
-    // that command exists (a node whose command does not is disabled).
-    Tkrok(const QString& programFolder, std::function<void(int)> runStep, std::function<bool(int)> available,
-          QWidget* parent = nullptr);
+    // available tells, while the tree is built, whether the command of a
+    // state above 10 exists (a node whose command does not is disabled).
+    Tkrok(const QString& programFolder, const std::function<bool(int)>& available, QWidget* parent = nullptr);
 
     // The slide: starts at `startLeft` and stops `gap` pixels right of
     // `stopRightEdge` (screen coordinates).
@@ -45,6 +44,10 @@ public:
     static constexpr int SlideStep = 100;
     static constexpr int SlideGap = 7;
 
+Q_SIGNALS:
+    // A node with a command (state above 10) was clicked; the window has hidden.
+    void StepChosen(int state);
+
 protected:
     void changeEvent(QEvent* event) override;
 
@@ -52,7 +55,6 @@ private:
     void ShowSection(const QString& heading);
 
     QString programFolder_;
-    std::function<void(int)> runStep_;
     int stopLeft_ = 0;
 };
 

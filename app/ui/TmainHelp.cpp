@@ -47,9 +47,8 @@ void Tmain::SpeedButton29Click()
 {
     if (tutorial_)
         tutorial_->close();
-    tutorial_ = new Tkrok(
-        programFolder_, [this](int state) { RunTutorialStep(state); },
-        [this](int state) { return TutorialStepAvailable(state); }, this);
+    tutorial_ = new Tkrok(programFolder_, [this](int state) { return TutorialStepAvailable(state); }, this);
+    connect(tutorial_, &Tkrok::StepChosen, this, &Tmain::RunTutorialStep);
     tutorial_->setAttribute(Qt::WA_DeleteOnClose);
     const QPoint pageButton = SpeedButton1->mapToGlobal(QPoint(0, 0));
     const int buttonRight = SpeedButton29->mapToGlobal(QPoint(SpeedButton29->width(), 0)).x();

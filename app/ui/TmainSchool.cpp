@@ -19,8 +19,10 @@ namespace quib {
 void Tmain::Informacjeoszkole1Click()
 {
     Tszkola dialog(data_.SchoolInfo, this);
-    if (Planszkoyorazrozmieszczeniesal1 && Planszkoyorazrozmieszczeniesal1->isEnabled())
-        dialog.SetOpenSchoolMaps([this] { Planszkoyorazrozmieszczeniesal1->trigger(); });
+    if (Planszkoyorazrozmieszczeniesal1 && Planszkoyorazrozmieszczeniesal1->isEnabled()) {
+        dialog.OfferSchoolMaps();
+        connect(&dialog, &Tszkola::SchoolMapsRequested, Planszkoyorazrozmieszczeniesal1, &QAction::trigger);
+    }
     if (dialog.exec() != QDialog::Accepted)
         return;
     ApplySchoolInfoDraft(data_, dialog.Draft());
@@ -36,8 +38,10 @@ void Tmain::Rozpocznijnowyrokszkolny1Click()
 {
     const int year = session_.CalendarYear();
     Tnowyrok dialog(session_.ProjectPath(), year, [this] { return session_.Save(); }, this);
-    if (Listaklas1 && Listaklas1->isEnabled())
-        dialog.SetOpenStudentList([this] { Listaklas1->trigger(); });
+    if (Listaklas1 && Listaklas1->isEnabled()) {
+        dialog.OfferStudentList();
+        connect(&dialog, &Tnowyrok::StudentListRequested, Listaklas1, &QAction::trigger);
+    }
     if (dialog.exec() != QDialog::Accepted)
         return;
     const bool addSeniority = dialog.AddSeniorityChosen();

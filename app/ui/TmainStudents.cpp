@@ -36,12 +36,12 @@ void Tmain::OpenStudentList(int cohort, int classIndex)
     bool printDocuments = false;
     {
         Tunczniowie window(data_, cohort, classIndex, this);
-        window.PrintClassList = [&](int kind, int c, int k) {
+        connect(&window, &Tunczniowie::ClassListPrintRequested, this, [&](int kind, int c, int k) {
             printKind = kind;
             printCohort = c;
             printClass = k;
-        };
-        window.PrintSerialDocuments = [&] { printDocuments = true; };
+        });
+        connect(&window, &Tunczniowie::SerialDocumentsPrintRequested, this, [&] { printDocuments = true; });
         window.OfferDocumentPrint();
         window.exec();
     }

@@ -101,18 +101,13 @@ Tnowyrok::Tnowyrok(const QString& projectPath, int year, std::function<bool()> s
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     connect(BitBtn3, &QPushButton::clicked, this, &Tnowyrok::BitBtn3Click);
     connect(BitBtn4, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BitBtn5, &QPushButton::clicked, this, [this] {
-        if (openStudents_) openStudents_();
-    });
+    connect(BitBtn5, &QPushButton::clicked, this, &Tnowyrok::StudentListRequested);
 
     NewYearFilePath = ProposeNewYearFileName(projectPath, year, [](const QString& p) { return QFileInfo::exists(p); });
     ShowPathLabel();
 }
 
-void Tnowyrok::SetOpenStudentList(std::function<void()> open) {
-    openStudents_ = std::move(open);
-    BitBtn5->setEnabled(static_cast<bool>(openStudents_));
-}
+void Tnowyrok::OfferStudentList() { BitBtn5->setEnabled(true); }
 
 void Tnowyrok::ShowPathLabel() {
     const QFontMetrics metrics(Label4->font());

@@ -25,8 +25,8 @@ public:
 
     QString NewYearFilePath;
 
-    // "Lista uczniów" on the second page; disabled while not set.
-    void SetOpenStudentList(std::function<void()> open);
+    // "Lista uczniów" on the second page; disabled until offered.
+    void OfferStudentList();
 
     void BitBtn1Click();
     void BitBtn3Click();
@@ -52,9 +52,12 @@ public:
     // begun, so they act as "&Zamknij".
     void reject() override;
 
+Q_SIGNALS:
+    // "Lista uczniów" on the second page was clicked.
+    void StudentListRequested();
+
 private:
     std::function<bool()> saveCurrent_;
-    std::function<void()> openStudents_;
 };
 
 } // namespace quib

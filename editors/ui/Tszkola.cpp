@@ -108,9 +108,7 @@ Tszkola::Tszkola(const SchoolInfoBlock& info, QWidget* parent)
     connect(BitBtn5, &QPushButton::clicked, this, &Tszkola::BitBtn5Click);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BitBtn6, &QPushButton::clicked, this, [this] {
-        if (openMaps_) openMaps_();
-    });
+    connect(BitBtn6, &QPushButton::clicked, this, &Tszkola::SchoolMapsRequested);
     connect(ListBox1, &QListWidget::itemSelectionChanged, this, &Tszkola::UpdateSchoolButtons);
     connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this] {
         if (BitBtn4->isEnabled()) BitBtn4Click();
@@ -121,10 +119,7 @@ Tszkola::Tszkola(const SchoolInfoBlock& info, QWidget* parent)
     FillSchoolList();
 }
 
-void Tszkola::SetOpenSchoolMaps(std::function<void()> open) {
-    openMaps_ = std::move(open);
-    BitBtn6->setEnabled(static_cast<bool>(openMaps_));
-}
+void Tszkola::OfferSchoolMaps() { BitBtn6->setEnabled(true); }
 
 SchoolInfoDraft Tszkola::Draft() const {
     SchoolInfoDraft draft = draft_;

@@ -6,8 +6,6 @@
 #include "editors/SchoolInfo.h"
 #include "school/ui/FramedDialog.h"
 
-#include <functional>
-
 class QCheckBox;
 class QLineEdit;
 class QListWidget;
@@ -24,8 +22,8 @@ public:
 
     // The draft with the edits of the controls; read after Ok.
     SchoolInfoDraft Draft() const;
-    // "Plan szkoły"; the button is disabled while it is not set.
-    void SetOpenSchoolMaps(std::function<void()> open);
+    // "Plan szkoły"; the button is disabled until offered.
+    void OfferSchoolMaps();
 
     void FillSchoolList();
     void UpdateSchoolButtons();
@@ -47,9 +45,12 @@ public:
     QPushButton* BitBtn1 = nullptr; // "Ok"
     QPushButton* BitBtn2 = nullptr; // "Anuluj"
 
+Q_SIGNALS:
+    // "Plan szkoły" was clicked.
+    void SchoolMapsRequested();
+
 private:
     SchoolInfoDraft draft_;
-    std::function<void()> openMaps_;
 };
 
 } // namespace quib

@@ -338,13 +338,13 @@ void StringGrid::ShowEditor() {
         connect(editor_, &QLineEdit::textEdited, this, [this](const QString& text) {
             if (editCol_ < 0) return;
             SetCell(editCol_, editRow_, text);
-            if (OnSetEditText) OnSetEditText(editCol_, editRow_, text);
+            Q_EMIT EditTextChanged(editCol_, editRow_, text);
         });
     }
     editCol_ = col_;
     editRow_ = row_;
     editor_->setText(Cell(col_, row_));
-    if (OnEditorShown) OnEditorShown(col_, row_, editor_->text());
+    Q_EMIT EditorShown(col_, row_, editor_->text());
     PlaceEditor();
     editor_->show();
     editor_->setFocus();

@@ -123,12 +123,12 @@ public:
     std::function<void(QPainter&, const std::vector<GridCellPlace>&)> OnDrawCells;
     // May refuse: return false and the selection stays.
     std::function<bool(int col, int row)> OnSelectCell;
-    // The editor's text was changed by the user.
-    std::function<void(int col, int row, const QString& text)> OnSetEditText;
-    // A cell's editor opened with this text.
-    std::function<void(int col, int row, const QString& text)> OnEditorShown;
 
 Q_SIGNALS:
+    // The user changed the editor's text; the cell already holds it.
+    void EditTextChanged(int col, int row, const QString& text);
+    // A cell's editor opened with this text.
+    void EditorShown(int col, int row, const QString& text);
     void TopLeftChanged();
     void CellPressed(int col, int row, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
     void MouseMoved(QPoint pos, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);

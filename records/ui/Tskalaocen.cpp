@@ -142,13 +142,13 @@ Tskalaocen::Tskalaocen(ProjectData& data, QWidget* parent) : FramedDialog(parent
         const QString text = GradeCellText(d_, SelectedScale(), row, col);
         p.drawText(rect.adjusted(3, 1, 0, 0), Qt::AlignLeft | Qt::AlignTop, text);
     };
-    StringGrid1->OnEditorShown = [this](int, int, const QString& text) { editStart_ = text; };
-    StringGrid1->OnSetEditText = [this](int col, int row, const QString& text) {
+    connect(StringGrid1, &StringGrid::EditorShown, this, [this](int, int, const QString& text) { editStart_ = text; });
+    connect(StringGrid1, &StringGrid::EditTextChanged, this, [this](int col, int row, const QString& text) {
         // Only a changed text is stored: opening and leaving "1!" keeps "1!".
         if (text != editStart_)
             SetGradeCell(d_, SelectedScale(), row, col, text);
         StringGrid1->SetCell(col, row, GradeCellText(d_, SelectedScale(), row, col));
-    };
+    });
 
     connect(ComboBox1, &QComboBox::activated, this, &Tskalaocen::ComboBox1Change);
     connect(BitBtn6, &QPushButton::clicked, this, &Tskalaocen::BitBtn6Click);

@@ -114,8 +114,8 @@ void StudentClassTree::dropEvent(QDropEvent* event)
     setFocus();
     event->setDropAction(Qt::CopyAction); // the source list keeps its rows; the window refills it
     event->accept();
-    if (QTreeWidgetItem* item = itemAt(event->position().toPoint()); item && OnDrop)
-        OnDrop(item);
+    if (QTreeWidgetItem* item = itemAt(event->position().toPoint()))
+        Q_EMIT DroppedOnNode(item->data(0, NodeRole).toInt());
 }
 
 // --- the window ---
@@ -278,8 +278,9 @@ Tunczniowie::Tunczniowie(ProjectData& data, int cohort, int classIndex, QWidget*
         StringGrid1->Editing = row > 0;
         return row > 0;
     };
-    StringGrid1->OnEditorShown = [this](int, int, const QString& text) { gradeEditStart_ = text; };
-    StringGrid1->OnSetEditText = [this](int col, int row, const QString& text) { GradeTyped(col, row, text); };
+    connect(StringGrid1, &StringGrid::EditorShown, this,
+            [this](int, int, const QString& text) { gradeEditStart_ = text; });
+    connect(StringGrid1, &StringGrid::EditTextChanged, this, &Tunczniowie::GradeTyped);
     connect(StringGrid1, &StringGrid::TopLeftChanged, this, [this] { StringGrid2->SetTopRow(StringGrid1->TopRow()); });
     StringGrid2->OnDrawCell = [this](QPainter& p, int, int row, const QRect& rect, const GridDrawState&) {
         p.fillRect(rect, Qt::white);
@@ -299,7 +300,7 @@ Tunczniowie::Tunczniowie(ProjectData& data, int cohort, int classIndex, QWidget*
         ShowSubjectHint(pos);
     });
 
-    TreeView1->OnDrop = [this](QTreeWidgetItem* item) { DropOnNode(item->data(0, NodeRole).toInt()); };
+    connect(TreeView1, &StudentClassTree::DroppedOnNode, this, &Tunczniowie::DropOnNode);
     connect(TreeView1, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { ChooseNode(item->data(0, NodeRole).toInt()); });
     connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
@@ -620,16 +621,14 @@ void Tunczniowie::OfferDocumentPrint() { BitBtn7->setEnabled(true); }
 
 void Tunczniowie::BitBtn7Click()
 {
-    if (PrintSerialDocuments)
-        PrintSerialDocuments();
+    Q_EMIT SerialDocumentsPrintRequested();
     accept();
 }
 
 void Tunczniowie::BitBtn8Click()
 {
     const Twezel& n = nodes_[chosen_];
-    if (PrintClassList)
-        PrintClassList(n.Kind, n.Cohort, n.Class);
+    Q_EMIT ClassListPrintRequested(n.Kind, n.Cohort, n.Class);
     accept();
 }
 

@@ -10,8 +10,6 @@
 #include <QList>
 #include <QTreeWidget>
 
-#include <functional>
-
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -37,7 +35,10 @@ class StudentClassTree : public QTreeWidget {
 public:
     explicit StudentClassTree(QWidget* parent = nullptr);
     QWidget* DragSource = nullptr;
-    std::function<void(QTreeWidgetItem*)> OnDrop;
+
+Q_SIGNALS:
+    // Rows of DragSource were dropped on this node of the tree.
+    void DroppedOnNode(int node);
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -49,14 +50,6 @@ class Tunczniowie : public FramedDialog {
     Q_OBJECT
 public:
     Tunczniowie(ProjectData& data, int cohort, int classIndex, QWidget* parent = nullptr);
-
-    // "Wydruk listy klas": the chosen node's kind and pair; the main window
-    // prints and this window closes.
-    std::function<void(int kind, int cohort, int classIndex)> PrintClassList;
-    // "Wydruk świadectw": the main window prints the serial documents of the
-    // selection (DocDataRange) and this window closes. The opener enables the
-    // button when it can print them.
-    std::function<void()> PrintSerialDocuments;
 
     void BuildClassTree();
     void ChooseNode(int node);
@@ -106,6 +99,15 @@ public:
 
     QList<int> GradeGridStudents; // list rows
     QList<int> GradeGridSubjects; // Subjects indexes, grid row - 1
+
+Q_SIGNALS:
+    // "Wydruk listy klas": the chosen node's kind and pair, for the main
+    // window to print once this window has closed.
+    void ClassListPrintRequested(int kind, int cohort, int classIndex);
+    // "Wydruk świadectw": the main window is to print the serial documents of
+    // the selection (DocDataRange) once this window has closed. The opener
+    // enables the button when it can print them.
+    void SerialDocumentsPrintRequested();
 
 private:
     void FillNodeItems();

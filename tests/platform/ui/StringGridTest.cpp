@@ -193,7 +193,7 @@ TEST_F(StringGridTest, ADoubleClickSelectsLikeAPressThenReportsTheDoubleClick) {
 TEST_F(StringGridTest, TheCellEditorStoresTypedTextAndEnterClosesIt) {
     grid.Editing = true;
     QString edited;
-    grid.OnSetEditText = [&](int, int, const QString& text) { edited = text; };
+    QObject::connect(&grid, &StringGrid::EditTextChanged, [&](int, int, const QString& text) { edited = text; });
     grid.setFocus();
     grid.SetSelection(2, 2);
     QTest::keyClick(&grid, Qt::Key_F2);
