@@ -84,9 +84,10 @@ protected:
     {
         d = data;
         page = std::make_unique<TimetablePage>(d, state);
-        page->SetSplitDialog([this](int planRow, int column, const QString& title) {
-            RunSplitDialog(d, state, *page, planRow, column, title, page.get());
-        });
+        QObject::connect(page.get(), &TimetablePage::SplitDialogWanted,
+                         [this](int planRow, int column, const QString& title) {
+                             RunSplitDialog(d, state, *page, planRow, column, title, page.get());
+                         });
         page->resize(1000, 700);
         page->show();
         page->PageShown();
@@ -422,11 +423,11 @@ TEST_F(TDopasujTest, GridShowsLessonsRotationsTakenSlotsAndTheSelection)
                             });
 
         // Coloured cells (the back-quote key), the selection on an empty slot.
-        page->ToggleColouredCells = [this] {
+        QObject::connect(page.get(), &TimetablePage::ColouredCellsToggleWanted, [this] {
             CellSettings s = page->CellDisplay();
             s.ColouredCells = !s.ColouredCells;
             page->SetCellSettings(s);
-        };
+        });
         test::SendKeyClick(dialog->StringGrid1, Qt::Key_QuoteLeft);
         dialog->StringGrid1->SetSelection(1, 2);
         dialog->StringGrid1SelectCell(1, 2);

@@ -340,10 +340,12 @@ TEST_F(TimetablePageTest, CommandsOfOthersAreDisabledUntilConnected)
     EXPECT_FALSE(page->Podzielnatygodnie1->isEnabled());
 
     QList<std::pair<int, int>> checked;
-    page->SetPlanCheckCommands([] {}, [&](int first, int last) { checked.append({first, last}); });
+    QObject::connect(page.get(), &TimetablePage::PlanCheckWanted, [] {});
+    QObject::connect(page.get(), &TimetablePage::ColumnsCheckWanted,
+                     [&](int first, int last) { checked.append({first, last}); });
     int splitRow = -1, splitColumn = -1;
     QString splitTitle;
-    page->SetSplitDialog([&](int row, int column, const QString& title) {
+    QObject::connect(page.get(), &TimetablePage::SplitDialogWanted, [&](int row, int column, const QString& title) {
         splitRow = row;
         splitColumn = column;
         splitTitle = title;
@@ -1195,20 +1197,19 @@ TEST_F(TimetablePageTest, EscInThePickerGivesTheKeyboardBackToTheGrid)
 TEST_F(TimetablePageTest, CellHintsOffLeaveNoHintOverAnotherCell)
 {
     Open(School().Lesson(R, C1a, Maths, 0, 0).Build());
-    bool hints = true;
-    page->HintsEnabled = [&hints] { return hints; };
+    page->SetHintsEnabled(true);
     QWidget* viewport = Grid()->viewport();
     test::SendMouseMove(viewport, CellCentre(C1a, R + 1));
     EXPECT_TRUE(viewport->toolTip().startsWith(QStringLiteral("Matematyka"))) << "the lesson's hint";
 
     // "Podpowiedz dla komórki" unticked, then the mouse over an empty cell.
-    hints = false;
+    page->SetHintsEnabled(false);
     state.HintColumn = -1;
     state.HintRow = -1;
     test::SendMouseMove(viewport, CellCentre(C1b, R + 3));
     EXPECT_EQ(viewport->toolTip(), QString()) << "no hint while hints are off";
 
-    hints = true;
+    page->SetHintsEnabled(true);
     test::SendMouseMove(viewport, CellCentre(C1a, R + 1));
     EXPECT_TRUE(viewport->toolTip().startsWith(QStringLiteral("Matematyka"))) << "back on";
 }
