@@ -5,7 +5,7 @@
 #include "platform/ui/StringGrid.h"
 #include "school/Messages.h"
 #include "school/TextHelpers.h"
-#include "timetable/PlanGridView.h"
+#include "timetable/PlanGridPaint.h"
 #include "timetable/SplitCellPaint.h"
 #include "timetable/ui/TimetablePage.h"
 #include "timetable/ui/Ttip.h"

@@ -9,7 +9,7 @@
 #include "school/ProjectData.h"
 #include "school/StandardSettings.h"
 #include "timetable/PlanEditState.h"
-#include "timetable/PlanGridView.h"
+#include "timetable/PlanGridPaint.h"
 #include "timetable/PlanModel.h"
 #include "timetable/PlanView.h"
 #include "timetable/TeacherPlan.h"

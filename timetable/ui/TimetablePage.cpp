@@ -464,12 +464,10 @@ void TimetablePage::UpdateRotationTitle() { Label32->setText(RotationTitle(Combo
 
 // --- painting ---
 
-PlanViewOptions TimetablePage::ViewOptions() const
+PlanGridDrawOptions TimetablePage::DrawOptions() const
 {
-    PlanViewOptions o;
-    o.ZoomTenths = view_->ZoomTenths();
+    PlanGridDrawOptions o;
     o.BaseColumnWidth = cells_.BaseColumnWidth;
-    o.ShowRooms = view_->RoomNumbersShown();
     o.ShowUnassigned = checkbox3->isChecked();
     o.ShowMismatch = checkbox4->isChecked();
     o.ColouredCells = cells_.ColouredCells;
@@ -482,7 +480,7 @@ void TimetablePage::DrawPlanCells(QPainter& painter, const std::vector<GridCellP
     cells.reserve(places.size());
     for (const GridCellPlace& place : places)
         cells.push_back({place.Rect, place.Col, place.Row, place.State.Selected});
-    for (const auto& [column, errors] : cellPainter_.PaintFrame(painter, d_, state_, ViewOptions(), cells)) {
+    for (const auto& [column, errors] : cellPainter_.PaintFrame(painter, d_, state_, *view_, DrawOptions(), cells)) {
         if (column >= 0 && column < d_.PlanColumns.size())
             d_.PlanColumns[column].ErrorCount = errors;
     }

@@ -16,7 +16,7 @@
 #include "timetable/PlanCellHint.h"
 #include "timetable/PlanDrag.h"
 #include "timetable/PlanEditState.h"
-#include "timetable/PlanGridView.h"
+#include "timetable/PlanGridPaint.h"
 #include "timetable/PlanModel.h"
 #include "timetable/PlanView.h"
 
@@ -139,7 +139,8 @@ Q_SIGNALS:
     void ColouredCellsToggleWanted();
 
 public:
-    PlanViewOptions ViewOptions() const;
+    // The grid's drawing options beside the shared view's.
+    PlanGridDrawOptions DrawOptions() const;
     int ZoomTenths() const;
     PlanView& View() const { return *view_; }
     Ttip* Tip() const { return tip_; }
