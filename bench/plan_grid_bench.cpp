@@ -24,8 +24,9 @@
 #include "school/ProjectData.h"
 #include "school/SchoolData.h"
 #include "school/TimeOfDay.h"
-#include "timetable/PlanGridView.h"
+#include "timetable/PlanGridPaint.h"
 #include "timetable/PlanModel.h"
+#include "timetable/PlanView.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -58,13 +59,22 @@ const ProjectData& Data()
 constexpr int AreaWidth = 1100;
 constexpr int AreaHeight = 850;
 
+// What a frame is painted with: the shared view at a zoom (its data set of
+// its own) and the grid's drawing options.
+struct FrameLook {
+    explicit FrameLook(int tenths) { view.SetZoomTenths(tenths); }
+    ProjectData viewData;
+    PlanView view{viewData};
+    PlanGridDrawOptions options;
+};
+
 // One frame: the header row and the visible rows from topRow, the visible
 // columns from leftCol, handed to the painter at once as the grid widget
 // of the timetable page hands them.
 void PaintFrame(QImage& image, PlanCellPainter& cells, const ProjectData& d, const PlanEditState& edit,
-                const PlanViewOptions& options, int topRow, int leftCol)
+                const FrameLook& look, int topRow, int leftCol)
 {
-    const PlanZoomLayout l = ComputePlanZoom(options.ZoomTenths, options.BaseColumnWidth);
+    const PlanZoomLayout l = ComputePlanZoom(look.view.ZoomTenths(), look.options.BaseColumnWidth);
     QPainter painter(&image);
     const int columns = int(d.PlanColumns.size());
     const int rows = int(d.Plan.size()) + 1;
@@ -77,17 +87,17 @@ void PaintFrame(QImage& image, PlanCellPainter& cells, const ProjectData& d, con
         for (int x = 0, c = leftCol; x < AreaWidth && c < columns; x += l.ColumnWidth, ++c)
             frame.push_back({QRect(x, y, l.ColumnWidth, l.RowHeight), c, gridRow, false});
     }
-    benchmark::DoNotOptimize(cells.PaintFrame(painter, d, edit, options, frame));
+    benchmark::DoNotOptimize(cells.PaintFrame(painter, d, edit, look.view, look.options, frame));
 }
 
 // The columns and rows a frame shows at a zoom.
-int VisibleColumns(const PlanViewOptions& o)
+int VisibleColumns(const FrameLook& o)
 {
-    return AreaWidth / ComputePlanZoom(o.ZoomTenths, o.BaseColumnWidth).ColumnWidth + 1;
+    return AreaWidth / ComputePlanZoom(o.view.ZoomTenths(), o.options.BaseColumnWidth).ColumnWidth + 1;
 }
-int VisibleRows(const PlanViewOptions& o)
+int VisibleRows(const FrameLook& o)
 {
-    return AreaHeight / ComputePlanZoom(o.ZoomTenths, o.BaseColumnWidth).RowHeight;
+    return AreaHeight / ComputePlanZoom(o.view.ZoomTenths(), o.options.BaseColumnWidth).RowHeight;
 }
 
 // The same frame again and again, scrolled to (topRow, leftCol).
@@ -95,8 +105,7 @@ void PaintWarmFrames(benchmark::State& state, int topRow, int leftCol)
 {
     const ProjectData& d = Data();
     PlanEditState edit;
-    PlanViewOptions options;
-    options.ZoomTenths = int(state.range(0));
+    const FrameLook options(int(state.range(0)));
     QImage image(AreaWidth, AreaHeight, QImage::Format_RGB32);
     PlanCellPainter cells;
     PaintFrame(image, cells, d, edit, options, topRow, leftCol);
@@ -118,8 +127,7 @@ BENCHMARK(BM_PaintVisibleArea_Electives)->Arg(10)->Arg(4)->Unit(benchmark::kMill
 void PaintColdFrames(benchmark::State& state, const ProjectData& d)
 {
     PlanEditState edit;
-    PlanViewOptions options;
-    options.ZoomTenths = int(state.range(0));
+    const FrameLook options(int(state.range(0)));
     QImage image(AreaWidth, AreaHeight, QImage::Format_RGB32);
     for (auto _ : state) {
         PlanCellPainter cells;
@@ -166,8 +174,7 @@ void BM_PaintJumpScroll(benchmark::State& state)
 {
     const ProjectData& d = Data();
     PlanEditState edit;
-    PlanViewOptions options;
-    options.ZoomTenths = int(state.range(0));
+    const FrameLook options(int(state.range(0)));
     QImage image(AreaWidth, AreaHeight, QImage::Format_RGB32);
     PlanCellPainter cells;
     const int columns = VisibleColumns(options);
@@ -192,8 +199,7 @@ void BM_PaintScroll(benchmark::State& state)
 {
     const ProjectData& d = Data();
     PlanEditState edit;
-    PlanViewOptions options;
-    options.ZoomTenths = int(state.range(0));
+    const FrameLook options(int(state.range(0)));
     QImage image(AreaWidth, AreaHeight, QImage::Format_RGB32);
     using Clock = std::chrono::steady_clock;
     double worst = 0;
@@ -225,8 +231,7 @@ int FirstFrameChild(int tenths, bool varied)
 {
     const ProjectData& d = varied ? VariedNames() : Data();
     PlanEditState edit;
-    PlanViewOptions options;
-    options.ZoomTenths = tenths;
+    const FrameLook options(tenths);
     QImage image(AreaWidth, AreaHeight, QImage::Format_RGB32);
     const auto start = std::chrono::steady_clock::now();
     PlanCellPainter cells;

@@ -1,9 +1,9 @@
 #pragma once
 // What a plan cell painter keeps from frame to frame: the keys and stores of
 // its fitted texts and shaped characters (PlanCellText.cpp) and of its cell
-// pictures (PlanGridView.cpp). Only those two files include it.
+// pictures (PlanGridPaint.cpp). Only those two files include it.
 
-#include "timetable/PlanGridView.h"
+#include "timetable/PlanGridPaint.h"
 
 #include <QFont>
 #include <QFontMetrics>

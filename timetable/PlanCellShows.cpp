@@ -1,11 +1,12 @@
 // What a cell of the timetable grid shows: the zoom's sizes and the paint
 // decision of a cell and of the left panel, made from the data alone.
-#include "timetable/PlanGridView.h"
+#include "timetable/PlanGridPaint.h"
 
 #include "school/SchoolNames.h"
 #include "timetable/PlanAccess.h"
 #include "timetable/PlanModel.h"
 #include "timetable/PlanRules.h"
+#include "timetable/PlanView.h"
 
 #include <QStringBuilder>
 
@@ -66,11 +67,11 @@ PlanZoomLayout ComputePlanZoom(int tenths, int baseColumnWidth)
 
 // --- the paint decision ---
 
-CellPaint BuildCellPaint(const ProjectData& d, const PlanEditState& state, const PlanViewOptions& options,
-                                 int column, int gridRow, bool selected, int rowHeight)
+CellPaint BuildCellPaint(const ProjectData& d, const PlanEditState& state, const PlanView& view,
+                         const PlanGridDrawOptions& options, int column, int gridRow, bool selected, int rowHeight)
 {
     CellPaint paint;
-    const int zoom = ClampPlanZoom(options.ZoomTenths);
+    const int zoom = ClampPlanZoom(view.ZoomTenths());
     paint.Ellipsis = options.BaseColumnWidth >= DetailColumnWidth ? QStringLiteral("...") : QString();
     paint.SilverFontHeight = std::max(1, rowHeight - ZoomedSize(8, zoom) - 2);
     paint.LessonFontHeight = std::max(1, rowHeight - ZoomedSize(6, zoom) - 2);
@@ -189,7 +190,7 @@ CellPaint BuildCellPaint(const ProjectData& d, const PlanEditState& state, const
         if (const Tprzedmiot* subject = SubjectOf(d, slot.Subject))
             paint.SubjectText = subject->ShortName.str();
         const Tsala* room = RoomOf(d, slot.Room);
-        if (options.ShowRooms && room && options.BaseColumnWidth >= DetailColumnWidth)
+        if (view.RoomNumbersShown() && room && options.BaseColumnWidth >= DetailColumnWidth)
             paint.RoomText = QLatin1Char(' ') % room->Symbol.str(); // one allocation, not two
     }
 

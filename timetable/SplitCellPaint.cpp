@@ -1,7 +1,7 @@
 #include "timetable/SplitCellPaint.h"
 
 #include "timetable/PlanAccess.h"
-#include "timetable/PlanGridView.h"
+#include "timetable/PlanGridPaint.h"
 
 namespace quib {
 namespace {

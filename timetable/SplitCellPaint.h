@@ -5,7 +5,7 @@
 // is pure data, so every case can be tested without a window; the dialog
 // only paints it.
 
-#include "timetable/PlanGridView.h"
+#include "timetable/PlanGridPaint.h"
 #include "timetable/SplitWorkingCopy.h"
 
 #include <QColor>

@@ -203,17 +203,18 @@ void Tmain::FormCreate()
 
     BuildMenu();
     Timetable->Status = StatusLine(Label3, Image7);
-    Timetable->HintsEnabled = [this] { return Podpowiedzdlakomrki1->isChecked(); };
-    Timetable->ToggleColouredCells = [this] { Kolorowekomrki1->trigger(); };
-    Timetable->SetLessonHoursCommand([this] { SpeedButton24Click(); });
-    Timetable->SetRoomsCommand([this] { SpeedButton31Click(); });
-    Timetable->SetPlanCheckCommands([this] { SpeedButton36Click(); },
-                                    [this](int first, int last) { ShowPlanCheck(first, last); });
-    Timetable->SetWizardCommand([this] { SpeedButton34Click(); });
-    Timetable->SetSplitDialog([this](int planRow, int column, const QString& title) {
+    connect(Podpowiedzdlakomrki1, &QAction::toggled, Timetable, &TimetablePage::SetHintsEnabled);
+    connect(Timetable, &TimetablePage::ColouredCellsToggleWanted, Kolorowekomrki1, &QAction::trigger);
+    connect(Timetable, &TimetablePage::LessonHoursWanted, this, &Tmain::SpeedButton24Click);
+    connect(Timetable, &TimetablePage::RoomsWanted, this, &Tmain::SpeedButton31Click);
+    connect(Timetable, &TimetablePage::PlanCheckWanted, this, &Tmain::SpeedButton36Click);
+    connect(Timetable, &TimetablePage::ColumnsCheckWanted, this, &Tmain::ShowPlanCheck);
+    connect(Timetable, &TimetablePage::WizardWanted, this, &Tmain::SpeedButton34Click);
+    connect(Timetable, &TimetablePage::SplitDialogWanted, this, [this](int planRow, int column, const QString& title) {
         RunSplitDialog(data_, editState_, *Timetable, planRow, column, title, this);
     });
-    Timetable->SetPickLessonCommand([this](int planRow, int column) { AutoPickLessonForCell(data_, column, planRow); });
+    connect(Timetable, &TimetablePage::LessonPickWanted, this,
+            [this](int planRow, int column) { AutoPickLessonForCell(data_, column, planRow); });
     connect(this, &Tmain::PlanRepaintWanted, Timetable, &TimetablePage::RepaintGrid);
     connect(this, &Tmain::PlanErrorMarkersWanted, Timetable, &TimetablePage::ShowErrorMarkers);
     connect(this, &Tmain::CheckedCellWanted, Timetable,
@@ -224,6 +225,8 @@ void Tmain::FormCreate()
 
     // The empty project state of a new window is ProjectData's own default.
     Podpowiedzdlakomrki1->setChecked(ReadSetting(QStringLiteral("PodpowiedzDlaPola")).isEmpty());
+    Timetable->SetHintsEnabled(Podpowiedzdlakomrki1->isChecked());
+    TeacherPlans->SetHintsEnabled(Podpowiedzdlakomrki1->isChecked());
 
     const StandardSizeCaptions captions = ReadStandardSizes(Sizes);
     Standartowaliczbauczniw1->setText(captions.ClassSize);
@@ -517,6 +520,8 @@ void Tmain::ShowPage(int page)
     }
     CurrentPage = page;
     SpeedButton19->setVisible(page == 4);
+    if (TeacherPlans)
+        TeacherPlans->SetPrintPageCurrent(page == 4);
     if (printPage_)
         printPage_->ClearSerialFieldSelection();
     if (printPage_ && page != 4)

@@ -24,14 +24,13 @@ void Tmain::BuildTeacherPlanPage()
     auto* layout = new QVBoxLayout(p5);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(TeacherPlans);
-    TeacherPlans->PrintPageCurrent = [this] { return CurrentPage == 4; };
-    TeacherPlans->HintsEnabled = [this] { return Podpowiedzdlakomrki1->isChecked(); };
-    TeacherPlans->ShowOnPlan = [this](int column, int gridRow) {
+    connect(Podpowiedzdlakomrki1, &QAction::toggled, TeacherPlans, &TeacherPlanPage::SetHintsEnabled);
+    connect(TeacherPlans, &TeacherPlanPage::PlanCellWanted, this, [this](int column, int gridRow) {
         SpeedButton3Click();
         if (CurrentPage == 3)
             Timetable->ShowPlanCell(column, gridRow + 1);
-    };
-    TeacherPlans->ShowClassStudents = [this](int cohort, int classIndex) { OpenStudentList(cohort, classIndex); };
+    });
+    connect(TeacherPlans, &TeacherPlanPage::ClassStudentsWanted, this, &Tmain::OpenStudentList);
     // The teachers' grid shown follows the plan's new shape.
     connect(&session_, &ProjectEvents::PlanShapeChanged, TeacherPlans, [this] {
         if (CurrentPage == 5)

@@ -79,7 +79,8 @@ void Tmain::SpeedButton34Click()
 {
     if (WizardRunning)
         return;
-    TWizard dialog(this, [this] { ShowHelp(HelpWizard); });
+    TWizard dialog(this);
+    connect(&dialog, &TWizard::HelpWanted, this, [this] { ShowHelp(HelpWizard); });
     if (dialog.exec() != QDialog::Accepted) {
         Q_EMIT PlanRepaintWanted();
         return;

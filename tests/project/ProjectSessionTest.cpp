@@ -7,7 +7,7 @@
 #include "support/core/ProjectFileTexts.h"
 #include "support/core/SchoolFixture.h"
 #include "support/core/ScriptedMessages.h"
-#include "timetable/PlanGridView.h"
+#include "timetable/PlanGridPaint.h"
 
 #include <QDir>
 #include <QFile>

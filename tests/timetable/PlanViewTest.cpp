@@ -1,7 +1,7 @@
 #include "timetable/PlanView.h"
 
 #include "school/ProjectData.h"
-#include "timetable/PlanGridView.h"
+#include "timetable/PlanGridPaint.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "timetable/SplitCellPaint.h"
 
-#include "timetable/PlanGridView.h"
+#include "timetable/PlanGridPaint.h"
 #include "support/core/SchoolFixture.h"
 
 #include <gtest/gtest.h>

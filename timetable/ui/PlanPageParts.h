@@ -4,7 +4,7 @@
 // follows, and the scroll that brings a cell into view. Each page keeps its
 // own controls and what it draws.
 
-#include "timetable/PlanGridView.h"
+#include "timetable/PlanGridPaint.h"
 #include "timetable/PlanModel.h"
 
 #include <QList>

@@ -5,7 +5,7 @@
 #include "platform/ui/StringGrid.h"
 #include "school/Messages.h"
 #include "school/TextHelpers.h"
-#include "timetable/PlanGridView.h"
+#include "timetable/PlanGridPaint.h"
 #include "timetable/SplitCellPaint.h"
 #include "timetable/ui/TimetablePage.h"
 #include "timetable/ui/Ttip.h"
@@ -223,6 +223,29 @@ TDopasuj::TDopasuj(ProjectData& data, PlanEditState& state, TimetablePage& page,
         Panel1->hide();
         PaintBox1->update();
     });
+
+    // The picker's news of the week slots it was opened for here.
+    if (Ttip* tip = page_.Tip()) {
+        connect(tip, &Ttip::Written, this, [this](int context) {
+            if (context != TipContextSplit)
+                return;
+            SetHint({});
+            RefreshAfterValidation();
+        });
+        connect(tip, &Ttip::DeleteWanted, this, [this](int context, int column, int week) {
+            if (context != TipContextSplit)
+                return;
+            StringGrid1->SetSelection(column, week);
+            StringGrid1KeyUp(Qt::Key_Delete, Qt::NoModifier);
+        });
+        connect(tip, &Ttip::Closed, this, [this](int context) {
+            if (context != TipContextSplit)
+                return;
+            page_.Status.Clear();
+            page_.RepaintGrid();
+            RepaintGrid();
+        });
+    }
 
     LayoutSplitGrid();
 }
@@ -520,29 +543,9 @@ void TDopasuj::SpeedButton1Click()
     source.Taken = std::move(start.Taken);
     source.ClassStudents = start.ClassStudents;
     source.TeacherRow = start.TeacherRow;
-    const QPointer<TDopasuj> self(this);
-    source.Apply = [self, c, w](const TipChoice& choice) {
-        return self ? self->copy_.ApplyTipInSplit(c, w, choice) : TipApplyResult::NothingToApply;
-    };
-    source.AfterApply = [self] {
-        if (!self)
-            return;
-        self->SetHint({});
-        self->RefreshAfterValidation();
-    };
-    source.Delete = [self, c, w] {
-        if (!self)
-            return;
-        self->StringGrid1->SetSelection(c, w);
-        self->StringGrid1KeyUp(Qt::Key_Delete, Qt::NoModifier);
-    };
-    source.Hidden = [self] {
-        if (!self)
-            return;
-        self->page_.Status.Clear();
-        self->page_.RepaintGrid();
-        self->RepaintGrid();
-    };
+    source.Column = c;
+    source.Row = w;
+    source.SplitCopy = &copy_;
     source.Keyboard = StringGrid1;
 
     // The picker must take input while this dialog runs modally: it becomes
@@ -570,8 +573,7 @@ void TDopasuj::StringGrid1KeyUp(int key, Qt::KeyboardModifiers modifiers)
         return;
     switch (key) {
     case Qt::Key_QuoteLeft:
-        if (page_.ToggleColouredCells)
-            page_.ToggleColouredCells();
+        page_.ToggleColouredCells();
         RepaintGrid();
         break;
     case Qt::Key_Escape:

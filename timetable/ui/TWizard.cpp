@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QFont>
 #include <QLabel>
+#include <QMetaMethod>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSpinBox>
@@ -17,9 +18,8 @@ constexpr int Left = 16;
 
 } // namespace
 
-TWizard::TWizard(QWidget* parent, std::function<void()> showHelp)
+TWizard::TWizard(QWidget* parent)
     : FramedDialog(parent, NoEscape)
-    , showHelp_(std::move(showHelp))
 {
     setObjectName(QStringLiteral("Wizard"));
     setWindowTitle(QStringLiteral("Kreator planu lekcji"));
@@ -92,15 +92,19 @@ TWizard::TWizard(QWidget* parent, std::function<void()> showHelp)
     BitBtn2 = button("BitBtn2", "Anuluj", DialogWidth - 2 * 110 - Left + 10);
     BitBtn3 = button("BitBtn3", "Pomoc", DialogWidth - 110 - Left + 10);
     BitBtn1->setDefault(true);
-    BitBtn3->setEnabled(bool(showHelp_));
+    BitBtn3->setEnabled(false);
     connect(BitBtn1, &QPushButton::clicked, this, &TWizard::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BitBtn3, &QPushButton::clicked, this, [this] {
-        if (showHelp_)
-            showHelp_();
-    });
+    connect(BitBtn3, &QPushButton::clicked, this, &TWizard::HelpWanted);
 
     setFixedSize(DialogWidth, y + 27 + 14);
+}
+
+void TWizard::connectNotify(const QMetaMethod& signal)
+{
+    FramedDialog::connectNotify(signal);
+    if (signal == QMetaMethod::fromSignal(&TWizard::HelpWanted))
+        BitBtn3->setEnabled(true);
 }
 
 void TWizard::showEvent(QShowEvent* event)

@@ -5,8 +5,6 @@
 #include "school/ui/FramedDialog.h"
 #include "timetable/Wizard.h"
 
-#include <functional>
-
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -17,8 +15,8 @@ namespace quib {
 class TWizard : public FramedDialog {
     Q_OBJECT
 public:
-    // showHelp opens the help on the wizard; without it "Pomoc" is disabled.
-    explicit TWizard(QWidget* parent = nullptr, std::function<void()> showHelp = {});
+    // "Pomoc" is disabled until HelpWanted is connected.
+    explicit TWizard(QWidget* parent = nullptr);
 
     // The criteria as the controls show them.
     WizardOptions Options() const;
@@ -42,11 +40,13 @@ public:
     QPushButton* BitBtn2 = nullptr; // "Anuluj"
     QPushButton* BitBtn3 = nullptr; // "Pomoc"
 
+Q_SIGNALS:
+    // "Pomoc" is clicked: the help on the wizard is asked for.
+    void HelpWanted();
+
 protected:
     void showEvent(QShowEvent* event) override;
-
-private:
-    std::function<void()> showHelp_;
+    void connectNotify(const QMetaMethod& signal) override;
 };
 
 } // namespace quib

@@ -206,7 +206,7 @@ void TeacherPlanPage::PageShown()
 
 void TeacherPlanPage::BuildTeacherPlan()
 {
-    const bool warn = PrintPageCurrent && PrintPageCurrent();
+    const bool warn = printPageCurrent_;
     const TeacherPlanResult result = quib::BuildTeacherPlan(d_, teacherPlan_, warn);
     LessonsWithoutTeacherCount = result.LessonsWithoutTeacherCount;
     if (!result.Complete)
@@ -365,7 +365,7 @@ void TeacherPlanPage::StringGrid4MouseDown(int column, int row, Qt::MouseButton 
 
 void TeacherPlanPage::StringGrid4MouseMove(QPoint pos)
 {
-    if (!HintsEnabled || !HintsEnabled()) {
+    if (!hintsEnabled_) {
         // Hints off: the last hint built describes another cell.
         StringGrid4->viewport()->setToolTip(QString());
         if (HintWindow* window = CurrentHintWindow(); window && window->Source() == StringGrid4->viewport())
@@ -405,20 +405,20 @@ void TeacherPlanPage::PopupMenu5Popup()
 void TeacherPlanPage::Pokanaplaniezaj1Click()
 {
     const Tlekcjanauczyciela* lesson = SelectedLesson();
-    if (!lesson || !ShowOnPlan)
+    if (!lesson)
         return;
-    ShowOnPlan(lesson->Column - 1, StringGrid4->Row());
+    Q_EMIT PlanCellWanted(lesson->Column - 1, StringGrid4->Row());
 }
 
 void TeacherPlanPage::Informacjeoklasie1Click()
 {
     const Tlekcjanauczyciela* lesson = SelectedLesson();
-    if (!lesson || !ShowClassStudents)
+    if (!lesson)
         return;
     const int column = lesson->Column - 1;
     if (column < 0 || column >= d_.PlanColumns.size())
         return;
-    ShowClassStudents(d_.PlanColumns[column].Cohort, d_.PlanColumns[column].ClassIndex);
+    Q_EMIT ClassStudentsWanted(d_.PlanColumns[column].Cohort, d_.PlanColumns[column].ClassIndex);
 }
 
 // --- toolbar ---

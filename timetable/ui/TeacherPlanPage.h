@@ -9,7 +9,7 @@
 #include "school/ProjectData.h"
 #include "school/StandardSettings.h"
 #include "timetable/PlanEditState.h"
-#include "timetable/PlanGridView.h"
+#include "timetable/PlanGridPaint.h"
 #include "timetable/PlanModel.h"
 #include "timetable/PlanView.h"
 #include "timetable/TeacherPlan.h"
@@ -17,7 +17,6 @@
 #include <QList>
 #include <QWidget>
 
-#include <functional>
 
 class QAction;
 class QComboBox;
@@ -42,12 +41,11 @@ public:
     ~TeacherPlanPage() override;
 
     // --- what the main window gives the page ---
-    std::function<bool()> PrintPageCurrent; // the warning on lessons without teacher shows only then
-    std::function<bool()> HintsEnabled;     // "Podpowiedz dla komórki" is checked
-    // "Pokaż na planie zajęć": the timetable page with cell (plan column, grid row).
-    std::function<void(int column, int gridRow)> ShowOnPlan;
-    // "Informacje o klasie": the students of a class (cohort and class from 1).
-    std::function<void(int cohort, int classIndex)> ShowClassStudents;
+    // The print page is the current page: the warning on lessons without
+    // teacher shows only then.
+    void SetPrintPageCurrent(bool current) { printPageCurrent_ = current; }
+    // "Podpowiedz dla komórki" is checked: the grid's hints follow the mouse.
+    void SetHintsEnabled(bool enabled) { hintsEnabled_ = enabled; }
 
     // The page is shown: the teacher plan rebuilt, the first lesson cell
     // selected, focus on the grid.
@@ -101,6 +99,14 @@ public:
     // The pop-up menu belongs to the selected cell (none for row 0).
     bool PopupMenuSet = false;
 
+Q_SIGNALS:
+    // "Pokaż na planie zajęć": the timetable page with cell (plan column,
+    // grid row) is asked for.
+    void PlanCellWanted(int column, int gridRow);
+    // "Informacje o klasie": the students of a class (cohort and class from 1)
+    // are asked for.
+    void ClassStudentsWanted(int cohort, int classIndex);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -121,6 +127,8 @@ private:
     TeacherPlanTable teacherPlan_;
     QList<PlanRowLabel> rowLabels_;
     PlanCellPainter painter_;
+    bool printPageCurrent_ = false;
+    bool hintsEnabled_ = false;
 };
 
 } // namespace quib

@@ -73,6 +73,7 @@ TimetablePage::TimetablePage(ProjectData& data, PlanEditState& state, PlanView* 
     setObjectName(QStringLiteral("TimetablePage"));
     BuildControls();
     tip_ = new Ttip(d_, this); // a window of its own, owned by the page
+    HearTip();
     FollowView();
     UpdateHookButtons();
     ApplyPlanZoom();
@@ -204,12 +205,12 @@ void TimetablePage::BuildControls()
 
     // --- connections ---
     connect(SpeedButton24, &QToolButton::clicked, this, [this] {
-        if (lessonHours_)
-            lessonHours_();
+        if (Heard(&TimetablePage::LessonHoursWanted))
+            Q_EMIT LessonHoursWanted();
     });
     connect(SpeedButton31, &QToolButton::clicked, this, [this] {
-        if (rooms_)
-            rooms_();
+        if (Heard(&TimetablePage::RoomsWanted))
+            Q_EMIT RoomsWanted();
     });
     connect(SpeedButton26, &QToolButton::clicked, this, &TimetablePage::SpeedButton26Click);
     connect(SpeedButton27, &QToolButton::clicked, this, &TimetablePage::SpeedButton27Click);
@@ -221,12 +222,12 @@ void TimetablePage::BuildControls()
     connect(ComboBox4, &QComboBox::activated, this, &TimetablePage::ComboBox4Change);
     connect(SpeedButton37, &QToolButton::clicked, this, &TimetablePage::SpeedButton37Click);
     connect(SpeedButton36, &QToolButton::clicked, this, [this] {
-        if (checkWhole_)
-            checkWhole_();
+        if (Heard(&TimetablePage::PlanCheckWanted))
+            Q_EMIT PlanCheckWanted();
     });
     connect(SpeedButton34, &QToolButton::clicked, this, [this] {
-        if (wizard_)
-            wizard_();
+        if (Heard(&TimetablePage::WizardWanted))
+            Q_EMIT WizardWanted();
     });
     connect(SpeedButton25, &QToolButton::clicked, this, &TimetablePage::SpeedButton25Click);
     SpeedButton25->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -235,12 +236,12 @@ void TimetablePage::BuildControls()
     connect(Wstawprzedmiot1, &QAction::triggered, this, &TimetablePage::SpeedButton25Click);
     connect(Podzielnatygodnie1, &QAction::triggered, this, &TimetablePage::OpenSplitDialog);
     connect(Sprawdzkolumn1, &QAction::triggered, this, [this] {
-        if (checkColumns_)
-            checkColumns_(StringGrid2->Col() + 1, StringGrid2->Col() + 1);
+        if (Heard(&TimetablePage::ColumnsCheckWanted))
+            Q_EMIT ColumnsCheckWanted(StringGrid2->Col() + 1, StringGrid2->Col() + 1);
     });
     connect(Sprawdcao1, &QAction::triggered, this, [this] {
-        if (checkWhole_)
-            checkWhole_();
+        if (Heard(&TimetablePage::PlanCheckWanted))
+            Q_EMIT PlanCheckWanted();
     });
 
     StringGrid2->OnDrawCells = [this](QPainter& p, const std::vector<GridCellPlace>& cells) { DrawPlanCells(p, cells); };
@@ -268,40 +269,54 @@ void TimetablePage::BuildControls()
     connect(StringGrid3, &StringGrid::CellDoubleClicked, this, [this] { StringGrid3DblClick(); });
 }
 
-// --- hooks ---
-
-void TimetablePage::SetLessonHoursCommand(std::function<void()> command)
+// The picker's news of the cells it was opened for on this grid; those of
+// the split dialog are the dialog's.
+void TimetablePage::HearTip()
 {
-    lessonHours_ = std::move(command);
-    UpdateHookButtons();
+    connect(tip_, &Ttip::Written, this, [this](int context) {
+        if (context != TipContextPlan)
+            return;
+        UpdatePlanStatusBar(StringGrid2->Col(), StringGrid2->Row());
+        Status.Clear();
+    });
+    connect(tip_, &Ttip::DeleteWanted, this, [this](int context, int column, int planRow) {
+        if (context != TipContextPlan)
+            return;
+        SelectTipCell(column, planRow + 1);
+        StringGrid2KeyUp(Qt::Key_Delete, Qt::NoModifier);
+    });
+    connect(tip_, &Ttip::SplitWanted, this, [this](int context, int column, int planRow) {
+        if (context != TipContextPlan)
+            return;
+        SelectTipCell(column, planRow + 1);
+        OpenSplitDialog();
+    });
+    connect(tip_, &Ttip::Closed, this, [this](int context) {
+        if (context != TipContextPlan)
+            return;
+        Status.Clear();
+        RepaintGrid();
+    });
 }
 
-void TimetablePage::SetRoomsCommand(std::function<void()> command)
+void TimetablePage::SelectTipCell(int column, int gridRow)
 {
-    rooms_ = std::move(command);
-    UpdateHookButtons();
+    if (gridRow < StringGrid2->RowCount() && column < StringGrid2->ColCount())
+        StringGrid2->SetSelection(column, gridRow);
 }
 
-void TimetablePage::SetPlanCheckCommands(std::function<void()> whole, std::function<void(int, int)> columns)
-{
-    checkWhole_ = std::move(whole);
-    checkColumns_ = std::move(columns);
-    UpdateHookButtons();
-}
+// --- what the main window gives ---
 
-void TimetablePage::SetWizardCommand(std::function<void()> command)
-{
-    wizard_ = std::move(command);
-    UpdateHookButtons();
-}
+void TimetablePage::SetHintsEnabled(bool enabled) { hintsEnabled_ = enabled; }
 
-void TimetablePage::SetSplitDialog(std::function<void(int, int, const QString&)> dialog)
+// The buttons of other windows' commands come alive once their signal is
+// connected.
+void TimetablePage::connectNotify(const QMetaMethod& signal)
 {
-    splitDialog_ = std::move(dialog);
-    UpdateHookButtons();
+    QWidget::connectNotify(signal);
+    if (SpeedButton24)
+        UpdateHookButtons();
 }
-
-void TimetablePage::SetPickLessonCommand(std::function<void(int, int)> command) { pickLesson_ = std::move(command); }
 
 // The buttons write the view; the page shows what the view holds, whoever
 // changed it.
@@ -324,13 +339,13 @@ void TimetablePage::FollowView()
 
 void TimetablePage::UpdateHookButtons()
 {
-    SpeedButton24->setEnabled(bool(lessonHours_));
-    SpeedButton31->setEnabled(bool(rooms_));
-    SpeedButton36->setEnabled(bool(checkWhole_));
-    Sprawdcao1->setEnabled(bool(checkWhole_));
-    Sprawdzkolumn1->setEnabled(bool(checkColumns_));
-    SpeedButton34->setEnabled(bool(wizard_));
-    Podzielnatygodnie1->setEnabled(bool(splitDialog_));
+    SpeedButton24->setEnabled(Heard(&TimetablePage::LessonHoursWanted));
+    SpeedButton31->setEnabled(Heard(&TimetablePage::RoomsWanted));
+    SpeedButton36->setEnabled(Heard(&TimetablePage::PlanCheckWanted));
+    Sprawdcao1->setEnabled(Heard(&TimetablePage::PlanCheckWanted));
+    Sprawdzkolumn1->setEnabled(Heard(&TimetablePage::ColumnsCheckWanted));
+    SpeedButton34->setEnabled(Heard(&TimetablePage::WizardWanted));
+    Podzielnatygodnie1->setEnabled(Heard(&TimetablePage::SplitDialogWanted));
 }
 
 // --- showing ---
@@ -449,12 +464,10 @@ void TimetablePage::UpdateRotationTitle() { Label32->setText(RotationTitle(Combo
 
 // --- painting ---
 
-PlanViewOptions TimetablePage::ViewOptions() const
+PlanGridDrawOptions TimetablePage::DrawOptions() const
 {
-    PlanViewOptions o;
-    o.ZoomTenths = view_->ZoomTenths();
+    PlanGridDrawOptions o;
     o.BaseColumnWidth = cells_.BaseColumnWidth;
-    o.ShowRooms = view_->RoomNumbersShown();
     o.ShowUnassigned = checkbox3->isChecked();
     o.ShowMismatch = checkbox4->isChecked();
     o.ColouredCells = cells_.ColouredCells;
@@ -467,7 +480,7 @@ void TimetablePage::DrawPlanCells(QPainter& painter, const std::vector<GridCellP
     cells.reserve(places.size());
     for (const GridCellPlace& place : places)
         cells.push_back({place.Rect, place.Col, place.Row, place.State.Selected});
-    for (const auto& [column, errors] : cellPainter_.PaintFrame(painter, d_, state_, ViewOptions(), cells)) {
+    for (const auto& [column, errors] : cellPainter_.PaintFrame(painter, d_, state_, *view_, DrawOptions(), cells)) {
         if (column >= 0 && column < d_.PlanColumns.size())
             d_.PlanColumns[column].ErrorCount = errors;
     }
@@ -601,8 +614,7 @@ void TimetablePage::StringGrid2KeyUp(int key, Qt::KeyboardModifiers modifiers)
         return;
     switch (key) {
     case Qt::Key_QuoteLeft:
-        if (ToggleColouredCells)
-            ToggleColouredCells();
+        Q_EMIT ColouredCellsToggleWanted();
         break;
     case Qt::Key_Escape:
         followMouse_ = false;
@@ -696,7 +708,7 @@ void TimetablePage::StringGrid2MouseMove(QPoint pos, Qt::MouseButtons buttons, Q
 
     if (state_.BlockMouseDown == 1) {
         StringGrid2->viewport()->setToolTip(QString());
-    } else if (HintsEnabled && HintsEnabled()) {
+    } else if (hintsEnabled_) {
         int c = -1;
         int r = -1;
         StringGrid2->MouseToCell(pos, c, r);
@@ -790,8 +802,8 @@ void TimetablePage::StringGrid2DblClick(Qt::KeyboardModifiers)
         ShowMessageOk(QStringLiteral("Operacja doboru przedmiotu dostępna jest tylko dla pustych komórek."));
         return;
     }
-    if (pickLesson_) {
-        pickLesson_(r - 1, c);
+    if (Heard(&TimetablePage::LessonPickWanted)) {
+        Q_EMIT LessonPickWanted(r - 1, c);
         RepaintGrid();
         UpdatePlanStatusBar(c, r);
     }
@@ -807,7 +819,7 @@ void TimetablePage::StringGrid3DblClick()
 
 void TimetablePage::OpenSplitDialog()
 {
-    if (!splitDialog_)
+    if (!Heard(&TimetablePage::SplitDialogWanted))
         return;
     Panel25->hide();
     const int c = StringGrid2->Col();
@@ -818,7 +830,7 @@ void TimetablePage::OpenSplitDialog()
     const QString title = DayName(label.Day.toInt()) + QStringLiteral("  lekcja ") + label.Lesson;
     state_.SplitDialogRow = r - 1;
     RepaintGrid();
-    splitDialog_(r - 1, c, title);
+    Q_EMIT SplitDialogWanted(r - 1, c, title);
     state_.SplitDialogRow = -1;
     StringGrid2SelectCell(StringGrid2->Col(), StringGrid2->Row());
     RepaintGrid();
@@ -866,25 +878,8 @@ void TimetablePage::OpenPlanTip(int planRow, int column)
     source.TeacherRow = gridRow;
     // The choice goes into the cell the picker was opened for, wherever the
     // grid's selection has gone since.
-    source.Apply = [this, planRow, column](const TipChoice& choice) { return ApplyTip(d_, planRow, column, choice); };
-    source.AfterApply = [this] {
-        UpdatePlanStatusBar(StringGrid2->Col(), StringGrid2->Row());
-        Status.Clear();
-    };
-    source.Delete = [this, column, gridRow] {
-        if (gridRow < StringGrid2->RowCount() && column < StringGrid2->ColCount())
-            StringGrid2->SetSelection(column, gridRow);
-        StringGrid2KeyUp(Qt::Key_Delete, Qt::NoModifier);
-    };
-    source.Split = [this, column, gridRow] {
-        if (gridRow < StringGrid2->RowCount() && column < StringGrid2->ColCount())
-            StringGrid2->SetSelection(column, gridRow);
-        OpenSplitDialog();
-    };
-    source.Hidden = [this] {
-        Status.Clear();
-        RepaintGrid();
-    };
+    source.Column = column;
+    source.Row = planRow;
     source.Keyboard = StringGrid2;
 
     TipPlacement place;

@@ -7,8 +7,8 @@
 //
 // The commands that belong to other windows (the plan check, the wizard,
 // the split dialog, the automatic pick, the rooms and lesson-hours dialogs)
-// are set by the main window through the Set... hooks below; a button or
-// menu item whose hook is empty is disabled.
+// are signals the main window connects; a button or menu item whose signal
+// nobody hears is disabled.
 
 #include "school/ProjectData.h"
 #include "school/StandardSettings.h"
@@ -16,15 +16,15 @@
 #include "timetable/PlanCellHint.h"
 #include "timetable/PlanDrag.h"
 #include "timetable/PlanEditState.h"
-#include "timetable/PlanGridView.h"
+#include "timetable/PlanGridPaint.h"
 #include "timetable/PlanModel.h"
 #include "timetable/PlanView.h"
 
 #include <QList>
+#include <QMetaMethod>
 #include <QTimer>
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 
 class QAction;
@@ -53,24 +53,9 @@ public:
 
     // --- what the main window gives the page ---
     StatusLine Status; // the main window's status line and its warning icon
-    std::function<bool()> HintsEnabled;   // "Podpowiedz dla komórki" is checked
-    std::function<void()> ToggleColouredCells; // the back-quote key: as the menu item
-
-    // --- commands of other windows, set by the main window ---
-    void SetLessonHoursCommand(std::function<void()> command);
-    void SetRoomsCommand(std::function<void()> command);
-    // "Sprawdz" and "Sprawdź całość" run `whole`; "Sprawdź kolumnę" runs
-    // `columns` with the first and last column, from 1.
-    void SetPlanCheckCommands(std::function<void()> whole, std::function<void(int first, int last)> columns);
-    void SetWizardCommand(std::function<void()> command);
-    // The split dialog for one plan row; it is given the row, the selected
-    // column and its title ("Środa  lekcja 3. 09:50-10:35"), runs modally
-    // and writes Plan itself.
-    void SetSplitDialog(std::function<void(int planRow, int column, const QString& title)> dialog);
-    // Shift + double click on a cell whose week 1 is empty: the automatic
-    // pick; it writes the lesson it finds into week slot 1 whatever week is
-    // shown, since a lesson in a later week over an empty week 1 is lost.
-    void SetPickLessonCommand(std::function<void(int planRow, int column)> command);
+    // "Podpowiedz dla komórki" is checked: the grid's hints follow the mouse.
+    void SetHintsEnabled(bool enabled);
+    bool HintsEnabled() const { return hintsEnabled_; }
 
     // --- showing ---
     // The page is shown (the main window's page 3): left panel, grid, first
@@ -103,6 +88,8 @@ public:
     bool RoomsCommandEnabled() const;
     // The cell button over the selected cell goes.
     void HideCellButton();
+    // The back-quote key, as on the grid: asks for "Kolorowe komórki" toggled.
+    void ToggleColouredCells() { Q_EMIT ColouredCellsToggleWanted(); }
 
     // --- handlers, as the controls call them ---
     void SpeedButton25Click(); // the insert command
@@ -128,7 +115,32 @@ public:
     void StringGrid2MouseUp(QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     bool StringGrid2SelectCell(int column, int gridRow);
 
-    PlanViewOptions ViewOptions() const;
+Q_SIGNALS:
+    // "Godziny lekcyjne" is clicked.
+    void LessonHoursWanted();
+    // "Wykaz sal" is clicked.
+    void RoomsWanted();
+    // "Sprawdz" or "Sprawdź całość" is chosen.
+    void PlanCheckWanted();
+    // "Sprawdź kolumnę" is chosen: the first and last column, from 1.
+    void ColumnsCheckWanted(int first, int last);
+    // "Kreator" is clicked.
+    void WizardWanted();
+    // The split dialog for one plan row is asked for, with the selected
+    // column and its title ("Środa  lekcja 3. 09:50-10:35"); it runs modally
+    // and writes Plan itself before the emit returns.
+    void SplitDialogWanted(int planRow, int column, const QString& title);
+    // Shift + double click on a cell whose week 1 is empty: the automatic
+    // pick; it writes the lesson it finds into week slot 1 whatever week is
+    // shown, since a lesson in a later week over an empty week 1 is lost.
+    void LessonPickWanted(int planRow, int column);
+    // The back-quote key on the grid: "Kolorowe komórki" toggled as the menu
+    // item does.
+    void ColouredCellsToggleWanted();
+
+public:
+    // The grid's drawing options beside the shared view's.
+    PlanGridDrawOptions DrawOptions() const;
     int ZoomTenths() const;
     PlanView& View() const { return *view_; }
     Ttip* Tip() const { return tip_; }
@@ -177,6 +189,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void connectNotify(const QMetaMethod& signal) override;
 
 private:
     TimetablePage(ProjectData& data, PlanEditState& state, PlanView* view, QWidget* parent);
@@ -193,7 +206,15 @@ private:
     void SyncLeftPanel();
     void ShowPlanPopup(QPoint globalPos);
     void UpdateHookButtons();
+    // Someone listens to `signal`: its command is there to run.
+    template <typename Signal> bool Heard(Signal signal) const
+    {
+        return isSignalConnected(QMetaMethod::fromSignal(signal));
+    }
     void OpenPlanTip(int planRow, int column);
+    void HearTip();
+    // The picker's cell selected again, where the grid still has it.
+    void SelectTipCell(int column, int gridRow);
     void ApplyDragFeedback(const DragFeedback& feedback);
     void myhintTimer();
 
@@ -210,14 +231,7 @@ private:
     // The left button went down on the grid: the selection follows the
     // mouse until it comes up.
     bool followMouse_ = false;
-
-    std::function<void()> lessonHours_;
-    std::function<void()> rooms_;
-    std::function<void()> checkWhole_;
-    std::function<void(int, int)> checkColumns_;
-    std::function<void()> wizard_;
-    std::function<void(int, int, const QString&)> splitDialog_;
-    std::function<void(int, int)> pickLesson_;
+    bool hintsEnabled_ = false;
 };
 
 } // namespace quib

@@ -3,6 +3,7 @@
 #include "platform/ui/StringGrid.h"
 #include "school/SchoolData.h"
 #include "timetable/PlanRules.h"
+#include "timetable/SplitWorkingCopy.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -462,11 +463,14 @@ void Ttip::SpeedButton1Click()
     const TipChoice choice = Choice();
     // The source outlives this window's hide, which may clear it.
     const TipSource source = source_;
-    if (source.Apply)
-        source.Apply(choice);
+    if (source.Context == TipContextSplit) {
+        if (source.SplitCopy)
+            source.SplitCopy->ApplyTipInSplit(source.Column, source.Row, choice);
+    } else {
+        ApplyTip(d_, source.Row, source.Column, choice);
+    }
     hide();
-    if (source.AfterApply)
-        source.AfterApply();
+    Q_EMIT Written(source.Context, source.Column, source.Row);
     ReturnKeyboard(source);
 }
 
@@ -476,8 +480,7 @@ void Ttip::SpeedButton2Click()
 {
     const TipSource source = source_;
     hide();
-    if (source.Delete)
-        source.Delete();
+    Q_EMIT DeleteWanted(source.Context, source.Column, source.Row);
     ReturnKeyboard(source);
 }
 
@@ -503,8 +506,7 @@ void Ttip::SpeedButton3Click()
 {
     const TipSource source = source_;
     hide();
-    if (source.Split)
-        source.Split();
+    Q_EMIT SplitWanted(source.Context, source.Column, source.Row);
 }
 
 void Ttip::MoveListRow(StringGrid* list, int delta)
@@ -598,8 +600,7 @@ void Ttip::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
     Timer1.stop();
     wasActive_ = false;
-    if (source_.Hidden)
-        source_.Hidden();
+    Q_EMIT Closed(source_.Context, source_.Column, source_.Row);
 }
 
 void Ttip::keyReleaseEvent(QKeyEvent* event)

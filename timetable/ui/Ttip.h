@@ -2,8 +2,8 @@
 // The lesson picker: a small borderless window that stays on top and opens
 // beside one cell. The user picks the subject, the room, the teacher, the
 // rotation and the elective mark of one week slot. It writes only into the
-// cell it was opened for, through the source's apply routine, so a grid
-// whose selection moves while it is open is never written elsewhere.
+// cell it was opened for, named in its source, so a grid whose selection
+// moves while it is open is never written elsewhere.
 
 #include "school/ProjectData.h"
 #include "timetable/LessonPicker.h"
@@ -11,8 +11,6 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
-
-#include <functional>
 
 class QCheckBox;
 class QFrame;
@@ -23,6 +21,7 @@ class QToolButton;
 
 namespace quib {
 
+class SplitWorkingCopy;
 class StringGrid;
 
 // Codes of Ttip::Context.
@@ -35,11 +34,11 @@ struct TipSource {
     TakenSlots Taken;          // the hour's other lessons: their rooms and teachers are not offered
     qint32 ClassStudents = 0;  // the class's size, against which rooms are measured
     int TeacherRow = 0;        // grid row (plan row + 1) for the teachers' working hours
-    std::function<TipApplyResult(const TipChoice&)> Apply;
-    std::function<void()> AfterApply; // refreshes the owner's status after a write
-    std::function<void()> Delete;     // "&Usuń": the owner grid's Delete key for this cell
-    std::function<void()> Split;      // "Podział na tygodnie"
-    std::function<void()> Hidden;     // every hide: the owner clears its status and repaints
+    // The cell the choice is written into: plan column and plan row on the
+    // timetable; column and week of the working copy in the split dialog.
+    int Column = 0;
+    int Row = 0;
+    SplitWorkingCopy* SplitCopy = nullptr; // the split dialog's working copy (TipContextSplit)
     QPointer<QWidget> Keyboard;       // the owner grid: takes the keyboard back when the user closes the picker
 };
 
@@ -57,6 +56,19 @@ public:
     // (screen coordinates).
     void Open(const TipOpening& opening, TipSource source, QPoint topLeft);
 
+Q_SIGNALS:
+    // Each carries the source's context and cell, so an owner hears only of
+    // the picker it opened.
+    // "&OK" wrote the choice and the picker is hidden: the owner refreshes its status.
+    void Written(int context, int column, int row);
+    // "&Usuń": the owner grid's Delete key for this cell is asked for.
+    void DeleteWanted(int context, int column, int row);
+    // "Podział na tygodnie" for this cell is asked for.
+    void SplitWanted(int context, int column, int row);
+    // Every hide: the owner clears its status and repaints.
+    void Closed(int context, int column, int row);
+
+public:
     // --- handlers ---
     void SpeedButton1Click();  // "&OK"
     void SpeedButton15Click(); // "A&nuluj"

@@ -224,7 +224,8 @@ TEST(TWizardDialog, HelpButtonCallsTheHelp)
     MemorySettings settings;
     ScopedSettingsStore install(settings);
     int helps = 0;
-    TWizard dialog(nullptr, [&helps] { ++helps; });
+    TWizard dialog;
+    QObject::connect(&dialog, &TWizard::HelpWanted, [&helps] { ++helps; });
     ExecWith<TWizard>(dialog, [](TWizard& w) {
         EXPECT_TRUE(w.BitBtn3->isEnabled());
         w.BitBtn3->click();

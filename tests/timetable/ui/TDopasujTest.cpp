@@ -84,9 +84,10 @@ protected:
     {
         d = data;
         page = std::make_unique<TimetablePage>(d, state);
-        page->SetSplitDialog([this](int planRow, int column, const QString& title) {
-            RunSplitDialog(d, state, *page, planRow, column, title, page.get());
-        });
+        QObject::connect(page.get(), &TimetablePage::SplitDialogWanted,
+                         [this](int planRow, int column, const QString& title) {
+                             RunSplitDialog(d, state, *page, planRow, column, title, page.get());
+                         });
         page->resize(1000, 700);
         page->show();
         page->PageShown();
@@ -219,6 +220,28 @@ TEST_F(TDopasujTest, BlockCodeDisablesOkAndShowsItsMessage)
     });
     EXPECT_EQ(d.Plan[R][C1a].SplitState, 1);
     EXPECT_EQ(d.Plan[R][C1b].SplitState, 1);
+}
+
+// The picker opened from the dialog speaks to the dialog alone: its "&Usuń"
+// and its hiding leave the timetable grid's cell, selection and plan as
+// they were until the dialog's "Ok".
+TEST_F(TDopasujTest, ThePickerOfTheDialogLeavesTheTimetableGridAlone)
+{
+    Open(School());
+    SpaceOn(C1a, R + 1, [&](TDopasuj* dialog) {
+        dialog->StringGrid1->SetSelection(0, 1);
+        dialog->SpeedButton1Click();
+        Ttip* tip = page->Tip();
+        ASSERT_TRUE(tip->isVisible());
+        ASSERT_TRUE(tip->SpeedButton2->isEnabled());
+        tip->SpeedButton2->click();
+        EXPECT_EQ(dialog->Copy().Columns[0].Weeks[1].Subject, 0) << "the dialog's slot deleted";
+        EXPECT_EQ(d.Plan[R][C1a].Weeks[1].Subject, Maths + 1) << "the plan is the dialog's to write, on Ok";
+        EXPECT_EQ(page->StringGrid2->Col(), C1a);
+        EXPECT_EQ(page->StringGrid2->Row(), R + 1);
+        dialog->BitBtn2->click();
+    });
+    EXPECT_EQ(d.Plan[R][C1a].Weeks[1].Subject, Maths + 1) << "Anuluj keeps the plan";
 }
 
 // One click on "..." right after a drop opens the picker.
@@ -422,11 +445,11 @@ TEST_F(TDopasujTest, GridShowsLessonsRotationsTakenSlotsAndTheSelection)
                             });
 
         // Coloured cells (the back-quote key), the selection on an empty slot.
-        page->ToggleColouredCells = [this] {
+        QObject::connect(page.get(), &TimetablePage::ColouredCellsToggleWanted, [this] {
             CellSettings s = page->CellDisplay();
             s.ColouredCells = !s.ColouredCells;
             page->SetCellSettings(s);
-        };
+        });
         test::SendKeyClick(dialog->StringGrid1, Qt::Key_QuoteLeft);
         dialog->StringGrid1->SetSelection(1, 2);
         dialog->StringGrid1SelectCell(1, 2);

@@ -50,8 +50,8 @@ protected:
         d = data;
         timetable = std::make_unique<TimetablePage>(d, state);
         page = std::make_unique<TeacherPlanPage>(d, state, *timetable);
-        page->ShowOnPlan = [this](int column, int gridRow) { shownOnPlan = {column, gridRow}; };
-        page->PrintPageCurrent = [this] { return printPageCurrent; };
+        QObject::connect(page.get(), &TeacherPlanPage::PlanCellWanted,
+                         [this](int column, int gridRow) { shownOnPlan = {column, gridRow}; });
         page->resize(1000, 700);
         page->show();
         timetable->BuildPlanGrid();
@@ -69,20 +69,18 @@ protected:
     std::unique_ptr<TimetablePage> timetable;
     std::unique_ptr<TeacherPlanPage> page;
     std::pair<int, int> shownOnPlan{-1, -1};
-    bool printPageCurrent = false;
 };
 
 TEST_F(TeacherPlanPageTest, CellHintsOffLeaveNoHintOverAnotherCell)
 {
     Open(School().Lesson(0, C1b, Polish, Kowalski, 0).Build());
-    bool hints = true;
-    page->HintsEnabled = [&hints] { return hints; };
+    page->SetHintsEnabled(true);
     QWidget* viewport = Grid()->viewport();
     test::SendMouseMove(viewport, Grid()->CellRect(Kowalski, 1).center());
     EXPECT_EQ(viewport->toolTip(), QStringLiteral("Klasa 1b\rJęzyk polski\rsala 101"));
 
     // "Podpowiedz dla komórki" unticked, then the mouse over an empty cell.
-    hints = false;
+    page->SetHintsEnabled(false);
     state.HintColumn = -1;
     state.HintRow = -1;
     test::SendMouseMove(viewport, Grid()->CellRect(Nowak, 3).center());
@@ -107,7 +105,7 @@ TEST_F(TeacherPlanPageTest, LessonsWithoutTeacherAreReportedOnlyWhileThePrintPag
     Open(School().Lesson(0, C1a, Maths).Build());
     EXPECT_TRUE(messages.Calls().isEmpty());
     EXPECT_EQ(page->LessonsWithoutTeacherCount, 1);
-    printPageCurrent = true;
+    page->SetPrintPageCurrent(true);
     page->BuildTeacherPlan();
     ASSERT_EQ(messages.Messages().size(), 1);
     EXPECT_TRUE(messages.Messages()[0].contains(QStringLiteral("nie przydzielono wszystkich nauczycieli: 1a\r")));

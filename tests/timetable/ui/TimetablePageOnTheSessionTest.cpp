@@ -102,7 +102,7 @@ TEST_F(TimetablePageOnTheSession, ThePageFollowsTheViewTheTeachersTimetableChang
 
     teachers.SpeedButton45->click();
     EXPECT_FALSE(page.checkbox2->isChecked());
-    EXPECT_FALSE(page.ViewOptions().ShowRooms);
+    EXPECT_FALSE(page.View().RoomNumbersShown());
     teachers.SpeedButton46->click();
     EXPECT_FALSE(page.checkbox1->isChecked());
     EXPECT_FALSE(page.StringGrid3->isVisible());

@@ -2,6 +2,7 @@
 
 #include "platform/ui/StringGrid.h"
 #include "timetable/ui/Ttip.h"
+#include "timetable/PlanViewAt.h"
 #include "support/core/MemorySettings.h"
 #include "support/core/SchoolFixture.h"
 #include "support/core/ScriptedMessages.h"
@@ -287,11 +288,12 @@ TEST_F(TimetablePageTest, PaintingTheGridKeepsTheColumnsErrorSums)
         column.ErrorCount = -1;
     QImage image(Grid()->viewport()->size(), QImage::Format_RGB32);
     Grid()->viewport()->render(&image);
-    const PlanViewOptions options;
+    const PlanGridDrawOptions options;
+    const test::PlanViewAt shown;
     const int height = Grid()->CellRect(C1a, 0).height();
     for (const int column : {C1a, C1b, C2a, CInf}) {
         EXPECT_EQ(d.PlanColumns[column].ErrorCount,
-                  BuildCellPaint(d, state, options, column, 0, false, height).ColumnErrorCount)
+                  BuildCellPaint(d, state, shown.view, options, column, 0, false, height).ColumnErrorCount)
             << column;
     }
     EXPECT_GT(d.PlanColumns[C1a].ErrorCount, d.PlanColumns[C2a].ErrorCount);
@@ -340,10 +342,12 @@ TEST_F(TimetablePageTest, CommandsOfOthersAreDisabledUntilConnected)
     EXPECT_FALSE(page->Podzielnatygodnie1->isEnabled());
 
     QList<std::pair<int, int>> checked;
-    page->SetPlanCheckCommands([] {}, [&](int first, int last) { checked.append({first, last}); });
+    QObject::connect(page.get(), &TimetablePage::PlanCheckWanted, [] {});
+    QObject::connect(page.get(), &TimetablePage::ColumnsCheckWanted,
+                     [&](int first, int last) { checked.append({first, last}); });
     int splitRow = -1, splitColumn = -1;
     QString splitTitle;
-    page->SetSplitDialog([&](int row, int column, const QString& title) {
+    QObject::connect(page.get(), &TimetablePage::SplitDialogWanted, [&](int row, int column, const QString& title) {
         splitRow = row;
         splitColumn = column;
         splitTitle = title;
@@ -397,7 +401,8 @@ TEST(PlanCellPainting, PaintsEveryKindOfCellIntoAnImage)
     for (int column = 0; column < 4; ++column)
         for (int row = 0; row < 3; ++row)
             PaintPlanCell(painter, QRect(column * 70, row * 21, 70, 21),
-                          BuildCellPaint(d, {}, {}, column, row == 0 ? 0 : R + row, false, 21));
+                          BuildCellPaint(d, {}, test::PlanViewAt().view, {}, column, row == 0 ? 0 : R + row,
+                                         false, 21));
     painter.end();
     // The cross of week 3 beyond rotation 2 shows light red inside 1a's cell.
     bool red = false;
@@ -868,8 +873,8 @@ TEST(PlanCellPainting, AColdFramePaintsAsDrawingEveryTextWholeDoes)
         };
         for (const auto& [zoom, baseWidth] : school.Zooms) {
             const Case c{zoom, baseWidth};
-            PlanViewOptions options;
-            options.ZoomTenths = c.zoom;
+            const test::PlanViewAt shown(c.zoom);
+            PlanGridDrawOptions options;
             options.BaseColumnWidth = c.baseWidth;
             // No triangles: drawn over the texts, they would hide where they differ.
             options.ShowUnassigned = false;
@@ -885,7 +890,7 @@ TEST(PlanCellPainting, AColdFramePaintsAsDrawingEveryTextWholeDoes)
                 for (int r = 0; r < rows; ++r)
                     for (int col = 0; col < columns; ++col) {
                         const QRect rect(col * l.ColumnWidth, r * l.RowHeight, l.ColumnWidth, l.RowHeight);
-                        CellPaint paint = BuildCellPaint(d, {}, options, col, r + 1, false, l.RowHeight);
+                        CellPaint paint = BuildCellPaint(d, {}, shown.view, options, col, r + 1, false, l.RowHeight);
                         p.save();
                         p.setClipRect(rect);
                         if (!reference) {
@@ -999,8 +1004,8 @@ TEST(PlanCellPainting, AFramePaintsAsItsCellsPaintedOneByOneDo)
     };
     for (const Case& c : cases) {
         d.ShownWeek = c.week;
-        PlanViewOptions options;
-        options.ZoomTenths = c.zoom;
+        const test::PlanViewAt shown(c.zoom);
+        const PlanGridDrawOptions options;
         const PlanZoomLayout l = ComputePlanZoom(c.zoom, options.BaseColumnWidth);
         // The header row and every plan row, one pixel between the cells as
         // the grid leaves it; every third cell of column 1b selected.
@@ -1012,7 +1017,7 @@ TEST(PlanCellPainting, AFramePaintsAsItsCellsPaintedOneByOneDo)
                                  col, r, col == C1b && r % 3 == 0});
                 if (r == 0)
                     expectedSums.emplace_back(
-                        col, BuildCellPaint(d, selecting, options, col, 0, false, l.RowHeight).ColumnErrorCount);
+                        col, BuildCellPaint(d, selecting, shown.view, options, col, 0, false, l.RowHeight).ColumnErrorCount);
             }
         ASSERT_TRUE(std::any_of(expectedSums.begin(), expectedSums.end(), [](auto s) { return s.second > 0; }));
         const QSize size(columns * (l.ColumnWidth + 1) * 2, (rows + 1) * (l.RowHeight + 1) * 2);
@@ -1023,14 +1028,14 @@ TEST(PlanCellPainting, AFramePaintsAsItsCellsPaintedOneByOneDo)
             p.scale(c.scale, c.scale);
             p.setLayoutDirection(c.direction);
             if (whole) {
-                *sums = cells.PaintFrame(p, d, selecting, options, frame);
+                *sums = cells.PaintFrame(p, d, selecting, shown.view, options, frame);
             } else {
                 for (const PlanFrameCell& cell : frame) {
                     p.save();
                     p.setClipRect(cell.Rect);
                     cells.Paint(p, cell.Rect,
-                                BuildCellPaint(d, selecting, options, cell.Column, cell.GridRow, cell.Selected,
-                                               cell.Rect.height()));
+                                BuildCellPaint(d, selecting, shown.view, options, cell.Column, cell.GridRow,
+                                               cell.Selected, cell.Rect.height()));
                     p.restore();
                 }
             }
@@ -1195,20 +1200,19 @@ TEST_F(TimetablePageTest, EscInThePickerGivesTheKeyboardBackToTheGrid)
 TEST_F(TimetablePageTest, CellHintsOffLeaveNoHintOverAnotherCell)
 {
     Open(School().Lesson(R, C1a, Maths, 0, 0).Build());
-    bool hints = true;
-    page->HintsEnabled = [&hints] { return hints; };
+    page->SetHintsEnabled(true);
     QWidget* viewport = Grid()->viewport();
     test::SendMouseMove(viewport, CellCentre(C1a, R + 1));
     EXPECT_TRUE(viewport->toolTip().startsWith(QStringLiteral("Matematyka"))) << "the lesson's hint";
 
     // "Podpowiedz dla komórki" unticked, then the mouse over an empty cell.
-    hints = false;
+    page->SetHintsEnabled(false);
     state.HintColumn = -1;
     state.HintRow = -1;
     test::SendMouseMove(viewport, CellCentre(C1b, R + 3));
     EXPECT_EQ(viewport->toolTip(), QString()) << "no hint while hints are off";
 
-    hints = true;
+    page->SetHintsEnabled(true);
     test::SendMouseMove(viewport, CellCentre(C1a, R + 1));
     EXPECT_TRUE(viewport->toolTip().startsWith(QStringLiteral("Matematyka"))) << "back on";
 }

@@ -1,4 +1,4 @@
-#include "timetable/PlanGridView.h"
+#include "timetable/PlanGridPaint.h"
 #include "timetable/PlanCellKept.h"
 
 #include "school/SchoolNames.h"
@@ -232,7 +232,8 @@ struct PlanCellPainter::FramePiece {
 struct PlanCellPainter::FrameJob {
     const ProjectData& Data;
     const PlanEditState& State;
-    const PlanViewOptions& Options;
+    const PlanView& View;
+    const PlanGridDrawOptions& Options;
     const std::vector<PlanFrameCell>& Cells;
     std::vector<FramePiece>& Pieces;
     QImage::Format Format;
@@ -245,8 +246,8 @@ void PlanCellPainter::DecideBand(const FrameJob& job, size_t from, size_t to)
     for (size_t i = from; i < to; ++i) {
         const PlanFrameCell& cell = job.Cells[i];
         FramePiece& piece = job.Pieces[i];
-        const CellPaint paint = BuildCellPaint(job.Data, job.State, job.Options, cell.Column, cell.GridRow,
-                                               cell.Selected, cell.Rect.height());
+        const CellPaint paint = BuildCellPaint(job.Data, job.State, job.View, job.Options, cell.Column,
+                                               cell.GridRow, cell.Selected, cell.Rect.height());
         piece.Header = paint.Header;
         piece.ColumnErrorCount = paint.ColumnErrorCount;
         CellPaint shown = FitTexts(paint, cell.Rect.width());
@@ -259,7 +260,8 @@ void PlanCellPainter::DecideBand(const FrameJob& job, size_t from, size_t to)
 
 std::vector<std::pair<int, qint32>> PlanCellPainter::PaintFrame(QPainter& p, const ProjectData& d,
                                                                 const PlanEditState& state,
-                                                                const PlanViewOptions& options,
+                                                                const PlanView& view,
+                                                                const PlanGridDrawOptions& options,
                                                                 const std::vector<PlanFrameCell>& cells)
 {
     std::vector<std::pair<int, qint32>> headers;
@@ -267,7 +269,8 @@ std::vector<std::pair<int, qint32>> PlanCellPainter::PaintFrame(QPainter& p, con
     if (!target) {
         for (const PlanFrameCell& cell : cells) {
             const CellPaint paint
-                = BuildCellPaint(d, state, options, cell.Column, cell.GridRow, cell.Selected, cell.Rect.height());
+                = BuildCellPaint(d, state, view, options, cell.Column, cell.GridRow, cell.Selected,
+                                 cell.Rect.height());
             if (paint.Header)
                 headers.emplace_back(cell.Column, paint.ColumnErrorCount);
             p.save();
@@ -278,7 +281,7 @@ std::vector<std::pair<int, qint32>> PlanCellPainter::PaintFrame(QPainter& p, con
         return headers;
     }
     std::vector<FramePiece> pieces(cells.size());
-    const FrameJob job{d, state, options, cells, pieces, target->format(), p.renderHints(), p.layoutDirection()};
+    const FrameJob job{d, state, view, options, cells, pieces, target->format(), p.renderHints(), p.layoutDirection()};
     const size_t bands = size_t(EveryThreadCount());
     std::vector<std::unique_ptr<PlanCellPainter>>& helpers = kept_->Bands;
     while (helpers.size() + 1 < bands) {

@@ -24,6 +24,8 @@ class QFont;
 
 namespace quib {
 
+class PlanView;
+
 // --- zoom ---
 
 // The zoom is kept in whole tenths, so eleven steps of 0.1 land on 2.0
@@ -48,12 +50,12 @@ struct PlanZoomLayout {
 // The sizes at a clamped zoom for the cell size in force.
 PlanZoomLayout ComputePlanZoom(int tenths, int baseColumnWidth);
 
-// --- the grid's display switches ---
+// --- the grid's drawing options ---
 
-struct PlanViewOptions {
-    int ZoomTenths = NormalPlanZoomTenths;
+// What the grid's painting takes beyond the shared view (whose zoom and
+// room switch it reads from the PlanView it is given).
+struct PlanGridDrawOptions {
     qint32 BaseColumnWidth = 70;
-    bool ShowRooms = true;      // checkbox2
     bool ShowUnassigned = true; // checkbox3: blue triangles
     bool ShowMismatch = true;   // checkbox4: red triangles
     bool ColouredCells = false; // "Kolorowe komórki"
@@ -89,7 +91,7 @@ enum class CellHatch {
 enum class CellFrame { None, Grey, Silver, DottedGrey };
 
 // Every field takes part in the key of the painter's kept cell pictures
-// (SameCellPaint in PlanGridView.cpp): a new field must be added there.
+// (SameCellPaint in PlanGridPaint.cpp): a new field must be added there.
 struct CellPaint {
     QColor Fill = Qt::white;
     CellFrame Frame = CellFrame::None;
@@ -137,7 +139,8 @@ struct CellPaint {
 // The paint decision for grid cell (column, gridRow) of StringGrid2 at the
 // given cell size. `selected`: the grid shows the cell as selected. Every
 // reference is checked: a cell outside the plan paints as an empty cell.
-CellPaint BuildCellPaint(const ProjectData& d, const PlanEditState& state, const PlanViewOptions& options,
+CellPaint BuildCellPaint(const ProjectData& d, const PlanEditState& state, const PlanView& view,
+                         const PlanGridDrawOptions& options,
                                  int column, int gridRow, bool selected, int rowHeight);
 
 struct LeftPanelPaintSpec;
@@ -212,7 +215,8 @@ public:
     // thread paints into the target. Gives the header cells' column error
     // sums, (column, sum).
     std::vector<std::pair<int, qint32>> PaintFrame(QPainter& painter, const ProjectData& d,
-                                                   const PlanEditState& state, const PlanViewOptions& options,
+                                                   const PlanEditState& state, const PlanView& view,
+                                                   const PlanGridDrawOptions& options,
                                                    const std::vector<PlanFrameCell>& cells);
 
     // A font whose lines are `height` pixels high, and a text's width in it.

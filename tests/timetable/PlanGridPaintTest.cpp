@@ -1,6 +1,7 @@
-#include "timetable/PlanGridView.h"
+#include "timetable/PlanGridPaint.h"
 
 #include "timetable/PlanCellHint.h"
+#include "timetable/PlanViewAt.h"
 #include "support/core/SchoolFixture.h"
 
 
@@ -37,10 +38,11 @@ test::SchoolFixture School()
     return f;
 }
 
-CellPaint Paint(const ProjectData& d, int column, int gridRow, PlanViewOptions options = {},
-                   const PlanEditState& state = {}, bool selected = false)
+CellPaint Paint(const ProjectData& d, int column, int gridRow, PlanGridDrawOptions options = {},
+                   const PlanEditState& state = {}, bool selected = false, bool roomNumbersShown = true)
 {
-    return BuildCellPaint(d, state, options, column, gridRow, selected, 21);
+    const test::PlanViewAt shown(NormalPlanZoomTenths, roomNumbersShown);
+    return BuildCellPaint(d, state, shown.view, options, column, gridRow, selected, 21);
 }
 
 // ---------------------------------------------------------------------------
@@ -179,7 +181,7 @@ TEST(CellPaint, ColumnHeaderSumsTheColumnsErrors)
     EXPECT_EQ(header.ColumnErrorCount, 1);
     EXPECT_TRUE(header.SilverTopLine);
 
-    PlanViewOptions hidden;
+    PlanGridDrawOptions hidden;
     hidden.ShowUnassigned = false;
     header = Paint(d, C1a, 0, hidden);
     EXPECT_FALSE(header.BlueTriangle);
@@ -217,10 +219,9 @@ TEST(CellPaint, NarrowCellsDropTheRoomAndTheEllipsis)
         {"room numbers switched off", 70, false, "", "..."},
     };
     for (const Case& c : cases) {
-        PlanViewOptions o;
+        PlanGridDrawOptions o;
         o.BaseColumnWidth = c.base;
-        o.ShowRooms = c.showRooms;
-        const CellPaint s = Paint(d, C1a, r + 1, o);
+        const CellPaint s = Paint(d, C1a, r + 1, o, {}, false, c.showRooms);
         EXPECT_EQ(s.RoomText, QLatin1String(c.room)) << c.name;
         EXPECT_EQ(s.Ellipsis, QLatin1String(c.ellipsis)) << c.name;
         EXPECT_EQ(s.SubjectText, QStringLiteral("Matematyka")) << c.name;
@@ -235,7 +236,7 @@ TEST(CellPaint, LessonColours)
     f.Lesson(r, C1b, Maths, 0, 1, 1, /*elective*/ true);
     const ProjectData d = f.Build();
 
-    PlanViewOptions plain, coloured;
+    PlanGridDrawOptions plain, coloured;
     coloured.ColouredCells = true;
     EXPECT_EQ(Paint(d, C1a, r + 1, plain).Fill, plancolour::Lesson);
     EXPECT_EQ(Paint(d, C1a, r + 1, coloured).Fill, QColor(255, 0, 0)) << "0x0000FF: red in the low byte";
