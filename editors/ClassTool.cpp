@@ -215,7 +215,7 @@ bool RenameClassProfile(ProjectData& d, int item)
     return true;
 }
 
-bool DeleteProfileOrQualification(ProjectData& d, int item, SubjectListNotifier* notifier)
+bool DeleteProfileOrQualification(ProjectData& d, int item, ProjectEvents* events)
 {
     if (item < 0 || item >= d.Subjects.size())
         return false;
@@ -227,7 +227,7 @@ bool DeleteProfileOrQualification(ProjectData& d, int item, SubjectListNotifier*
     }
     if (AskYesNo(QStringLiteral("Czy na pewno chcesz usunąć profil/kwalifikacje z powyższej listy?")) != AnswerFirst)
         return false;
-    DeleteSubject(d, item, notifier);
+    DeleteSubject(d, item, events);
     return true;
 }
 

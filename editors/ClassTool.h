@@ -17,7 +17,7 @@
 
 namespace quib {
 
-class SubjectListNotifier;
+class ProjectEvents;
 
 // The genitive plural ordinals that follow "dla klas ", for cohorts 1 to 10
 // (the 11th entry, "stych", is never used).
@@ -81,7 +81,7 @@ int AddTeacherProfile(ProjectData& d);
 bool RenameClassProfile(ProjectData& d, int item);
 // "Usuń" of the class tool and "Usuń p&rofil" of the teachers page: item 0
 // refused, then asks. True when the subject was deleted.
-bool DeleteProfileOrQualification(ProjectData& d, int item, SubjectListNotifier* notifier = nullptr);
+bool DeleteProfileOrQualification(ProjectData& d, int item, ProjectEvents* events = nullptr);
 
 // The class's curriculum kept while the curriculum dialog runs, and put
 // back after a cancel. A subject deleted meanwhile leaves the copy as it

@@ -147,7 +147,7 @@ bool RenameCurriculumSubject(ProjectData& d, int row)
     return s.ShortName.str() != old;
 }
 
-bool DeleteCurriculumSubject(ProjectData& d, CurriculumDraft& draft, int row, SubjectListNotifier* notifier)
+bool DeleteCurriculumSubject(ProjectData& d, CurriculumDraft& draft, int row, ProjectEvents* events)
 {
     if (row < 0 || row >= d.Subjects.size())
         return false;
@@ -161,7 +161,7 @@ bool DeleteCurriculumSubject(ProjectData& d, CurriculumDraft& draft, int row, Su
         draft.CurriculumHoursDraft.removeAt(row);
         draft.Ticked.removeAt(row);
     }
-    DeleteSubject(d, row, notifier);
+    DeleteSubject(d, row, events);
     return true;
 }
 

@@ -12,7 +12,7 @@
 
 namespace quib {
 
-class SubjectListNotifier;
+class ProjectEvents;
 
 // One row per subject, in subject order: its weekly-hours value (n > 0
 // lessons a week, 0 not taught, -1, -2, -3 one lesson every 2, 3 or 4
@@ -53,7 +53,7 @@ int AddCurriculumSubject(ProjectData& d, CurriculumDraft& draft);
 bool RenameCurriculumSubject(ProjectData& d, int row);
 // "Usuń przedmiot": row 0 refused; asks, then deletes the subject from the
 // project and its row from the draft. True when deleted.
-bool DeleteCurriculumSubject(ProjectData& d, CurriculumDraft& draft, int row, SubjectListNotifier* notifier = nullptr);
+bool DeleteCurriculumSubject(ProjectData& d, CurriculumDraft& draft, int row, ProjectEvents* events = nullptr);
 
 // Ok for class (cohort, classIndex): false when the dialog stays open (no
 // plan column, or "&Nie" to the surplus question).

@@ -74,7 +74,7 @@ int AddProfileEntry(ProjectData& d)
     return int(d.Subjects.size()) - 1;
 }
 
-bool DeleteProfileEntry(ProjectData& d, int row, SubjectListNotifier* notifier)
+bool DeleteProfileEntry(ProjectData& d, int row, ProjectEvents* events)
 {
     if (!ValidRow(d, row))
         return false;
@@ -84,7 +84,7 @@ bool DeleteProfileEntry(ProjectData& d, int row, SubjectListNotifier* notifier)
     }
     if (AskYesNo(QStringLiteral("Czy na pewno chcesz usunąć przedmiot/profil z powyższej listy?")) != AnswerFirst)
         return false;
-    DeleteSubject(d, row, notifier);
+    DeleteSubject(d, row, events);
     d.SubjectDrafts.removeAt(row);
     return true;
 }

@@ -11,7 +11,7 @@
 
 namespace quib {
 
-class SubjectListNotifier;
+class ProjectEvents;
 
 // The working copy: one draft per subject.
 void OpenSubjectDrafts(ProjectData& d);
@@ -32,7 +32,7 @@ QString FormPeriodDeleteMessage();
 int AddProfileEntry(ProjectData& d);
 // "Usuń przedmiot/profil": refuses row 0, asks, and on "&Tak" deletes the
 // subject from the project and its draft. True when deleted.
-bool DeleteProfileEntry(ProjectData& d, int row, SubjectListNotifier* notifier = nullptr);
+bool DeleteProfileEntry(ProjectData& d, int row, ProjectEvents* events = nullptr);
 // "Zmień krótką nazwę" / "Zmień pełną nazwę": row 0 warns first, then asks.
 // True when the draft's name was (re)stored.
 bool RenameProfileShortName(ProjectData& d, int row);

@@ -1,5 +1,7 @@
 #include "editors/SubjectDeletion.h"
 
+#include "school/ProjectEvents.h"
+
 #include <algorithm>
 
 namespace quib {
@@ -46,12 +48,12 @@ void RenumberStoredReference(qint32& value, qint32 removedStored)
 
 } // namespace
 
-void DeleteSubject(ProjectData& d, int index, SubjectListNotifier* notifier)
+void DeleteSubject(ProjectData& d, int index, ProjectEvents* events)
 {
     if (index < 1 || index >= d.Subjects.size())
         return;
-    if (notifier)
-        Q_EMIT notifier->SubjectRemoving(index);
+    if (events)
+        events->NotifySubjectAboutToBeDeleted(index);
 
     d.Subjects.removeAt(index);
     const qint32 stored = index + 1;
@@ -105,8 +107,8 @@ void DeleteSubject(ProjectData& d, int index, SubjectListNotifier* notifier)
         }
     }
 
-    if (notifier)
-        Q_EMIT notifier->SubjectRemoved(index);
+    if (events)
+        events->NotifySubjectDeleted(index);
 }
 
 } // namespace quib

@@ -21,6 +21,8 @@ public:
     // it on to every page.
     void NotifyPlanShapeChanged() { Q_EMIT PlanShapeChanged(); }
     void NotifySubjectsChanged() { Q_EMIT SubjectsChanged(); }
+    void NotifySubjectAboutToBeDeleted(int index) { Q_EMIT SubjectAboutToBeDeleted(index); }
+    void NotifySubjectDeleted(int index) { Q_EMIT SubjectDeleted(index); }
 
 Q_SIGNALS:
     // A load or a new project replaced the whole data set.
@@ -29,6 +31,11 @@ Q_SIGNALS:
     void PlanShapeChanged();
     // Subjects were added, renamed in the subject-list editor or deleted.
     void SubjectsChanged();
+    // Subject `index` is about to be deleted, the data still as it was: a
+    // list with one row per subject drops that row.
+    void SubjectAboutToBeDeleted(int index);
+    // Subject `index` was deleted and every reference to the list renumbered.
+    void SubjectDeleted(int index);
     // A save has its file open and writes next: no selection mark may stay.
     void BeforeSave();
 };

@@ -231,6 +231,7 @@ void Tmain::FormCreate()
     const StandardSizeCaptions captions = ReadStandardSizes(Sizes);
     Standartowaliczbauczniw1->setText(captions.ClassSize);
     Ustalstandardowpojemnosal1->setText(captions.RoomCapacity);
+    Classes->SetStandardClassSize(Sizes.StandardClassSize);
 
     Cells = LoadCellSettings();
     ApplyCellSettingsToMenu();
@@ -739,8 +740,10 @@ void Tmain::closeEvent(QCloseEvent* event)
 
 void Tmain::Standartowaliczbauczniw1Click()
 {
-    if (const std::optional<QString> caption = AskStandardClassSize(Sizes))
+    if (const std::optional<QString> caption = AskStandardClassSize(Sizes)) {
         Standartowaliczbauczniw1->setText(*caption);
+        Classes->SetStandardClassSize(Sizes.StandardClassSize);
+    }
 }
 
 void Tmain::Ustalstandardowpojemnosal1Click()

@@ -4,7 +4,6 @@
 // the project session, which holds the data set and the project commands'
 // rules; the window asks for the file names and shows the pages.
 
-#include "editors/SubjectDeletion.h"
 #include "project/ProjectSession.h"
 #include "school/StandardSettings.h"
 
@@ -62,12 +61,6 @@ public:
 
     StandardSizes Sizes;
     CellSettings Cells;
-    // Windows that mirror the subject list hear of a deletion through it.
-    SubjectListNotifier SubjectNotifier;
-
-    // The class tool's tutor and subject boxes from the teachers and subjects.
-    void FillTutorAndSubjectCombos();
-
     void ShowPage(int page);
     void ShowProjectName();
     void ArrangePages();
@@ -101,7 +94,6 @@ public:
     void RunTutorialStep(int state);
     void Rozpocznijnowyrokszkolny1Click();
     void Listaprzedmiotwprofili1Click(); // the subject-list editor
-    void SubjectListChanged();
     void SpeedButton31Click(); // the rooms dialog
     void SpeedButton24Click(); // the lesson-hours command
     void SpeedButton16Click(); // "Wydruk", "Drukuj"

@@ -8,7 +8,7 @@
 #include "editors/ui/ClassesPage.h"
 #include "editors/ui/TeachersPage.h"
 #include "editors/ui/Tktool.h"
-#include "printing/ClassPick.h"
+#include "printing/ui/ClassPick.h"
 #include "printing/ui/PrintPage.h"
 #include "printing/ui/TOpcje_druku.h"
 #include "platform/ui/PrintPreview.h"
@@ -24,61 +24,50 @@ namespace quib {
 
 void Tmain::BuildClassTool()
 {
-    ClassTool = new Tktool(session_, this);
+    ClassTool = new Tktool(session_, Classes->Map, this);
     ClassTool->hide();
-    ClassTool->Notifier = &SubjectNotifier;
-    ClassTool->DrawClassMap = [this] { Classes->DrawClassMap(); };
-    ClassTool->MapState = [this] { return &Classes->Map; };
-    ClassTool->SchoolFramesShown = [this] { return Classes->SchoolFramesShown(); };
-    ClassTool->ShowSchoolFrames = [this] { Classes->ShowSchoolFrames(); };
-    ClassTool->FillTutorAndSubjectCombos = [this] { FillTutorAndSubjectCombos(); };
-    ClassTool->SubjectListChanged = [this] { SubjectListChanged(); };
-    ClassTool->EditSchools = [this] { Informacjeoszkole1Click(); };
-    ClassTool->TeacherProfileButtons = [this] { TeachersPage1->UpdateDeleteProfileButton(); };
-    connect(&SubjectNotifier, &SubjectListNotifier::SubjectRemoved, ClassTool, [this] {
-        ClassTool->RefillProfileList();
-        ClassTool->FillClassSubjectList();
-    });
+    ClassTool->SetSchoolFramesShown(Classes->SchoolFramesShown());
+    connect(ClassTool, &Tktool::MapRedrawWanted, Classes, &ClassesPage::DrawClassMap);
+    connect(ClassTool, &Tktool::SchoolFramesWanted, Classes, &ClassesPage::ShowSchoolFrames);
+    connect(ClassTool, &Tktool::EditSchoolsRequested, this, &Tmain::Informacjeoszkole1Click);
+    connect(ClassTool, &Tktool::ProfileButtonsUpdated, TeachersPage1, &TeachersPage::UpdateDeleteProfileButton);
 
-    Classes->ShowClassInTool = [this] { ShowClassInTool(); };
-    Classes->ShowRangeInTool = [this] { ClassTool->ShowRangeInTool(); };
-    Classes->OpenCurriculum = [this] { ClassTool->OpenCurriculum(); };
-    Classes->OpenStudentList = [this] { Listauczniw1Click(); };
+    connect(Classes, &ClassesPage::SchoolFramesShownChanged, ClassTool, &Tktool::SetSchoolFramesShown);
+    connect(Classes, &ClassesPage::SelectedEntryChanged, this, &Tmain::ShowClassInTool);
+    connect(Classes, &ClassesPage::RangeStarted, ClassTool, &Tktool::ShowRangeInTool);
+    connect(Classes, &ClassesPage::CurriculumRequested, ClassTool, &Tktool::OpenCurriculum);
+    connect(Classes, &ClassesPage::StudentListRequested, this, &Tmain::Listauczniw1Click);
     Classes->UpdateClassMenu(CurrentPage);
 
-    TeachersPage1->UpdateProfileButtons = [this] { ClassTool->UpdateProfileButtons(); };
-    connect(TeachersPage1, &TeachersPage::QualificationSelectionChanged, this,
-            [this] { ClassTool->UpdateProfileButtons(); });
+    connect(TeachersPage1, &TeachersPage::TeacherListChanged, ClassTool, &Tktool::RefillTutorAndSubjectBoxes);
+    connect(TeachersPage1, &TeachersPage::SubjectRenamed, ClassTool, &Tktool::SubjectRenamed);
+    connect(TeachersPage1, &TeachersPage::ProfileButtonsStale, ClassTool, &Tktool::UpdateProfileButtons);
+    connect(TeachersPage1, &TeachersPage::QualificationSelectionChanged, ClassTool, &Tktool::UpdateProfileButtons);
     connect(TeachersPage1, &TeachersPage::NewProfileRequested, this, &Tmain::SpeedButton13Click);
     connect(TeachersPage1, &TeachersPage::DeleteProfileRequested, this, &Tmain::SpeedButton14Click);
 
     TOpcje_druku* options = printPage_->Options;
-    Classes->ChosenCohortScope = [options] { return options->Scope() == ScopeCohort; };
-    ClassPickHost host;
-    host.LockForPick = [this](bool picking) { LockForClassPick(picking); };
-    host.SetTitle = [this](const QString& title) { Label1->setText(title); };
-    host.Status = StatusLine(Label3, nullptr);
-    host.ShowPage = [this](int page) { ShowPage(page); };
-    host.ReturnToPrintPage = [this] {
+    ClassPick& pick = options->Pick();
+    pick.SetStatusLine(StatusLine(Label3, nullptr));
+    connect(&pick, &ClassPick::Started, this, [this](int purpose, bool chosenCohort) {
+        Classes->SetChosenCohortScope(chosenCohort);
+        if (purpose == PickPrintScope)
+            ShowPage(2);
+        ArrangePages();
+    });
+    connect(&pick, &ClassPick::TitleWanted, Label1, &QLabel::setText);
+    connect(&pick, &ClassPick::Locked, this, &Tmain::LockForClassPick);
+    connect(&pick, &ClassPick::MapRedrawWanted, Classes, &ClassesPage::DrawClassMap);
+    connect(&pick, &ClassPick::ScopeEnded, this, [this] {
         // Showing the page sets its opening zoom; a pick is no new visit.
         const int zoom = printPage_->Preview->Zoom();
         ShowPage(4);
         printPage_->Preview->SetZoom(zoom);
-    };
-    host.ArrangePages = [this] { ArrangePages(); };
-    host.DrawClassMap = [this] { Classes->DrawClassMap(); };
-    host.BuildPrintout = [this] { printPage_->BuildPrintout(); };
-    host.MemberPicked = [this] {
-        const int pickedCohort = data_.CurrentCohort;
-        const int pickedClass = data_.CurrentClass;
-        data_.CurrentCohort = ClassTool->PickReturnCohort;
-        data_.CurrentClass = ClassTool->PickReturnClass;
-        Label1->setText(QStringLiteral("Lista klas"));
-        Classes->DrawClassMap();
-        ClassTool->EndMemberPick(pickedCohort, pickedClass);
-    };
-    options->SetClassPickHost(host);
-    ClassTool->BeginMemberPick = [options] { options->BeginClassPick(PickMember); };
+    });
+    connect(&pick, &ClassPick::ScopePicked, printPage_, &PrintPage::BuildPrintout);
+    connect(&pick, &ClassPick::MemberPicked, ClassTool, &Tktool::EndMemberPick);
+    connect(ClassTool, &Tktool::MemberPickWanted, options, [options] { options->BeginClassPick(PickMember); });
+    connect(Classes, &ClassesPage::PickEnded, this, &Tmain::EndClassPickWanted);
     connect(this, &Tmain::EndClassPickWanted, options, &TOpcje_druku::EndClassPick);
 }
 
@@ -148,7 +137,7 @@ void Tmain::Listauczniw1Click()
 void Tmain::SpeedButton13Click()
 {
     if (AddTeacherProfile(data_) >= 0)
-        SubjectListChanged();
+        session_.NotifySubjectsChanged();
     ClassTool->UpdateProfileButtons();
 }
 
@@ -157,8 +146,8 @@ void Tmain::SpeedButton14Click()
     const int item = TeachersPage1->SelectedQualification();
     if (item < 0)
         return;
-    if (DeleteProfileOrQualification(data_, item, &SubjectNotifier)) {
-        SubjectListChanged();
+    if (DeleteProfileOrQualification(data_, item, &session_)) {
+        session_.NotifySubjectsChanged();
         Classes->DrawClassMap();
     }
     ClassTool->UpdateProfileButtons();

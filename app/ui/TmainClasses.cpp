@@ -17,10 +17,7 @@ void Tmain::BuildClassesPage()
     layout->setContentsMargins(0, 0, 0, 0);
     Classes = new ClassesPage(session_, p2);
     layout->addWidget(Classes);
-    Classes->StandardClassSize = [this] { return Sizes.StandardClassSize; };
-    Classes->StructureChanged = [this] { session_.NotifyPlanShapeChanged(); };
-    Classes->EndClassPick = [this] { Q_EMIT EndClassPickWanted(); };
-    connect(&SubjectNotifier, &SubjectListNotifier::SubjectRemoved, Classes, &ClassesPage::SubjectDeleted);
+    connect(Classes, &ClassesPage::StructureChanged, &session_, &ProjectEvents::NotifyPlanShapeChanged);
 }
 
 void Tmain::ConnectClassMenu()

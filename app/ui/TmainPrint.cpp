@@ -18,14 +18,14 @@ void Tmain::BuildPrintPage()
 {
     PrintPageHost host;
     host.MainWindow = this;
-    host.ShowPrintPage = [this] { ShowPage(4); };
-    host.OpenStudentList = [this] { Listaklas1Click(); };
     host.ProgramFolder = programFolder_;
     auto* layout = new QVBoxLayout(p4);
     layout->setContentsMargins(0, 0, 0, 0);
     printPage_ = new PrintPage(data_, host, p4);
     layout->addWidget(printPage_);
     connect(printPage_, &PrintPage::TitleChanged, Label1, &QLabel::setText);
+    connect(printPage_, &PrintPage::PageWanted, this, [this] { ShowPage(4); });
+    connect(printPage_, &PrintPage::StudentListRequested, this, &Tmain::Listaklas1Click);
     connect(printPage_, &PrintPage::StatusChanged, this, [this](const QString& status) {
         Label3->setText(status);
         Label3->repaint(); // the printout is built before the next paint

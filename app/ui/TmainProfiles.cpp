@@ -7,15 +7,10 @@
 
 namespace quib {
 
-void Tmain::SubjectListChanged()
-{
-    session_.NotifySubjectsChanged();
-}
-
 void Tmain::Listaprzedmiotwprofili1Click()
 {
     Tedycjaprofili dialog(data_, this);
-    dialog.SubjectsChanged = [this] { SubjectListChanged(); };
+    connect(&dialog, &Tedycjaprofili::SubjectsChanged, &session_, &ProjectEvents::NotifySubjectsChanged);
     dialog.exec();
 }
 

@@ -16,17 +16,6 @@ void Tmain::BuildTeachersPage()
     layout->setContentsMargins(0, 0, 0, 0);
     TeachersPage1 = new TeachersPage(session_, p1);
     layout->addWidget(TeachersPage1);
-    TeachersPage1->FillTutorAndSubjectCombos = [this] { FillTutorAndSubjectCombos(); };
-    TeachersPage1->SubjectRenamed = [this](int subject) {
-        if (ClassTool)
-            ClassTool->SubjectRenamed(subject);
-    };
-}
-
-void Tmain::FillTutorAndSubjectCombos()
-{
-    if (ClassTool)
-        ClassTool->RefillTutorAndSubjectBoxes();
 }
 
 void Tmain::Nowynauczyciel1Click()

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QGridLayout>
+#include <QMetaMethod>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMouseEvent>
@@ -88,6 +89,7 @@ ClassesPage::ClassesPage(ProjectEvents& session, QWidget* parent)
     : ClassesPage(session.Data(), parent)
 {
     connect(&session, &ProjectEvents::ProjectReplaced, this, &ClassesPage::ProjectReplaced);
+    connect(&session, &ProjectEvents::SubjectDeleted, this, &ClassesPage::SubjectDeleted);
 }
 
 ClassesPage::ClassesPage(ProjectData& d, QWidget* parent) : QWidget(parent), data_(d)
@@ -156,12 +158,10 @@ ClassesPage::ClassesPage(ProjectData& d, QWidget* parent) : QWidget(parent), dat
     connect(SpeedButton11, &QToolButton::clicked, this, &ClassesPage::SpeedButton11Click);
     connect(SpeedButton10, &QToolButton::clicked, this, &ClassesPage::SpeedButton10Click);
     connect(SpeedButton41, &QToolButton::clicked, this, &ClassesPage::SpeedButton41Click);
+    connect(SpeedButton41, &QToolButton::toggled, this, &ClassesPage::SchoolFramesShownChanged);
     connect(ScrollBar1, &QScrollBar::valueChanged, this, &ClassesPage::ScrollBar1Change);
     connect(ScrollBar2, &QScrollBar::valueChanged, this, &ClassesPage::ScrollBar2Change);
-    connect(Listauczniw1, &QAction::triggered, this, [this] {
-        if (OpenStudentList)
-            OpenStudentList();
-    });
+    connect(Listauczniw1, &QAction::triggered, this, &ClassesPage::StudentListRequested);
     connect(Kopiujprzedmioty1, &QAction::triggered, this, &ClassesPage::Kopiuj1Click);
     connect(Wklejprzedmioty1, &QAction::triggered, this, &ClassesPage::Wklej1Click);
     connect(Usu1, &QAction::triggered, this, &ClassesPage::SpeedButton11Click);
@@ -185,7 +185,7 @@ ClassMapDrawOptions ClassesPage::DrawOptions() const
 {
     ClassMapDrawOptions o;
     o.SchoolFrames = SpeedButton41->isChecked();
-    o.ChosenCohortScope = ChosenCohortScope ? ChosenCohortScope() : false;
+    o.ChosenCohortScope = chosenCohortScope_;
     return o;
 }
 
@@ -216,8 +216,8 @@ void ClassesPage::UpdateClassMenu(int page)
     Kopiujprzedmioty1->setEnabled(m.Copy);
     Wklejprzedmioty1->setEnabled(m.Paste);
     Usu1->setEnabled(m.Delete);
-    Ustalprzedmioty1->setEnabled(m.Curriculum && OpenCurriculum != nullptr);
-    Listauczniw1->setEnabled(OpenStudentList != nullptr);
+    Ustalprzedmioty1->setEnabled(m.Curriculum && CurriculumHeard());
+    Listauczniw1->setEnabled(isSignalConnected(QMetaMethod::fromSignal(&ClassesPage::StudentListRequested)));
     if (mainCopy_)
         mainCopy_->setEnabled(m.Copy);
     if (mainPaste_)
@@ -283,16 +283,14 @@ void ClassesPage::PaintBox1MouseDown(Qt::MouseButton button, int x, int y)
     const ClassMapPress press = PressClassMap(data_, Map, button == Qt::RightButton, x, y);
     switch (press.Result) {
     case ClassMapPressResult::PickCancelled:
-        if (EndClassPick)
-            EndClassPick();
+        Q_EMIT PickEnded();
         return;
     case ClassMapPressResult::PickRefused:
     case ClassMapPressResult::PickMade:
         DrawClassMap();
         return;
     case ClassMapPressResult::BoxPressed:
-        if (ShowClassInTool)
-            ShowClassInTool();
+        Q_EMIT SelectedEntryChanged();
         DrawClassMap();
         AfterSelectionChange(press.SelectionChanged);
         return;
@@ -311,26 +309,26 @@ void ClassesPage::PaintBox1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModif
         ScrollBar1->setValue(-Map.ClassMapScrollX);
         ScrollBar2->setValue(-Map.ClassMapScrollY);
     }
-    if (move.RangeStarted && ShowRangeInTool)
-        ShowRangeInTool();
+    if (move.RangeStarted)
+        Q_EMIT RangeStarted();
     if (move.Redraw)
         DrawClassMap();
 }
 
 void ClassesPage::PaintBox1MouseUp()
 {
-    if (ReleaseClassMap(data_, Map) && EndClassPick)
-        EndClassPick();
+    if (ReleaseClassMap(data_, Map))
+        Q_EMIT PickEnded();
 }
 
 bool ClassesPage::PaintBox1DblClick()
 {
-    if (data_.ClassMapMode != 0 || !OpenCurriculum)
+    if (data_.ClassMapMode != 0 || !CurriculumHeard())
         return false;
     const Tklasa* entry = SelectedEntry(data_);
     if (!entry || entry->IsElectiveGroup != 0 || !Map.ClassBoxPressed)
         return false;
-    OpenCurriculum();
+    Q_EMIT CurriculumRequested();
     return true;
 }
 
@@ -349,17 +347,15 @@ void ClassesPage::ScrollBar2Change(int position)
 void ClassesPage::RunStructureCommand(const std::function<bool()>& command, bool adding)
 {
     ResetClassMapPointer(Map);
-    if (adding && data_.ClassMapMode == 0 && ShowClassInTool)
-        ShowClassInTool();
+    if (adding && data_.ClassMapMode == 0)
+        Q_EMIT SelectedEntryChanged();
     const bool changed = command();
     if (changed) {
         DrawClassMap();
         UpdateClassMapScrollBars();
-        if (StructureChanged)
-            StructureChanged();
+        Q_EMIT StructureChanged();
         UpdateClassMenu(2);
-        if (ShowClassInTool)
-            ShowClassInTool();
+        Q_EMIT SelectedEntryChanged();
     } else {
         DrawClassMap();
     }
@@ -368,7 +364,7 @@ void ClassesPage::RunStructureCommand(const std::function<bool()>& command, bool
 
 void ClassesPage::SpeedButton6Click()
 {
-    RunStructureCommand([this] { return AddCohort(data_, StandardClassSize ? StandardClassSize() : 30); }, true);
+    RunStructureCommand([this] { return AddCohort(data_, standardClassSize_); }, true);
 }
 
 void ClassesPage::SpeedButton7Click()
@@ -403,6 +399,11 @@ void ClassesPage::SpeedButton10Click()
 
 QWidget* ClassesPage::MapArea() const { return PaintBox1; }
 
+bool ClassesPage::CurriculumHeard() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&ClassesPage::CurriculumRequested));
+}
+
 bool ClassesPage::SchoolFramesShown() const { return SpeedButton41->isChecked(); }
 
 void ClassesPage::ShowSchoolFrames() { SpeedButton41->setChecked(true); }
@@ -411,8 +412,7 @@ void ClassesPage::SpeedButton41Click()
 {
     if (data_.Cohorts.isEmpty())
         return;
-    if (ShowClassInTool)
-        ShowClassInTool();
+    Q_EMIT SelectedEntryChanged();
     DrawClassMap();
 }
 
@@ -424,8 +424,8 @@ void ClassesPage::Kopiuj1Click()
 
 void ClassesPage::Wklej1Click()
 {
-    if (PasteSubjects(data_, CurriculumClipboard) && ShowClassInTool)
-        ShowClassInTool();
+    if (PasteSubjects(data_, CurriculumClipboard))
+        Q_EMIT SelectedEntryChanged();
 }
 
 } // namespace quib

@@ -44,20 +44,17 @@ class ClassesPage : public QWidget {
     Q_OBJECT
 public:
     ClassesPage(ProjectData& d, QWidget* parent = nullptr);
-    // The page of the open project: a replaced project is shown afresh.
+    // The page of the open project: a replaced project is shown afresh, and
+    // the curriculum clipboard follows a deleted subject.
     ClassesPage(ProjectEvents& session, QWidget* parent = nullptr);
     ~ClassesPage() override;
 
-    // What the page needs from the windows around it; each may be empty.
-    std::function<qint32()> StandardClassSize;
-    std::function<void()> StructureChanged; // rebuild the timetable grid
-    std::function<void()> ShowClassInTool;  // the class tool shows the selection
-    std::function<void()> ShowRangeInTool;  // the class tool turns to the range
-    std::function<void()> EndClassPick;
-    std::function<bool()> ChosenCohortScope; // the print options' "Wybrany rocznik"
-    // Set by the main window; an item whose command is empty is disabled.
-    std::function<void()> OpenCurriculum;   // "Ustal przedmioty", the double click
-    std::function<void()> OpenStudentList;  // "Lista uczniów dla tej klasy"
+    // The students of a new cohort's classes ("PojemnoscKlas"), as it is
+    // set; 30 until then.
+    void SetStandardClassSize(qint32 size) { standardClassSize_ = size; }
+    // The print options' scope is "Wybrany rocznik" during the class pick
+    // that starts: the map marks the whole cohort.
+    void SetChosenCohortScope(bool chosen) { chosenCohortScope_ = chosen; }
 
     ClassMapState Map;
     CurriculumClipboardData CurriculumClipboard;
@@ -123,6 +120,26 @@ public:
     QAction* Usu1 = nullptr;
     QAction* Ustalprzedmioty1 = nullptr;
 
+Q_SIGNALS:
+    // A structure command changed the cohorts or classes: the timetable's
+    // columns follow.
+    void StructureChanged();
+    // The selection, or what the selected entry shows, changed (a press, a
+    // structure command, a paste, "Podział"): the class tool shows it.
+    void SelectedEntryChanged();
+    // A range of classes began to be dragged: the class tool turns to it.
+    void RangeStarted();
+    // A class was pressed during a class pick, or the pick was cancelled.
+    void PickEnded();
+    // "Podział" was pressed down or released.
+    void SchoolFramesShownChanged(bool shown);
+    // "Ustal przedmioty" or the double click on a class: its curriculum is
+    // to be edited. The item and the double click work only while someone
+    // listens.
+    void CurriculumRequested();
+    // "Lista uczniów dla tej klasy"; the item works only while someone listens.
+    void StudentListRequested();
+
 private:
     friend class ClassMapBox;
     ClassMapDrawOptions DrawOptions() const;
@@ -130,11 +147,15 @@ private:
     // ends with the map, the bars, the timetable and the menu refreshed.
     void RunStructureCommand(const std::function<bool()>& command, bool adding);
     void AfterSelectionChange(bool changed);
+    // Someone edits the curriculum that CurriculumRequested asks for.
+    bool CurriculumHeard() const;
 
     ProjectData& data_;
     int shownPage_ = 0;
     QAction* mainCopy_ = nullptr;
     QAction* mainPaste_ = nullptr;
+    qint32 standardClassSize_ = 30;
+    bool chosenCohortScope_ = false;
 };
 
 } // namespace quib

@@ -1,5 +1,7 @@
 #include "editors/ui/TPrzedmioty.h"
 
+#include "school/ProjectEvents.h"
+
 #include "editors/ClassTool.h"
 #include "editors/ui/CheckListDelegate.h"
 #include "platform/PrintFonts.h"
@@ -87,8 +89,8 @@ QRadioButton* Radio(QWidget* parent, const char* name, const QString& caption, c
 
 } // namespace
 
-TPrzedmioty::TPrzedmioty(ProjectData& d, int cohort, int classIndex, QWidget* parent)
-    : FramedDialog(parent), d_(d), cohort_(cohort), classIndex_(classIndex)
+TPrzedmioty::TPrzedmioty(ProjectEvents& session, int cohort, int classIndex, QWidget* parent)
+    : FramedDialog(parent), session_(session), d_(session.Data()), cohort_(cohort), classIndex_(classIndex)
 {
     setObjectName(QStringLiteral("Przedmioty"));
     setWindowTitle(QStringLiteral("Wykaz przedmiotów nauczania "));
@@ -172,13 +174,6 @@ TPrzedmioty::TPrzedmioty(ProjectData& d, int cohort, int classIndex, QWidget* pa
     connect(BitBtn4, &QPushButton::clicked, this, &TPrzedmioty::BitBtn4Click);
     connect(BitBtn5, &QPushButton::clicked, this, &TPrzedmioty::BitBtn5Click);
     connect(BitBtn6, &QPushButton::clicked, this, &TPrzedmioty::BitBtn6Click);
-
-    PickColour = [this]() -> std::optional<QColor> {
-        const QColor c = QColorDialog::getColor(Qt::white, this, QString(), QColorDialog::DontUseNativeDialog);
-        if (!c.isValid())
-            return std::nullopt;
-        return c;
-    };
 }
 
 TPrzedmioty::~TPrzedmioty() = default;
@@ -393,18 +388,16 @@ void TPrzedmioty::BitBtn3Click()
 {
     if (AddCurriculumSubject(d_, draft_) >= 0) {
         RefillRows(SelectedRow());
-        if (SubjectsChanged)
-            SubjectsChanged();
+        session_.NotifySubjectsChanged();
     }
     UpdateSubjectHoursTotal();
 }
 
 void TPrzedmioty::BitBtn4Click()
 {
-    if (DeleteCurriculumSubject(d_, draft_, SelectedRow(), Notifier)) {
+    if (DeleteCurriculumSubject(d_, draft_, SelectedRow(), &session_)) {
         RefillRows(-1);
-        if (SubjectsChanged)
-            SubjectsChanged();
+        session_.NotifySubjectsChanged();
     }
     UpdateSubjectHoursTotal();
 }
@@ -418,17 +411,17 @@ void TPrzedmioty::BitBtn5Click()
         const QSignalBlocker blocker(CheckListBox1);
         CheckListBox1->item(row)->setText(d_.Subjects[row].ShortName.str());
     }
-    if (SubjectsChanged)
-        SubjectsChanged();
+    session_.NotifySubjectsChanged();
 }
 
 void TPrzedmioty::BitBtn6Click()
 {
     const int row = SelectedRow();
-    if (row < 0 || row >= d_.Subjects.size() || !PickColour)
+    if (row < 0 || row >= d_.Subjects.size())
         return;
-    if (const std::optional<QColor> c = PickColour())
-        d_.Subjects[row].Colour = qint32(FromQColor(*c));
+    const QColor c = QColorDialog::getColor(Qt::white, this, QString(), QColorDialog::DontUseNativeDialog);
+    if (c.isValid())
+        d_.Subjects[row].Colour = qint32(FromQColor(c));
     CheckListBox1->viewport()->update();
 }
 

@@ -9,9 +9,6 @@
 #include "editors/Curriculum.h"
 #include "school/ui/FramedDialog.h"
 
-#include <functional>
-#include <optional>
-
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
@@ -21,20 +18,15 @@ class QSpinBox;
 
 namespace quib {
 
-class SubjectListNotifier;
+class ProjectEvents;
 
 class TPrzedmioty : public FramedDialog {
     Q_OBJECT
 public:
-    TPrzedmioty(ProjectData& d, int cohort, int classIndex, QWidget* parent = nullptr);
+    // A subject added, renamed or deleted here is told to the session at
+    // once, so the other lists of subjects follow.
+    TPrzedmioty(ProjectEvents& session, int cohort, int classIndex, QWidget* parent = nullptr);
     ~TPrzedmioty() override;
-
-    // Deletions are announced through it (the main window's); may be null.
-    SubjectListNotifier* Notifier = nullptr;
-    // A subject was added or renamed: the other lists of subjects follow.
-    std::function<void()> SubjectsChanged;
-    // The colour dialog; tests replace it.
-    std::function<std::optional<QColor>()> PickColour;
 
     const CurriculumDraft& Draft() const { return draft_; }
     int SelectedRow() const;
@@ -81,6 +73,7 @@ private:
     void SetChoice(QRadioButton* choice);
     Tklasa* Entry();
 
+    ProjectEvents& session_;
     ProjectData& d_;
     int cohort_ = 0;
     int classIndex_ = 0;

@@ -443,8 +443,7 @@ void TeachersPage::RepaintList()
 void TeachersPage::AfterProjectChanged()
 {
     RefillQualificationList();
-    if (FillTutorAndSubjectCombos)
-        FillTutorAndSubjectCombos();
+    Q_EMIT TeacherListChanged();
     {
         const QSignalBlocker blocker(ComboBox3);
         ComboBox3->setCurrentIndex(SortByTitle);
@@ -562,8 +561,7 @@ void TeachersPage::EnableTeacherControls(int tag, bool enable)
     // "Usuń p&rofil" also waits for a selected qualification.
     const QListWidgetItem* qualification = CheckListBox1->currentItem();
     SpeedButton14->setEnabled(SpeedButton14->isEnabled() && qualification && qualification->isSelected());
-    if (UpdateProfileButtons)
-        UpdateProfileButtons();
+    Q_EMIT ProfileButtonsStale();
     Panel15->setVisible(d_.Teachers.isEmpty());
     if (Panel15->isVisible())
         Panel15->raise();
@@ -655,8 +653,7 @@ void TeachersPage::SpeedButton4Click()
             EnableTeacherControls(1, true);
         }
     }
-    if (FillTutorAndSubjectCombos)
-        FillTutorAndSubjectCombos();
+    Q_EMIT TeacherListChanged();
     RepaintList();
     if (!d_.Teachers.isEmpty())
         ShowTeacher(SelectedRow());
@@ -672,8 +669,7 @@ void TeachersPage::SpeedButton5Click()
     DeleteTeacher(d_, teacher);
     SortTeachers(ComboBox3->currentIndex());
     SetTeacherRowCount();
-    if (FillTutorAndSubjectCombos)
-        FillTutorAndSubjectCombos();
+    Q_EMIT TeacherListChanged();
     if (d_.Teachers.isEmpty()) {
         SpeedButton5->setEnabled(false);
         Panel28->hide();
@@ -810,8 +806,7 @@ void TeachersPage::CheckListBox1DblClick()
     case QualificationRenameResult::Renamed: {
         const QSignalBlocker blocker(CheckListBox1);
         CheckListBox1->item(item)->setText(d_.Subjects[item].ShortName.str());
-        if (SubjectRenamed)
-            SubjectRenamed(item);
+        Q_EMIT SubjectRenamed(item);
         break;
     }
     case QualificationRenameResult::Duplicate:
@@ -843,14 +838,11 @@ bool TeachersPage::eventFilter(QObject* watched, QEvent* event)
         Panel15DblClick();
         return true;
     }
-    if ((watched == CheckListBox1 || watched == CheckListBox1->viewport()) && UpdateProfileButtons
+    if ((watched == CheckListBox1 || watched == CheckListBox1->viewport())
         && (type == QEvent::FocusIn || type == QEvent::FocusOut || type == QEvent::MouseButtonPress
             || type == QEvent::KeyPress)) {
         // After the list has handled the event, so the selection is the new one.
-        QTimer::singleShot(0, this, [this] {
-            if (UpdateProfileButtons)
-                UpdateProfileButtons();
-        });
+        QTimer::singleShot(0, this, &TeachersPage::ProfileButtonsStale);
     }
     if (watched == StringGrid1->viewport() && type == QEvent::Resize) {
         StringGrid1->SetColWidth(0, StringGrid1->viewport()->width());

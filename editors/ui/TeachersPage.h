@@ -9,7 +9,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <functional>
 
 class QComboBox;
 class QFrame;
@@ -88,16 +87,6 @@ public:
     void CheckListBox1DblClick();
     void SpeedButton12Click();
 
-    // Set by the main window: refills the class tool's tutor and subject boxes.
-    std::function<void()> FillTutorAndSubjectCombos;
-    // Set by the main window: a subject got a new name here, so the class
-    // tool's profile list follows.
-    std::function<void(int subject)> SubjectRenamed;
-    // Set by the class tool: enables "Usuń p&rofil" while a qualification
-    // item is selected. Called when the qualification list gets or loses the
-    // focus and on its presses and keys.
-    std::function<void()> UpdateProfileButtons;
-
     // Set while code fills the card; every change handler of the card does
     // nothing while it is set.
     bool FillingControls = false;
@@ -114,6 +103,17 @@ Q_SIGNALS:
     // "Lista uczniów", or a double click on a tutored class.
     void TutoredStudentListRequested();
     void QualificationSelectionChanged();
+    // The teachers were listed afresh, or one was added or deleted: the
+    // lists that name the teachers follow.
+    void TeacherListChanged();
+    // A qualification got a new name here: the lists that show that
+    // subject's short name follow.
+    void SubjectRenamed(int subject);
+    // The qualification list got or lost the focus, was pressed or got a
+    // key (each after the list has handled it), or the card was enabled or
+    // disabled: the class tool's profile buttons follow, and through them
+    // "Usuń p&rofil".
+    void ProfileButtonsStale();
 
 public:
     // --- controls ---

@@ -151,13 +151,6 @@ Tedycjaprofili::Tedycjaprofili(ProjectData& d, QWidget* parent) : FramedDialog(p
     connect(RadioButton1, &QRadioButton::clicked, this, &Tedycjaprofili::RadioButton1Click);
     connect(RadioButton2, &QRadioButton::clicked, this, &Tedycjaprofili::RadioButton2Click);
     connect(ComboBox1, &QComboBox::activated, this, &Tedycjaprofili::ComboBox1Change);
-
-    PickColour = [this](const QColor& current) -> std::optional<QColor> {
-        const QColor c = QColorDialog::getColor(current, this, QString());
-        if (!c.isValid())
-            return std::nullopt;
-        return c;
-    };
 }
 
 Tedycjaprofili::~Tedycjaprofili()
@@ -268,8 +261,7 @@ void Tedycjaprofili::UpdateProfileControls()
 void Tedycjaprofili::BitBtn1Click()
 {
     AcceptSubjectDrafts(d_);
-    if (SubjectsChanged)
-        SubjectsChanged();
+    Q_EMIT SubjectsChanged();
     accept();
 }
 
@@ -279,16 +271,14 @@ void Tedycjaprofili::BitBtn3Click()
     if (added >= 0)
         RefillRows(SelectedRow());
     // Also after an empty text: the other lists are refreshed either way.
-    if (SubjectsChanged)
-        SubjectsChanged();
+    Q_EMIT SubjectsChanged();
 }
 
 void Tedycjaprofili::BitBtn4Click()
 {
     if (DeleteProfileEntry(d_, SelectedRow())) {
         RefillRows(-1);
-        if (SubjectsChanged)
-            SubjectsChanged();
+        Q_EMIT SubjectsChanged();
     }
 }
 
@@ -307,10 +297,11 @@ void Tedycjaprofili::BitBtn6Click()
 void Tedycjaprofili::BitBtn7Click()
 {
     const int row = SelectedRow();
-    if (row < 0 || row >= d_.SubjectDrafts.size() || !PickColour)
+    if (row < 0 || row >= d_.SubjectDrafts.size())
         return;
-    if (const std::optional<QColor> c = PickColour(ToQColor(ColourRef(d_.SubjectDrafts[row].Colour))))
-        d_.SubjectDrafts[row].Colour = qint32(FromQColor(*c));
+    const QColor c = QColorDialog::getColor(ToQColor(ColourRef(d_.SubjectDrafts[row].Colour)), this, QString());
+    if (c.isValid())
+        d_.SubjectDrafts[row].Colour = qint32(FromQColor(c));
     Repaint();
 }
 

@@ -7,9 +7,6 @@
 #include "school/ProjectData.h"
 #include "school/ui/FramedDialog.h"
 
-#include <functional>
-#include <optional>
-
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -23,12 +20,6 @@ class Tedycjaprofili : public FramedDialog {
 public:
     explicit Tedycjaprofili(ProjectData& d, QWidget* parent = nullptr);
     ~Tedycjaprofili() override;
-
-    // A subject was added or deleted: the lists elsewhere that name the
-    // subjects follow (the main window sets it).
-    std::function<void()> SubjectsChanged;
-    // The colour dialog, preset with the current colour; tests replace it.
-    std::function<std::optional<QColor>(const QColor& current)> PickColour;
 
     int SelectedRow() const;
     void SelectRow(int row);
@@ -58,6 +49,11 @@ public:
     QPushButton* BitBtn6 = nullptr;
     QPushButton* BitBtn7 = nullptr;
     QList<QLabel*> WeightLabels; // " Waga przedmiotu " and the explanations
+
+Q_SIGNALS:
+    // A subject was added or deleted, or Ok stored the edits: the lists
+    // elsewhere that name the subjects follow.
+    void SubjectsChanged();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,7 +1,6 @@
 #include "editors/ui/Tktool.h"
 
 #include "editors/ClassTool.h"
-#include "editors/SubjectDeletion.h"
 #include "editors/Teachers.h"
 #include "school/ProjectEvents.h"
 #include "editors/ui/CheckListDelegate.h"
@@ -163,7 +162,8 @@ QListWidget* List(QWidget* parent, QVBoxLayout* layout, const char* name, int he
 
 } // namespace
 
-Tktool::Tktool(ProjectData& d, QWidget* parent) : FramedDialog(parent), d_(d)
+Tktool::Tktool(ProjectEvents& session, ClassMapState& map, QWidget* parent)
+    : FramedDialog(parent), session_(session), d_(session.Data()), map_(map)
 {
     setObjectName(QStringLiteral("ktool"));
     setWindowTitle(QStringLiteral("Klasa"));
@@ -202,7 +202,12 @@ Tktool::Tktool(ProjectData& d, QWidget* parent) : FramedDialog(parent), d_(d)
     Panel4->hide();
     Panel7->hide();
 
-    RunCurriculumDialog = [](TPrzedmioty& dialog) { return dialog.exec() == QDialog::Accepted; };
+    connect(&session, &ProjectEvents::ProjectReplaced, this, &Tktool::SubjectsChanged);
+    connect(&session, &ProjectEvents::SubjectsChanged, this, &Tktool::SubjectsChanged);
+    connect(&session, &ProjectEvents::SubjectDeleted, this, [this] {
+        RefillProfileList();
+        FillClassSubjectList();
+    });
 }
 
 Tktool::~Tktool() = default;
@@ -366,8 +371,7 @@ int Tktool::SelectedItem(const QListWidget* list) const
 
 void Tktool::Redraw()
 {
-    if (DrawClassMap)
-        DrawClassMap();
+    Q_EMIT MapRedrawWanted();
 }
 
 void Tktool::showEvent(QShowEvent* event)
@@ -393,7 +397,7 @@ bool Tktool::eventFilter(QObject* watched, QEvent* event)
 void Tktool::ShowSchoolName(const Tklasa& entry)
 {
     const int school = ToolSchoolNumber(d_, entry);
-    const bool frames = SchoolFramesShown && SchoolFramesShown();
+    const bool frames = schoolFramesShown_;
     const QColor colour = frames && school >= 0 && school < int(SchoolColours.size()) ? SchoolColours[size_t(school)]
                                                                                        : QColor(Qt::black);
     const QFontMetrics metrics(Label16->font());
@@ -581,8 +585,7 @@ void Tktool::UpdateProfileButtons()
 {
     bitbtn2->setEnabled(SelectedItem(CheckListBox1) >= 0);
     SpeedButton15->setEnabled(bitbtn2->isEnabled());
-    if (TeacherProfileButtons)
-        TeacherProfileButtons();
+    Q_EMIT ProfileButtonsUpdated();
 }
 
 // --- class panel ---
@@ -644,11 +647,9 @@ void Tktool::SpeedButton1Click()
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
             item->setCheckState(Qt::Unchecked);
         }
-        if (SubjectListChanged)
-            SubjectListChanged();
+        session_.NotifySubjectsChanged();
     }
-    if (FillTutorAndSubjectCombos)
-        FillTutorAndSubjectCombos();
+    RefillTutorAndSubjectBoxes();
     UpdateProfileButtons();
 }
 
@@ -658,10 +659,8 @@ void Tktool::SpeedButton15Click()
     if (!RenameClassProfile(d_, item))
         return;
     SubjectRenamed(item);
-    if (SubjectListChanged)
-        SubjectListChanged();
-    if (FillTutorAndSubjectCombos)
-        FillTutorAndSubjectCombos();
+    session_.NotifySubjectsChanged();
+    RefillTutorAndSubjectBoxes();
 }
 
 void Tktool::SpeedButton5Click()
@@ -669,13 +668,11 @@ void Tktool::SpeedButton5Click()
     const int item = SelectedItem(CheckListBox1);
     if (item < 0)
         return;
-    if (DeleteProfileOrQualification(d_, item, Notifier)) {
+    if (DeleteProfileOrQualification(d_, item, &session_)) {
         RefillProfileList();
         FillClassSubjectList();
-        if (SubjectListChanged)
-            SubjectListChanged();
-        if (FillTutorAndSubjectCombos)
-            FillTutorAndSubjectCombos();
+        session_.NotifySubjectsChanged();
+        RefillTutorAndSubjectBoxes();
         Redraw();
     }
     UpdateProfileButtons();
@@ -689,35 +686,22 @@ void Tktool::SpeedButton2Click()
     if (!entry || entry->IsElectiveGroup != 0)
         return;
     CurriculumCopy copy = CopyCurriculum(*entry);
-    QMetaObject::Connection follow;
-    if (Notifier) {
-        follow = connect(Notifier, &SubjectListNotifier::SubjectRemoved, this,
-                         [&copy](int index) { RemoveSubjectFromClipboard(copy, index); });
-    }
+    const QMetaObject::Connection follow = connect(&session_, &ProjectEvents::SubjectDeleted, this,
+                                                   [&copy](int index) { RemoveSubjectFromClipboard(copy, index); });
     bool accepted = false;
     {
-        TPrzedmioty dialog(d_, cohort, classIndex, this);
-        dialog.Notifier = Notifier;
-        dialog.SubjectsChanged = [this] {
-            RefillProfileList();
-            if (SubjectListChanged)
-                SubjectListChanged();
-            if (FillTutorAndSubjectCombos)
-                FillTutorAndSubjectCombos();
-        };
-        accepted = RunCurriculumDialog && RunCurriculumDialog(dialog);
+        // The dialog tells the session of the subjects it changes; this
+        // window's lists follow through it.
+        TPrzedmioty dialog(session_, cohort, classIndex, this);
+        accepted = dialog.exec() == QDialog::Accepted;
     }
-    if (follow)
-        disconnect(follow);
+    disconnect(follow);
     if (!accepted) {
         if (Tklasa* back = EntryAt(d_, cohort, classIndex))
             RestoreCurriculum(*back, copy);
     }
     FillClassSubjectList();
-    if (MapState) {
-        if (ClassMapState* map = MapState())
-            map->ClassMapPanning = false;
-    }
+    map_.ClassMapPanning = false;
     Redraw();
 }
 
@@ -770,12 +754,16 @@ void Tktool::SpeedButton3Click()
     PickReturnCohort = d_.CurrentCohort;
     PickReturnClass = d_.CurrentClass;
     hide();
-    if (BeginMemberPick)
-        BeginMemberPick();
+    Q_EMIT MemberPickWanted();
 }
 
 void Tktool::EndMemberPick(int pickedCohort, int pickedClass)
 {
+    // The group is selected again, and the map shows it so, before any
+    // question about the class picked.
+    d_.CurrentCohort = PickReturnCohort;
+    d_.CurrentClass = PickReturnClass;
+    Redraw();
     if (AddPickedMember(d_, PickReturnCohort, PickReturnClass, pickedCohort, pickedClass) == MemberPickResult::Added)
         FillElectiveMemberList();
     Redraw();
@@ -814,25 +802,15 @@ void Tktool::SpeedButton8Click()
 
 void Tktool::ComboBox3Change(int item)
 {
-    ClassMapState* map = MapState ? MapState() : nullptr;
-    if (!map || !ChangeRangeSchool(d_, *map, item))
+    if (!ChangeRangeSchool(d_, map_, item))
         return;
-    if (ShowSchoolFrames)
-        ShowSchoolFrames();
+    Q_EMIT SchoolFramesWanted();
     Redraw();
 }
 
 void Tktool::SpeedButton10Click()
 {
-    if (EditSchools)
-        EditSchools();
-}
-
-Tktool::Tktool(ProjectEvents& session, QWidget* parent)
-    : Tktool(session.Data(), parent)
-{
-    connect(&session, &ProjectEvents::ProjectReplaced, this, &Tktool::SubjectsChanged);
-    connect(&session, &ProjectEvents::SubjectsChanged, this, &Tktool::SubjectsChanged);
+    Q_EMIT EditSchoolsRequested();
 }
 
 void Tktool::RefillTutorAndSubjectBoxes()

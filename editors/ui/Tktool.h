@@ -12,8 +12,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -26,36 +24,19 @@ namespace quib {
 
 class ProjectEvents;
 
-class SubjectListNotifier;
-
 class Tktool : public FramedDialog {
     Q_OBJECT
 public:
-    Tktool(ProjectData& d, QWidget* parent = nullptr);
     // The class tool of the open project: it follows a replaced project and
-    // the subjects' changes.
-    Tktool(ProjectEvents& session, QWidget* parent = nullptr);
+    // the subjects' changes, and tells the session of the subjects it adds,
+    // renames or deletes. `map` is the class map's state (the range of the
+    // range panel, the pan).
+    Tktool(ProjectEvents& session, ClassMapState& map, QWidget* parent = nullptr);
     ~Tktool() override;
 
-    // What the window needs from the main window; each may be empty.
-    std::function<void()> DrawClassMap;
-    std::function<ClassMapState*()> MapState; // the range of the range panel, the pan
-    std::function<bool()> SchoolFramesShown;          // "Podział" is down
-    std::function<void()> FillTutorAndSubjectCombos;
-    // A subject was added, renamed or deleted here: every other list of
-    // subjects follows (and this window's profile list, through
-    // RefillProfileList).
-    std::function<void()> SubjectListChanged;
-    // "Przypisz klasę": the pick of a member class (BeginClassPick(1)).
-    std::function<void()> BeginMemberPick;
-    // "Edytuj szkoły": the school information command.
-    std::function<void()> EditSchools;
-    // "Podział" pressed down after a school change of a range.
-    std::function<void()> ShowSchoolFrames;
-    // The teachers page's "Usuń p&rofil" follows its own list's selection.
-    std::function<void()> TeacherProfileButtons;
-    // Deletions go through it; may be null.
-    SubjectListNotifier* Notifier = nullptr;
+    // "Podział" on the classes page, as it is pressed or released: the
+    // school name is shown in its school's colour while it is down.
+    void SetSchoolFramesShown(bool shown) { schoolFramesShown_ = shown; }
 
     // The elective group whose member pick runs.
     qint32 PickReturnCohort = 0;
@@ -112,9 +93,6 @@ public:
     void ComboBox3Change(int item);
     void SpeedButton10Click(); // "Edytuj szkoły"
 
-    // The curriculum dialog's run; tests replace it. Ok is true.
-    std::function<bool(class TPrzedmioty&)> RunCurriculumDialog;
-
     // --- controls ---
     QLabel* Label7 = nullptr;  // title
     QLabel* Label13 = nullptr; // subtitle
@@ -144,6 +122,20 @@ public:
     QComboBox* ComboBox3 = nullptr;
     QToolButton* SpeedButton10 = nullptr;
 
+Q_SIGNALS:
+    // An edit changed what the class map shows: the map is drawn again.
+    void MapRedrawWanted();
+    // "Przypisz klasę": the pick of a member class is to begin.
+    void MemberPickWanted();
+    // "Edytuj szkoły": the school information is to be edited.
+    void EditSchoolsRequested();
+    // A range was given a school: "Podział" is to be pressed down (the map
+    // is drawn after it).
+    void SchoolFramesWanted();
+    // The profile buttons followed this window's list: the teachers page's
+    // "Usuń p&rofil" follows its own list's selection too.
+    void ProfileButtonsUpdated();
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -157,7 +149,10 @@ private:
     Tklasa* Entry();
     int SelectedItem(const QListWidget* list) const;
 
+    ProjectEvents& session_;
     ProjectData& d_;
+    ClassMapState& map_;
+    bool schoolFramesShown_ = false;
     bool filling_ = false;
 };
 

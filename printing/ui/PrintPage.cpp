@@ -185,8 +185,7 @@ void PrintPage::OpenWithPrintout()
                         LoadColorSetting(QLatin1String(ElectiveColourSetting)));
     if (d_.PrintKind < 1 || d_.PrintKind > PrintSerialDocuments)
         d_.PrintKind = PrintGeneralTimetable;
-    if (host_.ShowPrintPage)
-        host_.ShowPrintPage();
+    Q_EMIT PageWanted();
     if (d_.PrintKind == PrintTeachersTimetable || d_.PrintKind == PrintTeacherTimetable)
         BuildTeacherPlanForPrint();
     FollowTitle();

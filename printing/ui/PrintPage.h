@@ -12,7 +12,6 @@
 #include <QFrame>
 #include <QList>
 
-#include <functional>
 #include <memory>
 
 class QAction;
@@ -35,9 +34,6 @@ enum class SerialCommand;
 // TitleChanged and StatusChanged.
 struct PrintPageHost {
     QWidget* MainWindow = nullptr; // the options window's and dialogs' parent
-    std::function<void()> ShowPrintPage; // ShowPage(4)
-    // "Zakres danych": the student list, whose selection becomes DocDataRange.
-    std::function<void()> OpenStudentList;
     QString ProgramFolder; // "wzory" is inside it
 };
 
@@ -127,6 +123,12 @@ Q_SIGNALS:
     // The main window's page title and status line follow the page.
     void TitleChanged(const QString& title);
     void StatusChanged(const QString& status);
+    // "Wydruk", "Drukuj": the printout opens, so the page is to be shown
+    // (before the printout is built).
+    void PageWanted();
+    // "Zakres danych": the student list is to be opened; its selection
+    // becomes the data range when it closes.
+    void StudentListRequested();
 
 public:
     // --- controls ---

@@ -203,8 +203,7 @@ void PrintPage::DataRangeClick()
                            "Lista klas i wprowadź wszystkie klasy w Twojej szkoły."));
         return;
     }
-    if (host_.OpenStudentList)
-        host_.OpenStudentList();
+    Q_EMIT StudentListRequested();
     if (d_.PrintKind == PrintSerialDocuments)
         ShowSerialDataPosition();
 }

@@ -493,41 +493,15 @@ void TOpcje_druku::SpeedButton2Click()
 
 void TOpcje_druku::BeginClassPick(int purpose)
 {
-    if (!ClassPickPossible(d_))
-        return;
-    ClassPickPurpose = purpose;
-    pickHost_.Status.SetText(ClassPickHint());
-    d_.ClassMapMode = 1;
-    if (purpose == PickPrintScope && pickHost_.ShowPage)
-        pickHost_.ShowPage(2);
-    if (pickHost_.SetTitle)
-        pickHost_.SetTitle(ClassPickTitle(purpose, RadioButton3->isChecked()));
-    if (pickHost_.ArrangePages)
-        pickHost_.ArrangePages();
-    if (pickHost_.LockForPick)
-        pickHost_.LockForPick(true);
-    if (pickHost_.DrawClassMap)
-        pickHost_.DrawClassMap();
+    pick_.Begin(purpose, RadioButton3->isChecked(), Scope() == ScopeCohort);
 }
 
 void TOpcje_druku::EndClassPick()
 {
-    pickHost_.Status.Clear();
-    if (pickHost_.LockForPick)
-        pickHost_.LockForPick(false);
-    d_.ClassMapMode = 0;
-
-    if (ClassPickPurpose == PickPrintScope) {
-        if (pickHost_.ReturnToPrintPage)
-            pickHost_.ReturnToPrintPage();
-        if (pickHost_.SetTitle)
-            pickHost_.SetTitle(PrintKindCaption(d_.PrintKind));
-        if (pickHost_.BuildPrintout)
-            pickHost_.BuildPrintout();
+    const bool scope = pick_.Purpose() == PickPrintScope;
+    pick_.End();
+    if (scope)
         ShowSelectedClass();
-    } else if (pickHost_.MemberPicked) {
-        pickHost_.MemberPicked();
-    }
 }
 
 void ClickLabel::mousePressEvent(QMouseEvent* event)

@@ -4,13 +4,11 @@
 // rebuild the preview; the page reads the options back through Options().
 
 #include "printing/Printouts.h"
+#include "printing/ui/ClassPick.h"
 #include "school/ui/FramedDialog.h"
-#include "school/ui/StatusLine.h"
 
 #include <QList>
 #include <QPointer>
-
-#include <functional>
 
 #include <QLabel>
 
@@ -24,26 +22,6 @@ class QToolButton;
 class QVBoxLayout;
 
 namespace quib {
-
-// What the class pick uses of the main window.
-struct ClassPickHost {
-    // Locks every control of the main window but the class map and the page
-    // labels, and takes the main menu away; unlocking gives each control
-    // exactly the state it had.
-    std::function<void(bool picking)> LockForPick;
-    std::function<void(const QString& title)> SetTitle; // the page title
-    StatusLine Status;
-    std::function<void(int page)> ShowPage;
-    // Shows the print page again at the end of a pick for printing, with
-    // the zoom it was left at.
-    std::function<void()> ReturnToPrintPage;
-    std::function<void()> ArrangePages;
-    std::function<void()> DrawClassMap;
-    // Purpose 0: the printout of the chosen scope.
-    std::function<void()> BuildPrintout;
-    // Purpose 1: the class tool takes the class pressed.
-    std::function<void()> MemberPicked;
-};
 
 // A label that reports a click (the template name opens the rename).
 class ClickLabel : public QLabel {
@@ -105,15 +83,12 @@ public:
     void TakeFocusFromSerialPanel();
     void SetPrintFont(const PrintFont& font) { font_ = font; }
 
-    // The class pick: the main window waits for one class pressed on the
-    // class map, as the scope of a printout (purpose 0) or as a member of an
-    // elective group (purpose 1). Every control of the main window but the
-    // map and the page labels is disabled meanwhile, and gets back exactly
-    // the state it had.
-    void SetClassPickHost(const ClassPickHost& host) { pickHost_ = host; }
+    // The class pick, as the scope of a printout (purpose 0) or as a member
+    // of an elective group (purpose 1), with this window's scope; its end
+    // shows the class picked here.
+    ClassPick& Pick() { return pick_; }
     void BeginClassPick(int purpose);
     void EndClassPick();
-    qint32 ClassPickPurpose = 0;
     void SpeedButton1Click(); // "..."
     void SpeedButton2Click(); // "Wybierz klasę"
 
@@ -219,7 +194,7 @@ private:
     ColourRef electiveColour_ = DefaultElectiveColour;
     PrintFont font_;
     QList<QFrame*> panels_;
-    ClassPickHost pickHost_;
+    ClassPick pick_{d_};
 };
 
 // "Rozmiar komórek": the five printed cell sizes. Ok writes them.

@@ -1,6 +1,7 @@
 #include "editors/ClassTool.h"
 
 #include "editors/SubjectDeletion.h"
+#include "support/core/ProjectEventsStub.h"
 #include "support/core/QtPrinters.h"
 #include "support/core/SchoolFixture.h"
 #include "support/core/ScriptedMessages.h"
@@ -129,10 +130,10 @@ TEST(ClassToolProfiles, CancelledCurriculumComesBackRenumberedAfterADeletion)
     // The dialog changes the list, and a subject goes meanwhile.
     d.Cohorts[0][0].CurriculumCount = 1;
     d.Cohorts[0][0].Curriculum[0] = 3;
-    SubjectListNotifier notifier;
-    QObject::connect(&notifier, &SubjectListNotifier::SubjectRemoved,
+    test::ProjectEventsStub events;
+    QObject::connect(&events, &ProjectEvents::SubjectDeleted,
                      [&copy](int index) { RemoveSubjectFromClipboard(copy, index); });
-    DeleteSubject(d, 2, &notifier);
+    DeleteSubject(d, 2, &events);
     RestoreCurriculum(d.Cohorts[0][0], copy);
 
     const Tklasa& k = d.Cohorts[0][0];

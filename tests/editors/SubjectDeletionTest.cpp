@@ -1,5 +1,6 @@
 #include "editors/SubjectDeletion.h"
 
+#include "support/core/ProjectEventsStub.h"
 #include "support/core/SchoolFixture.h"
 
 #include <gtest/gtest.h>
@@ -47,21 +48,21 @@ TEST(SubjectDeletionTest, DeletingSubject3RenumbersEveryReference)
 {
     ProjectData d = SixSubjects();
     const ProjectData before = d;
-    SubjectListNotifier notifier;
+    test::ProjectEventsStub events;
     QList<int> removing;
     int subjectsWhenRemoving = -1;
-    QObject::connect(&notifier, &SubjectListNotifier::SubjectRemoving, [&](int i) {
+    QObject::connect(&events, &ProjectEvents::SubjectAboutToBeDeleted, [&](int i) {
         removing.append(i);
         subjectsWhenRemoving = int(d.Subjects.size());
     });
     int removed = 0;
-    QObject::connect(&notifier, &SubjectListNotifier::SubjectRemoved, [&](int i) {
+    QObject::connect(&events, &ProjectEvents::SubjectDeleted, [&](int i) {
         EXPECT_EQ(i, 3);
         EXPECT_EQ(d.Subjects.size(), 5);
         ++removed;
     });
 
-    DeleteSubject(d, 3, &notifier);
+    DeleteSubject(d, 3, &events);
 
     EXPECT_EQ(removing, QList<int>{3});
     EXPECT_EQ(subjectsWhenRemoving, 6) << "the lists hear of it before the subject goes";

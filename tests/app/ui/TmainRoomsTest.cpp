@@ -5,6 +5,7 @@
 
 #include "editors/ui/ClassesPage.h"
 #include "editors/ui/Tfsale.h"
+#include "editors/SubjectDeletion.h"
 #include "editors/ui/Tgodz_lekcyjne.h"
 #include "school/SchoolData.h"
 #include "school/TimeOfDay.h"
@@ -413,7 +414,7 @@ TEST_F(TmainRoomsTest, ClassesPageAndTheClassMenuFollowThePage)
     // A subject deleted elsewhere reaches the clipboard through the notifier.
     page->Kopiuj1Click();
     ASSERT_EQ(page->CurriculumClipboard.Count, 1);
-    DeleteSubject(window->Data(), 2, &window->SubjectNotifier);
+    DeleteSubject(window->Data(), 2, &window->Session());
     EXPECT_EQ(page->CurriculumClipboard.Count, 0);
     EXPECT_FALSE(window->Wklej1->isEnabled());
 }

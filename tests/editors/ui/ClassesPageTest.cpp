@@ -49,8 +49,8 @@ class ClassesPageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        page.StandardClassSize = [] { return 27; };
-        page.StructureChanged = [this] { ++structureChanges; };
+        page.SetStandardClassSize(27);
+        QObject::connect(&page, &ClassesPage::StructureChanged, [this] { ++structureChanges; });
         page.resize(700, 400);
         page.show();
         page.PageShown(2);
@@ -128,7 +128,7 @@ TEST_F(ClassesPageTest, PressSelectsAndArmsTheMenuDoubleClickOnlySelects)
 
     // With it, the double click opens it once and selects nothing more.
     int opened = 0;
-    page.OpenCurriculum = [&] { ++opened; };
+    QObject::connect(&page, &ClassesPage::CurriculumRequested, [&] { ++opened; });
     DoubleClick(page.PaintBox1, Box(page, 0, 0));
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(d.CurrentCohort, 1);
@@ -153,7 +153,7 @@ TEST_F(ClassesPageTest, RangeDragPanAndScrollBars)
     EXPECT_FALSE(page.ScrollBar2->isEnabled());
 
     int rangeShown = 0;
-    page.ShowRangeInTool = [&] { ++rangeShown; };
+    QObject::connect(&page, &ClassesPage::RangeStarted, [&] { ++rangeShown; });
     SendMousePress(page.PaintBox1, Box(page, 0, 0));
     SendMouseMove(page.PaintBox1, Box(page, 2, 2));
     SendMouseMove(page.PaintBox1, Box(page, 2, 3));

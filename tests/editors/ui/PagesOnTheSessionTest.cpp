@@ -61,7 +61,8 @@ TEST_F(PagesOnTheSessionTest, TheTeachersPageShowsAReplacedProjectAndNewSubjects
 
 TEST_F(PagesOnTheSessionTest, TheClassToolRefillsItsListsAndBoxesFromTheSession)
 {
-    Tktool tool(session);
+    ClassMapState map;
+    Tktool tool(session, map);
 
     session.Replace(School(3));
     const QStringList tutors = TutorComboItems(session.Data());

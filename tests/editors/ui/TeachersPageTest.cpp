@@ -326,7 +326,7 @@ TEST_F(TeachersPageTest, DoubleClickRenamesAQualificationUnlessTheNameIsTaken)
              .Teacher(QStringLiteral("Jan"), QStringLiteral("Kos"))
              .Build());
     QList<int> renamed;
-    page->SubjectRenamed = [&](int subject) { renamed.append(subject); };
+    QObject::connect(page.get(), &TeachersPage::SubjectRenamed, [&](int subject) { renamed.append(subject); });
 
     page->CheckListBox1->setCurrentRow(1);
     messages.AnswerInput(QStringLiteral("Algebra"), QString());
@@ -360,7 +360,8 @@ TEST_F(TeachersPageTest, PressingAQualificationRefreshesTheProfileButtonsOnItsNe
              .Build());
     page->show();
     QList<int> selectedAtRefresh;
-    page->UpdateProfileButtons = [&] { selectedAtRefresh.append(page->CheckListBox1->currentRow()); };
+    QObject::connect(page.get(), &TeachersPage::ProfileButtonsStale,
+                     [&] { selectedAtRefresh.append(page->CheckListBox1->currentRow()); });
 
     const QRect item = page->CheckListBox1->visualItemRect(page->CheckListBox1->item(1));
     test::SendMousePress(page->CheckListBox1->viewport(), item.center() + QPoint(20, 0));

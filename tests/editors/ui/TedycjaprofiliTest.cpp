@@ -40,7 +40,7 @@ TEST(TedycjaprofiliWindow, ButtonsFollowTheSelectionAndCancelKeepsOnlyTheDeletio
     int changed = 0;
     {
         Tedycjaprofili dialog(d);
-        dialog.SubjectsChanged = [&] { ++changed; };
+        QObject::connect(&dialog, &Tedycjaprofili::SubjectsChanged, [&] { ++changed; });
         dialog.show();
         EXPECT_EQ(dialog.ListBox1->count(), 3);
         EXPECT_FALSE(dialog.BitBtn4->isEnabled());
