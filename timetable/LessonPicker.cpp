@@ -179,6 +179,23 @@ QString CutWithEllipsis(const QString& text, int width, const TextWidth& measure
     return ellipsis;
 }
 
+QStringList BreakAtBlanks(const QString& text, int width, const TextWidth& measure)
+{
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (line.isEmpty() || measure(longer) <= width) {
+            line = longer;
+            continue;
+        }
+        lines.append(CutWithEllipsis(line, width, measure));
+        line = word;
+    }
+    lines.append(CutWithEllipsis(line, width, measure));
+    return lines;
+}
+
 QString FitTeacherName(const ProjectData& d, qint32 teacher, int width, const TextWidth& measure)
 {
     const QString whole = TeacherDisplayName(d, teacher);

@@ -81,6 +81,9 @@ using TextWidth = std::function<int(const QString&)>;
 // `text` within `width`: whole when it fits, else cut at its end and
 // followed by "...".
 QString CutWithEllipsis(const QString& text, int width, const TextWidth& measure);
+// A note (a sentence) within `width`: broken at its blanks into lines that
+// fit; a word wider than a line alone is cut with "...".
+QStringList BreakAtBlanks(const QString& text, int width, const TextWidth& measure);
 // A teacher's row of the teacher list within `width`: the whole name when
 // it fits; else the title and first name cut with "..." before the whole
 // surname, the part one looks for; else "..." and the surname; else the

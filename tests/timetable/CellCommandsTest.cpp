@@ -279,6 +279,30 @@ TEST(PickerLists, ALongTeacherNameKeepsItsSurname)
     EXPECT_EQ(CutWithEllipsis(QStringLiteral("bez nauczyciela"), 15, chars), QStringLiteral("bez nauczyciela"));
 }
 
+// A note of the subject list breaks at its blanks; only a word wider than a
+// line is cut, with "...". One character is one unit wide.
+TEST(PickerLists, NotesBreakAtTheirBlanks)
+{
+    const TextWidth chars = [](const QString& text) { return int(text.size()); };
+    struct Case {
+        int width;
+        const char* text;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {28, "Przedmioty zostały ustalone.", {"Przedmioty zostały ustalone."}}, // exactly the width
+        {27, "Przedmioty zostały ustalone.", {"Przedmioty zostały", "ustalone."}},
+        {18, "Przedmioty zostały ustalone.", {"Przedmioty zostały", "ustalone."}},
+        {17, "Przedmioty zostały ustalone.", {"Przedmioty", "zostały ustalone."}},
+        {16, "Przedmioty zostały ustalone.", {"Przedmioty", "zostały", "ustalone."}},
+        {12, "Jedna z klas ma zajęcia.", {"Jedna z klas", "ma zajęcia."}},
+        {8, "Przedmioty zostały", {"Przed...", "zostały"}},
+        {20, "", {""}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BreakAtBlanks(QString::fromUtf8(c.text), c.width, chars), c.lines) << c.width << " " << c.text;
+}
+
 TEST(PickerLists, TypedRoomNumbers)
 {
     ProjectData d = School().Build();

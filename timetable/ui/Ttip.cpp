@@ -222,7 +222,8 @@ void Ttip::Open(const TipOpening& opening, TipSource source, QPoint topLeft)
     PresetTeacher = opening.PresetTeacher;
 
     subjects_ = opening.Subjects;
-    StringGrid1->SetRowCount(std::max<int>(1, int(subjects_.Rows.size())));
+    subjectLines_ = SubjectLines();
+    StringGrid1->SetRowCount(std::max<int>(1, int(subjectLines_.size())));
     StringGrid1->SetSelection(0, std::clamp(subjects_.SelectedRow, 0, StringGrid1->RowCount() - 1));
     StringGrid1->SetTopRow(subjects_.TopRow);
     SubjectRow = StringGrid1->Row();
@@ -296,11 +297,22 @@ TipChoice Ttip::Choice() const
 
 QString Ttip::SubjectRowText(int row) const
 {
-    if (row < 0 || row >= subjects_.Rows.size())
-        return {};
+    return row >= 0 && row < subjectLines_.size() ? subjectLines_[row] : QString();
+}
+
+QStringList Ttip::SubjectLines() const
+{
     const QFontMetrics metrics(font());
     const TextWidth measure = [&metrics](const QString& text) { return metrics.horizontalAdvance(text); };
-    return CutWithEllipsis(subjects_.Rows[row], ListTextWidth(StringGrid1, 0), measure);
+    const int width = ListTextWidth(StringGrid1, 0);
+    // A note (no subject to choose) is a sentence: it takes the rows it
+    // needs; a subject's name keeps to its row.
+    if (subjects_.Profiles.isEmpty() && subjects_.Rows.size() == 1)
+        return BreakAtBlanks(subjects_.Rows[0], width, measure);
+    QStringList lines;
+    for (const QString& text : subjects_.Rows)
+        lines.append(CutWithEllipsis(text, width, measure));
+    return lines;
 }
 
 int Ttip::ListTextWidth(const StringGrid* list, int column)
@@ -330,8 +342,10 @@ void Ttip::FitRoomColumns()
 
 void Ttip::DrawSubject(QPainter& p, int, int row, const QRect& rect)
 {
-    p.fillRect(rect, row == StringGrid1->Row() ? SelectedRow : QColor(Qt::white));
-    if (row < 0 || row >= subjects_.Rows.size())
+    // A note's rows are one entry, marked as one.
+    const bool note = subjects_.Profiles.isEmpty() && row < subjectLines_.size();
+    p.fillRect(rect, row == StringGrid1->Row() || note ? SelectedRow : QColor(Qt::white));
+    if (row < 0 || row >= subjectLines_.size())
         return;
     p.setPen(Qt::black);
     p.drawText(rect.adjusted(TextIndent, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, SubjectRowText(row));

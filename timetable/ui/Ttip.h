@@ -150,6 +150,10 @@ private:
     ProjectData& d_;
     TipSource source_;
     TipSubjectList subjects_;
+    // What the subject list's rows show: each name within its row, or a
+    // note broken over as many rows as it needs.
+    QStringList subjectLines_;
+    QStringList SubjectLines() const;
     TipRoomList rooms_;
     TipTeacherList teachers_;
     bool wasActive_ = false;

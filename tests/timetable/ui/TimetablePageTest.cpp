@@ -1079,7 +1079,7 @@ TEST_F(TimetablePageTest, ThePickersTeacherListKeepsTheSurnamesWithinItsWidth)
 }
 
 // The picker's lists show each text whole or cut with "...", never cut by
-// the list's edge: the subject list's note, room symbols wider than the
+// the list's edge: the subject list's note (whole, over its rows), room symbols wider than the
 // number column, and a long name whose surname alone is all that fits.
 TEST_F(TimetablePageTest, ThePickersListsShowTheirTextsWholeOrWithAnEllipsis)
 {
@@ -1098,10 +1098,15 @@ TEST_F(TimetablePageTest, ThePickersListsShowTheirTextsWholeOrWithAnEllipsis)
     DoubleClick(C2a, R + 3);
     ASSERT_TRUE(Tip()->isVisible());
     ASSERT_EQ(Tip()->Subjects().Rows, QStringList{QStringLiteral("Przedmioty zostały ustalone.")});
-    const QString note = Tip()->SubjectRowText(0);
-    EXPECT_TRUE(within(note, Tip()->font(), Tip()->StringGrid1->viewport()->width() - 3)) << note.toStdString();
-    EXPECT_TRUE(note == Tip()->Subjects().Rows[0] || note.endsWith(QStringLiteral("...")))
-        << "whole, or cut with \"...\": " << note.toStdString();
+    // The note is a sentence, not a name: it breaks at its blanks over as
+    // many rows as it needs and shows whole.
+    QStringList noteLines;
+    for (int row = 0; row < Tip()->StringGrid1->RowCount(); ++row) {
+        const QString line = Tip()->SubjectRowText(row);
+        EXPECT_TRUE(within(line, Tip()->font(), Tip()->StringGrid1->viewport()->width() - 3)) << line.toStdString();
+        noteLines.append(line);
+    }
+    EXPECT_EQ(noteLines.join(QLatin1Char(' ')), Tip()->Subjects().Rows[0]);
     Tip()->SpeedButton15->click();
 
     DoubleClick(C1a, R + 3);
