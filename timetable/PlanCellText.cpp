@@ -391,6 +391,9 @@ int PlanCellPainter::Measure(const QString& text, int height)
 // gives; the tests compare the two over the fonts' heights.
 qint64 PlanCellPainter::ExactWidth(QStringView text, int height)
 {
+    // Qt's measure alone: the whole text asked of QFontMetricsF, once.
+    if (shaping_.QtMeasures)
+        return PieceWidth(text, height);
     const qsizetype blank = text.indexOf(QLatin1Char(' '));
     if (blank < 0 || text.size() == 1)
         return PieceWidth(text, height);
@@ -422,7 +425,7 @@ qint64 PlanCellPainter::PieceWidth(QStringView text, int height)
     const QFont& font = Font(height);
     // QFontMetricsF gives Qt's 64ths of a pixel exactly as a double.
     qint64 width = 0;
-    if (!ComposedAdvance(shapes, height * 2, text, font, width))
+    if (shaping_.QtMeasures || !ComposedAdvance(shapes, height * 2, text, font, width))
         width = qRound64(fonts_->ByKey.at(height * 2).ExactMetrics.horizontalAdvance(text.toString()) * 64);
     widths.emplace(std::u16string(view), width);
     ++kept.Count;
@@ -466,7 +469,7 @@ void PlanCellPainter::DrawText(QPainter& p, const QRect& rect, int flags, const 
     qreal width = 0;
     qreal advance = 0;
     qreal lineHeight = 0;
-    if (ComposeText(shapes, composed, fontKey, text, font)) {
+    if (!shaping_.QtLaysOut && ComposeText(shapes, composed, fontKey, text, font)) {
         width = composed.Width;
         advance = composed.Advance;
         lineHeight = composed.Height;
@@ -627,7 +630,8 @@ PlanCellPainter::LessonFit PlanCellPainter::FitLesson(QStringView subject, QStri
     const int fontKey = height * 2;
     const QFont& font = Font(height);
     std::vector<qint64> starts(size_t(subject.size()) + 1, 0); // starts[k]: the pairs within subject.left(k)
-    bool subjectComposes = true;
+    const bool compose = !shaping_.QtMeasures;
+    bool subjectComposes = compose;
     bool learned = false;
     for (qsizetype i = 0; subjectComposes && i + 1 < subject.size(); ++i) {
         const ShapedPair& pair = PairIn(shapes, fontKey, subject, i, font, learned);
@@ -642,7 +646,7 @@ PlanCellPainter::LessonFit PlanCellPainter::FitLesson(QStringView subject, QStri
     };
     auto tailOf = [&](QStringView text) {
         Tail tail{text};
-        tail.Composes = ComposedAdvance(shapes, fontKey, text, font, tail.Width);
+        tail.Composes = compose && ComposedAdvance(shapes, fontKey, text, font, tail.Width);
         return tail;
     };
     TextBuffer text;
