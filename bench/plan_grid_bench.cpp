@@ -11,7 +11,10 @@
 // - warm: the same frame again (BM_PaintVisibleArea, and with the elective
 //   columns in view, BM_PaintVisibleArea_Electives);
 // - cold: the first frame, with no cell picture and no fitted text kept
-//   (BM_PaintColdFrame);
+//   (BM_PaintColdFrame); beside it, the same cold frames with Qt's measure
+//   in place of the grid's own (BM_PaintColdFrame_QtText,
+//   BM_PaintColdFrame_VariedNames_QtText), the reference that says where
+//   the grid needs a measure of its own;
 // - a jump scroll: every frame at a place not shown before
 //   (BM_PaintJumpScroll), and the worst frame of a scroll cell by cell
 //   across the plan (BM_PaintScroll, worst_frame_ms);
