@@ -28,6 +28,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace quib {
@@ -643,9 +644,10 @@ TEST(PlanCellPainting, TheGridsMeasureGivesQtsWidthsForTheGridsTexts)
                             << '"' << text.toStdString() << '"' << at.toStdString();
                     const LessonTextLayout fit = ours.FitLessonText(subject, room, ellipsis, l.ColumnWidth, height);
                     const LessonTextLayout qtFit = qts.FitLessonText(subject, room, ellipsis, l.ColumnWidth, height);
-                    EXPECT_EQ(fit.Centred, qtFit.Centred) << subject.toStdString() << room.toStdString() << at.toStdString();
-                    EXPECT_EQ(fit.RightAlign, qtFit.RightAlign) << subject.toStdString() << at.toStdString();
-                    EXPECT_EQ(fit.CentredSpan, qtFit.CentredSpan) << subject.toStdString() << at.toStdString();
+                    const std::string where = (subject + QLatin1Char('|') + room + at).toStdString();
+                    EXPECT_EQ(fit.Centred, qtFit.Centred) << where;
+                    EXPECT_EQ(fit.RightAlign, qtFit.RightAlign) << where;
+                    EXPECT_EQ(fit.CentredSpan, qtFit.CentredSpan) << where;
                 }
             const TextMeasure qtMeasure = [&ours](const QString& text, int h) {
                 return QFontMetrics(ours.Font(h)).horizontalAdvance(text);
