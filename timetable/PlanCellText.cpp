@@ -5,12 +5,13 @@
 // and kerned pairs, each shaped by Qt once, because Qt's alone misses the
 // frame goal (16 ms) where a cold frame holds many texts of its own: the
 // cold frame of the largest timetable with names as schools give them, at
-// zoom 0.4 on two cores (plan_grid_bench, medians), takes 13 ms with this
-// measure, 39 ms with each text measured by QFontMetricsF and laid out by
-// QTextLayout, 30 ms with only the fitting's widths Qt's and 25 ms with
-// only the drawing Qt's. At zoom 1.0 Qt's alone would do (12.5 ms against
-// 5 ms). The widths and pixels are the same either way (the tests compare
-// them), so the measure buys speed alone.
+// zoom 0.4 on two cores (plan_grid_bench, medians of three runs on a shared
+// machine), takes 10-14 ms with this measure, 30-42 ms with each text
+// measured by QFontMetricsF and laid out by QTextLayout, 23-31 ms with only
+// the fitting's widths Qt's and 21-26 ms with only the drawing Qt's. At
+// zoom 1.0 Qt's alone would do (9-12.5 ms against 4-6 ms). The widths and
+// pixels are the same either way (the tests compare them), so the measure
+// buys speed alone.
 #include "timetable/PlanCellKept.h"
 
 #include <QFontMetrics>
