@@ -11,7 +11,10 @@
 // - warm: the same frame again (BM_PaintVisibleArea, and with the elective
 //   columns in view, BM_PaintVisibleArea_Electives);
 // - cold: the first frame, with no cell picture and no fitted text kept
-//   (BM_PaintColdFrame);
+//   (BM_PaintColdFrame); beside it, the same cold frames with Qt's measure
+//   in place of the grid's own (BM_PaintColdFrame_QtText,
+//   BM_PaintColdFrame_VariedNames_QtText), the reference that says where
+//   the grid needs a measure of its own;
 // - a jump scroll: every frame at a place not shown before
 //   (BM_PaintJumpScroll), and the worst frame of a scroll cell by cell
 //   across the plan (BM_PaintScroll, worst_frame_ms);
@@ -42,6 +45,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <utility>
 
 namespace quib {
 namespace {
@@ -124,13 +128,13 @@ void BM_PaintVisibleArea_Electives(benchmark::State& state) { PaintWarmFrames(st
 BENCHMARK(BM_PaintVisibleArea_Electives)->Arg(10)->Arg(4)->Unit(benchmark::kMillisecond);
 
 // The first frame of the page: nothing kept from any frame before.
-void PaintColdFrames(benchmark::State& state, const ProjectData& d)
+void PaintColdFrames(benchmark::State& state, const ProjectData& d, CellTextShaping shaping = {})
 {
     PlanEditState edit;
     const FrameLook options(int(state.range(0)));
     QImage image(AreaWidth, AreaHeight, QImage::Format_RGB32);
     for (auto _ : state) {
-        PlanCellPainter cells;
+        PlanCellPainter cells(shaping);
         PaintFrame(image, cells, d, edit, options, 100, 400);
         benchmark::DoNotOptimize(image.constBits());
     }
@@ -166,6 +170,34 @@ const ProjectData& VariedNames()
 
 void BM_PaintColdFrame_VariedNames(benchmark::State& state) { PaintColdFrames(state, VariedNames()); }
 BENCHMARK(BM_PaintColdFrame_VariedNames)->Arg(10)->Arg(4)->Unit(benchmark::kMillisecond);
+
+// The same two cold frames with Qt's measure in place of the grid's own,
+// which puts each text together from its characters and kerned pairs, each
+// shaped once: the second argument 1, every width the fitting compares
+// asked of QFontMetricsF for the whole text; the third 1, every text drawn
+// laid out whole by QTextLayout (kept once laid out). The pixels are the
+// same; these weigh what the grid's own measure buys in each of the two.
+CellTextShaping QtShaping(const benchmark::State& state)
+{
+    return CellTextShaping{state.range(1) != 0, state.range(2) != 0};
+}
+
+void QtShapingArgs(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"zoom", "qt_measures", "qt_lays_out"});
+    for (const int zoom : {10, 4})
+        for (const auto& [measures, laysOut] : {std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}})
+            b->Args({zoom, measures, laysOut});
+}
+
+void BM_PaintColdFrame_QtText(benchmark::State& state) { PaintColdFrames(state, Data(), QtShaping(state)); }
+BENCHMARK(BM_PaintColdFrame_QtText)->Apply(QtShapingArgs)->Unit(benchmark::kMillisecond);
+
+void BM_PaintColdFrame_VariedNames_QtText(benchmark::State& state)
+{
+    PaintColdFrames(state, VariedNames(), QtShaping(state));
+}
+BENCHMARK(BM_PaintColdFrame_VariedNames_QtText)->Apply(QtShapingArgs)->Unit(benchmark::kMillisecond);
 
 // A jump scroll: each frame a screenful further on (wrapping round the
 // plan), so its cells were not painted before, as after a drag of the

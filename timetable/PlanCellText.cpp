@@ -1,5 +1,17 @@
 // Fitting a cell's texts: measuring them, shortening them to the cell and
 // drawing them, each text measured and shaped once and kept by the painter.
+//
+// The measure is the grid's own, a text put together from its characters
+// and kerned pairs, each shaped by Qt once, because Qt's alone misses the
+// frame goal (16 ms) where a cold frame holds many texts of its own: the
+// cold frame of the largest timetable with names as schools give them, at
+// zoom 0.4 on two cores (plan_grid_bench, medians of three runs on a shared
+// machine), takes 10-14 ms with this measure, 30-42 ms with each text
+// measured by QFontMetricsF and laid out by QTextLayout, 23-31 ms with only
+// the fitting's widths Qt's and 21-26 ms with only the drawing Qt's. At
+// zoom 1.0 Qt's alone would do (9-12.5 ms against 4-6 ms). The widths and
+// pixels are the same either way (the tests compare them), so the measure
+// buys speed alone.
 #include "timetable/PlanCellKept.h"
 
 #include <QFontMetrics>
@@ -391,6 +403,9 @@ int PlanCellPainter::Measure(const QString& text, int height)
 // gives; the tests compare the two over the fonts' heights.
 qint64 PlanCellPainter::ExactWidth(QStringView text, int height)
 {
+    // Qt's measure alone: the whole text asked of QFontMetricsF, once.
+    if (shaping_.QtMeasures)
+        return PieceWidth(text, height);
     const qsizetype blank = text.indexOf(QLatin1Char(' '));
     if (blank < 0 || text.size() == 1)
         return PieceWidth(text, height);
@@ -422,7 +437,7 @@ qint64 PlanCellPainter::PieceWidth(QStringView text, int height)
     const QFont& font = Font(height);
     // QFontMetricsF gives Qt's 64ths of a pixel exactly as a double.
     qint64 width = 0;
-    if (!ComposedAdvance(shapes, height * 2, text, font, width))
+    if (shaping_.QtMeasures || !ComposedAdvance(shapes, height * 2, text, font, width))
         width = qRound64(fonts_->ByKey.at(height * 2).ExactMetrics.horizontalAdvance(text.toString()) * 64);
     widths.emplace(std::u16string(view), width);
     ++kept.Count;
@@ -466,7 +481,7 @@ void PlanCellPainter::DrawText(QPainter& p, const QRect& rect, int flags, const 
     qreal width = 0;
     qreal advance = 0;
     qreal lineHeight = 0;
-    if (ComposeText(shapes, composed, fontKey, text, font)) {
+    if (!shaping_.QtLaysOut && ComposeText(shapes, composed, fontKey, text, font)) {
         width = composed.Width;
         advance = composed.Advance;
         lineHeight = composed.Height;
@@ -627,7 +642,8 @@ PlanCellPainter::LessonFit PlanCellPainter::FitLesson(QStringView subject, QStri
     const int fontKey = height * 2;
     const QFont& font = Font(height);
     std::vector<qint64> starts(size_t(subject.size()) + 1, 0); // starts[k]: the pairs within subject.left(k)
-    bool subjectComposes = true;
+    const bool compose = !shaping_.QtMeasures;
+    bool subjectComposes = compose;
     bool learned = false;
     for (qsizetype i = 0; subjectComposes && i + 1 < subject.size(); ++i) {
         const ShapedPair& pair = PairIn(shapes, fontKey, subject, i, font, learned);
@@ -642,7 +658,7 @@ PlanCellPainter::LessonFit PlanCellPainter::FitLesson(QStringView subject, QStri
     };
     auto tailOf = [&](QStringView text) {
         Tail tail{text};
-        tail.Composes = ComposedAdvance(shapes, fontKey, text, font, tail.Width);
+        tail.Composes = compose && ComposedAdvance(shapes, fontKey, text, font, tail.Width);
         return tail;
     };
     TextBuffer text;

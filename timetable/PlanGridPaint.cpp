@@ -153,7 +153,10 @@ const QImage* KeepableTarget(QPainter& p, const QRect& rect, const CellPaint& pa
 
 } // namespace
 
-PlanCellPainter::PlanCellPainter() : fonts_(std::make_unique<Fonts>()), kept_(std::make_unique<PlanCellKept>()) {}
+PlanCellPainter::PlanCellPainter(CellTextShaping shaping)
+    : shaping_(shaping), fonts_(std::make_unique<Fonts>()), kept_(std::make_unique<PlanCellKept>())
+{
+}
 
 PlanCellPainter::~PlanCellPainter() = default;
 
@@ -285,7 +288,7 @@ std::vector<std::pair<int, qint32>> PlanCellPainter::PaintFrame(QPainter& p, con
     const size_t bands = size_t(EveryThreadCount());
     std::vector<std::unique_ptr<PlanCellPainter>>& helpers = kept_->Bands;
     while (helpers.size() + 1 < bands) {
-        helpers.push_back(std::make_unique<PlanCellPainter>());
+        helpers.push_back(std::make_unique<PlanCellPainter>(shaping_));
         // A helper keeps the pictures of its part of the frame.
         helpers.back()->kept_->Cells.Limit = MaxKeptCellBytes / qsizetype(bands);
     }

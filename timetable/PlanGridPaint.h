@@ -186,6 +186,19 @@ struct PlanFrameCell {
 
 struct PlanCellKept;
 
+// How a painter measures and lays out its texts. The grid's own way (both
+// false): each text put together from its characters and their kerned
+// pairs, each shaped once and kept. QtMeasures: each width the fitting
+// compares asked of QFontMetricsF for the whole text; QtLaysOut: each text
+// drawn laid out whole by QTextLayout (kept once laid out). Every way gives
+// the same widths and pixels; Qt's are kept only so that the benchmark and
+// the tests can weigh them against the grid's own.
+struct CellTextShaping {
+    bool QtMeasures = false;
+    bool QtLaysOut = false;
+};
+
+
 // Paints decisions into their cells' places, in the order the grid paints a
 // cell. It keeps the fonts of every height it has used, so a frame of
 // thousands of cells resolves each font once, and the pictures, fits and
@@ -193,7 +206,7 @@ struct PlanCellKept;
 // Tahoma.
 class PlanCellPainter {
 public:
-    PlanCellPainter();
+    explicit PlanCellPainter(CellTextShaping shaping = {});
     ~PlanCellPainter();
     PlanCellPainter(const PlanCellPainter&) = delete;
     PlanCellPainter& operator=(const PlanCellPainter&) = delete;
@@ -265,6 +278,7 @@ private:
     void SetPen(QPainter& painter, const QColor& colour);
 
     struct Fonts;
+    CellTextShaping shaping_;
     std::unique_ptr<Fonts> fonts_;
     std::unique_ptr<PlanCellKept> kept_;
 };

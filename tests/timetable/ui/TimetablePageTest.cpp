@@ -28,6 +28,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace quib {
@@ -599,6 +600,68 @@ TEST(PlanCellPainting, TextsMeasureAsQtMeasuresThemWhole)
     }
 }
 
+// The grid's own measure against Qt's alone, over the texts the grid fits
+// at the cell fonts and widths of every zoom and both cell sizes: lessons of
+// subjects and rooms named as schools name them, and silver texts. Every
+// text a fit compares (the subject, the room, both apart, each start with
+// the ellipsis and the room) measures as QFontMetrics measures it whole, and
+// each fit, kept by the room's width, is the one Qt's widths give.
+TEST(PlanCellPainting, TheGridsMeasureGivesQtsWidthsForTheGridsTexts)
+{
+    const QStringList subjects = {
+        QStringLiteral("Matematyka"), QStringLiteral("Język polski"), QStringLiteral("Fizyka"),
+        QStringLiteral("WOS"), QStringLiteral("Wychowanie fizyczne"), QStringLiteral("Godz. wych."),
+        QStringLiteral("Język angielski r"), QStringLiteral("EDB"), QStringLiteral("Filozofia"),
+        QStringLiteral("Technika"), QStringLiteral("AV Tyflo"), QStringLiteral("Źródła i świat"),
+        QStringLiteral("Afisze"), QStringLiteral("Inna klasa")};
+    const QStringList rooms = {QStringLiteral(" 101"), QStringLiteral(" sg12"), QStringLiteral(" A3"),
+                               QStringLiteral(" Aula7"), QStringLiteral(" W-14"), QStringLiteral(" Ż1"),
+                               QStringLiteral(" s.9"), QStringLiteral(" lab22"), QString()};
+    PlanCellPainter ours;
+    PlanCellPainter qts(CellTextShaping{true, false});
+    for (const int baseWidth : {70, 40})
+        for (int zoom = MinPlanZoomTenths; zoom <= MaxPlanZoomTenths; ++zoom) {
+            const PlanZoomLayout l = ComputePlanZoom(zoom, baseWidth);
+            CellPaint fonts;
+            {
+                test::SchoolFixture f = School();
+                const ProjectData d = f.Build();
+                PlanGridDrawOptions options;
+                options.BaseColumnWidth = baseWidth;
+                fonts = BuildCellPaint(d, {}, test::PlanViewAt(zoom).view, options, C1a, R, false, l.RowHeight);
+            }
+            const int height = fonts.LessonFontHeight;
+            const QString& ellipsis = fonts.Ellipsis;
+            const QFontMetrics whole(ours.Font(height));
+            const QString at = QStringLiteral(" zoom %1, base %2").arg(zoom).arg(baseWidth);
+            for (const QString& subject : subjects)
+                for (const QString& room : rooms) {
+                    QStringList measured = {subject, room, subject + QLatin1Char(' ') + room, subject + room};
+                    for (qsizetype k = 0; k <= subject.size(); ++k)
+                        measured << subject.left(k) + ellipsis + room;
+                    for (const QString& text : measured)
+                        ASSERT_EQ(ours.Measure(text, height), whole.horizontalAdvance(text))
+                            << '"' << text.toStdString() << '"' << at.toStdString();
+                    const LessonTextLayout fit = ours.FitLessonText(subject, room, ellipsis, l.ColumnWidth, height);
+                    const LessonTextLayout qtFit = qts.FitLessonText(subject, room, ellipsis, l.ColumnWidth, height);
+                    const std::string where = (subject + QLatin1Char('|') + room + at).toStdString();
+                    EXPECT_EQ(fit.Centred, qtFit.Centred) << where;
+                    EXPECT_EQ(fit.RightAlign, qtFit.RightAlign) << where;
+                    EXPECT_EQ(fit.CentredSpan, qtFit.CentredSpan) << where;
+                }
+            const TextMeasure qtMeasure = [&ours](const QString& text, int h) {
+                return QFontMetrics(ours.Font(h)).horizontalAdvance(text);
+            };
+            const TextMeasure ourMeasure = [&ours](const QString& text, int h) { return ours.Measure(text, h); };
+            for (const QString& text : subjects)
+                EXPECT_EQ(FitCellText(text, ellipsis, QStringLiteral(" "), l.ColumnWidth - 8, fonts.SilverFontHeight,
+                                      ourMeasure),
+                          FitCellText(text, ellipsis, QStringLiteral(" "), l.ColumnWidth - 8, fonts.SilverFontHeight,
+                                      qtMeasure))
+                    << text.toStdString() << at.toStdString();
+        }
+}
+
 // A cell's fills, frames, lines and triangles as the pen and the path draw
 // them, to compare the painter's rectangles and copied triangles with.
 void PaintCellShapesWithThePen(QPainter& p, const QRect& rect, const CellPaint& paint)
@@ -882,8 +945,8 @@ TEST(PlanCellPainting, AColdFramePaintsAsDrawingEveryTextWholeDoes)
             const PlanZoomLayout l = ComputePlanZoom(c.zoom, c.baseWidth);
             const int columns = int(d.PlanColumns.size());
             const QSize size(columns * l.ColumnWidth, rows * l.RowHeight);
-            auto frame = [&](bool reference) {
-                PlanCellPainter cells;
+            auto frame = [&](bool reference, CellTextShaping shaping = {}) {
+                PlanCellPainter cells(shaping);
                 QImage image(size, QImage::Format_RGB32);
                 image.fill(Qt::black);
                 QPainter p(&image);
@@ -936,8 +999,14 @@ TEST(PlanCellPainting, AColdFramePaintsAsDrawingEveryTextWholeDoes)
                 return image;
             };
             const QImage expected = frame(true);
-            EXPECT_EQ(frame(false), expected) << "zoom " << c.zoom << ", base width " << c.baseWidth << ", "
-                                              << school.Subjects.size() << " subjects";
+            // The grid's own measure, and each part of it left to Qt, as the
+            // benchmark weighs them.
+            for (const CellTextShaping shaping :
+                 {CellTextShaping{}, CellTextShaping{true, false}, CellTextShaping{false, true},
+                  CellTextShaping{true, true}})
+                EXPECT_EQ(frame(false, shaping), expected)
+                    << "zoom " << c.zoom << ", base width " << c.baseWidth << ", " << school.Subjects.size()
+                    << " subjects, Qt measures " << shaping.QtMeasures << ", Qt lays out " << shaping.QtLaysOut;
         }
     }
 }
