@@ -1629,7 +1629,8 @@ TEST_F(ProjectLoadPartsTest, AChangedStudentChangesNoOtherStudentAndNoOtherCopy)
     const ProjectData big = ProjectLargerThanTheReadWindow();
     const QByteArray bytes = EncodeProject(big);
     auto change = [](QList<Tuczen>& students) {
-        for (qsizetype k : {qsizetype(0), students.size() / 2, students.size() - 1}) {
+        // The first, a middle and the last of the school's 3000 students.
+        for (qsizetype k : {students.size() - 3000, students.size() - 1500, students.size() - 1}) {
             Tuczen& s = students[k];
             s.FirstName = s.FirstName.str() + QStringLiteral("a");
             s.Address.append(QStringLiteral(" m. 2"));

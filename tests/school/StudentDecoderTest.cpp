@@ -346,3 +346,43 @@ TEST(StudentDecoder, ACopyOfTheStudentsKeepsThemAsDecoded)
     EXPECT_TRUE(decoded == school);
     EXPECT_EQ(Encoded(decoded), Encoded(school));
 }
+
+// Freed, the students leave no reference behind: any one of their texts
+// or lists held elsewhere is then its holder's alone, whatever shared its
+// memory with it.
+TEST(StudentDecoder, FreedStudentsHoldNoReferenceToWhatTheyShared)
+{
+    QList<Tuczen> school = School(30);
+    school += EdgeStudents();
+    const QByteArray bytes = Encoded(school);
+    // Every text and list of a student that has an owner of its own.
+    const std::function<QList<QString>(const Tuczen&)> texts = [](const Tuczen& s) {
+        QList<QString> all = {s.FirstName.str(), s.Surname.str(), s.IdNumber.str(), s.Address, s.ExtraInfo};
+        all += s.Grades;
+        return all;
+    };
+    int held = 0;
+    for (qsizetype k = 0; k < school.size(); ++k) {
+        for (qsizetype t = 0; t < texts(school[k]).size(); ++t) {
+            QString text;
+            {
+                const QList<Tuczen> got = Decoded(bytes, school.size());
+                text = texts(got[k])[t];
+            }
+            if (text.data_ptr().isMutable()) {
+                ++held;
+                EXPECT_TRUE(text.isDetached()) << "student " << k << ", text " << t;
+            }
+        }
+        QList<quint16> ids;
+        QList<QString> grades;
+        {
+            const QList<Tuczen> got = Decoded(bytes, school.size());
+            ids = got[k].SubjectIds;
+            grades = got[k].Grades;
+        }
+        EXPECT_TRUE(ids.isEmpty() || ids.isDetached()) << "student " << k << ", subjects";
+        EXPECT_TRUE(grades.isEmpty() || grades.isDetached()) << "student " << k << ", grades";
+    }
+    EXPECT_GT(held, 100);
+}
