@@ -281,6 +281,17 @@ QList<Tuczen> EditableSchool()
     return all;
 }
 
+// Every edit, on the first, a middle and the last student of the school.
+void ForEveryEditOfAStudent(const QList<Tuczen>& school, const std::function<void(const Edit&, qsizetype)>& check)
+{
+    for (const Edit& edit : Edits()) {
+        for (qsizetype k : {qsizetype(0), school.size() / 2, school.size() - 1}) {
+            SCOPED_TRACE(edit.what + ", student " + std::to_string(k));
+            check(edit, k);
+        }
+    }
+}
+
 } // namespace
 
 // The students share blocks, yet a change to one, in any way and to any
@@ -290,19 +301,16 @@ TEST(StudentDecoder, AChangeToOneStudentReachesNoOther)
 {
     const QList<Tuczen> school = EditableSchool();
     const QByteArray bytes = Encoded(school);
-    for (const Edit& edit : Edits()) {
-        for (qsizetype k : {qsizetype(0), qsizetype(203), school.size() - 1}) {
-            SCOPED_TRACE(edit.what + ", student " + std::to_string(k));
-            QList<Tuczen> got = Decoded(bytes, school.size());
-            edit.apply(got[k]);
-            Tuczen want = school[k];
-            edit.apply(want);
-            EXPECT_TRUE(got[k] == want);
-            for (qsizetype i = 0; i < school.size(); ++i)
-                if (i != k && !(got[i] == school[i]))
-                    ADD_FAILURE() << "student " << i << " changed";
-        }
-    }
+    ForEveryEditOfAStudent(school, [&](const Edit& edit, qsizetype k) {
+        QList<Tuczen> got = Decoded(bytes, school.size());
+        edit.apply(got[k]);
+        Tuczen want = school[k];
+        edit.apply(want);
+        EXPECT_TRUE(got[k] == want);
+        for (qsizetype i = 0; i < school.size(); ++i)
+            if (i != k && !(got[i] == school[i]))
+                ADD_FAILURE() << "student " << i << " changed";
+    });
 }
 
 // Freed but for one, the students' blocks stay for the one left, which can
@@ -311,27 +319,24 @@ TEST(StudentDecoder, TheLastStudentOfItsBlocksCanBeChanged)
 {
     const QList<Tuczen> school = EditableSchool();
     const QByteArray bytes = Encoded(school);
-    for (const Edit& edit : Edits()) {
-        for (qsizetype k : {qsizetype(0), qsizetype(203), school.size() - 1}) {
-            SCOPED_TRACE(edit.what + ", student " + std::to_string(k));
-            Tuczen survivor;
-            {
-                QList<Tuczen> got = Decoded(bytes, school.size());
-                survivor = got[k];
-            }
-            Tuczen want = school[k];
-            EXPECT_TRUE(survivor == want);
-            edit.apply(survivor);
-            edit.apply(want);
-            EXPECT_TRUE(survivor == want);
-            // A second change on top of the first, through another path.
-            survivor.Address.append(QStringLiteral("!"));
-            want.Address.append(QStringLiteral("!"));
-            survivor.Grades.last().append(u'*');
-            want.Grades.last().append(u'*');
-            EXPECT_TRUE(survivor == want);
+    ForEveryEditOfAStudent(school, [&](const Edit& edit, qsizetype k) {
+        Tuczen survivor;
+        {
+            QList<Tuczen> got = Decoded(bytes, school.size());
+            survivor = got[k];
         }
-    }
+        Tuczen want = school[k];
+        EXPECT_TRUE(survivor == want);
+        edit.apply(survivor);
+        edit.apply(want);
+        EXPECT_TRUE(survivor == want);
+        // A second change on top of the first, through another path.
+        survivor.Address.append(QStringLiteral("!"));
+        want.Address.append(QStringLiteral("!"));
+        survivor.Grades.last().append(u'*');
+        want.Grades.last().append(u'*');
+        EXPECT_TRUE(survivor == want);
+    });
 }
 
 // A copy of the students taken before a change keeps what was decoded.
