@@ -701,12 +701,16 @@ void StudentDecoder::Grades(ByteReader& rd, QList<QString>& out)
     QArrayDataPointer<QString> list = gradeLists_.Take(n);
     list.size = 0;
     bool owned = false;
+    const StoredShortTexts& table = ShortTexts();
     try {
         for (int i = 0; i < n; ++i) {
             const qsizetype length = rd.u16();
-            const char* bytes = rd.take(length);
-            QString* g = new (list.data() + i)
-                QString(length <= 2 ? grades_.Decode(QByteArrayView(bytes, length)) : Text(bytes, length));
+            const QByteArrayView bytes(rd.take(length), length);
+            QString* g = list.data() + i;
+            if (const char16_t* stored = table.Find(bytes)) // most grades: no owner to count
+                new (g) QString(QString::fromRawData(reinterpret_cast<const QChar*>(stored), length));
+            else
+                new (g) QString(length <= 2 ? grades_.Decode(bytes) : Text(bytes.data(), length));
             ++list.size;
             owned = owned || g->data_ptr().isMutable();
         }
