@@ -8,6 +8,8 @@
 // an array changed while others share its block is copied first
 // (copy-on-write), so a change never reaches another array. An array left
 // alone in its block may grow into the room of the arrays that were freed.
+// It builds on Qt 6's array pointer (a reference-counted header, the data
+// anywhere in the header's allocation, a size), the one QString and QList hold.
 
 #include <QArrayDataPointer>
 
