@@ -421,9 +421,9 @@ void TakeStudents(ByteReader& rd, ProjectData& d, SectionParts* parts)
     rd.need(n * kMinStudentBytes);
     d.Students.resize(n);
     if (!parts || !parts->Splits(n * kMinStudentBytes)) {
-        ShortTextPool grades;
+        StudentDecoder decoder;
         for (Tuczen& s : d.Students)
-            DecodeStudent(rd, s, &grades);
+            decoder.Decode(rd, s);
         return;
     }
     // Where each student starts, then parts of about equal bytes.
@@ -443,9 +443,9 @@ void TakeStudents(ByteReader& rd, ProjectData& d, SectionParts* parts)
             const qsizetype at = (*starts)[size_t(first)];
             const qsizetype bytes = (*starts)[size_t(last)] - at;
             ByteReader part(QByteArrayView(image.At(at, bytes, own), bytes));
-            ShortTextPool grades;
+            StudentDecoder decoder;
             for (int i = first; i < last; ++i)
-                DecodeStudent(part, out[i], &grades);
+                decoder.Decode(part, out[i]);
         });
         first = last;
     }

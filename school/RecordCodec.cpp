@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
+#include <memory>
 #include <type_traits>
 
 #if defined(__SSE2__)
@@ -669,12 +671,76 @@ QString ShortTextPool::Decode(QByteArrayView bytes)
     return place.text;
 }
 
-void DecodeStudent(ByteReader& rd, Tuczen& out, ShortTextPool* pool)
+QString StudentDecoder::Text(const char* bytes, qsizetype n)
 {
-    Tuczen s;
-    s.FirstName = rd.shortString<50>();
-    s.Surname = rd.shortString<50>();
-    s.IdNumber = rd.shortString<15>();
+    if (n == 0)
+        return QString();
+    QString::DataPointer text = texts_.Take(n, 1);
+    DecodeWin1250Into(text.data(), QByteArrayView(bytes, n));
+    text.data()[n] = u'\0';
+    return QString(std::move(text));
+}
+
+template <int N> ShortString<N> StudentDecoder::Name(ByteReader& rd)
+{
+    const char* p = rd.take(N + 1);
+    const int n = quint8(p[0]);
+    if (n > N)
+        throw DamagedData("text longer than its field");
+    return ShortString<N>::FromStored(Text(p + 1, n));
+}
+
+void StudentDecoder::Grades(ByteReader& rd, QList<QString>& out)
+{
+    const int n = ReadCount16(rd, 2);
+    if (n == 0) {
+        out.clear();
+        return;
+    }
+    // Built in a block's room, counted as they are built.
+    QArrayDataPointer<QString> list = gradeLists_.Take(n);
+    list.size = 0;
+    bool owned = false;
+    const StoredShortTexts& table = ShortTexts();
+    try {
+        for (int i = 0; i < n; ++i) {
+            const qsizetype length = rd.u16();
+            const QByteArrayView bytes(rd.take(length), length);
+            QString* g = list.data() + i;
+            if (const char16_t* stored = table.Find(bytes)) // most grades: no owner to count
+                new (g) QString(QString::fromRawData(reinterpret_cast<const QChar*>(stored), length));
+            else
+                new (g) QString(length <= 2 ? grades_.Decode(bytes) : Text(bytes.data(), length));
+            ++list.size;
+            owned = owned || g->data_ptr().isMutable();
+        }
+    } catch (...) {
+        std::destroy_n(list.data(), list.size);
+        list.size = 0;
+        throw;
+    }
+    if (!owned) {
+        out = QList<QString>(std::move(list));
+        return;
+    }
+    // The block's last list destroys only its own elements, so a list with
+    // a text that has an owner takes an allocation of its own and gives its
+    // room back.
+    QList<QString> own;
+    own.reserve(n);
+    for (QString& g : list)
+        own.append(std::move(g));
+    std::destroy_n(list.data(), list.size);
+    list.size = 0;
+    gradeLists_.GiveBack(list, n);
+    out = std::move(own);
+}
+
+void StudentDecoder::Decode(ByteReader& rd, Tuczen& s)
+{
+    s.FirstName = Name<50>(rd);
+    s.Surname = Name<50>(rd);
+    s.IdNumber = Name<15>(rd);
     s.Cohort = rd.i32();
     s.Class = rd.i32();
     s.Sex = rd.u8();
@@ -682,22 +748,26 @@ void DecodeStudent(ByteReader& rd, Tuczen& out, ShortTextPool* pool)
     s.Reserved1 = rd.i32();
     s.Reserved2 = rd.i32();
     s.Reserved3 = rd.i32();
-    s.Address = rd.chars(ReadLength32(rd));
-    s.ExtraInfo = rd.chars(ReadLength32(rd));
-    const int grades = ReadCount16(rd, 2);
-    s.Grades.reserve(grades);
-    for (int i = 0; i < grades; ++i) {
-        const qsizetype n = rd.u16();
-        if (pool)
-            s.Grades.append(pool->Decode(QByteArrayView(rd.take(n), n)));
-        else
-            s.Grades.append(rd.chars(n));
+    for (QString* text : {&s.Address, &s.ExtraInfo}) {
+        const qint32 n = ReadLength32(rd);
+        *text = Text(rd.take(n), n);
     }
+    Grades(rd, s.Grades);
     const int ids = ReadCount16(rd, 2);
-    s.SubjectIds.reserve(ids);
-    for (int i = 0; i < ids; ++i)
-        s.SubjectIds.append(rd.u16());
-    out = std::move(s);
+    if (ids == 0) {
+        s.SubjectIds.clear();
+    } else {
+        const char* stored = rd.take(2 * qsizetype(ids));
+        QArrayDataPointer<quint16> list = subjects_.Take(ids);
+        for (int i = 0; i < ids; ++i)
+            list.data()[i] = le::U16(stored + 2 * i);
+        s.SubjectIds = QList<quint16>(std::move(list));
+    }
+}
+
+void DecodeStudent(ByteReader& rd, Tuczen& s)
+{
+    StudentDecoder().Decode(rd, s);
 }
 
 void SkipStudent(ByteReader& rd)

@@ -5,6 +5,7 @@
 
 #include "school/ByteStream.h"
 #include "school/ProjectData.h"
+#include "school/SharedArrayBlocks.h"
 
 #include <array>
 
@@ -54,9 +55,8 @@ void Decode(ByteReader& rd, Todcinek& r);
 // One student, field by field as the project file stores it. Encoding throws
 // DamagedData when a list or a grade is too long for its 16-bit count.
 void EncodeStudent(ByteWriter& w, const Tuczen& s);
-class ShortTextPool;
-// With a pool, equal short grade texts of all students share one copy.
-void DecodeStudent(ByteReader& rd, Tuczen& s, ShortTextPool* pool = nullptr);
+// One student alone; a section of them is decoded by a StudentDecoder.
+void DecodeStudent(ByteReader& rd, Tuczen& s);
 // Moves past one stored student, checking every length and count as
 // DecodeStudent does (the texts themselves are checked when decoded), so a
 // section of students can be cut into parts decoded apart.
@@ -80,6 +80,30 @@ private:
         QString text;
     };
     std::array<Kept, Places> kept_;
+};
+
+// The students of a section, or of a part of one, one after another: their
+// texts and subject lists lie in a few shared blocks instead of an
+// allocation each (SharedArrayBlocks), equal short grade texts are one copy
+// (ShortTextPool), and a student's grades that all come from the program's
+// table share a block with other such lists. Each field is built in its
+// place from the stored bytes in one pass. The students are ordinary
+// records to the rest of the program: a change to one is copied first and
+// never reaches another.
+class StudentDecoder {
+public:
+    // Fills every field of s. Damage leaves s partly filled.
+    void Decode(ByteReader& rd, Tuczen& s);
+
+private:
+    QString Text(const char* bytes, qsizetype n);
+    template <int N> ShortString<N> Name(ByteReader& rd);
+    void Grades(ByteReader& rd, QList<QString>& out);
+
+    ShortTextPool grades_;
+    SharedArrayBlocks<char16_t> texts_;
+    SharedArrayBlocks<quint16> subjects_;
+    SharedArrayBlocks<QString> gradeLists_;
 };
 
 // The stored form of one building plan (project file and map file). The edit

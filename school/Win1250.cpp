@@ -74,11 +74,15 @@ QString DecodeWin1250(QByteArrayView bytes)
     if (n == 0)
         return QString();
     QString out(n, Qt::Uninitialized);
-    char16_t* dst = reinterpret_cast<char16_t*>(out.data());
-    const char* src = bytes.data();
-    for (qsizetype i = 0; i < n; ++i)
-        dst[i] = ByteToChar[quint8(src[i])];
+    DecodeWin1250Into(reinterpret_cast<char16_t*>(out.data()), bytes);
     return out;
+}
+
+void DecodeWin1250Into(char16_t* out, QByteArrayView bytes)
+{
+    const char* src = bytes.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        out[i] = ByteToChar[quint8(src[i])];
 }
 
 void EncodeWin1250Into(char* out, QStringView text)

@@ -19,6 +19,8 @@ int UnicodeToWin1250(QChar c);
 
 // Bytes to text, every byte to one character.
 QString DecodeWin1250(QByteArrayView bytes);
+// The same into bytes.size() characters at out.
+void DecodeWin1250Into(char16_t* out, QByteArrayView bytes);
 
 // Text to bytes; a character with no code becomes "?".
 QByteArray EncodeWin1250(const QString& text);

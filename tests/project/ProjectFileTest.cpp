@@ -1621,6 +1621,42 @@ TEST_F(ProjectLoadPartsTest, CopiesOfTheReplacedListsStayWhole)
     EXPECT_TRUE(messages.Calls().isEmpty());
 }
 
+// The students of a load share their texts' and lists' memory, yet a
+// change to one of them, in the project or in a copy of it, reaches no
+// other student and no other copy, whichever way the load read them.
+TEST_F(ProjectLoadPartsTest, AChangedStudentChangesNoOtherStudentAndNoOtherCopy)
+{
+    const ProjectData big = ProjectLargerThanTheReadWindow();
+    const QByteArray bytes = EncodeProject(big);
+    auto change = [](QList<Tuczen>& students) {
+        // The first, a middle and the last of the school's 3000 students.
+        for (qsizetype k : {students.size() - 3000, students.size() - 1500, students.size() - 1}) {
+            Tuczen& s = students[k];
+            s.FirstName = s.FirstName.str() + QStringLiteral("a");
+            s.Address.append(QStringLiteral(" m. 2"));
+            s.Grades[1].data()[0] = u'6';
+            s.Grades[2].resize(3, QLatin1Char('+'));
+            s.SubjectIds[3] = 77;
+            s.SubjectIds.append(78);
+        }
+    };
+    QList<Tuczen> changed = big.Students;
+    change(changed);
+    for (const ProjectLoadParts& parts : {WholeSections, ProjectLoadParts{true, 0}, ProjectLoadParts{}}) {
+        SCOPED_TRACE(parts.MinSplitBytes);
+        LoadOutcome loaded = Load(bytes, parts, true);
+        ASSERT_TRUE(loaded.accepted);
+        ProjectData copy = loaded.data;
+        change(copy.Students);
+        EXPECT_TRUE(copy.Students == changed);
+        EXPECT_EQ(EncodeProject(loaded.data), bytes);
+        change(loaded.data.Students);
+        EXPECT_TRUE(loaded.data.Students == changed);
+        copy = ProjectData();
+        EXPECT_TRUE(loaded.data.Students == changed);
+    }
+}
+
 // Damage in any part a load decodes apart (each list of teachers, subjects
 // and classes, the plan's rows, the students) is refused on every load, as
 // the part that finds it is waited for before the load goes on: many loads
