@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace quib {
@@ -106,6 +107,32 @@ qint64 RegularFile::ReadAt(qint64 pos, char* data, qint64 n) const
         return -1;
     return ReadUpTo(data, qMin(n, size_ - pos),
                     [this, pos](char* at, size_t count, qint64 done) { return ::pread(fd_, at, count, off_t(pos + done)); });
+}
+
+qint64 RegularFile::ReadAt(qint64 pos, char* data, qint64 n, char* more, qint64 m) const
+{
+    if (fd_ < 0 || pos < 0 || n < 0 || m < 0)
+        return -1;
+    const qint64 want = qMin(n + m, size_ - pos);
+    qint64 done = 0;
+    while (done < want) {
+        // What is still missing of the two pieces.
+        iovec pieces[2];
+        int count = 0;
+        if (done < n)
+            pieces[count++] = {data + done, size_t(qMin(n, want) - done)};
+        if (want > n)
+            pieces[count++] = {more + qMax<qint64>(0, done - n), size_t(want - qMax(done, n))};
+        const ssize_t got = ::preadv(fd_, pieces, count, off_t(pos + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return done > 0 ? done : -1;
+        if (got == 0)
+            break;
+        done += got;
+    }
+    return done;
 }
 
 bool RegularFile::ReadAll(QByteArray& bytes)

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <functional>
 #include <utility>
@@ -42,6 +43,8 @@ constexpr int kMaxPlanColumns = MaxCohorts * MaxClassesPerCohort;
 constexpr qsizetype kMinStudentBytes = 51 + 51 + 16 + 4 + 4 + 1 + 16 + 4 + 4 + 2 + 2;
 // Bytes handed to the writer at a time (at least).
 constexpr qsizetype kWriteChunk = qsizetype(1) << 20;
+// A piece of the image as large as this is handed to the writer from where it lies.
+constexpr qsizetype kDirectWrite = qsizetype(1) << 16;
 
 enum class StoredVersion { V10, V115, V13, Unknown };
 
@@ -78,6 +81,18 @@ public:
             sink_(w_.view());
             w_.clear();
         }
+    }
+    // Bytes that are already their image: a large piece leaves for the
+    // sink as it stands, not copied into the chunk first.
+    void Image(const char* data, qsizetype n)
+    {
+        if (!sink_ || n < kDirectWrite) {
+            w_.raw(data, n);
+            Spill();
+            return;
+        }
+        Flush();
+        sink_(QByteArrayView(data, n));
     }
     QByteArray take() { return w_.take(); }
 
@@ -127,8 +142,14 @@ void PutImage(ImageWriter& iw, const ProjectData& d)
     for (const QList<Tklasa>& cohort : d.Cohorts)
         PutList(iw, cohort);
     w.count16(d.Plan.size());
-    for (const PlanRow& row : d.Plan)
-        PutList(iw, row);
+    for (const PlanRow& row : d.Plan) {
+        if constexpr (CellIsStoredImage) {
+            w.count16(row.size());
+            iw.Image(reinterpret_cast<const char*>(row.constData()), row.size() * Tkomorka::EncodedSize);
+        } else {
+            PutList(iw, row);
+        }
+    }
     PutList(iw, d.LessonHours);
     PutList(iw, d.Rooms);
     w.count16(d.Students.size());
@@ -177,6 +198,24 @@ public:
         if (file_->ReadAt(pos, scratch.data(), n) != n)
             throw DamagedData("the file could not be read to its end");
         return scratch.constData();
+    }
+
+    // The n bytes at pos into `into` and, with `next`, the two after them
+    // into next: one copy in memory, one read of the file. Damage as for At.
+    void CopyAt(qsizetype pos, char* into, qsizetype n, char* next) const
+    {
+        const qsizetype m = next ? 2 : 0;
+        if (pos < 0 || n < 0 || n + m > size_ - pos)
+            throw DamagedData("read past the end");
+        if (!file_) {
+            if (n > 0)
+                std::memcpy(into, bytes_.data() + pos, size_t(n));
+            if (next)
+                std::memcpy(next, bytes_.data() + pos + n, size_t(m));
+            return;
+        }
+        if (file_->ReadAt(pos, into, n, next, m) != n + m)
+            throw DamagedData("the file could not be read to its end");
     }
 
 private:
@@ -334,78 +373,42 @@ void TakeCohorts(ByteReader& rd, ProjectData& d, bool legacy, SectionParts* part
     }
 }
 
-struct StoredRow {
-    qsizetype at; // the first cell's place in the image
-    int cells;
-    Tkomorka* into; // the row's storage, allocated by the loading thread
-};
-
-// Rows that follow one another in the image, read from the file a block at a time.
-constexpr qsizetype kRowBlock = qsizetype(1) << 20;
-
-void DecodeRows(const ImageBytes& image, const StoredRow* places, qsizetype count, QByteArray& scratch)
-{
-    for (qsizetype i = 0; i < count;) {
-        qsizetype j = i + 1;
-        qsizetype bytes = qsizetype(places[i].cells) * Tkomorka::EncodedSize;
-        while (j < count) {
-            const qsizetype end = places[j].at - places[i].at + qsizetype(places[j].cells) * Tkomorka::EncodedSize;
-            if (end > kRowBlock)
-                break;
-            bytes = end;
-            ++j;
-        }
-        const char* p = image.At(places[i].at, bytes, scratch);
-        for (qsizetype k = i; k < j; ++k)
-            DecodeCellsInto(p + (places[k].at - places[i].at), places[k].cells, places[k].into);
-        i = j;
-    }
-}
-
-void TakePlan(ByteReader& rd, ProjectData& d, SectionParts* parts)
+void TakePlan(ByteReader& rd, ProjectData& d, const ImageBytes& image)
 {
     const int rows = rd.count16(kMaxPlanRows);
     d.Plan.resize(rows);
-    if (!parts) {
+    if constexpr (!CellIsStoredImage) {
         for (PlanRow& row : d.Plan)
             row = DecodeCells(rd, rd.count16(kMaxPlanColumns));
-        return;
-    }
-    // The rows' places come from their counts alone, checked as a reading
-    // of the whole section checks them. Every row is allocated here, by the
-    // loading thread; in a timetable as large as its first row makes it,
-    // every few rows found go to a part, which only fills their cells.
-    auto places = std::make_shared<std::vector<StoredRow>>(size_t(rows));
-    const qsizetype start = rd.pos();
-    const qsizetype end = start + rd.remaining();
-    qsizetype at = start;
-    QByteArray scratch;
-    bool split = false;
-    const qsizetype per = std::max<qsizetype>(1, (rows + parts->PartCount() - 1) / parts->PartCount());
-    PlanRow* out = d.Plan.data();
-    qsizetype first = 0; // the first row not yet given to a part
-    for (qsizetype r = 0; r < rows; ++r) {
-        const int cells = le::U16(parts->Image().At(at, 2, scratch));
-        if (cells > kMaxPlanColumns)
-            throw DamagedData("more entries than the data can hold");
-        const qsizetype cellsAt = at + 2;
-        at += 2 + qsizetype(cells) * Tkomorka::EncodedSize;
-        if (at > end)
-            throw DamagedData("read past the end");
-        out[r] = UnfilledCells(cells);
-        (*places)[size_t(r)] = {cellsAt, cells, out[r].data()};
-        if (r == 0)
-            split = parts->Splits(rows * (2 + qsizetype(cells) * Tkomorka::EncodedSize));
-        if (split && (r + 1 - first == per || r + 1 == rows)) {
-            parts->Add([&image = parts->Image(), places, first, count = r + 1 - first](QByteArray& own) {
-                DecodeRows(image, places->data() + first, count, own);
-            });
-            first = r + 1;
+    } else {
+        if (rows == 0)
+            return;
+        // Each row's cells go from the image straight into the row, read
+        // with the next row's count; a count is checked against its limit
+        // and the bytes left before its row is allocated.
+        int cells = rd.count16(kMaxPlanColumns);
+        const qsizetype start = rd.pos();
+        const qsizetype end = start + rd.remaining();
+        qsizetype at = start;
+        char next[2];
+        for (int r = 0; r < rows; ++r) {
+            const qsizetype bytes = qsizetype(cells) * Tkomorka::EncodedSize;
+            if (bytes > end - at)
+                throw DamagedData("read past the end");
+            const bool last = r + 1 == rows;
+            PlanRow& row = d.Plan[r];
+            row = UnfilledCells(cells);
+            image.CopyAt(at, reinterpret_cast<char*>(row.data()), bytes, last ? nullptr : next);
+            at += bytes;
+            if (!last) {
+                cells = le::U16(next);
+                if (cells > kMaxPlanColumns)
+                    throw DamagedData("more entries than the data can hold");
+                at += 2;
+            }
         }
+        rd.skipUnread(at - start);
     }
-    rd.skipUnread(at - start);
-    if (!split)
-        DecodeRows(parts->Image(), places->data(), rows, scratch);
 }
 
 // Fewer than 30 stored hours are padded with undefined ones.
@@ -476,12 +479,12 @@ void TakeGradeScales(ByteReader& rd, ProjectData& d)
 }
 
 // Versions 1.15 and 1.3: sections 3 to 11, then 12 and 13 in 1.3.
-void TakeBody(ByteReader& rd, ProjectData& d, bool current, SectionParts* parts)
+void TakeBody(ByteReader& rd, ProjectData& d, bool current, const ImageBytes& image, SectionParts* parts)
 {
     TakeList(rd, d.Teachers, parts);
     TakeList(rd, d.Subjects, parts);
     TakeCohorts(rd, d, false, parts);
-    TakePlan(rd, d, parts);
+    TakePlan(rd, d, image);
     TakeLessonHours(rd, d);
     TakeList(rd, d.Rooms);
     TakeStudents(rd, d, parts);
@@ -497,7 +500,7 @@ void TakeBody(ByteReader& rd, ProjectData& d, bool current, SectionParts* parts)
 }
 
 // Version 1.0: sections 3 to 8 over a new project; subjects are bare names.
-void TakeLegacyBody(ByteReader& rd, ProjectData& d, SectionParts* parts)
+void TakeLegacyBody(ByteReader& rd, ProjectData& d, const ImageBytes& image)
 {
     TakeList(rd, d.Teachers);
 
@@ -516,7 +519,7 @@ void TakeLegacyBody(ByteReader& rd, ProjectData& d, SectionParts* parts)
     }
 
     TakeCohorts(rd, d, true, nullptr);
-    TakePlan(rd, d, parts);
+    TakePlan(rd, d, image);
     TakeLessonHours(rd, d);
     TakeList(rd, d.Rooms);
     d.SchoolMaps.clear();
@@ -838,9 +841,9 @@ bool LoadFromReader(ProjectData& d, ByteReader& rd, const ImageBytes& image, con
             // are those of the open one, as a reset leaves them.
             fresh.SchoolInfo = d.SchoolInfo;
             ResetStoredData(fresh, programFolder);
-            TakeLegacyBody(rd, fresh, parts);
+            TakeLegacyBody(rd, fresh, image);
         } else {
-            TakeBody(rd, fresh, kind == StoredVersion::V13, parts);
+            TakeBody(rd, fresh, kind == StoredVersion::V13, image, parts);
         }
         // The last section ends the file: bytes after it mean a count that
         // led the reading astray, and what was read is not the project.
