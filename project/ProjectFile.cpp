@@ -43,8 +43,6 @@ constexpr int kMaxPlanColumns = MaxCohorts * MaxClassesPerCohort;
 constexpr qsizetype kMinStudentBytes = 51 + 51 + 16 + 4 + 4 + 1 + 16 + 4 + 4 + 2 + 2;
 // Bytes handed to the writer at a time (at least).
 constexpr qsizetype kWriteChunk = qsizetype(1) << 20;
-// A piece of the image as large as this is handed to the writer from where it lies.
-constexpr qsizetype kDirectWrite = qsizetype(1) << 16;
 
 enum class StoredVersion { V10, V115, V13, Unknown };
 
@@ -81,18 +79,6 @@ public:
             sink_(w_.view());
             w_.clear();
         }
-    }
-    // Bytes that are already their image: a large piece leaves for the
-    // sink as it stands, not copied into the chunk first.
-    void Image(const char* data, qsizetype n)
-    {
-        if (!sink_ || n < kDirectWrite) {
-            w_.raw(data, n);
-            Spill();
-            return;
-        }
-        Flush();
-        sink_(QByteArrayView(data, n));
     }
     QByteArray take() { return w_.take(); }
 
@@ -144,8 +130,13 @@ void PutImage(ImageWriter& iw, const ProjectData& d)
     w.count16(d.Plan.size());
     for (const PlanRow& row : d.Plan) {
         if constexpr (CellIsStoredImage) {
+            // The row's bytes in one piece. They join the chunk rather than
+            // leave in a write of their own: a file written in many small
+            // and odd-sized pieces is slower to read back (a plain read of
+            // it took half as long again).
             w.count16(row.size());
-            iw.Image(reinterpret_cast<const char*>(row.constData()), row.size() * Tkomorka::EncodedSize);
+            w.raw(reinterpret_cast<const char*>(row.constData()), row.size() * Tkomorka::EncodedSize);
+            iw.Spill();
         } else {
             PutList(iw, row);
         }

@@ -1553,9 +1553,9 @@ std::string FirstDifference(const PlanTable& a, const PlanTable& b)
 // hold cell for cell what decoding every stored cell field by field gives:
 // every week slot used, a lesson in slot 4 alone, folded-week markers,
 // numbers and rotation and split values at their extremes, rows of many
-// lengths up to a full one larger than a piece the save writes from where
-// it lies, an empty row, the last row; in every way a load reads. Saved, the
-// plan is the bytes the field-by-field encoding writes.
+// lengths up to a full one of 700 cells, an empty row, the last row; in
+// every way a load reads. Saved, the plan is the bytes the field-by-field
+// encoding writes.
 TEST_F(ProjectLoadPartsTest, ThePlanReadAsItsBytesIsThePlanDecodedCellByCell)
 {
     constexpr qint32 low = std::numeric_limits<qint32>::min();
@@ -1603,7 +1603,6 @@ TEST_F(ProjectLoadPartsTest, ThePlanReadAsItsBytesIsThePlanDecodedCellByCell)
             }
         }
     }
-    ASSERT_GE(p.Plan[rows - 1].size() * Tkomorka::EncodedSize, qsizetype(1) << 16);
     const QByteArray bytes = EncodeProject(p);
     qsizetype plan = ProjectFileHeader.size() + 8 + 2 + p.Teachers.size() * Tnauczyciel::EncodedSize + 2
         + p.Subjects.size() * Tprzedmiot::EncodedSize + 2;
@@ -1639,7 +1638,7 @@ TEST_F(ProjectLoadPartsTest, ThePlanReadAsItsBytesIsThePlanDecodedCellByCell)
         }
     }
 
-    // Saved to a file, rows written from where they lie.
+    // Saved to a file, a chunk at a time.
     ASSERT_TRUE(SaveProject(p, Path(QStringLiteral("zapis.fpl"))));
     EXPECT_TRUE(ReadBytes(Path(QStringLiteral("zapis.fpl"))) == bytes);
     EXPECT_TRUE(messages.Calls().isEmpty());
