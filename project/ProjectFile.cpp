@@ -364,7 +364,7 @@ void TakeCohorts(ByteReader& rd, ProjectData& d, bool legacy, SectionParts* part
     }
 }
 
-void TakePlan(ByteReader& rd, ProjectData& d, const ImageBytes& image)
+void TakePlan(ByteReader& rd, ProjectData& d, const ImageBytes& image, SectionParts* parts)
 {
     const int rows = rd.count16(kMaxPlanRows);
     d.Plan.resize(rows);
@@ -374,13 +374,52 @@ void TakePlan(ByteReader& rd, ProjectData& d, const ImageBytes& image)
     } else {
         if (rows == 0)
             return;
-        // Each row's cells go from the image straight into the row, read
-        // with the next row's count; a count is checked against its limit
-        // and the bytes left before its row is allocated.
+        // Each row's cells go from the image straight into the row; a count
+        // is checked against its limit and the bytes left before its row is
+        // allocated, and every row is allocated here, by the loading thread.
         int cells = rd.count16(kMaxPlanColumns);
         const qsizetype start = rd.pos();
         const qsizetype end = start + rd.remaining();
         qsizetype at = start;
+        if (parts && parts->Splits(rows * (2 + qsizetype(cells) * Tkomorka::EncodedSize))) {
+            // A timetable as large as its first row makes it: the counts
+            // first, then the rows read by parts of a few rows each, side
+            // by side (faster on two cores than one read after another).
+            struct Place {
+                qsizetype at;
+                qsizetype bytes;
+                char* into;
+            };
+            auto places = std::make_shared<std::vector<Place>>(size_t(rows));
+            QByteArray scratch;
+            for (int r = 0; r < rows; ++r) {
+                const qsizetype bytes = qsizetype(cells) * Tkomorka::EncodedSize;
+                if (bytes > end - at)
+                    throw DamagedData("read past the end");
+                PlanRow& row = d.Plan[r];
+                row = UnfilledCells(cells);
+                (*places)[size_t(r)] = {at, bytes, reinterpret_cast<char*>(row.data())};
+                at += bytes;
+                if (r + 1 < rows) {
+                    cells = le::U16(parts->Image().At(at, 2, scratch));
+                    if (cells > kMaxPlanColumns)
+                        throw DamagedData("more entries than the data can hold");
+                    at += 2;
+                }
+            }
+            const int per = std::max(1, (rows + parts->PartCount() - 1) / parts->PartCount());
+            for (int first = 0; first < rows; first += per) {
+                parts->Add([&image, places, first, last = std::min(rows, first + per)](QByteArray&) {
+                    for (int r = first; r < last; ++r) {
+                        const Place& p = (*places)[size_t(r)];
+                        image.CopyAt(p.at, p.into, p.bytes, nullptr);
+                    }
+                });
+            }
+            rd.skipUnread(at - start);
+            return;
+        }
+        // Else one read a row, with the next row's count.
         char next[2];
         for (int r = 0; r < rows; ++r) {
             const qsizetype bytes = qsizetype(cells) * Tkomorka::EncodedSize;
@@ -475,7 +514,7 @@ void TakeBody(ByteReader& rd, ProjectData& d, bool current, const ImageBytes& im
     TakeList(rd, d.Teachers, parts);
     TakeList(rd, d.Subjects, parts);
     TakeCohorts(rd, d, false, parts);
-    TakePlan(rd, d, image);
+    TakePlan(rd, d, image, parts);
     TakeLessonHours(rd, d);
     TakeList(rd, d.Rooms);
     TakeStudents(rd, d, parts);
@@ -491,7 +530,7 @@ void TakeBody(ByteReader& rd, ProjectData& d, bool current, const ImageBytes& im
 }
 
 // Version 1.0: sections 3 to 8 over a new project; subjects are bare names.
-void TakeLegacyBody(ByteReader& rd, ProjectData& d, const ImageBytes& image)
+void TakeLegacyBody(ByteReader& rd, ProjectData& d, const ImageBytes& image, SectionParts* parts)
 {
     TakeList(rd, d.Teachers);
 
@@ -510,7 +549,7 @@ void TakeLegacyBody(ByteReader& rd, ProjectData& d, const ImageBytes& image)
     }
 
     TakeCohorts(rd, d, true, nullptr);
-    TakePlan(rd, d, image);
+    TakePlan(rd, d, image, parts);
     TakeLessonHours(rd, d);
     TakeList(rd, d.Rooms);
     d.SchoolMaps.clear();
@@ -832,7 +871,7 @@ bool LoadFromReader(ProjectData& d, ByteReader& rd, const ImageBytes& image, con
             // are those of the open one, as a reset leaves them.
             fresh.SchoolInfo = d.SchoolInfo;
             ResetStoredData(fresh, programFolder);
-            TakeLegacyBody(rd, fresh, image);
+            TakeLegacyBody(rd, fresh, image, parts);
         } else {
             TakeBody(rd, fresh, kind == StoredVersion::V13, image, parts);
         }
