@@ -37,10 +37,10 @@ void Decode(ByteReader& rd, Tkomorka& r);
 // n cells in a row, field by field (the form for a machine that does not
 // keep a cell as its stored image).
 PlanRow DecodeCells(ByteReader& rd, int n);
-// A row of n cells whose bytes the caller fills, on a machine that keeps a
-// cell as its stored image (CellIsStoredImage), with the stored cells.
-// The loading thread allocates every row, so the timetable's memory is that
-// of one thread, reused by the next load instead of given back and taken anew.
+// A row of n cells left unwritten, for the caller to fill with the n stored
+// cells where a cell is kept as its stored image (CellIsStoredImage). The
+// loading thread allocates every row, so the timetable's memory is that of
+// one thread, reused by the next load instead of given back and taken anew.
 PlanRow UnfilledCells(int n);
 void Decode(ByteReader& rd, Tskala& r);
 void Decode(ByteReader& rd, Tocena& r);
