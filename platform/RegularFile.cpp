@@ -6,20 +6,22 @@
 #include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace quib {
 
 namespace {
 
-// Up to `want` bytes into data, one `step(data, n, done)` after another,
-// past interruptions: what was read, or -1 when the first step failed.
+// Up to `want` bytes, one `step(n, done)` after another (n bytes wanted,
+// done read so far), past interruptions: what was read, or -1 when the
+// first step failed.
 template <typename Step>
-qint64 ReadUpTo(char* data, qint64 want, Step step)
+qint64 ReadUpTo(qint64 want, Step step)
 {
     qint64 done = 0;
     while (want > 0) {
-        const ssize_t got = step(data + done, size_t(want), done);
+        const ssize_t got = step(size_t(want), done);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -96,16 +98,34 @@ qint64 RegularFile::readData(char* data, qint64 maxSize)
     if (fd_ < 0)
         return -1;
     // Never past the size at opening, however the file grew.
-    return ReadUpTo(data, qMin(maxSize, size_ - pos()),
-                    [this](char* at, size_t n, qint64) { return ::read(fd_, at, n); });
+    return ReadUpTo(qMin(maxSize, size_ - pos()),
+                    [this, data](size_t n, qint64 done) { return ::read(fd_, data + done, n); });
 }
 
 qint64 RegularFile::ReadAt(qint64 pos, char* data, qint64 n) const
 {
     if (fd_ < 0 || pos < 0 || n < 0)
         return -1;
-    return ReadUpTo(data, qMin(n, size_ - pos),
-                    [this, pos](char* at, size_t count, qint64 done) { return ::pread(fd_, at, count, off_t(pos + done)); });
+    return ReadUpTo(qMin(n, size_ - pos), [this, pos, data](size_t count, qint64 done) {
+        return ::pread(fd_, data + done, count, off_t(pos + done));
+    });
+}
+
+qint64 RegularFile::ReadAt(qint64 pos, char* data, qint64 n, char* more, qint64 m) const
+{
+    if (fd_ < 0 || pos < 0 || n < 0 || m < 0)
+        return -1;
+    return ReadUpTo(qMin(n + m, size_ - pos), [this, pos, data, n, more](size_t left, qint64 done) {
+        // What is still missing of the two pieces.
+        iovec pieces[2];
+        int count = 0;
+        const qint64 end = done + qint64(left);
+        if (done < n)
+            pieces[count++] = {data + done, size_t(qMin(n, end) - done)};
+        if (end > n)
+            pieces[count++] = {more + qMax<qint64>(0, done - n), size_t(end - qMax(done, n))};
+        return ::preadv(fd_, pieces, count, off_t(pos + done));
+    });
 }
 
 bool RegularFile::ReadAll(QByteArray& bytes)

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <functional>
 #include <utility>
@@ -127,8 +128,19 @@ void PutImage(ImageWriter& iw, const ProjectData& d)
     for (const QList<Tklasa>& cohort : d.Cohorts)
         PutList(iw, cohort);
     w.count16(d.Plan.size());
-    for (const PlanRow& row : d.Plan)
-        PutList(iw, row);
+    for (const PlanRow& row : d.Plan) {
+        if constexpr (CellIsStoredImage) {
+            // The row's bytes in one piece. They join the chunk rather than
+            // leave in a write of their own: a file written in many small
+            // and odd-sized pieces is slower to read back (a plain read of
+            // it took half as long again).
+            w.count16(row.size());
+            w.raw(reinterpret_cast<const char*>(row.constData()), row.size() * Tkomorka::EncodedSize);
+            iw.Spill();
+        } else {
+            PutList(iw, row);
+        }
+    }
     PutList(iw, d.LessonHours);
     PutList(iw, d.Rooms);
     w.count16(d.Students.size());
@@ -177,6 +189,24 @@ public:
         if (file_->ReadAt(pos, scratch.data(), n) != n)
             throw DamagedData("the file could not be read to its end");
         return scratch.constData();
+    }
+
+    // The n bytes at pos into `into` and, with `next`, the two after them
+    // into next: one copy in memory, one read of the file. Damage as for At.
+    void CopyAt(qsizetype pos, char* into, qsizetype n, char* next) const
+    {
+        const qsizetype m = next ? 2 : 0;
+        if (pos < 0 || n < 0 || n + m > size_ - pos)
+            throw DamagedData("read past the end");
+        if (!file_) {
+            if (n > 0)
+                std::memcpy(into, bytes_.data() + pos, size_t(n));
+            if (next)
+                std::memcpy(next, bytes_.data() + pos + n, size_t(m));
+            return;
+        }
+        if (file_->ReadAt(pos, into, n, next, m) != n + m)
+            throw DamagedData("the file could not be read to its end");
     }
 
 private:
@@ -334,78 +364,81 @@ void TakeCohorts(ByteReader& rd, ProjectData& d, bool legacy, SectionParts* part
     }
 }
 
-struct StoredRow {
-    qsizetype at; // the first cell's place in the image
-    int cells;
-    Tkomorka* into; // the row's storage, allocated by the loading thread
-};
-
-// Rows that follow one another in the image, read from the file a block at a time.
-constexpr qsizetype kRowBlock = qsizetype(1) << 20;
-
-void DecodeRows(const ImageBytes& image, const StoredRow* places, qsizetype count, QByteArray& scratch)
-{
-    for (qsizetype i = 0; i < count;) {
-        qsizetype j = i + 1;
-        qsizetype bytes = qsizetype(places[i].cells) * Tkomorka::EncodedSize;
-        while (j < count) {
-            const qsizetype end = places[j].at - places[i].at + qsizetype(places[j].cells) * Tkomorka::EncodedSize;
-            if (end > kRowBlock)
-                break;
-            bytes = end;
-            ++j;
-        }
-        const char* p = image.At(places[i].at, bytes, scratch);
-        for (qsizetype k = i; k < j; ++k)
-            DecodeCellsInto(p + (places[k].at - places[i].at), places[k].cells, places[k].into);
-        i = j;
-    }
-}
-
-void TakePlan(ByteReader& rd, ProjectData& d, SectionParts* parts)
+void TakePlan(ByteReader& rd, ProjectData& d, const ImageBytes& image, SectionParts* parts)
 {
     const int rows = rd.count16(kMaxPlanRows);
     d.Plan.resize(rows);
-    if (!parts) {
+    if constexpr (!CellIsStoredImage) {
         for (PlanRow& row : d.Plan)
             row = DecodeCells(rd, rd.count16(kMaxPlanColumns));
-        return;
-    }
-    // The rows' places come from their counts alone, checked as a reading
-    // of the whole section checks them. Every row is allocated here, by the
-    // loading thread; in a timetable as large as its first row makes it,
-    // every few rows found go to a part, which only fills their cells.
-    auto places = std::make_shared<std::vector<StoredRow>>(size_t(rows));
-    const qsizetype start = rd.pos();
-    const qsizetype end = start + rd.remaining();
-    qsizetype at = start;
-    QByteArray scratch;
-    bool split = false;
-    const qsizetype per = std::max<qsizetype>(1, (rows + parts->PartCount() - 1) / parts->PartCount());
-    PlanRow* out = d.Plan.data();
-    qsizetype first = 0; // the first row not yet given to a part
-    for (qsizetype r = 0; r < rows; ++r) {
-        const int cells = le::U16(parts->Image().At(at, 2, scratch));
-        if (cells > kMaxPlanColumns)
-            throw DamagedData("more entries than the data can hold");
-        const qsizetype cellsAt = at + 2;
-        at += 2 + qsizetype(cells) * Tkomorka::EncodedSize;
-        if (at > end)
-            throw DamagedData("read past the end");
-        out[r] = UnfilledCells(cells);
-        (*places)[size_t(r)] = {cellsAt, cells, out[r].data()};
-        if (r == 0)
-            split = parts->Splits(rows * (2 + qsizetype(cells) * Tkomorka::EncodedSize));
-        if (split && (r + 1 - first == per || r + 1 == rows)) {
-            parts->Add([&image = parts->Image(), places, first, count = r + 1 - first](QByteArray& own) {
-                DecodeRows(image, places->data() + first, count, own);
-            });
-            first = r + 1;
+    } else {
+        if (rows == 0)
+            return;
+        // Each row's cells go from the image straight into the row; a count
+        // is checked against its limit and the bytes left before its row is
+        // allocated, and every row is allocated here, by the loading thread.
+        int cells = rd.count16(kMaxPlanColumns);
+        const qsizetype start = rd.pos();
+        const qsizetype end = start + rd.remaining();
+        qsizetype at = start;
+        if (parts && parts->Splits(rows * (2 + qsizetype(cells) * Tkomorka::EncodedSize))) {
+            // A timetable as large as its first row makes it: the counts
+            // first, then the rows read by parts of a few rows each, side
+            // by side (faster on two cores than one read after another).
+            struct Place {
+                qsizetype at;
+                qsizetype bytes;
+                char* into;
+            };
+            auto places = std::make_shared<std::vector<Place>>(size_t(rows));
+            QByteArray scratch;
+            for (int r = 0; r < rows; ++r) {
+                const qsizetype bytes = qsizetype(cells) * Tkomorka::EncodedSize;
+                if (bytes > end - at)
+                    throw DamagedData("read past the end");
+                PlanRow& row = d.Plan[r];
+                row = UnfilledCells(cells);
+                (*places)[size_t(r)] = {at, bytes, reinterpret_cast<char*>(row.data())};
+                at += bytes;
+                if (r + 1 < rows) {
+                    cells = le::U16(parts->Image().At(at, 2, scratch));
+                    if (cells > kMaxPlanColumns)
+                        throw DamagedData("more entries than the data can hold");
+                    at += 2;
+                }
+            }
+            const int per = std::max(1, (rows + parts->PartCount() - 1) / parts->PartCount());
+            for (int first = 0; first < rows; first += per) {
+                parts->Add([&image, places, first, last = std::min(rows, first + per)](QByteArray&) {
+                    for (int r = first; r < last; ++r) {
+                        const Place& p = (*places)[size_t(r)];
+                        image.CopyAt(p.at, p.into, p.bytes, nullptr);
+                    }
+                });
+            }
+            rd.skipUnread(at - start);
+            return;
         }
+        // Else one read a row, with the next row's count.
+        char next[2];
+        for (int r = 0; r < rows; ++r) {
+            const qsizetype bytes = qsizetype(cells) * Tkomorka::EncodedSize;
+            if (bytes > end - at)
+                throw DamagedData("read past the end");
+            const bool last = r + 1 == rows;
+            PlanRow& row = d.Plan[r];
+            row = UnfilledCells(cells);
+            image.CopyAt(at, reinterpret_cast<char*>(row.data()), bytes, last ? nullptr : next);
+            at += bytes;
+            if (!last) {
+                cells = le::U16(next);
+                if (cells > kMaxPlanColumns)
+                    throw DamagedData("more entries than the data can hold");
+                at += 2;
+            }
+        }
+        rd.skipUnread(at - start);
     }
-    rd.skipUnread(at - start);
-    if (!split)
-        DecodeRows(parts->Image(), places->data(), rows, scratch);
 }
 
 // Fewer than 30 stored hours are padded with undefined ones.
@@ -476,12 +509,12 @@ void TakeGradeScales(ByteReader& rd, ProjectData& d)
 }
 
 // Versions 1.15 and 1.3: sections 3 to 11, then 12 and 13 in 1.3.
-void TakeBody(ByteReader& rd, ProjectData& d, bool current, SectionParts* parts)
+void TakeBody(ByteReader& rd, ProjectData& d, bool current, const ImageBytes& image, SectionParts* parts)
 {
     TakeList(rd, d.Teachers, parts);
     TakeList(rd, d.Subjects, parts);
     TakeCohorts(rd, d, false, parts);
-    TakePlan(rd, d, parts);
+    TakePlan(rd, d, image, parts);
     TakeLessonHours(rd, d);
     TakeList(rd, d.Rooms);
     TakeStudents(rd, d, parts);
@@ -497,7 +530,7 @@ void TakeBody(ByteReader& rd, ProjectData& d, bool current, SectionParts* parts)
 }
 
 // Version 1.0: sections 3 to 8 over a new project; subjects are bare names.
-void TakeLegacyBody(ByteReader& rd, ProjectData& d, SectionParts* parts)
+void TakeLegacyBody(ByteReader& rd, ProjectData& d, const ImageBytes& image, SectionParts* parts)
 {
     TakeList(rd, d.Teachers);
 
@@ -516,7 +549,7 @@ void TakeLegacyBody(ByteReader& rd, ProjectData& d, SectionParts* parts)
     }
 
     TakeCohorts(rd, d, true, nullptr);
-    TakePlan(rd, d, parts);
+    TakePlan(rd, d, image, parts);
     TakeLessonHours(rd, d);
     TakeList(rd, d.Rooms);
     d.SchoolMaps.clear();
@@ -838,9 +871,9 @@ bool LoadFromReader(ProjectData& d, ByteReader& rd, const ImageBytes& image, con
             // are those of the open one, as a reset leaves them.
             fresh.SchoolInfo = d.SchoolInfo;
             ResetStoredData(fresh, programFolder);
-            TakeLegacyBody(rd, fresh, parts);
+            TakeLegacyBody(rd, fresh, image, parts);
         } else {
-            TakeBody(rd, fresh, kind == StoredVersion::V13, parts);
+            TakeBody(rd, fresh, kind == StoredVersion::V13, image, parts);
         }
         // The last section ends the file: bytes after it mean a count that
         // led the reading astray, and what was read is not the project.

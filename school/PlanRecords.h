@@ -3,9 +3,13 @@
 // file) and the in-memory column table.
 
 #include <QList>
+#include <QtGlobal>
 
 #include <array>
+#include <concepts>
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 namespace quib {
 
@@ -30,13 +34,45 @@ struct Tlekcja {
     friend bool operator==(const Tlekcja&, const Tlekcja&) = default;
 };
 
+// A cell's four week slots, indexed by week number as the plan counts weeks
+// (1..4); there is no slot 0, so a cell holds its stored fields only.
+class CellWeeks {
+public:
+    static constexpr int Count = 4;
+
+    template <std::integral I> constexpr Tlekcja& operator[](I week) { return slots_[Slot(week)]; }
+    template <std::integral I> constexpr const Tlekcja& operator[](I week) const { return slots_[Slot(week)]; }
+    friend bool operator==(const CellWeeks&, const CellWeeks&) = default;
+
+private:
+    template <std::integral I> static constexpr size_t Slot(I week)
+    {
+        const auto w = static_cast<long long>(week);
+        Q_ASSERT(w >= 1 && w <= Count); // a week outside 1..4 is a caller's mistake
+        return size_t(w - 1);
+    }
+
+    std::array<Tlekcja, Count> slots_{};
+};
+
 struct Tkomorka {
     static constexpr int EncodedSize = 104;
-    std::array<Tlekcja, 5> Weeks{}; // [1..4]; [0] unused so week numbers index directly
+    CellWeeks Weeks; // [1..4]
     qint32 Rotation = 0;
     qint32 SplitState = 0;
     friend bool operator==(const Tkomorka&, const Tkomorka&) = default;
 };
+
+// Where the machine keeps a cell exactly as the file stores it (little-endian,
+// every field at its stored offset, no padding), a row of cells is read and
+// written as its bytes.
+inline constexpr bool CellIsStoredImage = Q_BYTE_ORDER == Q_LITTLE_ENDIAN && std::is_trivially_copyable_v<Tkomorka>
+    && std::is_standard_layout_v<Tkomorka> && std::has_unique_object_representations_v<Tkomorka>
+    && sizeof(Tlekcja) == Tlekcja::EncodedSize && offsetof(Tlekcja, OwnerClass) == 0
+    && offsetof(Tlekcja, Room) == 8 && offsetof(Tlekcja, Subject) == 12 && offsetof(Tlekcja, Teacher) == 16
+    && offsetof(Tlekcja, IsElective) == 20 && sizeof(CellWeeks) == CellWeeks::Count * Tlekcja::EncodedSize
+    && offsetof(Tkomorka, Weeks) == 0 && offsetof(Tkomorka, Rotation) == 96 && offsetof(Tkomorka, SplitState) == 100
+    && sizeof(Tkomorka) == Tkomorka::EncodedSize;
 
 using PlanRow = QList<Tkomorka>;
 using PlanTable = QList<PlanRow>;

@@ -2,16 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
 #include <cstring>
 #include <initializer_list>
 #include <limits>
 #include <memory>
-#include <type_traits>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace quib {
 namespace {
@@ -322,35 +316,38 @@ void Decode(ByteReader& rd, Tlekcja& out)
 void Encode(ByteWriter& w, const Tkomorka& r)
 {
     char* p = w.grow(Tkomorka::EncodedSize);
-    for (size_t i = 1; i < r.Weeks.size(); ++i)
-        PutLesson(p + (i - 1) * Tlekcja::EncodedSize, r.Weeks[i]);
+    for (int week = 1; week <= CellWeeks::Count; ++week)
+        PutLesson(p + (week - 1) * Tlekcja::EncodedSize, r.Weeks[week]);
     le::PutI32(p + 96, r.Rotation);
     le::PutI32(p + 100, r.SplitState);
 }
 
-void Decode(ByteReader& rd, Tkomorka& out)
+namespace {
+
+void GetCell(const char* p, Tkomorka& out)
 {
-    const char* p = rd.take(Tkomorka::EncodedSize);
-    out.Weeks[0] = Tlekcja{};
-    for (size_t i = 1; i < out.Weeks.size(); ++i)
-        GetLesson(p + (i - 1) * Tlekcja::EncodedSize, out.Weeks[i]);
+    for (int week = 1; week <= CellWeeks::Count; ++week)
+        GetLesson(p + (week - 1) * Tlekcja::EncodedSize, out.Weeks[week]);
     out.Rotation = le::I32(p + 96);
     out.SplitState = le::I32(p + 100);
 }
 
-PlanRow DecodeCells(ByteReader& rd, int n)
+} // namespace
+
+void Decode(ByteReader& rd, Tkomorka& out)
 {
-    return DecodeCells(rd.take(qsizetype(n) * Tkomorka::EncodedSize), n);
+    GetCell(rd.take(Tkomorka::EncodedSize), out);
 }
 
-// In memory a cell is its unused week slot followed by the stored bytes as
-// they are, where the machine is little-endian like the file.
-constexpr bool CellIsStoredImage = Q_BYTE_ORDER == Q_LITTLE_ENDIAN && std::is_trivially_copyable_v<Tkomorka>
-    && sizeof(Tlekcja) == Tlekcja::EncodedSize && offsetof(Tlekcja, OwnerClass) == 0 && offsetof(Tlekcja, Room) == 8
-    && offsetof(Tlekcja, Subject) == 12 && offsetof(Tlekcja, Teacher) == 16 && offsetof(Tlekcja, IsElective) == 20
-    && offsetof(Tkomorka, Weeks) == 0 && offsetof(Tkomorka, Rotation) == sizeof(Tlekcja) + 96
-    && offsetof(Tkomorka, SplitState) == sizeof(Tlekcja) + 100
-    && sizeof(Tkomorka) == sizeof(Tlekcja) + Tkomorka::EncodedSize;
+PlanRow DecodeCells(ByteReader& rd, int n)
+{
+    const char* p = rd.take(qsizetype(n) * Tkomorka::EncodedSize);
+    PlanRow row;
+    row.reserve(n);
+    for (int i = 0; i < n; ++i)
+        GetCell(p + qsizetype(i) * Tkomorka::EncodedSize, row.emplace_back());
+    return row;
+}
 
 PlanRow UnfilledCells(int n)
 {
@@ -364,57 +361,6 @@ PlanRow UnfilledCells(int n)
         row.size = n;
         return PlanRow(std::move(row));
     }
-}
-
-void DecodeCellsInto(const char* p, int n, Tkomorka* cells)
-{
-    if constexpr (!CellIsStoredImage) {
-        for (int i = 0; i < n; ++i) {
-            const char* stored = p + qsizetype(i) * Tkomorka::EncodedSize;
-            Tkomorka& cell = cells[i];
-            cell.Weeks[0] = Tlekcja{};
-            for (size_t w = 1; w < cell.Weeks.size(); ++w)
-                GetLesson(stored + (w - 1) * Tlekcja::EncodedSize, cell.Weeks[w]);
-            cell.Rotation = le::I32(stored + 96);
-            cell.SplitState = le::I32(stored + 100);
-        }
-    } else {
-        char* out = reinterpret_cast<char*>(cells);
-#if defined(__SSE2__)
-        // A large timetable is far larger than the caches: its cells go
-        // straight to memory, sixteen bytes at a time, without reading the
-        // places first.
-        if (sizeof(Tkomorka) == 128 && (reinterpret_cast<quintptr>(out) & 15) == 0) {
-            const __m128i zero = _mm_setzero_si128();
-            for (int i = 0; i < n; ++i) {
-                char* cell = out + qsizetype(i) * 128;
-                const char* stored = p + qsizetype(i) * Tkomorka::EncodedSize;
-                _mm_stream_si128(reinterpret_cast<__m128i*>(cell), zero);
-                _mm_stream_si128(reinterpret_cast<__m128i*>(cell + 16),
-                                 _mm_slli_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(stored)), 8));
-                for (int k = 2; k < 8; ++k)
-                    _mm_stream_si128(reinterpret_cast<__m128i*>(cell + 16 * k),
-                                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(stored + 16 * k - 24)));
-            }
-            // Written out before the row is handed on to another thread.
-            _mm_sfence();
-            return;
-        }
-#endif
-        for (int i = 0; i < n; ++i) {
-            char* cell = out + qsizetype(i) * qsizetype(sizeof(Tkomorka));
-            std::memset(cell, 0, sizeof(Tlekcja));
-            std::memcpy(cell + sizeof(Tlekcja), p + qsizetype(i) * Tkomorka::EncodedSize, Tkomorka::EncodedSize);
-        }
-    }
-}
-
-PlanRow DecodeCells(const char* p, int n)
-{
-    PlanRow row = UnfilledCells(n);
-    if (n > 0)
-        DecodeCellsInto(p, n, row.data());
-    return row;
 }
 
 // --- Tskala, 68 bytes; Tocena, 73 bytes ---

@@ -35,17 +35,14 @@ void Decode(ByteReader& rd, Tgodzina& r);
 void Decode(ByteReader& rd, SchoolInfoBlock& r);
 void Decode(ByteReader& rd, Tlekcja& r);
 void Decode(ByteReader& rd, Tkomorka& r);
-// n cells in a row, each built once in its place.
+// n cells in a row, field by field (the form for a machine that does not
+// keep a cell as its stored image).
 PlanRow DecodeCells(ByteReader& rd, int n);
-// The same from the n stored cells at p.
-PlanRow DecodeCells(const char* p, int n);
-// A row of n cells to be filled by DecodeCellsInto: the loading thread
-// allocates every row, so a part decoded on another thread only writes
-// cells, and the timetable's memory is that of one thread, reused by the
-// next load instead of given back and taken anew.
+// A row of n cells left unwritten, for the caller to fill with the n stored
+// cells where a cell is kept as its stored image (CellIsStoredImage). The
+// loading thread allocates every row, so the timetable's memory is that of
+// one thread, reused by the next load instead of given back and taken anew.
 PlanRow UnfilledCells(int n);
-// The n stored cells at p into the n cells at cells.
-void DecodeCellsInto(const char* p, int n, Tkomorka* cells);
 void Decode(ByteReader& rd, Tskala& r);
 void Decode(ByteReader& rd, Tocena& r);
 void Decode(ByteReader& rd, Tczcionka& r);

@@ -1520,6 +1520,130 @@ TEST_F(ProjectLoadPartsTest, ALargeFileWholeDamagedOrCutWhereItsPartsLie)
     Compare(whole, "whole, from the bytes", true, false);
 }
 
+// The plan's stored form, cell by cell and field by field.
+QByteArray PlanFieldByField(const PlanTable& plan)
+{
+    ByteWriter w;
+    w.count16(plan.size());
+    for (const PlanRow& row : plan) {
+        w.count16(row.size());
+        for (const Tkomorka& cell : row)
+            Encode(w, cell);
+    }
+    return w.take();
+}
+
+// Where two plans differ first, or nothing.
+std::string FirstDifference(const PlanTable& a, const PlanTable& b)
+{
+    if (a.size() != b.size())
+        return std::to_string(a.size()) + " rows instead of " + std::to_string(b.size());
+    for (qsizetype r = 0; r < a.size(); ++r) {
+        if (a[r].size() != b[r].size())
+            return "row " + std::to_string(r) + ": " + std::to_string(a[r].size()) + " cells instead of "
+                + std::to_string(b[r].size());
+        for (qsizetype c = 0; c < a[r].size(); ++c)
+            if (!(a[r][c] == b[r][c]))
+                return "row " + std::to_string(r) + ", cell " + std::to_string(c);
+    }
+    return {};
+}
+
+// The timetable's rows, read as their bytes straight into their places,
+// hold cell for cell what decoding every stored cell field by field gives:
+// every week slot used, a lesson in slot 4 alone, folded-week markers,
+// numbers and rotation and split values at their extremes, rows of many
+// lengths up to a full one of 700 cells, an empty row, the last row; in
+// every way a load reads. Saved, the plan is the bytes the field-by-field
+// encoding writes.
+TEST_F(ProjectLoadPartsTest, ThePlanReadAsItsBytesIsThePlanDecodedCellByCell)
+{
+    constexpr qint32 low = std::numeric_limits<qint32>::min();
+    constexpr qint32 high = std::numeric_limits<qint32>::max();
+    ProjectData p = test::RichProject();
+    const Tklasa model = p.Cohorts[0][0];
+    p.Cohorts = QList<QList<Tklasa>>(14, QList<Tklasa>(MaxClassesPerCohort, model));
+    const qsizetype columns = 14 * MaxClassesPerCohort;
+    ReshapePlan(p);
+    const qsizetype rows = p.Plan.size();
+    ASSERT_GE(rows, 8);
+    int n = 0;
+    const auto lesson = [&n] {
+        ++n;
+        return Tlekcja{{n, -n}, n * 3, n % 9 + 1, n % 7, n % 2};
+    };
+    for (qsizetype r = 0; r < rows; ++r) {
+        PlanRow& row = p.Plan[r];
+        row = PlanRow(r == 1 ? 0 : r == rows - 1 ? columns : (r * 97) % columns + 1);
+        for (qsizetype c = 0; c < row.size(); ++c) {
+            Tkomorka& cell = row[c];
+            switch ((r + c) % 4) {
+            case 0: // every slot
+                for (int w = 1; w <= 4; ++w)
+                    cell.Weeks[w] = lesson();
+                cell.Rotation = 4;
+                break;
+            case 1: // slot 4 alone
+                cell.Weeks[4] = lesson();
+                cell.Rotation = 4;
+                cell.SplitState = 1;
+                break;
+            case 2: // the later weeks folded into the first
+                cell.Weeks[1] = lesson();
+                for (int w = 2; w <= 4; ++w)
+                    cell.Weeks[w].Subject = -w;
+                cell.Rotation = 4;
+                break;
+            default:
+                cell.Weeks[1] = {{low, high}, high, low, -1, high};
+                cell.Weeks[4] = {{high, low}, low, high, 0x01020304, low};
+                cell.Rotation = c % 2 ? high : low;
+                cell.SplitState = c % 2 ? low : high;
+                break;
+            }
+        }
+    }
+    const QByteArray bytes = EncodeProject(p);
+    qsizetype plan = ProjectFileHeader.size() + 8 + 2 + p.Teachers.size() * Tnauczyciel::EncodedSize + 2
+        + p.Subjects.size() * Tprzedmiot::EncodedSize + 2;
+    for (const QList<Tklasa>& cohort : p.Cohorts)
+        plan += 2 + cohort.size() * Tklasa::EncodedSize;
+
+    // The stored plan, cell by cell as the field-by-field decoder reads it.
+    ByteReader rd(bytes);
+    rd.skip(plan);
+    PlanTable stored(rd.count16());
+    for (PlanRow& row : stored) {
+        const int cells = rd.count16();
+        for (int i = 0; i < cells; ++i)
+            Decode(rd, row.emplace_back());
+    }
+    ASSERT_EQ(FirstDifference(stored, p.Plan), "") << "the file holds the plan given";
+    const QByteArray planBytes = PlanFieldByField(p.Plan);
+    ASSERT_TRUE(bytes.mid(plan, planBytes.size()) == planBytes) << "saved as the field-by-field encoding writes it";
+
+    // Every load leaves each row as long as the columns.
+    PlanTable expected = stored;
+    for (PlanRow& row : expected)
+        row.resize(columns);
+    const QByteArray expectedBytes = PlanFieldByField(expected);
+    for (const bool fromFile : {false, true}) {
+        for (const ProjectLoadParts& parts : {WholeSections, kInParts[0], kInParts[1], kInParts[2], kInParts[3]}) {
+            const std::string way = std::string(fromFile ? "file" : "bytes") + ", parts from "
+                + std::to_string(parts.MinSplitBytes) + (parts.SideBySide ? " side by side" : " in turn");
+            const LoadOutcome out = Load(bytes, parts, fromFile);
+            ASSERT_TRUE(out.accepted) << way;
+            EXPECT_EQ(FirstDifference(out.data.Plan, expected), "") << way;
+            EXPECT_TRUE(EncodeProject(out.data).mid(plan, expectedBytes.size()) == expectedBytes) << way;
+        }
+    }
+
+    // Saved to a file, a chunk at a time.
+    ASSERT_TRUE(SaveProject(p, Path(QStringLiteral("zapis.fpl"))));
+    EXPECT_TRUE(ReadBytes(Path(QStringLiteral("zapis.fpl"))) == bytes);
+    EXPECT_TRUE(messages.Calls().isEmpty());
+}
+
 // Another program rewriting the file in place while it loads (a sync
 // client, a second copy of the program on a shared folder): every load
 // gives one version whole, or the message and the open project as it was,
@@ -1679,6 +1803,7 @@ TEST_F(ProjectLoadPartsTest, DamageInAnyPartIsRefusedOnEveryLoad)
         const char* part;
         qsizetype at;
         QByteArray bytes;
+        bool cut = false; // the file ends at `at`
     };
     const Damage damages[] = {
         // The first name's length byte, after the title.
@@ -1689,10 +1814,11 @@ TEST_F(ProjectLoadPartsTest, DamageInAnyPartIsRefusedOnEveryLoad)
         {"the second cohort's class count 51", cohorts + 2 + 2 + MaxClassesPerCohort * Tklasa::EncodedSize,
          QByteArray("\x33\x00", 2)},
         {"the last row's count 1001", plan + 2 + 209 * row, QByteArray("\xE9\x03", 2)},
+        {"the last row cut short by a byte", plan + 2 + 210 * row - 1, {}, true},
         {"the last student's name longer than its field", lastStudent, QByteArray("\x33", 1)},
     };
     for (const Damage& c : damages) {
-        QByteArray bytes = whole;
+        QByteArray bytes = c.cut ? whole.first(c.at) : whole;
         bytes.replace(c.at, c.bytes.size(), c.bytes);
         ASSERT_FALSE(Load(bytes, WholeSections, false).accepted) << c.part << ": not damage at all";
         for (const ProjectLoadParts& parts : {ProjectLoadParts{true, 0}, ProjectLoadParts{}}) {

@@ -468,8 +468,6 @@ TEST(RecordCodec, PaddingAndUnusedEntriesAreWrittenAsZeros)
     teacher.StartTime[0] = 9.0;
     teacher.EndTime[0] = 9.0;
     teacher.WorksOnDay[0] = 9;
-    Tkomorka cell = FullCell();
-    cell.Weeks[0] = FullLesson(77);
     Tpole field = FullField();
     field.FontMet.Name = QString(128, QLatin1Char('f'));
     const Case cases[] = {
@@ -484,7 +482,6 @@ TEST(RecordCodec, PaddingAndUnusedEntriesAreWrittenAsZeros)
         for (auto [offset, length] : c.padding)
             EXPECT_EQ(c.bytes.mid(offset, length), QByteArray(length, '\0')) << c.record << " at " << offset;
 
-    EXPECT_EQ(Bytes(cell), Bytes(FullCell())) << "week slot 0 is not stored";
     Tnauczyciel withoutSlot0 = teacher;
     withoutSlot0.StartTime[0] = withoutSlot0.EndTime[0] = 0;
     withoutSlot0.WorksOnDay[0] = 0;
@@ -835,9 +832,9 @@ TEST(RecordCodec, TemplateOfOneFieldIs279Plus904Bytes)
     EXPECT_TRUE(FromBytes<Tswiadestwo>(bytes) == t);
 }
 
-// A row of cells is built straight from its bytes; it must hold what
-// decoding the cells one by one gives, every field of every cell including
-// the last, week 0 empty, and a row cut short is damage.
+// A row of cells decoded at once holds what decoding the cells one by one
+// gives, every field of every cell including the last, and a row cut short
+// is damage.
 TEST(RecordCodec, ARowOfCellsDecodesAsItsCellsOneByOne)
 {
     QList<Tkomorka> cells;
@@ -870,12 +867,49 @@ TEST(RecordCodec, ARowOfCellsDecodesAsItsCellsOneByOne)
         const PlanRow row = DecodeCells(rd, n);
         EXPECT_EQ(row, expected) << n << " cells";
         EXPECT_EQ(rd.pos(), one.pos());
-        EXPECT_EQ(DecodeCells(bytes.constData(), n), expected) << n << " cells from their bytes";
     }
     const QByteArray cut = bytes.left(5 * Tkomorka::EncodedSize - 1);
     ByteReader shortRow(cut);
     EXPECT_THROW(DecodeCells(shortRow, 5), DamagedData);
 }
+
+// Where the machine is little-endian like the file, a cell in memory is its
+// stored image byte for byte, so the timetable's rows are read and written
+// as their bytes.
+TEST(RecordCodec, ACellInMemoryIsItsStoredImageOnALittleEndianMachine)
+{
+    if constexpr (Q_BYTE_ORDER != Q_LITTLE_ENDIAN)
+        GTEST_SKIP() << "a big-endian machine decodes the cells field by field";
+    ASSERT_TRUE(CellIsStoredImage);
+    EXPECT_EQ(sizeof(Tkomorka), size_t(Tkomorka::EncodedSize));
+    constexpr qint32 low = std::numeric_limits<qint32>::min();
+    constexpr qint32 high = std::numeric_limits<qint32>::max();
+    Tkomorka extreme = FullCell();
+    extreme.Weeks[4] = {{low, high}, -4, 0x01020304, low, high};
+    extreme.Rotation = high;
+    extreme.SplitState = low;
+    for (const Tkomorka& cell : {Tkomorka{}, FullCell(), extreme}) {
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&cell), sizeof cell), Bytes(cell));
+    }
+}
+
+#ifndef QT_NO_DEBUG
+// The week slots are numbered 1 to 4; any other number is a caller's mistake.
+TEST(CellWeeksDeathTest, AWeekOutsideOneToFourStopsTheProgram)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const int week : {0, 5, -1}) {
+        EXPECT_DEATH(
+            {
+                Tkomorka cell;
+                cell.Weeks[week].Subject = 1;
+            },
+            "") << week;
+    }
+    const Tkomorka cell;
+    EXPECT_DEATH((void)cell.Weeks[size_t(0)], "");
+}
+#endif
 
 // Skipping a student passes exactly the bytes decoding reads and refuses
 // every length and count that decoding refuses; only a text too long for its
