@@ -191,21 +191,17 @@ public:
         return scratch.constData();
     }
 
-    // The n bytes at pos into `into` and, with `next`, the two after them
-    // into next: one copy in memory, one read of the file. Damage as for At.
-    void CopyAt(qsizetype pos, char* into, qsizetype n, char* next) const
+    // The n bytes at pos straight into `into`: one copy in memory, one
+    // read of the file. Damage as for At.
+    void CopyAt(qsizetype pos, char* into, qsizetype n) const
     {
-        const qsizetype m = next ? 2 : 0;
-        if (pos < 0 || n < 0 || n + m > size_ - pos)
+        if (pos < 0 || n < 0 || n > size_ - pos)
             throw DamagedData("read past the end");
-        if (!file_) {
-            if (n > 0)
-                std::memcpy(into, bytes_.data() + pos, size_t(n));
-            if (next)
-                std::memcpy(next, bytes_.data() + pos + n, size_t(m));
+        if (n == 0)
             return;
-        }
-        if (file_->ReadAt(pos, into, n, next, m) != n + m)
+        if (!file_)
+            std::memcpy(into, bytes_.data() + pos, size_t(n));
+        else if (file_->ReadAt(pos, into, n) != n)
             throw DamagedData("the file could not be read to its end");
     }
 
@@ -372,72 +368,52 @@ void TakePlan(ByteReader& rd, ProjectData& d, const ImageBytes& image, SectionPa
         for (PlanRow& row : d.Plan)
             row = DecodeCells(rd, rd.count16(kMaxPlanColumns));
     } else {
-        if (rows == 0)
-            return;
-        // Each row's cells go from the image straight into the row; a count
-        // is checked against its limit and the bytes left before its row is
-        // allocated, and every row is allocated here, by the loading thread.
-        int cells = rd.count16(kMaxPlanColumns);
+        // The rows' places come from their counts alone, each checked
+        // against its limit and the bytes left before its row is allocated;
+        // every row is allocated here, by the loading thread, and its cells
+        // go from the image straight into it: in a timetable as large as its
+        // first row makes it, by parts of a few rows each, side by side
+        // (faster on two cores than one read after another), else here.
+        struct Place {
+            qsizetype at;
+            qsizetype bytes;
+            char* into;
+        };
+        auto places = std::make_shared<std::vector<Place>>(size_t(rows));
         const qsizetype start = rd.pos();
         const qsizetype end = start + rd.remaining();
         qsizetype at = start;
-        if (parts && parts->Splits(rows * (2 + qsizetype(cells) * Tkomorka::EncodedSize))) {
-            // A timetable as large as its first row makes it: the counts
-            // first, then the rows read by parts of a few rows each, side
-            // by side (faster on two cores than one read after another).
-            struct Place {
-                qsizetype at;
-                qsizetype bytes;
-                char* into;
-            };
-            auto places = std::make_shared<std::vector<Place>>(size_t(rows));
-            QByteArray scratch;
-            for (int r = 0; r < rows; ++r) {
-                const qsizetype bytes = qsizetype(cells) * Tkomorka::EncodedSize;
-                if (bytes > end - at)
-                    throw DamagedData("read past the end");
-                PlanRow& row = d.Plan[r];
-                row = UnfilledCells(cells);
-                (*places)[size_t(r)] = {at, bytes, reinterpret_cast<char*>(row.data())};
-                at += bytes;
-                if (r + 1 < rows) {
-                    cells = le::U16(parts->Image().At(at, 2, scratch));
-                    if (cells > kMaxPlanColumns)
-                        throw DamagedData("more entries than the data can hold");
-                    at += 2;
-                }
-            }
-            const int per = std::max(1, (rows + parts->PartCount() - 1) / parts->PartCount());
-            for (int first = 0; first < rows; first += per) {
-                parts->Add([&image, places, first, last = std::min(rows, first + per)](QByteArray&) {
-                    for (int r = first; r < last; ++r) {
-                        const Place& p = (*places)[size_t(r)];
-                        image.CopyAt(p.at, p.into, p.bytes, nullptr);
-                    }
-                });
-            }
-            rd.skipUnread(at - start);
-            return;
-        }
-        // Else one read a row, with the next row's count.
-        char next[2];
+        QByteArray scratch;
+        bool split = false;
         for (int r = 0; r < rows; ++r) {
+            const int cells = le::U16(image.At(at, 2, scratch));
+            if (cells > kMaxPlanColumns)
+                throw DamagedData("more entries than the data can hold");
+            at += 2;
             const qsizetype bytes = qsizetype(cells) * Tkomorka::EncodedSize;
             if (bytes > end - at)
                 throw DamagedData("read past the end");
-            const bool last = r + 1 == rows;
+            if (r == 0)
+                split = parts && parts->Splits(rows * (2 + bytes));
             PlanRow& row = d.Plan[r];
             row = UnfilledCells(cells);
-            image.CopyAt(at, reinterpret_cast<char*>(row.data()), bytes, last ? nullptr : next);
+            (*places)[size_t(r)] = {at, bytes, reinterpret_cast<char*>(row.data())};
             at += bytes;
-            if (!last) {
-                cells = le::U16(next);
-                if (cells > kMaxPlanColumns)
-                    throw DamagedData("more entries than the data can hold");
-                at += 2;
-            }
         }
         rd.skipUnread(at - start);
+        const auto copy = [&image, places](int first, int last) {
+            for (int r = first; r < last; ++r) {
+                const Place& p = (*places)[size_t(r)];
+                image.CopyAt(p.at, p.into, p.bytes);
+            }
+        };
+        if (!split) {
+            copy(0, rows);
+            return;
+        }
+        const int per = std::max(1, (rows + parts->PartCount() - 1) / parts->PartCount());
+        for (int first = 0; first < rows; first += per)
+            parts->Add([copy, first, last = std::min(rows, first + per)](QByteArray&) { copy(first, last); });
     }
 }
 
