@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace quib {
@@ -107,6 +108,23 @@ qint64 RegularFile::ReadAt(qint64 pos, char* data, qint64 n) const
         return -1;
     return ReadUpTo(qMin(n, size_ - pos), [this, pos, data](size_t count, qint64 done) {
         return ::pread(fd_, data + done, count, off_t(pos + done));
+    });
+}
+
+qint64 RegularFile::ReadAt(qint64 pos, char* data, qint64 n, char* more, qint64 m) const
+{
+    if (fd_ < 0 || pos < 0 || n < 0 || m < 0)
+        return -1;
+    return ReadUpTo(qMin(n + m, size_ - pos), [this, pos, data, n, more](size_t left, qint64 done) {
+        // What is still missing of the two pieces.
+        iovec pieces[2];
+        int count = 0;
+        const qint64 end = done + qint64(left);
+        if (done < n)
+            pieces[count++] = {data + done, size_t(qMin(n, end) - done)};
+        if (end > n)
+            pieces[count++] = {more + qMax<qint64>(0, done - n), size_t(end - qMax(done, n))};
+        return ::preadv(fd_, pieces, count, off_t(pos + done));
     });
 }
 

@@ -49,6 +49,9 @@ public:
     // several threads may read parts of the file at once. Never past size();
     // the bytes read, fewer when the file ends sooner, -1 when reading fails.
     qint64 ReadAt(qint64 pos, char* data, qint64 n) const;
+    // The same for the n bytes at pos into data and the m after them into
+    // more, in one read of the system where it gives them all at once.
+    qint64 ReadAt(qint64 pos, char* data, qint64 n, char* more, qint64 m) const;
 
     // The whole file from its start, exactly size() bytes; false when the
     // file could not be read that far (it was cut meanwhile, a read failed,

@@ -91,6 +91,25 @@ TEST(RegularFileTest, NothingPastTheSizeAtOpeningIsRead)
         EXPECT_EQ(f.ReadAt(c.at, got, c.n), c.got) << c.at << "+" << c.n;
         EXPECT_EQ(QByteArray(got, int(qMax<qint64>(c.got, 0))), QByteArray(c.bytes)) << c.at << "+" << c.n;
     }
+    // Two places in one read: the second takes the bytes after the first,
+    // as far as the file goes.
+    struct Pieces {
+        qint64 at, n, m, got;
+        const char* first;
+        const char* second;
+    };
+    const Pieces pieces[] = {
+        {0, 8, 2, 10, "01234567", "89"}, {4, 4, 2, 6, "4567", "89"}, {7, 2, 2, 3, "78", "9"},
+        {8, 4, 2, 2, "89", ""},          {3, 0, 2, 2, "", "34"},     {5, 5, 0, 5, "56789", ""},
+        {10, 2, 2, 0, "", ""},           {-1, 2, 2, -1, "", ""},
+    };
+    for (const Pieces& c : pieces) {
+        char first[16] = {};
+        char second[16] = {};
+        EXPECT_EQ(f.ReadAt(c.at, first, c.n, second, c.m), c.got) << c.at << "+" << c.n << "+" << c.m;
+        EXPECT_EQ(QByteArray(first), QByteArray(c.first)) << c.at << "+" << c.n << "+" << c.m;
+        EXPECT_EQ(QByteArray(second), QByteArray(c.second)) << c.at << "+" << c.n << "+" << c.m;
+    }
     EXPECT_EQ(f.pos(), 2);
     EXPECT_EQ(f.read(rest, 3), 3);
     EXPECT_EQ(QByteArray(rest, 3), "234");
@@ -110,6 +129,9 @@ TEST(RegularFileTest, AFileCutAfterOpeningIsAFailedRead)
     char got[10];
     EXPECT_EQ(f.ReadAt(2, got, 8), 2) << "what is left of the file";
     EXPECT_EQ(f.ReadAt(6, got, 2), 0);
+    char more[10] = {};
+    EXPECT_EQ(f.ReadAt(1, got, 2, more, 4), 3) << "what is left of the file";
+    EXPECT_EQ(QByteArray(more), QByteArray("3"));
 }
 
 // A file written to after its opening, even to the same bytes and size, is
