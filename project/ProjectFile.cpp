@@ -43,6 +43,10 @@ constexpr int kMaxPlanColumns = MaxCohorts * MaxClassesPerCohort;
 constexpr qsizetype kMinStudentBytes = 51 + 51 + 16 + 4 + 4 + 1 + 16 + 4 + 4 + 2 + 2;
 // Bytes handed to the writer at a time (at least).
 constexpr qsizetype kWriteChunk = qsizetype(1) << 20;
+// The loading thread's window of the file. Small: the large sections are
+// read by their parts apart from it, so a larger one would mostly read
+// bytes that are read again (and be a fresh allocation at every load).
+constexpr qsizetype kReadWindow = qsizetype(64) << 10;
 
 enum class StoredVersion { V10, V115, V13, Unknown };
 
@@ -205,6 +209,22 @@ public:
             throw DamagedData("the file could not be read to its end");
     }
 
+    // The 16-bit count at pos into `count` and the n bytes after it into
+    // `into`, in one read of the file. Damage as for At.
+    void CopyCountAndAfter(qsizetype pos, char (&count)[2], char* into, qsizetype n) const
+    {
+        if (pos < 0 || n < 0 || 2 + n > size_ - pos)
+            throw DamagedData("read past the end");
+        if (!file_) {
+            std::memcpy(count, bytes_.data() + pos, 2);
+            std::memcpy(into, bytes_.data() + pos + 2, size_t(n));
+        } else if (file_->ReadAt(pos, count, 2, into, n) != 2 + n) {
+            throw DamagedData("the file could not be read to its end");
+        }
+    }
+
+    bool InMemory() const { return !file_; }
+
 private:
     QByteArrayView bytes_;
     const RegularFile* file_ = nullptr;
@@ -219,14 +239,25 @@ private:
 class SectionParts {
 public:
     using Task = std::function<void(QByteArray& scratch)>;
-    SectionParts(const ImageBytes& image, const ProjectLoadParts& parts) : image_(image), parts_(parts) {}
+    // mayGuess: the timetable's rows may be taken to be as long as its first
+    // (see TakePlan).
+    SectionParts(const ImageBytes& image, const ProjectLoadParts& parts, bool mayGuess)
+        : image_(image), parts_(parts), mayGuess_(mayGuess)
+    {
+    }
 
     const ImageBytes& Image() const { return image_; }
+    bool MayGuess() const { return mayGuess_; }
+    // Damage found after a guess may come from the guess alone.
+    void Guessed() { guessed_ = true; }
+    bool WasGuessed() const { return guessed_; }
     bool Splits(qsizetype bytes) const { return bytes >= parts_.MinSplitBytes; }
     // Parts of a section to cut: a few for every thread, so one that is
     // kept busy elsewhere leaves its share to the others.
     int PartCount() const { return 2 * (parts_.SideBySide ? SideBySideThreads() : 1); }
     void Add(Task task) { tasks_.push_back(std::move(task)); }
+    // A long part begun before the others, which fill the time beside it.
+    void AddFirst(Task task) { tasks_.insert(tasks_.begin(), std::move(task)); }
     // Damage found in any part comes back from here, once every part begun
     // has ended.
     void Finish()
@@ -261,6 +292,8 @@ public:
 private:
     const ImageBytes& image_;
     ProjectLoadParts parts_;
+    bool mayGuess_;
+    bool guessed_ = false;
     std::vector<Task> tasks_;
 };
 
@@ -368,43 +401,67 @@ void TakePlan(ByteReader& rd, ProjectData& d, const ImageBytes& image, SectionPa
         for (PlanRow& row : d.Plan)
             row = DecodeCells(rd, rd.count16(kMaxPlanColumns));
     } else {
-        // The rows' places come from their counts alone, each checked
-        // against its limit and the bytes left before its row is allocated;
-        // every row is allocated here, by the loading thread, and its cells
-        // go from the image straight into it: in a timetable as large as its
-        // first row makes it, by parts of a few rows each, side by side
+        // Every row is allocated here, by the loading thread, and its cells
+        // go from the image straight into it: in a timetable as large as
+        // its first row makes it, by parts of a few rows each, side by side
         // (faster on two cores than one read after another), else here.
         struct Place {
-            qsizetype at;
+            qsizetype at; // the row's count
             qsizetype bytes;
             char* into;
         };
         auto places = std::make_shared<std::vector<Place>>(size_t(rows));
         const qsizetype start = rd.pos();
         const qsizetype end = start + rd.remaining();
-        qsizetype at = start;
         QByteArray scratch;
-        bool split = false;
-        for (int r = 0; r < rows; ++r) {
+        const auto checkedCells = [&](qsizetype at) {
             const int cells = le::U16(image.At(at, 2, scratch));
             if (cells > kMaxPlanColumns)
                 throw DamagedData("more entries than the data can hold");
-            at += 2;
-            const qsizetype bytes = qsizetype(cells) * Tkomorka::EncodedSize;
-            if (bytes > end - at)
-                throw DamagedData("read past the end");
-            if (r == 0)
-                split = parts && parts->Splits(rows * (2 + bytes));
+            return cells;
+        };
+        const auto place = [&](int r, qsizetype at, int cells) {
             PlanRow& row = d.Plan[r];
             row = UnfilledCells(cells);
+            const qsizetype bytes = qsizetype(cells) * Tkomorka::EncodedSize;
             (*places)[size_t(r)] = {at, bytes, reinterpret_cast<char*>(row.data())};
-            at += bytes;
+            return at + 2 + bytes;
+        };
+        qsizetype at = start;
+        const int firstCells = rows > 0 ? checkedCells(start) : 0;
+        const qsizetype firstRow = 2 + qsizetype(firstCells) * Tkomorka::EncodedSize;
+        const bool split = parts && parts->Splits(rows * firstRow);
+        // The rows of a saved timetable are all as long (a load makes them
+        // so). In a file, where looking at each row's count first takes a
+        // small read per row on the loading thread, each row is taken to be
+        // as long as the first and each part checks its rows' counts as it
+        // reads them; a wrong guess counts as damage, and the load is read
+        // again with every count looked at first.
+        const bool guess = split && parts->MayGuess() && !image.InMemory() && rows * firstRow <= end - start;
+        if (guess) {
+            parts->Guessed();
+            for (int r = 0; r < rows; ++r)
+                at = place(r, at, firstCells);
+        } else {
+            for (int r = 0; r < rows; ++r) {
+                const int cells = r == 0 ? firstCells : checkedCells(at);
+                if (qsizetype(cells) * Tkomorka::EncodedSize > end - at - 2)
+                    throw DamagedData("read past the end");
+                at = place(r, at, cells);
+            }
         }
         rd.skipUnread(at - start);
-        const auto copy = [&image, places](int first, int last) {
+        const auto copy = [&image, places, guess, firstCells](int first, int last) {
             for (int r = first; r < last; ++r) {
                 const Place& p = (*places)[size_t(r)];
-                image.CopyAt(p.at, p.into, p.bytes);
+                if (!guess) {
+                    image.CopyAt(p.at + 2, p.into, p.bytes);
+                    continue;
+                }
+                char count[2];
+                image.CopyCountAndAfter(p.at, count, p.into, p.bytes);
+                if (le::U16(count) != firstCells)
+                    throw DamagedData("a row not as long as the first");
             }
         };
         if (!split) {
@@ -424,40 +481,14 @@ void TakeLessonHours(ByteReader& rd, ProjectData& d)
     d.LessonHours.resize(LessonHourSlots);
 }
 
-void TakeStudents(ByteReader& rd, ProjectData& d, SectionParts* parts)
+void TakeStudents(ByteReader& rd, ProjectData& d)
 {
     const int n = rd.count16();
     rd.need(n * kMinStudentBytes);
     d.Students.resize(n);
-    if (!parts || !parts->Splits(n * kMinStudentBytes)) {
-        StudentDecoder decoder;
-        for (Tuczen& s : d.Students)
-            decoder.Decode(rd, s);
-        return;
-    }
-    // Where each student starts, then parts of about equal bytes.
-    auto starts = std::make_shared<std::vector<qsizetype>>(size_t(n) + 1);
-    for (int i = 0; i < n; ++i) {
-        (*starts)[size_t(i)] = rd.pos();
-        SkipStudent(rd);
-    }
-    (*starts)[size_t(n)] = rd.pos();
-    const qsizetype from = starts->front();
-    const qsizetype per = std::max<qsizetype>(1, (rd.pos() - from + parts->PartCount() - 1) / parts->PartCount());
-    Tuczen* out = d.Students.data();
-    for (int first = 0; first < n;) {
-        const qsizetype* all = starts->data();
-        const int last = int(std::lower_bound(all + first + 1, all + n, all[first] + per) - all);
-        parts->Add([&image = parts->Image(), starts, out, first, last](QByteArray& own) {
-            const qsizetype at = (*starts)[size_t(first)];
-            const qsizetype bytes = (*starts)[size_t(last)] - at;
-            ByteReader part(QByteArrayView(image.At(at, bytes, own), bytes));
-            StudentDecoder decoder;
-            for (int i = first; i < last; ++i)
-                decoder.Decode(part, out[i]);
-        });
-        first = last;
-    }
+    StudentDecoder decoder;
+    for (Tuczen& s : d.Students)
+        decoder.Decode(rd, s);
 }
 
 void TakeSchoolMaps(ByteReader& rd, ProjectData& d)
@@ -493,16 +524,35 @@ void TakeBody(ByteReader& rd, ProjectData& d, bool current, const ImageBytes& im
     TakePlan(rd, d, image, parts);
     TakeLessonHours(rd, d);
     TakeList(rd, d.Rooms);
-    TakeStudents(rd, d, parts);
-    Decode(rd, d.SchoolInfo);
-    DecodeTemplateBlock(rd, d.DocTemplate);
-    if (current) {
-        TakeSchoolMaps(rd, d);
-        TakeGradeScales(rd, d);
-    } else {
-        d.SchoolMaps.clear();
-        RestoreStandardGradeScales(d);
+    const auto takeRest = [&d, current](ByteReader& from) {
+        TakeStudents(from, d);
+        Decode(from, d.SchoolInfo);
+        DecodeTemplateBlock(from, d.DocTemplate);
+        if (current) {
+            TakeSchoolMaps(from, d);
+            TakeGradeScales(from, d);
+        } else {
+            d.SchoolMaps.clear();
+            RestoreStandardGradeScales(d);
+        }
+    };
+    const qsizetype rest = rd.remaining();
+    if (!parts || !parts->Splits(rest)) {
+        takeRest(rd);
+        return;
     }
+    // The students and every section after them, to the file's end, are
+    // one part: where each student ends is known only once it is read, so
+    // cutting them into parts would need a reading of its own first. Begun
+    // first, as the longest part.
+    const qsizetype at = rd.pos();
+    rd.skipUnread(rest);
+    parts->AddFirst([&image = parts->Image(), at, rest, takeRest](QByteArray& own) {
+        ByteReader part(QByteArrayView(image.At(at, rest, own), rest));
+        takeRest(part);
+        if (!part.atEnd())
+            throw DamagedData("bytes after the last section");
+    });
 }
 
 // Version 1.0: sections 3 to 8 over a new project; subjects are bare names.
@@ -813,26 +863,29 @@ bool SaveProject(ProjectData& d, const QString& path, ProjectWriter& writer)
 
 namespace {
 
+enum class LoadOutcome { Loaded, Refused, WrongGuess };
+
 // The reader's bytes are a project file from its first byte, and the
 // image's the same bytes. A refusal or damage leaves the data set as it was:
 // the body is read aside and only a complete one replaces the open project's
-// lists.
-bool LoadFromReader(ProjectData& d, ByteReader& rd, const ImageBytes& image, const QString& programFolder,
-                    const ProjectLoadParts& split, const std::function<bool()>& unchanged = {})
+// lists. Damage found after the timetable's layout was guessed says nothing
+// yet (WrongGuess): the caller reads the file again without guessing.
+LoadOutcome LoadFromReader(ProjectData& d, ByteReader& rd, const ImageBytes& image, const QString& programFolder,
+                           const ProjectLoadParts& split, bool mayGuess, const std::function<bool()>& unchanged = {})
 {
     const qsizetype headerSize = ProjectFileHeader.size();
     try {
         if (rd.remaining() < headerSize
             || QByteArrayView(rd.take(headerSize), headerSize) != QByteArrayView(ProjectFileHeader)) {
             ShowMessageOk(kNotProjectFile);
-            return false;
+            return LoadOutcome::Refused;
         }
     } catch (const DamagedData&) { // the header could not be read
         ShowMessageOk(kCannotOpen);
-        return false;
+        return LoadOutcome::Refused;
     }
     ProjectData fresh;
-    SectionParts sections(image, split);
+    SectionParts sections(image, split, mayGuess);
     SectionParts* parts = split.MinSplitBytes < WholeSections.MinSplitBytes ? &sections : nullptr;
     StoredVersion kind = StoredVersion::Unknown;
     try {
@@ -840,7 +893,7 @@ bool LoadFromReader(ProjectData& d, ByteReader& rd, const ImageBytes& image, con
         kind = ClassifyVersion(version);
         if (kind == StoredVersion::Unknown) {
             ShowMessageOk(VersionMessage(version));
-            return false;
+            return LoadOutcome::Refused;
         }
         if (kind == StoredVersion::V10) {
             // A 1.0 file fills a new project; the new project's school slots
@@ -857,14 +910,16 @@ bool LoadFromReader(ProjectData& d, ByteReader& rd, const ImageBytes& image, con
             throw DamagedData("bytes after the last section");
         sections.Finish();
     } catch (const DamagedData&) {
+        if (sections.WasGuessed())
+            return LoadOutcome::WrongGuess;
         ShowMessageOk(kCannotOpen);
-        return false;
+        return LoadOutcome::Refused;
     }
     // Read at different moments, the bytes are of one file only when it did
     // not change meanwhile.
     if (unchanged && !unchanged()) {
         ShowMessageOk(kCannotOpen);
-        return false;
+        return LoadOutcome::Refused;
     }
 
     SwapStoredData(d, fresh);
@@ -881,7 +936,7 @@ bool LoadFromReader(ProjectData& d, ByteReader& rd, const ImageBytes& image, con
     ReshapePlan(d);
     if (kind == StoredVersion::V10)
         ShowMessageOk(kLegacyRead);
-    return true;
+    return LoadOutcome::Loaded;
 }
 
 } // namespace
@@ -895,7 +950,7 @@ bool LoadProjectFromBytes(ProjectData& d, QByteArrayView bytes, const QString& p
                           const ProjectLoadParts& parts)
 {
     ByteReader rd(bytes);
-    return LoadFromReader(d, rd, ImageBytes(bytes), programFolder, parts);
+    return LoadFromReader(d, rd, ImageBytes(bytes), programFolder, parts, false) == LoadOutcome::Loaded;
 }
 
 bool LoadProject(ProjectData& d, const QString& path, const QString& programFolder)
@@ -923,8 +978,18 @@ bool LoadProject(ProjectData& d, const QString& path, const QString& programFold
     case FileOpen::Opened:
         break;
     }
-    ByteReader rd(file);
-    return LoadFromReader(d, rd, ImageBytes(file), programFolder, parts, [&file] { return file.Unchanged(); });
+    for (const bool mayGuess : {true, false}) {
+        if (!file.seek(0)) {
+            ShowMessageOk(kCannotOpen);
+            return false;
+        }
+        ByteReader rd(file, kReadWindow);
+        const LoadOutcome outcome = LoadFromReader(d, rd, ImageBytes(file), programFolder, parts, mayGuess,
+                                                   [&file] { return file.Unchanged(); });
+        if (outcome != LoadOutcome::WrongGuess)
+            return outcome == LoadOutcome::Loaded;
+    }
+    return false; // not reached: the second reading does not guess
 }
 
 void ResetProject(ProjectData& d, const QString& programFolder)

@@ -1,7 +1,8 @@
 #pragma once
-// How a load decodes the largest sections of a project file, the timetable's
-// cells and the students: each such section is cut into parts, decoded side
-// by side (RunSideBySide) once the loading thread has read the sections
+// How a load decodes the largest sections of a project file: the teachers,
+// the classes and the timetable's cells are cut into parts, and the students
+// with every section after them are one part; the parts are decoded side by
+// side (RunSideBySide) once the loading thread has read the sections
 // between them. LoadProject and
 // LoadProjectFromBytes choose for the machine; these forms let a caller
 // choose, e.g. to compare a load in parts with one that reads every section

@@ -716,20 +716,6 @@ void DecodeStudent(ByteReader& rd, Tuczen& s)
     StudentDecoder().Decode(rd, s);
 }
 
-void SkipStudent(ByteReader& rd)
-{
-    // Three name images and seven numbers, then the texts and lists, each
-    // taken in as one piece.
-    rd.take(decltype(Tuczen::FirstName)::EncodedSize + decltype(Tuczen::Surname)::EncodedSize
-            + decltype(Tuczen::IdNumber)::EncodedSize + 4 + 4 + 1 + 16);
-    rd.take(ReadLength32(rd));
-    rd.take(ReadLength32(rd));
-    const int grades = ReadCount16(rd, 2);
-    for (int i = 0; i < grades; ++i)
-        rd.take(rd.u16());
-    rd.take(2 * qsizetype(ReadCount16(rd, 2)));
-}
-
 // --- Building plans ---
 
 void EncodePlanImage(ByteWriter& w, const Tmapa& m)

@@ -54,10 +54,6 @@ void Decode(ByteReader& rd, Todcinek& r);
 void EncodeStudent(ByteWriter& w, const Tuczen& s);
 // One student alone; a section of them is decoded by a StudentDecoder.
 void DecodeStudent(ByteReader& rd, Tuczen& s);
-// Moves past one stored student, checking every length and count as
-// DecodeStudent does (the texts themselves are checked when decoded), so a
-// section of students can be cut into parts decoded apart.
-void SkipStudent(ByteReader& rd);
 
 // The grades of thousands of students are a handful of one- and
 // two-character texts: decoded once each, then shared. Those of one byte, and

@@ -1503,6 +1503,7 @@ TEST_F(ProjectLoadPartsTest, ALargeFileWholeDamagedOrCutWhereItsPartsLie)
         {"a middle row's count 1001", rowCount(105), QByteArray("\xE9\x03", 2), No},
         {"a middle row's count 99", rowCount(105), QByteArray("\x63\x00", 2), Either},
         {"the last row's count 0", rowCount(209), QByteArray("\x00\x00", 2), Either},
+        {"the last row's count 101", rowCount(209), QByteArray("\x65\x00", 2), Either},
         {"a student's name longer than its field", middleStudent, QByteArray("\x33", 1), No},
         {"a student's address past the end", middleStudent + 143, huge.bytes(), No},
         {"the last byte", whole.size() - 1, QByteArray("\xFF", 1), Yes},

@@ -911,68 +911,6 @@ TEST(CellWeeksDeathTest, AWeekOutsideOneToFourStopsTheProgram)
 }
 #endif
 
-// Skipping a student passes exactly the bytes decoding reads and refuses
-// every length and count that decoding refuses; only a text too long for its
-// field is left to the decoding.
-TEST(RecordCodec, SkippingAStudentChecksWhatDecodingChecksButTheTexts)
-{
-    struct Case {
-        std::string what;
-        QByteArray bytes;
-        bool textTooLong = false;
-    };
-    Tuczen longer = FullStudent();
-    longer.ExtraInfo = QString(70000, QLatin1Char('y'));
-    for (int g = 0; g < 300; ++g) {
-        longer.Grades.append(QString(g % 4, QChar(u'ą')));
-        longer.SubjectIds.append(quint16(g));
-    }
-    QList<Case> cases = {
-        {"full", Bytes(FullStudent())},
-        {"empty", Bytes(Tuczen{})},
-        {"long texts and many grades", Bytes(longer)},
-        {"Address length negative", Patch(Bytes(Tuczen{}), 143, Le32(-1))},
-        {"Address length past the end", Patch(Bytes(Tuczen{}), 143, Le32(9))},
-        {"ExtraInfo length huge", Patch(Bytes(Tuczen{}), 147, Le32(0x7FFFFFFF))},
-        {"grades announced, none stored", Patch(Bytes(Tuczen{}), 151, Le16(2))},
-        {"grade text past the end", Bytes(Tuczen{}).left(151) + Le16(1) + Le16(300) + QByteArray("abc") + Le16(0)},
-        {"subjects announced, none stored", Patch(Bytes(Tuczen{}), 153, Le16(1))},
-        {"first name longer than its field", Patch(Bytes(FullStudent()), 0, QByteArray(1, char(51))), true},
-        {"number longer than its field", Patch(Bytes(FullStudent()), 102, QByteArray(1, char(16))), true},
-    };
-    const QByteArray full = Bytes(longer) + Bytes(FullStudent());
-    for (qsizetype n = 0; n < full.size(); n += n < 400 ? 1 : 997)
-        cases.append({"cut at " + std::to_string(n), full.first(n)});
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        // Two students in a row: the second starts where the first was left.
-        const QByteArray bytes = c.bytes + Bytes(FullStudent());
-        ByteReader decoding(bytes);
-        ByteReader skipping(bytes);
-        Tuczen s;
-        bool decoded = true;
-        bool skipped = true;
-        try {
-            DecodeStudent(decoding, s);
-        } catch (const DamagedData&) {
-            decoded = false;
-        }
-        try {
-            SkipStudent(skipping);
-        } catch (const DamagedData&) {
-            skipped = false;
-        }
-        EXPECT_EQ(decoded, !c.textTooLong && skipped);
-        if (decoded) {
-            EXPECT_EQ(skipping.pos(), decoding.pos());
-        }
-        if (c.textTooLong) {
-            EXPECT_TRUE(skipped);
-            EXPECT_EQ(skipping.pos(), c.bytes.size());
-        }
-    }
-}
-
 // The grade pool gives every short text as decoding it gives it, whichever
 // texts came before and share its place, and one copy of a text met again.
 TEST(RecordCodec, ThePoolGivesEveryShortTextAsDecodedAndOneCopyOfATextMetAgain)
