@@ -139,6 +139,20 @@ public:
     quint32 u32() { return le::U32(take(4)); }
     quint64 u64() { return le::U64(take(8)); }
     double f64() { return le::F64(take(8)); }
+    // n numbers in a row, as n calls of i32() or f64() read them, with one
+    // check of the bytes left (the records' arrays).
+    void i32s(qint32* out, qsizetype n)
+    {
+        const char* p = take(4 * n);
+        for (qsizetype i = 0; i < n; ++i)
+            out[i] = le::I32(p + 4 * i);
+    }
+    void f64s(double* out, qsizetype n)
+    {
+        const char* p = take(8 * n);
+        for (qsizetype i = 0; i < n; ++i)
+            out[i] = le::F64(p + 8 * i);
+    }
     // A 16-bit list count; one above limit is damage.
     int count16(int limit = 0xFFFF);
     double f80();

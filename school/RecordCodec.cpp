@@ -95,8 +95,7 @@ void Decode(ByteReader& rd, Tnauczyciel& out)
     r.Title = rd.u16();
     r.FirstName = rd.shortString<25>();
     r.Surname = rd.shortString<55>();
-    for (qint32& q : r.Qualifications)
-        q = rd.i32();
+    rd.i32s(r.Qualifications.data(), qsizetype(r.Qualifications.size()));
     r.QualificationCount = CountWithin(rd, MaxQualifications, "qualification count");
     for (TutoredClass& t : r.TutoredClasses) {
         t.ClassIndex = rd.i32();
@@ -106,10 +105,8 @@ void Decode(ByteReader& rd, Tnauczyciel& out)
     r.Seniority = rd.i32();
     r.NormalHours = rd.u8();
     rd.skip(7);
-    for (size_t i = 1; i < r.StartTime.size(); ++i)
-        r.StartTime[i] = rd.f64();
-    for (size_t i = 1; i < r.EndTime.size(); ++i)
-        r.EndTime[i] = rd.f64();
+    rd.f64s(r.StartTime.data() + 1, qsizetype(r.StartTime.size()) - 1);
+    rd.f64s(r.EndTime.data() + 1, qsizetype(r.EndTime.size()) - 1);
     for (size_t i = 1; i < r.WorksOnDay.size(); ++i)
         r.WorksOnDay[i] = rd.u8();
     out = std::move(r);
@@ -170,14 +167,11 @@ void DecodeLegacyFields(ByteReader& rd, Tklasa& r)
     r.Cohort = rd.i32();
     r.IsElectiveGroup = rd.u8();
     r.Symbol = rd.shortString<10>();
-    for (qint32& p : r.Profiles)
-        p = rd.i32();
+    rd.i32s(r.Profiles.data(), qsizetype(r.Profiles.size()));
     r.ProfileCount = CountWithin(rd, MaxProfiles, "profile count");
     r.StudentCount = rd.i32();
-    for (qint32& c : r.Curriculum)
-        c = rd.i32();
-    for (qint32& h : r.Hours)
-        h = rd.i32();
+    rd.i32s(r.Curriculum.data(), qsizetype(r.Curriculum.size()));
+    rd.i32s(r.Hours.data(), qsizetype(r.Hours.size()));
     r.CurriculumCount = CountWithin(rd, MaxCurriculum, "curriculum count");
     r.FormTutor = rd.i32();
 }

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <vector>
 
 using namespace quib;
 
@@ -225,5 +227,82 @@ TEST(ByteReader, AFileThatCannotBeReadToItsEndIsDamaged)
         ASSERT_TRUE(device.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
         ByteReader r(device, 16);
         EXPECT_EQ(ReadFields(r, fields).last(), QStringLiteral("end"));
+    }
+}
+
+// A run of numbers read at once gives what reading them one by one gives:
+// the values (every bit of a double, NaNs included), the place after them,
+// and damage where the bytes end inside the run, from bytes and through a
+// window of a file that ends inside the run or at its last byte.
+TEST(ByteReader, ARunOfNumbersReadsAsTheNumbersOneByOne)
+{
+    const QList<qint32> ints = {0, 1, -1, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(),
+                                0x01020304, -1000003, 128, 255, 65536};
+    QList<quint64> bits = {0, 0x7FF8000000000001ULL, 0xFFF0000000000000ULL, 0x8000000000000000ULL, 1,
+                           0x3FF0000000000000ULL};
+    for (const int n : {0, 1, 2, 9, 128}) {
+        ByteWriter w;
+        w.u8(7); // the run starts at an odd place
+        for (int i = 0; i < n; ++i)
+            w.i32(ints[i % ints.size()]);
+        for (int i = 0; i < n; ++i)
+            w.u64(bits[i % bits.size()]);
+        const QByteArray whole = w.take();
+        for (qsizetype cut = 0; cut <= whole.size(); cut += cut < 40 || cut + 40 > whole.size() ? 1 : 13) {
+            const QByteArray bytes = whole.first(cut);
+            const auto oneByOne = [&](ByteReader& r) {
+                QStringList out;
+                try {
+                    out << QString::number(r.u8());
+                    for (int i = 0; i < n; ++i)
+                        out << QString::number(r.i32());
+                    for (int i = 0; i < n; ++i) {
+                        const double v = r.f64();
+                        quint64 b;
+                        std::memcpy(&b, &v, sizeof b);
+                        out << QString::number(b, 16);
+                    }
+                    out << QString::number(r.pos());
+                } catch (const DamagedData&) {
+                    out.clear();
+                    out << QStringLiteral("damaged");
+                }
+                return out;
+            };
+            const auto atOnce = [&](ByteReader& r) {
+                QStringList out;
+                try {
+                    out << QString::number(r.u8());
+                    std::vector<qint32> i32(static_cast<size_t>(n));
+                    std::vector<double> f64(static_cast<size_t>(n));
+                    r.i32s(i32.data(), n);
+                    r.f64s(f64.data(), n);
+                    for (const qint32 v : i32)
+                        out << QString::number(v);
+                    for (const double v : f64) {
+                        quint64 b;
+                        std::memcpy(&b, &v, sizeof b);
+                        out << QString::number(b, 16);
+                    }
+                    out << QString::number(r.pos());
+                } catch (const DamagedData&) {
+                    out.clear();
+                    out << QStringLiteral("damaged");
+                }
+                return out;
+            };
+            ByteReader expectedReader(bytes);
+            const QStringList expected = oneByOne(expectedReader);
+            ASSERT_EQ(expected.size() == 1, cut < whole.size()) << n << " cut " << cut;
+            ByteReader view(bytes);
+            EXPECT_EQ(atOnce(view), expected) << n << " cut " << cut;
+            for (qsizetype window : {1, 5, 64}) {
+                QBuffer device;
+                device.setData(bytes);
+                ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+                ByteReader streamed(device, window);
+                EXPECT_EQ(atOnce(streamed), expected) << n << " cut " << cut << ", window " << window;
+            }
+        }
     }
 }
