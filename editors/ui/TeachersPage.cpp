@@ -111,9 +111,11 @@ QLabel* Caption(const QString& text, QWidget* parent)
 TeachersPage::TeachersPage(ProjectEvents& session, QWidget* parent)
     : TeachersPage(session.Data(), parent)
 {
+    // The list was refilled for the new subjects already: only the shown
+    // teacher is shown again.
     connect(&session, &ProjectEvents::ProjectReplaced, this, [this] {
         AfterProjectChanged();
-        SubjectsChanged();
+        ShowPageContents();
     });
     connect(&session, &ProjectEvents::SubjectsChanged, this, &TeachersPage::SubjectsChanged);
 }
@@ -440,10 +442,11 @@ void TeachersPage::RepaintList()
     StringGrid1->InvalidateGrid();
 }
 
+// The class tool hears of a replaced project itself and refills its tutor
+// box then, so the list's change is not told again.
 void TeachersPage::AfterProjectChanged()
 {
     RefillQualificationList();
-    Q_EMIT TeacherListChanged();
     {
         const QSignalBlocker blocker(ComboBox3);
         ComboBox3->setCurrentIndex(SortByTitle);

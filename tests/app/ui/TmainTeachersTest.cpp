@@ -2,6 +2,7 @@
 // on it, "Nowy nauczyciel", and the class tool's boxes.
 #include "app/ui/Tmain.h"
 
+#include "editors/Teachers.h"
 #include "editors/ui/TAdd_nauczyciel.h"
 #include "editors/ui/TeachersPage.h"
 #include "editors/ui/Tktool.h"
@@ -126,6 +127,15 @@ TEST_F(TmainTeachersTest, LoadSortsByTitleAndShowsTheFirstRow)
 TEST_F(TmainTeachersTest, NowyNauczycielShowsTheTeachersPageAndAddsATeacher)
 {
     auto window = Start(WriteProject(QStringLiteral("szkola.fpl"), ThreeTeachers()));
+    const auto tutorBox = [&window] {
+        QStringList tutors;
+        for (int i = 0; i < window->ClassTool->ComboBox1->count(); ++i)
+            tutors.append(window->ClassTool->ComboBox1->itemText(i));
+        return tutors;
+    };
+    // The project opened at the start fills the class tool's tutor box.
+    EXPECT_EQ(tutorBox(), TutorComboItems(window->Data()));
+    EXPECT_EQ(tutorBox().size(), 4);
     window->SpeedButton2Click();
     ASSERT_EQ(window->CurrentPage, 2);
 
@@ -146,9 +156,7 @@ TEST_F(TmainTeachersTest, NowyNauczycielShowsTheTeachersPageAndAddsATeacher)
     EXPECT_EQ(window->Data().Teachers[3].Surname.str(), QStringLiteral("Nowak"));
     EXPECT_EQ(window->TeachersPage1->Edit2->text(), QStringLiteral("Dorota"));
     // The class tool's tutor box gains the teacher, in storage order.
-    QStringList tutors;
-    for (int i = 0; i < window->ClassTool->ComboBox1->count(); ++i)
-        tutors.append(window->ClassTool->ComboBox1->itemText(i));
+    const QStringList tutors = tutorBox();
     EXPECT_EQ(tutors.size(), 5);
     EXPECT_EQ(tutors.value(4), QStringLiteral("Pan Dorota Nowak "));
     EXPECT_EQ(modals.Unexpected(), 0);
