@@ -1,6 +1,7 @@
 #include "school/Win1250.h"
 
 #include <array>
+#include <cstring>
 
 namespace quib {
 namespace {
@@ -81,7 +82,22 @@ QString DecodeWin1250(QByteArrayView bytes)
 void DecodeWin1250Into(char16_t* out, QByteArrayView bytes)
 {
     const char* src = bytes.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i)
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    // Eight bytes at a time where none is above 0x7F: those are their own
+    // characters, and most of a Polish text is such runs.
+    for (; i + 8 <= n; i += 8) {
+        quint64 eight;
+        std::memcpy(&eight, src + i, sizeof eight);
+        if (eight & 0x8080808080808080ULL) {
+            for (qsizetype k = i; k < i + 8; ++k)
+                out[k] = ByteToChar[quint8(src[k])];
+        } else {
+            for (qsizetype k = i; k < i + 8; ++k)
+                out[k] = char16_t(quint8(src[k]));
+        }
+    }
+    for (; i < n; ++i)
         out[i] = ByteToChar[quint8(src[i])];
 }
 

@@ -49,6 +49,30 @@ TEST(Win1250, EveryByteMatchesIconvAndRoundTrips)
     }
 }
 
+// A text decodes as its bytes one by one do, whatever its length, where it
+// starts and wherever its bytes above 0x7F lie: none, one at any place, or
+// every one.
+TEST(Win1250, ATextDecodesAsItsBytesOneByOne)
+{
+    const QByteArray pool = QByteArray("Zazolc gesla jazn 0123456789 ~\x7F") + QByteArray("\xB9\xEA\x9F\x80\xFF\x81", 6);
+    for (qsizetype start = 0; start < 8; ++start) {
+        for (qsizetype n = 0; n <= 40; ++n) {
+            for (qsizetype high = -2; high < n; ++high) {
+                QByteArray bytes(start + n, 'x');
+                for (qsizetype i = 0; i < n; ++i) {
+                    const bool above = high == -1 || i == high;
+                    bytes[start + i] = above ? char(0x80 + (i * 37 + n) % 128) : pool[(i + n) % 30];
+                }
+                const QByteArrayView text = QByteArrayView(bytes).sliced(start);
+                QString expected;
+                for (const char c : text)
+                    expected.append(Win1250ToUnicode(quint8(c)));
+                ASSERT_EQ(DecodeWin1250(text), expected) << "start " << start << ", " << n << " bytes, high " << high;
+            }
+        }
+    }
+}
+
 TEST(Win1250, UnencodableCharactersBecomeQuestionMarks)
 {
     EXPECT_EQ(EncodeWin1250(QStringLiteral("Żółć€\u4e2d")), QByteArray("\xAF\xF3\xB3\xE6\x80?"));
