@@ -7,6 +7,8 @@
 #include "timetable/PlanModel.h"
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -47,24 +49,42 @@ void SelectionSortByName(ProjectData& d, Key key)
     }
 }
 
-// The titles are compared about n * n / 2 times: they are taken once into
-// the order's own places and sorted with it.
+// The order of a selection sort, highest title first: at each place the
+// first of the highest titles left is swapped in. The places still to be
+// sorted are kept for each title in a heap, smallest first, so the first of
+// the highest is found at once instead of by comparing the titles left
+// (500 teachers took n * n / 2 comparisons at every load).
 void SortByTitleHighestFirst(ProjectData& d)
 {
     QList<qint32>& order = d.TeacherOrder;
     const qsizetype n = order.size();
     qint32* o = order.data();
+    using Places = std::vector<qsizetype>;
+    const auto smallestFirst = std::greater<qsizetype>();
+    std::map<quint16, Places, std::greater<quint16>> places;
     std::vector<quint16> titles(static_cast<size_t>(n));
-    for (qsizetype i = 0; i < n; ++i)
+    for (qsizetype i = 0; i < n; ++i) {
         titles[size_t(i)] = d.Teachers.at(o[i]).Title;
+        places[titles[size_t(i)]].push_back(i); // in rising order: a heap already
+    }
     for (qsizetype p = 0; p < n; ++p) {
-        qsizetype best = p;
-        for (qsizetype q = p + 1; q < n; ++q) {
-            if (titles[size_t(q)] > titles[size_t(best)])
-                best = q;
+        const auto highest = places.begin();
+        Places& first = highest->second;
+        const qsizetype best = first.front();
+        std::pop_heap(first.begin(), first.end(), smallestFirst);
+        first.pop_back();
+        if (best != p) {
+            // The title at p is lower (p would be the first place of its own
+            // title otherwise) and moves to best.
+            Places& moved = places[titles[size_t(p)]];
+            std::pop_heap(moved.begin(), moved.end(), smallestFirst); // p, the smallest place left
+            moved.back() = best;
+            std::push_heap(moved.begin(), moved.end(), smallestFirst);
+            std::swap(o[p], o[best]);
+            std::swap(titles[size_t(p)], titles[size_t(best)]);
         }
-        std::swap(o[p], o[best]);
-        std::swap(titles[size_t(p)], titles[size_t(best)]);
+        if (first.empty())
+            places.erase(highest);
     }
 }
 
@@ -254,10 +274,20 @@ QualificationRenameResult RenameQualification(ProjectData& d, int subject, const
 
 QStringList TutorComboItems(const ProjectData& d)
 {
-    QStringList items{QStringLiteral("Brak wychowawcy")};
-    for (const Tnauczyciel& t : d.Teachers)
-        items.append(TeacherTitleText(t.Title) + t.FirstName.str() + QLatin1Char(' ') + t.Surname.str()
-                     + QLatin1Char(' '));
+    // Each entry made in one allocation, the titles' texts once: the box is
+    // filled at every load, with up to 500 teachers.
+    const QStringList titles = TeacherTitleTexts();
+    QStringList items;
+    items.reserve(d.Teachers.size() + 1);
+    items.append(QStringLiteral("Brak wychowawcy"));
+    for (const Tnauczyciel& t : d.Teachers) {
+        const QString title = titles.value(t.Title);
+        QString item;
+        item.reserve(title.size() + t.FirstName.str().size() + t.Surname.str().size() + 2);
+        item.append(title).append(t.FirstName.str()).append(QLatin1Char(' ')).append(t.Surname.str());
+        item.append(QLatin1Char(' '));
+        items.append(std::move(item));
+    }
     return items;
 }
 

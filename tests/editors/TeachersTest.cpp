@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <utility>
+#include <vector>
 
 using namespace quib;
 using quib::test::NoIndex;
@@ -105,18 +106,31 @@ QList<qint32> TitleSortOneByOne(const ProjectData& d)
 
 } // namespace
 
+// Titles in many patterns: spread, all one, rising, falling, two values,
+// the highest last alone, and any stored value up to 65535.
 TEST(SortTeachers, TheTitleSortGivesTheOrderOfComparingTheTeachersOwnTitles)
 {
-    for (const int n : {1, 2, 9, MaxTeachers}) {
-        for (const int step : {1, 4, 7}) {
-            ProjectData d;
-            for (int i = 0; i < n; ++i) {
-                Tnauczyciel t;
-                t.Title = quint16((i * step + i / 9) % 9);
-                d.Teachers.append(t);
+    const std::vector<std::pair<const char*, std::function<quint16(int, int)>>> patterns = {
+        {"spread", [](int i, int step) { return quint16((i * step + i / 9) % 9); }},
+        {"all one", [](int, int step) { return quint16(step); }},
+        {"rising", [](int i, int step) { return quint16(i * step / 7); }},
+        {"falling", [](int i, int step) { return quint16(65535 - i * step); }},
+        {"two values", [](int i, int step) { return quint16((i / step) % 2); }},
+        {"the highest last", [](int i, int) { return quint16(i == MaxTeachers - 1 ? 8 : i % 3); }},
+        {"any value", [](int i, int step) { return quint16((i * 7919 * step + 13) % 65536); }},
+    };
+    for (const auto& [what, title] : patterns) {
+        for (const int n : {1, 2, 3, 9, MaxTeachers}) {
+            for (const int step : {1, 4, 7}) {
+                ProjectData d;
+                for (int i = 0; i < n; ++i) {
+                    Tnauczyciel t;
+                    t.Title = title(i, step);
+                    d.Teachers.append(t);
+                }
+                SortTeachers(d, SortByTitle);
+                EXPECT_EQ(d.TeacherOrder, TitleSortOneByOne(d)) << what << ", " << n << " teachers, step " << step;
             }
-            SortTeachers(d, SortByTitle);
-            EXPECT_EQ(d.TeacherOrder, TitleSortOneByOne(d)) << n << " teachers, step " << step;
         }
     }
 }
@@ -307,10 +321,15 @@ TEST(Qualifications, RenameKeepsNamesUniqueIgnoringCase)
 
 TEST(TeacherTexts, ComboItemsAndListNames)
 {
-    ProjectData d = TeachersOf({{"Anna", "Nowak", 4, {}}, {"Jan", "Kos", 8, {}}});
+    // The first title, the last, and a stored one past the list (none shown).
+    ProjectData d = TeachersOf({{"Anna", "Nowak", 4, {}}, {"Jan", "Kos", 8, {}}, {"Ola", "Wrona", 0, {}},
+                                {"Ewa", "Lis", 9, {}}});
     EXPECT_EQ(TutorComboItems(d),
               (QStringList{QStringLiteral("Brak wychowawcy"), QStringLiteral("mgr inż. Anna Nowak "),
-                           QStringLiteral("ks.Jan Kos ")}));
+                           QStringLiteral("ks.Jan Kos "), QStringLiteral("Pan Ola Wrona "),
+                           QStringLiteral("Ewa Lis ")}));
+    d.Teachers.removeLast();
+    d.Teachers.removeLast();
     EXPECT_EQ(ElectiveSubjectComboItems(d),
               (QStringList{QStringLiteral("Nie zdefiniowano"), QStringLiteral("Godz. wych."),
                            QStringLiteral("Przedmiot 1"), QStringLiteral("Przedmiot 2")}));
