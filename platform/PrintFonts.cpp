@@ -53,58 +53,92 @@ ColourRef FromQColor(const QColor& colour)
 QPainterCanvas::QPainterCanvas(QPainter& painter, double pixelsPerMm, const TextMeasurer& measurer)
     : PageCanvas(measurer), painter_(painter), scale_(pixelsPerMm)
 {
+    painter_.save();
+    base_ = painter_.worldTransform();
+    page_ = base_;
+    page_.scale(scale_ / ReferencePixelsPerMm, scale_ / ReferencePixelsPerMm);
+}
+
+QPainterCanvas::~QPainterCanvas()
+{
+    painter_.restore();
+}
+
+// A page draws most of its texts at a few fonts: the Qt font and its ascent
+// are made once per change of face, size or style, and only for an
+// operation that writes (lines and frames need no font).
+const QFont& QPainterCanvas::UseFont(const PrintFont& font)
+{
+    if (!fontKnown_ || font.Face != fontFace_ || font.Size != fontSize_ || font.Style != fontStyle_) {
+        font_ = ToQFont(font, FontTextMeasurer::ReferenceDpi);
+        ascent_ = QFontMetricsF(font_).ascent();
+        fontFace_ = font.Face;
+        fontSize_ = font.Size;
+        fontStyle_ = font.Style;
+        fontKnown_ = true;
+        painterFont_ = false;
+    }
+    if (!painterFont_) {
+        painter_.setFont(font_);
+        painterFont_ = true;
+    }
+    return font_;
+}
+
+void QPainterCanvas::UsePage()
+{
+    if (!atPage_) {
+        painter_.setWorldTransform(page_);
+        atPage_ = true;
+    }
 }
 
 void QPainterCanvas::Draw(const DrawOp& op)
 {
-    painter_.save();
-    painter_.scale(scale_ / ReferencePixelsPerMm, scale_ / ReferencePixelsPerMm);
     auto px = [](double mm) { return mm * ReferencePixelsPerMm; };
-    QPen pen(ToQColor(op.Pen.Colour));
-    pen.setWidthF(std::max(1, op.Pen.Width) * PenWidthUnitMm * ReferencePixelsPerMm);
-    pen.setStyle(op.Pen.Clear ? Qt::NoPen : Qt::SolidLine);
-    QBrush brush = op.Brush.Clear ? QBrush(Qt::NoBrush) : QBrush(ToQColor(op.Brush.Colour));
-    // A page draws most of its texts at a few fonts: the Qt font and its
-    // ascent are made once per change of face, size or style, and only for
-    // an operation that writes (lines and frames need no font).
-    auto useFont = [&]() -> const QFont& {
-        if (!fontKnown_ || op.Font.Face != fontFace_ || op.Font.Size != fontSize_ || op.Font.Style != fontStyle_) {
-            font_ = ToQFont(op.Font, FontTextMeasurer::ReferenceDpi);
-            ascent_ = QFontMetricsF(font_).ascent();
-            fontFace_ = op.Font.Face;
-            fontSize_ = op.Font.Size;
-            fontStyle_ = op.Font.Style;
-            fontKnown_ = true;
-        }
-        return font_;
+    auto usePen = [&] {
+        QPen pen(ToQColor(op.Pen.Colour));
+        pen.setWidthF(std::max(1, op.Pen.Width) * PenWidthUnitMm * ReferencePixelsPerMm);
+        pen.setStyle(op.Pen.Clear ? Qt::NoPen : Qt::SolidLine);
+        painter_.setPen(pen);
+    };
+    auto useBrush = [&] {
+        painter_.setBrush(op.Brush.Clear ? QBrush(Qt::NoBrush) : QBrush(ToQColor(op.Brush.Colour)));
     };
 
     switch (op.Type) {
     case DrawOp::Text: {
-        painter_.setFont(useFont());
+        UseFont(op.Font);
         painter_.setPen(ToQColor(op.Font.Colour));
-        const double ascent = ascent_;
-        painter_.translate(px(op.X1), px(op.Y1));
+        // The same steps from the page's transform as a painter translated
+        // and turned from it takes, so the text lands on the same pixels.
+        QTransform at = page_;
+        at.translate(px(op.X1), px(op.Y1));
         if (op.Font.Angle != 0)
-            painter_.rotate(-op.Font.Angle / 10.0);
-        painter_.drawText(QPointF(0, ascent), op.String);
+            at.rotate(-op.Font.Angle / 10.0);
+        painter_.setWorldTransform(at);
+        atPage_ = false;
+        painter_.drawText(QPointF(0, ascent_), op.String);
         break;
     }
     case DrawOp::Rect:
-        painter_.setPen(pen);
-        painter_.setBrush(brush);
+        UsePage();
+        usePen();
+        useBrush();
         painter_.drawRect(QRectF(QPointF(px(op.X1), px(op.Y1)), QPointF(px(op.X2), px(op.Y2))));
         break;
     case DrawOp::Line:
-        painter_.setPen(pen);
+        UsePage();
+        usePen();
         painter_.drawLine(QPointF(px(op.X1), px(op.Y1)), QPointF(px(op.X2), px(op.Y2)));
         break;
     case DrawOp::TextBox: {
+        UsePage();
         const QRectF box(QPointF(px(op.X1), px(op.Y1)), QPointF(px(op.X2), px(op.Y2)));
-        painter_.setPen(pen);
-        painter_.setBrush(brush);
+        usePen();
+        useBrush();
         painter_.drawRect(box);
-        painter_.setFont(useFont());
+        UseFont(op.Font);
         painter_.setPen(ToQColor(op.Font.Colour));
         if (op.BoxKind == TextBoxKind::Centred)
             painter_.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, op.String);
@@ -113,7 +147,6 @@ void QPainterCanvas::Draw(const DrawOp& op)
         break;
     }
     }
-    painter_.restore();
 }
 
 void PaintRecordedPage(QPainter& painter, const RecordedPage& page, const PageSetup& setup, double pixelsPerMm)

@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QTransform>
 
 class QPainter;
 
@@ -28,9 +29,14 @@ ColourRef FromQColor(const QColor& colour);
 // Paints on a QPainter whose coordinates are device pixels at `pixelsPerMm`
 // (origin at the page's top-left corner). Text is drawn with the reference
 // resolution's font and scaled, so it fills exactly what was measured.
+// The painter's state is saved when the canvas is made and given back when
+// it goes; in between each operation sets what it draws with.
 class QPainterCanvas : public PageCanvas {
 public:
     QPainterCanvas(QPainter& painter, double pixelsPerMm, const TextMeasurer& measurer = StandardTextMeasurer());
+    ~QPainterCanvas() override;
+    QPainterCanvas(const QPainterCanvas&) = delete;
+    QPainterCanvas& operator=(const QPainterCanvas&) = delete;
     // Draws one recorded operation as recorded.
     void Replay(const DrawOp& op) { Draw(op); }
 
@@ -38,8 +44,20 @@ protected:
     void Draw(const DrawOp& op) override;
 
 private:
+    const QFont& UseFont(const PrintFont& font);
+    void UsePage();
+
     QPainter& painter_;
     double scale_;
+    // The painter's transform when the canvas was made, and that transform
+    // scaled to the reference resolution: lines and frames are drawn at
+    // the second, a text at the second moved (and turned) to its place.
+    QTransform base_;
+    QTransform page_;
+    bool atPage_ = false;
+    // The painter holds font_ (set once per change of font, so Qt keeps
+    // the font's engine rather than looking it up for every text).
+    bool painterFont_ = false;
     // The Qt font of the last operation drawn, made from these fields.
     bool fontKnown_ = false;
     QString fontFace_;
