@@ -164,14 +164,49 @@ QString FitMain(const PageCanvas& c, const CellTexts& t, const QString& x, const
     return t.Rooms ? FitBesideRoom(c, x, room, w, 4) : FitWithEllipsis(c, x, room, w);
 }
 
+// The ways a lesson cell is laid out, by its rotation and how many of its
+// slots hold a lesson; a cell of no way draws nothing.
+enum class CellShape { None, OneWeek, OneOfMany, Both, Info };
+
+CellShape ShapeOf(const CellTexts& t)
+{
+    const int r = t.Rotation;
+    const int n = t.Used;
+    if (r == 1)
+        return CellShape::OneWeek;
+    if (r > 1 && n == 1)
+        return CellShape::OneOfMany;
+    if (r == 2 && n == 2)
+        return CellShape::Both;
+    if (r > 2 && n > 1)
+        return CellShape::Info;
+    return CellShape::None;
+}
+
+// What a lesson cell sets on the canvas before its texts, which set nothing
+// that outlasts them: the font shrunk to the cell and the fill.
+void StartCell(const PrintContext& ctx, const CellTexts& t, CellShape shape, double l, double top, double w, double h)
+{
+    PageCanvas& c = ctx.canvas();
+    if (shape == CellShape::OneOfMany)
+        ShrinkFontToHeight(c, h * 2 / 3);
+    else if (shape == CellShape::Both || shape == CellShape::Info)
+        ShrinkFontToHeight(c, h * 3 / 4 - 1);
+    FillLesson(c, ctx, t, l, top, w, h);
+}
+
 void DrawCellLayout(const PrintContext& ctx, const CellTexts& t, double l, double top, double w, double h)
 {
     PageCanvas& c = ctx.canvas();
-    const int r = t.Rotation;
-    const int n = t.Used;
-    if (r == 1) {
+    const CellShape shape = ShapeOf(t);
+    if (shape == CellShape::None)
+        return;
+    StartCell(ctx, t, shape, l, top, w, h);
+    switch (shape) {
+    case CellShape::None:
+        break;
+    case CellShape::OneWeek: {
         const QString m = t.Room[1];
-        FillLesson(c, ctx, t, l, top, w, h);
         const QString s = FitMain(c, t, t.Main[1], m, w);
         if (t.Rooms) {
             c.TextOut(l + 2, top + h / 2 - c.TextHeight(s) / 2, s);
@@ -179,10 +214,10 @@ void DrawCellLayout(const PrintContext& ctx, const CellTexts& t, double l, doubl
         } else {
             c.TextOut(l + w / 2 - c.TextWidth(s) / 2, top + h / 2 - c.TextHeight(s) / 2, s);
         }
-    } else if (r > 1 && n == 1) {
-        ShrinkFontToHeight(c, h * 2 / 3);
+        break;
+    }
+    case CellShape::OneOfMany: {
         const QString m = t.Room[1];
-        FillLesson(c, ctx, t, l, top, w, h);
         const QString s = FitMain(c, t, t.Main[1], m, w);
         const int size = c.Font().Size;
         if (t.Rooms) {
@@ -199,9 +234,9 @@ void DrawCellLayout(const PrintContext& ctx, const CellTexts& t, double l, doubl
                 c.TextOut(l + w / 2 - c.TextWidth(t.Note) / 2, top + 0.4 + c.TextHeight(s), t.Note);
             c.SetFontSize(size);
         }
-    } else if (r == 2 && n == 2) {
-        ShrinkFontToHeight(c, h * 3 / 4 - 1);
-        FillLesson(c, ctx, t, l, top, w, h);
+        break;
+    }
+    case CellShape::Both: {
         const QString s1 = FitMain(c, t, t.Main[1], t.Room[1], w);
         const QString s2 = FitMain(c, t, t.Main[2], t.Room[2], w);
         const double second = top + c.TextHeight(s1) - 0.2;
@@ -214,14 +249,24 @@ void DrawCellLayout(const PrintContext& ctx, const CellTexts& t, double l, doubl
             c.TextOut(l + w / 2 - c.TextWidth(s1) / 2, top, s1);
             c.TextOut(l + w / 2 - c.TextWidth(s2) / 2, second, s2);
         }
-    } else if (r > 2 && n > 1) {
-        ShrinkFontToHeight(c, h * 3 / 4 - 1);
-        FillLesson(c, ctx, t, l, top, w, h);
+        break;
+    }
+    case CellShape::Info: {
         const QString line1 = FitWithEllipsis(c, QStringLiteral("Informacje"), {}, w);
         const QString line2 = FitWithEllipsis(c, t.InfoLine2, {}, w);
         c.TextOut(l + w / 2 - c.TextWidth(line1) / 2, top, line1);
         c.TextOut(l + w / 2 - c.TextWidth(line2) / 2, top + c.TextHeight(line1) - t.InfoLine2Offset, line2);
+        break;
     }
+    }
+}
+
+// A cell run only for the state it leaves: what it sets before its texts.
+void PassCellLayout(const PrintContext& ctx, const CellTexts& t, double l, double top, double w, double h)
+{
+    const CellShape shape = ShapeOf(t);
+    if (shape != CellShape::None)
+        StartCell(ctx, t, shape, l, top, w, h);
 }
 
 QString SubjectText(const ProjectData& d, qint32 subject)
@@ -256,7 +301,8 @@ QString ColumnClassLabel(const ProjectData& d, qint32 column)
     return QString::number(d.PlanColumns[column - 1].Cohort) + k->Symbol.str();
 }
 
-void DrawClassPlanCell(const PrintContext& ctx, int gridRow, int gridColumn, double l, double t, double w, double h)
+void DrawClassPlanCell(const PrintContext& ctx, int gridRow, int gridColumn, double l, double t, double w, double h,
+                       CellRun run)
 {
     // Read only: cells may be drawn by several threads at once.
     const QList<PlanRow>& plan = ctx.d.Plan;
@@ -276,9 +322,15 @@ void DrawClassPlanCell(const PrintContext& ctx, int gridRow, int gridColumn, dou
         const Tlekcja& slot = cell.Weeks[s];
         if (slot.Subject > 0) {
             ++texts.Used;
-            texts.Main[s] = SubjectText(ctx.d, slot.Subject);
-            texts.Room[s] = RoomText(ctx, slot.Room, texts.Rooms);
+            if (run == CellRun::Draw) {
+                texts.Main[s] = SubjectText(ctx.d, slot.Subject);
+                texts.Room[s] = RoomText(ctx, slot.Room, texts.Rooms);
+            }
         }
+    }
+    if (run == CellRun::StateOnly) {
+        PassCellLayout(ctx, texts, l, t, w, h);
+        return;
     }
     texts.Note = OneLessonNote(cell.Rotation, true);
     texts.InfoLine2 = QStringLiteral("Plan lekcji dla klasy");
@@ -287,7 +339,7 @@ void DrawClassPlanCell(const PrintContext& ctx, int gridRow, int gridColumn, dou
 }
 
 void DrawTeacherPlanCell(const PrintContext& ctx, int gridRow, int gridColumn, double l, double t, double w,
-                         double h)
+                         double h, CellRun run)
 {
     const int row = gridRow - 2;
     const int teacher = gridColumn - 3;
@@ -306,12 +358,18 @@ void DrawTeacherPlanCell(const PrintContext& ctx, int gridRow, int gridColumn, d
         const Tlekcjanauczyciela& slot = cell.Weeks[s];
         if (slot.Subject > 0) {
             ++texts.Used;
+            if (run == CellRun::StateOnly)
+                continue;
             QString text = ColumnClassLabel(ctx.d, slot.Column);
             if (subjects)
                 text += QStringLiteral("  ") + SubjectText(ctx.d, slot.Subject);
             texts.Main[s] = text;
             texts.Room[s] = RoomText(ctx, slot.Room, texts.Rooms);
         }
+    }
+    if (run == CellRun::StateOnly) {
+        PassCellLayout(ctx, texts, l, t, w, h);
+        return;
     }
     texts.Note = OneLessonNote(cell.Rotation, subjects);
     texts.InfoLine2 = subjects ? QStringLiteral("Plan zajęć dla nauczyciela") : QStringLiteral("Plan zajęć");

@@ -98,8 +98,10 @@ struct GeneralGrid {
     int PageCount() const { return int(columnRanges.size() * rowRanges.size()); }
 };
 
-// Page `page` (1-based, row by row) of the grid on the context's canvas.
-void DrawGeneralPage(const PrintContext& ctx, const GeneralGrid& g, int page)
+// Page `page` (1-based, row by row) of the grid on the context's canvas;
+// run only for the state it leaves, its plan cells set the state their
+// drawing leaves and write nothing.
+void DrawGeneralPage(const PrintContext& ctx, const GeneralGrid& g, int page, CellRun run = CellRun::Draw)
 {
     const ProjectData& d = ctx.d;
     const PrintCellSizes& z = ctx.sizes;
@@ -158,9 +160,9 @@ void DrawGeneralPage(const PrintContext& ctx, const GeneralGrid& g, int page)
             } else {
                 canvas.Rectangle(x, y, x + cw, y + h);
                 if (teachers)
-                    DrawTeacherPlanCell(ctx, i, j, x, y, cw, h);
+                    DrawTeacherPlanCell(ctx, i, j, x, y, cw, h, run);
                 else
-                    DrawClassPlanCell(ctx, i, j, x, y, cw, h);
+                    DrawClassPlanCell(ctx, i, j, x, y, cw, h, run);
                 canvas.SetFontSize(font.Size);
             }
             x += cw;
@@ -188,6 +190,14 @@ public:
         PrintContext ctx{d_, o_, unused_, teacherPlan_, sizes_, days_, roomPrefix_};
         ctx.pageCanvas = &canvas;
         DrawGeneralPage(ctx, grid_, page);
+    }
+    // The pages before one asked for are run for their state alone, so
+    // their cells' texts are neither made nor fitted.
+    void PassPage(int page, PageCanvas& canvas) const override
+    {
+        PrintContext ctx{d_, o_, unused_, teacherPlan_, sizes_, days_, roomPrefix_};
+        ctx.pageCanvas = &canvas;
+        DrawGeneralPage(ctx, grid_, page, CellRun::StateOnly);
     }
 
 private:
