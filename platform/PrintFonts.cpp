@@ -1,10 +1,14 @@
 #include "platform/PrintFonts.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPen>
+#include <QTextLayout>
+#include <QTextOption>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace quib {
 
@@ -50,8 +54,101 @@ ColourRef FromQColor(const QColor& colour)
     return ColourRef(rgb.red()) + 256u * ColourRef(rgb.green()) + 65536u * ColourRef(rgb.blue());
 }
 
-QPainterCanvas::QPainterCanvas(QPainter& painter, double pixelsPerMm, const TextMeasurer& measurer)
-    : PageCanvas(measurer), painter_(painter), scale_(pixelsPerMm)
+// --- texts laid out once ---
+
+namespace {
+
+// Characters a text drawn at a point lays out as a line laid out once
+// does: left to right, nothing that breaks, tabs, hides or joins.
+bool PlainLine(const QString& text)
+{
+    for (const QChar ch : text) {
+        if (ch.unicode() < 0x20 || ch.unicode() == 0x7F || ch.unicode() == 0xAD || ch.isSurrogate())
+            return false;
+        switch (ch.direction()) {
+        case QChar::DirL:
+        case QChar::DirEN:
+        case QChar::DirES:
+        case QChar::DirET:
+        case QChar::DirCS:
+        case QChar::DirON:
+        case QChar::DirWS:
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+struct TextLayouts::Store {
+    struct Font {
+        QFont Key;
+        QHash<QString, std::shared_ptr<const QTextLayout>> Lines;
+    };
+    std::vector<Font> Fonts;
+    qsizetype Count = 0;
+    // Enough for every text of a printout's pages in view many times over.
+    static constexpr qsizetype Limit = 20000;
+};
+
+TextLayouts::TextLayouts() : store_(std::make_unique<Store>()) {}
+
+TextLayouts::~TextLayouts() = default;
+
+const QTextLayout* TextLayouts::Line(const QFont& font, double ascent, const QString& text)
+{
+    Store& s = *store_;
+    Store::Font* entry = nullptr;
+    for (Store::Font& f : s.Fonts)
+        if (f.Key == font) {
+            entry = &f;
+            break;
+        }
+    if (!entry) {
+        s.Fonts.push_back({font, {}});
+        entry = &s.Fonts.back();
+    }
+    if (const auto known = entry->Lines.constFind(text); known != entry->Lines.cend())
+        return known->get();
+    if (s.Count >= Store::Limit) {
+        s.Fonts.clear();
+        s.Count = 0;
+        s.Fonts.push_back({font, {}});
+        entry = &s.Fonts.back();
+    }
+    std::shared_ptr<QTextLayout> layout;
+    if (!font.underline() && !font.strikeOut() && !font.overline() && PlainLine(text)) {
+        layout = std::make_shared<QTextLayout>(text, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setTextDirection(Qt::LeftToRight);
+        layout->setTextOption(option);
+        layout->setCacheEnabled(true);
+        layout->beginLayout();
+        QTextLine line = layout->createLine();
+        if (line.isValid())
+            line.setLineWidth(1e6);
+        layout->endLayout();
+        // The painter writes a text at a point on the font's own baseline;
+        // a line whose ascent is another (a character of a fallback font)
+        // is left to it.
+        if (layout->lineCount() != 1 || layout->lineAt(0).ascent() != ascent
+            || layout->lineAt(0).textLength() != text.size())
+            layout.reset();
+    }
+    entry->Lines.insert(text, layout);
+    ++s.Count;
+    return layout.get();
+}
+
+// --- the painter canvas ---
+
+QPainterCanvas::QPainterCanvas(QPainter& painter, double pixelsPerMm, const TextMeasurer& measurer,
+                               TextLayouts* layouts)
+    : PageCanvas(measurer), painter_(painter), scale_(pixelsPerMm), layouts_(layouts)
 {
     painter_.save();
     base_ = painter_.worldTransform();
@@ -118,7 +215,10 @@ void QPainterCanvas::Draw(const DrawOp& op)
             at.rotate(-op.Font.Angle / 10.0);
         painter_.setWorldTransform(at);
         atPage_ = false;
-        painter_.drawText(QPointF(0, ascent_), op.String);
+        if (const QTextLayout* line = layouts_ ? layouts_->Line(painter_.font(), ascent_, op.String) : nullptr)
+            line->draw(&painter_, QPointF(0, 0));
+        else
+            painter_.drawText(QPointF(0, ascent_), op.String);
         break;
     }
     case DrawOp::Rect:
@@ -149,13 +249,14 @@ void QPainterCanvas::Draw(const DrawOp& op)
     }
 }
 
-void PaintRecordedPage(QPainter& painter, const RecordedPage& page, const PageSetup& setup, double pixelsPerMm)
+void PaintRecordedPage(QPainter& painter, const RecordedPage& page, const PageSetup& setup, double pixelsPerMm,
+                       TextLayouts* layouts)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.fillRect(QRectF(0, 0, setup.PageWidth() * pixelsPerMm, setup.PageHeight() * pixelsPerMm), Qt::white);
-    QPainterCanvas canvas(painter, pixelsPerMm);
+    QPainterCanvas canvas(painter, pixelsPerMm, StandardTextMeasurer(), layouts);
     for (const DrawOp& op : page.Ops)
         canvas.Replay(op);
     painter.restore();

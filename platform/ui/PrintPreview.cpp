@@ -200,11 +200,13 @@ private:
     void PaintThumbnail(QPainter& painter, int page, QSize size) const
     {
         const PageDocument& doc = preview_.Document();
-        PaintRecordedPage(painter, doc.Page(page), doc.Setup(), size.width() / doc.Setup().PageWidth());
+        PaintRecordedPage(painter, doc.Page(page), doc.Setup(), size.width() / doc.Setup().PageWidth(), &layouts_);
     }
 
     PrintPreview& preview_;
     PageThumbnails& owner_;
+    // The pages' texts repeat from page to page and click to click.
+    mutable TextLayouts layouts_;
 };
 
 PageThumbnails::PageThumbnails(PrintPreview& preview, QWidget* parent)
