@@ -99,8 +99,8 @@ struct GeneralGrid {
 };
 
 // Page `page` (1-based, row by row) of the grid on the context's canvas;
-// run only for the state it leaves, its plan cells set the state their
-// drawing leaves and write nothing.
+// run only for the state it leaves, it sets what its drawing sets and
+// draws nothing (frames, texts and lines change no state).
 void DrawGeneralPage(const PrintContext& ctx, const GeneralGrid& g, int page, CellRun run = CellRun::Draw)
 {
     const ProjectData& d = ctx.d;
@@ -111,6 +111,7 @@ void DrawGeneralPage(const PrintContext& ctx, const GeneralGrid& g, int page, Ce
     const QPair<int, int> rows = g.rowRanges[(page - 1) / C];
     const QPair<int, int> columns = g.columnRanges[(page - 1) % C];
     PageCanvas& canvas = ctx.canvas();
+    const bool draw = run == CellRun::Draw;
     double y = g.setup.MarginTop + g.inset;
     for (int i = rows.first; i <= rows.second; ++i) {
         const double h = g.heights[i - 1];
@@ -119,16 +120,21 @@ void DrawGeneralPage(const PrintContext& ctx, const GeneralGrid& g, int page, Ce
             const double cw = g.widths[j - 1];
             if (i == 1 && j == 1) {
                 const double both = z.DayWidth + z.HourWidth;
-                canvas.Rectangle(x, y, x + both, y + h);
-                CentredText(canvas, x, y, both, h,
-                            teachers ? QStringLiteral("Plan zajęć dla nauczycieli") : QStringLiteral("Plan Lekcji"));
+                if (draw) {
+                    canvas.Rectangle(x, y, x + both, y + h);
+                    CentredText(canvas, x, y, both, h,
+                                teachers ? QStringLiteral("Plan zajęć dla nauczycieli")
+                                         : QStringLiteral("Plan Lekcji"));
+                }
                 x += both;
                 continue;
             }
             if (i == 1 && j == 2)
                 continue;
             const int planRow = i - 2;
-            if (j == 1) {
+            if (!draw && (j <= 2 || (i == 1 && !teachers))) {
+                // Frames and texts alone.
+            } else if (j == 1) {
                 const int day = DayOfRow(d, planRow);
                 canvas.TextBox(x, y, x + cw, y + h, QString::fromUtf8(ShortDayNames[size_t(std::clamp(day, 0, 6))]),
                                TextBoxKind::Centred);
@@ -140,11 +146,17 @@ void DrawGeneralPage(const PrintContext& ctx, const GeneralGrid& g, int page, Ce
                 CentredText(canvas, x, y, cw, h, PlanColumnHeader(d, j - 3));
             } else if (i == 1) {
                 const Tnauczyciel& t = d.Teachers[j - 3];
-                const QString name = TeacherHeaderName(t);
+                const QString name = draw ? TeacherHeaderName(t) : QString();
                 canvas.SetFontSize(font.Size);
-                canvas.Rectangle(x, y, x + cw, y + h);
+                if (draw)
+                    canvas.Rectangle(x, y, x + cw, y + h);
                 canvas.Pen().Clear = true;
-                if (g.names) {
+                if (!draw) {
+                    if (!g.names) {
+                        SetPrintFontAngle(canvas, 900);
+                        SetPrintFontAngle(canvas, 0);
+                    }
+                } else if (g.names) {
                     canvas.TextBox(x + 1, y + 1, x + cw - 1, y + h - 1, name,
                                    canvas.TextWidth(name) < cw - 2 ? TextBoxKind::Centred : TextBoxKind::Wrapped);
                 } else {
@@ -158,7 +170,8 @@ void DrawGeneralPage(const PrintContext& ctx, const GeneralGrid& g, int page, Ce
                 }
                 canvas.Pen().Clear = false;
             } else {
-                canvas.Rectangle(x, y, x + cw, y + h);
+                if (draw)
+                    canvas.Rectangle(x, y, x + cw, y + h);
                 if (teachers)
                     DrawTeacherPlanCell(ctx, i, j, x, y, cw, h, run);
                 else
