@@ -4,6 +4,9 @@
 
 #include "timetable/PlanAccess.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace quib {
 
 void SavePlanCopy(ProjectData& d)
@@ -84,12 +87,51 @@ QList<Tkomorka> MergedColumnCells(const ProjectData& d, int c)
 
 void MergeElectivesIntoClassColumn(ProjectData& d, int c)
 {
-    const QList<Tkomorka> cells = MergedColumnCells(std::as_const(d), c);
-    // Only the rows that change are written, so the others stay shared
-    // with the plan copy.
-    for (qsizetype p = 0; p < cells.size(); ++p)
-        if (c - 1 < d.Plan[p].size() && !(std::as_const(d.Plan)[p][c - 1] == cells[p]))
-            d.Plan[p][c - 1] = cells[p];
+    if (c < 1 || c > d.PlanColumns.size())
+        return;
+    const ProjectData& read = d;
+    // Only the rows where a group listing the class has a lesson can
+    // change: the column is merged there alone, in place, group by group
+    // as the merged cells are.
+    const qint32 code = MemberCode(read.PlanColumns[c - 1].Cohort, read.PlanColumns[c - 1].ClassIndex);
+    std::vector<int> groups;
+    for (int e = read.ClassColumnCount + 1; e <= read.PlanColumns.size(); ++e) {
+        const Tklasa* group = ColumnClass(read, e - 1);
+        if (!group)
+            continue;
+        for (int i = 0; i < std::min<int>(group->CurriculumCount, MaxCurriculum); ++i)
+            if (group->Curriculum[size_t(i)] == code) {
+                groups.push_back(e);
+                break;
+            }
+    }
+    if (std::find(groups.begin(), groups.end(), c) != groups.end()) {
+        // A group listing its own column reads the cells it writes: merged
+        // whole, from the column as it was.
+        const QList<Tkomorka> cells = MergedColumnCells(read, c);
+        for (qsizetype p = 0; p < cells.size(); ++p)
+            if (c - 1 < read.Plan[p].size() && !(read.Plan[p][c - 1] == cells[p]))
+                d.Plan[p][c - 1] = cells[p];
+        return;
+    }
+    for (const int e : groups) {
+        for (qsizetype p = 0; p < read.Plan.size(); ++p) {
+            const PlanRow& row = read.Plan[p];
+            if (e - 1 >= row.size() || row[e - 1].Weeks[1].Subject <= 0 || c - 1 >= row.size())
+                continue;
+            Tkomorka k = row[c - 1];
+            Unfold(k);
+            Tkomorka elective = row[e - 1];
+            Unfold(elective);
+            for (int w = 1; w <= 4; ++w)
+                if (elective.Weeks[w].Subject > 0)
+                    k.Weeks[w] = elective.Weeks[w];
+            // Only the rows that change are written, so the others stay
+            // shared with the plan copy.
+            if (!(row[c - 1] == k))
+                d.Plan[p][c - 1] = k;
+        }
+    }
 }
 
 void SetPrintFontAngle(PageCanvas& canvas, int angle)
