@@ -42,7 +42,7 @@ protected:
         painter.translate(g, g);
         painter.setClipRect(0, 0, page.width(), page.height());
         const PageDocument& doc = preview_.document_;
-        PaintRecordedPage(painter, doc.Page(doc.CurrentPage()), doc.Setup(), PixelsPerMm());
+        PaintRecordedPage(painter, doc.Page(doc.CurrentPage()), doc.Setup(), PixelsPerMm(), &preview_.Layouts());
     }
     void mousePressEvent(QMouseEvent* e) override
     {
@@ -200,13 +200,12 @@ private:
     void PaintThumbnail(QPainter& painter, int page, QSize size) const
     {
         const PageDocument& doc = preview_.Document();
-        PaintRecordedPage(painter, doc.Page(page), doc.Setup(), size.width() / doc.Setup().PageWidth(), &layouts_);
+        PaintRecordedPage(painter, doc.Page(page), doc.Setup(), size.width() / doc.Setup().PageWidth(),
+                          &preview_.Layouts());
     }
 
     PrintPreview& preview_;
     PageThumbnails& owner_;
-    // The pages' texts repeat from page to page and click to click.
-    mutable TextLayouts layouts_;
 };
 
 PageThumbnails::PageThumbnails(PrintPreview& preview, QWidget* parent)
