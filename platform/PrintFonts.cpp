@@ -151,8 +151,7 @@ QPainterCanvas::QPainterCanvas(QPainter& painter, double pixelsPerMm, const Text
     : PageCanvas(measurer), painter_(painter), scale_(pixelsPerMm), layouts_(layouts)
 {
     painter_.save();
-    base_ = painter_.worldTransform();
-    page_ = base_;
+    page_ = painter_.worldTransform();
     page_.scale(scale_ / ReferencePixelsPerMm, scale_ / ReferencePixelsPerMm);
 }
 

@@ -73,10 +73,9 @@ private:
 
     QPainter& painter_;
     double scale_;
-    // The painter's transform when the canvas was made, and that transform
-    // scaled to the reference resolution: lines and frames are drawn at
-    // the second, a text at the second moved (and turned) to its place.
-    QTransform base_;
+    // The painter's transform when the canvas was made, scaled to the
+    // reference resolution: lines and frames are drawn at it, a text at it
+    // moved (and turned) to its place.
     QTransform page_;
     bool atPage_ = false;
     // The painter holds font_ (set once per change of font, so Qt keeps
