@@ -115,7 +115,7 @@ void PageDocument::DrawPending(int page) const
     for (size_t q = known; q + 1 < size_t(page); ++q) {
         NullCanvas pass(pageCanvas_.Measurer());
         pass.SetState(*starts_[q]);
-        source_->DrawPage(int(q + 1), pass);
+        source_->PassPage(int(q + 1), pass);
         starts_[q + 1] = pass.State();
     }
     pageCanvas_.SetState(*starts_[size_t(page - 1)]);

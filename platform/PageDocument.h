@@ -21,6 +21,9 @@ class PageSource {
 public:
     virtual ~PageSource() = default;
     virtual void DrawPage(int page, PageCanvas& canvas) const = 0;
+    // Page `page` run on a canvas that keeps nothing, for the state it
+    // leaves the canvas in, which must be the state DrawPage leaves.
+    virtual void PassPage(int page, PageCanvas& canvas) const { DrawPage(page, canvas); }
 };
 
 // The paper and the printer's unprintable offsets, in millimetres.

@@ -1,10 +1,14 @@
 #include "platform/PrintFonts.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPen>
+#include <QTextLayout>
+#include <QTextOption>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace quib {
 
@@ -50,61 +54,190 @@ ColourRef FromQColor(const QColor& colour)
     return ColourRef(rgb.red()) + 256u * ColourRef(rgb.green()) + 65536u * ColourRef(rgb.blue());
 }
 
-QPainterCanvas::QPainterCanvas(QPainter& painter, double pixelsPerMm, const TextMeasurer& measurer)
-    : PageCanvas(measurer), painter_(painter), scale_(pixelsPerMm)
+// --- texts laid out once ---
+
+namespace {
+
+// Characters a text drawn at a point lays out as a line laid out once
+// does: left to right, nothing that breaks, tabs, hides or joins.
+bool PlainLine(const QString& text)
 {
+    for (const QChar ch : text) {
+        if (ch.unicode() < 0x20 || ch.unicode() == 0x7F || ch.unicode() == 0xAD || ch.isSurrogate())
+            return false;
+        switch (ch.direction()) {
+        case QChar::DirL:
+        case QChar::DirEN:
+        case QChar::DirES:
+        case QChar::DirET:
+        case QChar::DirCS:
+        case QChar::DirON:
+        case QChar::DirWS:
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+struct TextLayouts::Store {
+    struct Font {
+        QFont Key;
+        QHash<QString, std::shared_ptr<const QTextLayout>> Lines;
+    };
+    std::vector<Font> Fonts;
+    qsizetype Count = 0;
+    // Enough for every text of a printout's pages in view many times over.
+    static constexpr qsizetype Limit = 20000;
+};
+
+TextLayouts::TextLayouts() : store_(std::make_unique<Store>()) {}
+
+TextLayouts::~TextLayouts() = default;
+
+const QTextLayout* TextLayouts::Line(const QFont& font, double ascent, const QString& text)
+{
+    Store& s = *store_;
+    Store::Font* entry = nullptr;
+    for (Store::Font& f : s.Fonts)
+        if (f.Key == font) {
+            entry = &f;
+            break;
+        }
+    if (!entry) {
+        s.Fonts.push_back({font, {}});
+        entry = &s.Fonts.back();
+    }
+    if (const auto known = entry->Lines.constFind(text); known != entry->Lines.cend())
+        return known->get();
+    if (s.Count >= Store::Limit) {
+        s.Fonts.clear();
+        s.Count = 0;
+        s.Fonts.push_back({font, {}});
+        entry = &s.Fonts.back();
+    }
+    std::shared_ptr<QTextLayout> layout;
+    if (!font.underline() && !font.strikeOut() && !font.overline() && PlainLine(text)) {
+        layout = std::make_shared<QTextLayout>(text, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setTextDirection(Qt::LeftToRight);
+        layout->setTextOption(option);
+        layout->setCacheEnabled(true);
+        layout->beginLayout();
+        QTextLine line = layout->createLine();
+        if (line.isValid())
+            line.setLineWidth(1e6);
+        layout->endLayout();
+        // The painter writes a text at a point on the font's own baseline;
+        // a line whose ascent is another (a character of a fallback font)
+        // is left to it.
+        if (layout->lineCount() != 1 || layout->lineAt(0).ascent() != ascent
+            || layout->lineAt(0).textLength() != text.size())
+            layout.reset();
+    }
+    entry->Lines.insert(text, layout);
+    ++s.Count;
+    return layout.get();
+}
+
+// --- the painter canvas ---
+
+QPainterCanvas::QPainterCanvas(QPainter& painter, double pixelsPerMm, const TextMeasurer& measurer,
+                               TextLayouts* layouts)
+    : PageCanvas(measurer), painter_(painter), scale_(pixelsPerMm), layouts_(layouts)
+{
+    painter_.save();
+    page_ = painter_.worldTransform();
+    page_.scale(scale_ / ReferencePixelsPerMm, scale_ / ReferencePixelsPerMm);
+}
+
+QPainterCanvas::~QPainterCanvas()
+{
+    painter_.restore();
+}
+
+// A page draws most of its texts at a few fonts: the Qt font and its ascent
+// are made once per change of face, size or style, and only for an
+// operation that writes (lines and frames need no font).
+const QFont& QPainterCanvas::UseFont(const PrintFont& font)
+{
+    if (!fontKnown_ || font.Face != fontFace_ || font.Size != fontSize_ || font.Style != fontStyle_) {
+        font_ = ToQFont(font, FontTextMeasurer::ReferenceDpi);
+        ascent_ = QFontMetricsF(font_).ascent();
+        fontFace_ = font.Face;
+        fontSize_ = font.Size;
+        fontStyle_ = font.Style;
+        fontKnown_ = true;
+        painterFont_ = false;
+    }
+    if (!painterFont_) {
+        painter_.setFont(font_);
+        painterFont_ = true;
+    }
+    return font_;
+}
+
+void QPainterCanvas::UsePage()
+{
+    if (!atPage_) {
+        painter_.setWorldTransform(page_);
+        atPage_ = true;
+    }
 }
 
 void QPainterCanvas::Draw(const DrawOp& op)
 {
-    painter_.save();
-    painter_.scale(scale_ / ReferencePixelsPerMm, scale_ / ReferencePixelsPerMm);
     auto px = [](double mm) { return mm * ReferencePixelsPerMm; };
-    QPen pen(ToQColor(op.Pen.Colour));
-    pen.setWidthF(std::max(1, op.Pen.Width) * PenWidthUnitMm * ReferencePixelsPerMm);
-    pen.setStyle(op.Pen.Clear ? Qt::NoPen : Qt::SolidLine);
-    QBrush brush = op.Brush.Clear ? QBrush(Qt::NoBrush) : QBrush(ToQColor(op.Brush.Colour));
-    // A page draws most of its texts at a few fonts: the Qt font and its
-    // ascent are made once per change of face, size or style, and only for
-    // an operation that writes (lines and frames need no font).
-    auto useFont = [&]() -> const QFont& {
-        if (!fontKnown_ || op.Font.Face != fontFace_ || op.Font.Size != fontSize_ || op.Font.Style != fontStyle_) {
-            font_ = ToQFont(op.Font, FontTextMeasurer::ReferenceDpi);
-            ascent_ = QFontMetricsF(font_).ascent();
-            fontFace_ = op.Font.Face;
-            fontSize_ = op.Font.Size;
-            fontStyle_ = op.Font.Style;
-            fontKnown_ = true;
-        }
-        return font_;
+    auto usePen = [&] {
+        QPen pen(ToQColor(op.Pen.Colour));
+        pen.setWidthF(std::max(1, op.Pen.Width) * PenWidthUnitMm * ReferencePixelsPerMm);
+        pen.setStyle(op.Pen.Clear ? Qt::NoPen : Qt::SolidLine);
+        painter_.setPen(pen);
+    };
+    auto useBrush = [&] {
+        painter_.setBrush(op.Brush.Clear ? QBrush(Qt::NoBrush) : QBrush(ToQColor(op.Brush.Colour)));
     };
 
     switch (op.Type) {
     case DrawOp::Text: {
-        painter_.setFont(useFont());
+        UseFont(op.Font);
         painter_.setPen(ToQColor(op.Font.Colour));
-        const double ascent = ascent_;
-        painter_.translate(px(op.X1), px(op.Y1));
+        // The same steps from the page's transform as a painter translated
+        // and turned from it takes, so the text lands on the same pixels.
+        QTransform at = page_;
+        at.translate(px(op.X1), px(op.Y1));
         if (op.Font.Angle != 0)
-            painter_.rotate(-op.Font.Angle / 10.0);
-        painter_.drawText(QPointF(0, ascent), op.String);
+            at.rotate(-op.Font.Angle / 10.0);
+        painter_.setWorldTransform(at);
+        atPage_ = false;
+        if (const QTextLayout* line = layouts_ ? layouts_->Line(painter_.font(), ascent_, op.String) : nullptr)
+            line->draw(&painter_, QPointF(0, 0));
+        else
+            painter_.drawText(QPointF(0, ascent_), op.String);
         break;
     }
     case DrawOp::Rect:
-        painter_.setPen(pen);
-        painter_.setBrush(brush);
+        UsePage();
+        usePen();
+        useBrush();
         painter_.drawRect(QRectF(QPointF(px(op.X1), px(op.Y1)), QPointF(px(op.X2), px(op.Y2))));
         break;
     case DrawOp::Line:
-        painter_.setPen(pen);
+        UsePage();
+        usePen();
         painter_.drawLine(QPointF(px(op.X1), px(op.Y1)), QPointF(px(op.X2), px(op.Y2)));
         break;
     case DrawOp::TextBox: {
+        UsePage();
         const QRectF box(QPointF(px(op.X1), px(op.Y1)), QPointF(px(op.X2), px(op.Y2)));
-        painter_.setPen(pen);
-        painter_.setBrush(brush);
+        usePen();
+        useBrush();
         painter_.drawRect(box);
-        painter_.setFont(useFont());
+        UseFont(op.Font);
         painter_.setPen(ToQColor(op.Font.Colour));
         if (op.BoxKind == TextBoxKind::Centred)
             painter_.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, op.String);
@@ -113,16 +246,16 @@ void QPainterCanvas::Draw(const DrawOp& op)
         break;
     }
     }
-    painter_.restore();
 }
 
-void PaintRecordedPage(QPainter& painter, const RecordedPage& page, const PageSetup& setup, double pixelsPerMm)
+void PaintRecordedPage(QPainter& painter, const RecordedPage& page, const PageSetup& setup, double pixelsPerMm,
+                       TextLayouts* layouts)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.fillRect(QRectF(0, 0, setup.PageWidth() * pixelsPerMm, setup.PageHeight() * pixelsPerMm), Qt::white);
-    QPainterCanvas canvas(painter, pixelsPerMm);
+    QPainterCanvas canvas(painter, pixelsPerMm, StandardTextMeasurer(), layouts);
     for (const DrawOp& op : page.Ops)
         canvas.Replay(op);
     painter.restore();

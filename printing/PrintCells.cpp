@@ -4,6 +4,9 @@
 
 #include "timetable/PlanAccess.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace quib {
 
 void SavePlanCopy(ProjectData& d)
@@ -84,12 +87,51 @@ QList<Tkomorka> MergedColumnCells(const ProjectData& d, int c)
 
 void MergeElectivesIntoClassColumn(ProjectData& d, int c)
 {
-    const QList<Tkomorka> cells = MergedColumnCells(std::as_const(d), c);
-    // Only the rows that change are written, so the others stay shared
-    // with the plan copy.
-    for (qsizetype p = 0; p < cells.size(); ++p)
-        if (c - 1 < d.Plan[p].size() && !(std::as_const(d.Plan)[p][c - 1] == cells[p]))
-            d.Plan[p][c - 1] = cells[p];
+    if (c < 1 || c > d.PlanColumns.size())
+        return;
+    const ProjectData& read = d;
+    // Only the rows where a group listing the class has a lesson can
+    // change: the column is merged there alone, in place, group by group
+    // as the merged cells are.
+    const qint32 code = MemberCode(read.PlanColumns[c - 1].Cohort, read.PlanColumns[c - 1].ClassIndex);
+    std::vector<int> groups;
+    for (int e = read.ClassColumnCount + 1; e <= read.PlanColumns.size(); ++e) {
+        const Tklasa* group = ColumnClass(read, e - 1);
+        if (!group)
+            continue;
+        for (int i = 0; i < std::min<int>(group->CurriculumCount, MaxCurriculum); ++i)
+            if (group->Curriculum[size_t(i)] == code) {
+                groups.push_back(e);
+                break;
+            }
+    }
+    if (std::find(groups.begin(), groups.end(), c) != groups.end()) {
+        // A group listing its own column reads the cells it writes: merged
+        // whole, from the column as it was.
+        const QList<Tkomorka> cells = MergedColumnCells(read, c);
+        for (qsizetype p = 0; p < cells.size(); ++p)
+            if (c - 1 < read.Plan[p].size() && !(read.Plan[p][c - 1] == cells[p]))
+                d.Plan[p][c - 1] = cells[p];
+        return;
+    }
+    for (const int e : groups) {
+        for (qsizetype p = 0; p < read.Plan.size(); ++p) {
+            const PlanRow& row = read.Plan[p];
+            if (e - 1 >= row.size() || row[e - 1].Weeks[1].Subject <= 0 || c - 1 >= row.size())
+                continue;
+            Tkomorka k = row[c - 1];
+            Unfold(k);
+            Tkomorka elective = row[e - 1];
+            Unfold(elective);
+            for (int w = 1; w <= 4; ++w)
+                if (elective.Weeks[w].Subject > 0)
+                    k.Weeks[w] = elective.Weeks[w];
+            // Only the rows that change are written, so the others stay
+            // shared with the plan copy.
+            if (!(row[c - 1] == k))
+                d.Plan[p][c - 1] = k;
+        }
+    }
 }
 
 void SetPrintFontAngle(PageCanvas& canvas, int angle)
@@ -164,14 +206,49 @@ QString FitMain(const PageCanvas& c, const CellTexts& t, const QString& x, const
     return t.Rooms ? FitBesideRoom(c, x, room, w, 4) : FitWithEllipsis(c, x, room, w);
 }
 
+// The ways a lesson cell is laid out, by its rotation and how many of its
+// slots hold a lesson; a cell of no way draws nothing.
+enum class CellShape { None, OneWeek, OneOfMany, Both, Info };
+
+CellShape ShapeOf(const CellTexts& t)
+{
+    const int r = t.Rotation;
+    const int n = t.Used;
+    if (r == 1)
+        return CellShape::OneWeek;
+    if (r > 1 && n == 1)
+        return CellShape::OneOfMany;
+    if (r == 2 && n == 2)
+        return CellShape::Both;
+    if (r > 2 && n > 1)
+        return CellShape::Info;
+    return CellShape::None;
+}
+
+// What a lesson cell sets on the canvas before its texts, which set nothing
+// that outlasts them: the font shrunk to the cell and the fill.
+void StartCell(const PrintContext& ctx, const CellTexts& t, CellShape shape, double l, double top, double w, double h)
+{
+    PageCanvas& c = ctx.canvas();
+    if (shape == CellShape::OneOfMany)
+        ShrinkFontToHeight(c, h * 2 / 3);
+    else if (shape == CellShape::Both || shape == CellShape::Info)
+        ShrinkFontToHeight(c, h * 3 / 4 - 1);
+    FillLesson(c, ctx, t, l, top, w, h);
+}
+
 void DrawCellLayout(const PrintContext& ctx, const CellTexts& t, double l, double top, double w, double h)
 {
     PageCanvas& c = ctx.canvas();
-    const int r = t.Rotation;
-    const int n = t.Used;
-    if (r == 1) {
+    const CellShape shape = ShapeOf(t);
+    if (shape == CellShape::None)
+        return;
+    StartCell(ctx, t, shape, l, top, w, h);
+    switch (shape) {
+    case CellShape::None:
+        break;
+    case CellShape::OneWeek: {
         const QString m = t.Room[1];
-        FillLesson(c, ctx, t, l, top, w, h);
         const QString s = FitMain(c, t, t.Main[1], m, w);
         if (t.Rooms) {
             c.TextOut(l + 2, top + h / 2 - c.TextHeight(s) / 2, s);
@@ -179,10 +256,10 @@ void DrawCellLayout(const PrintContext& ctx, const CellTexts& t, double l, doubl
         } else {
             c.TextOut(l + w / 2 - c.TextWidth(s) / 2, top + h / 2 - c.TextHeight(s) / 2, s);
         }
-    } else if (r > 1 && n == 1) {
-        ShrinkFontToHeight(c, h * 2 / 3);
+        break;
+    }
+    case CellShape::OneOfMany: {
         const QString m = t.Room[1];
-        FillLesson(c, ctx, t, l, top, w, h);
         const QString s = FitMain(c, t, t.Main[1], m, w);
         const int size = c.Font().Size;
         if (t.Rooms) {
@@ -199,9 +276,9 @@ void DrawCellLayout(const PrintContext& ctx, const CellTexts& t, double l, doubl
                 c.TextOut(l + w / 2 - c.TextWidth(t.Note) / 2, top + 0.4 + c.TextHeight(s), t.Note);
             c.SetFontSize(size);
         }
-    } else if (r == 2 && n == 2) {
-        ShrinkFontToHeight(c, h * 3 / 4 - 1);
-        FillLesson(c, ctx, t, l, top, w, h);
+        break;
+    }
+    case CellShape::Both: {
         const QString s1 = FitMain(c, t, t.Main[1], t.Room[1], w);
         const QString s2 = FitMain(c, t, t.Main[2], t.Room[2], w);
         const double second = top + c.TextHeight(s1) - 0.2;
@@ -214,14 +291,24 @@ void DrawCellLayout(const PrintContext& ctx, const CellTexts& t, double l, doubl
             c.TextOut(l + w / 2 - c.TextWidth(s1) / 2, top, s1);
             c.TextOut(l + w / 2 - c.TextWidth(s2) / 2, second, s2);
         }
-    } else if (r > 2 && n > 1) {
-        ShrinkFontToHeight(c, h * 3 / 4 - 1);
-        FillLesson(c, ctx, t, l, top, w, h);
+        break;
+    }
+    case CellShape::Info: {
         const QString line1 = FitWithEllipsis(c, QStringLiteral("Informacje"), {}, w);
         const QString line2 = FitWithEllipsis(c, t.InfoLine2, {}, w);
         c.TextOut(l + w / 2 - c.TextWidth(line1) / 2, top, line1);
         c.TextOut(l + w / 2 - c.TextWidth(line2) / 2, top + c.TextHeight(line1) - t.InfoLine2Offset, line2);
+        break;
     }
+    }
+}
+
+// A cell run only for the state it leaves: what it sets before its texts.
+void PassCellLayout(const PrintContext& ctx, const CellTexts& t, double l, double top, double w, double h)
+{
+    const CellShape shape = ShapeOf(t);
+    if (shape != CellShape::None)
+        StartCell(ctx, t, shape, l, top, w, h);
 }
 
 QString SubjectText(const ProjectData& d, qint32 subject)
@@ -256,7 +343,8 @@ QString ColumnClassLabel(const ProjectData& d, qint32 column)
     return QString::number(d.PlanColumns[column - 1].Cohort) + k->Symbol.str();
 }
 
-void DrawClassPlanCell(const PrintContext& ctx, int gridRow, int gridColumn, double l, double t, double w, double h)
+void DrawClassPlanCell(const PrintContext& ctx, int gridRow, int gridColumn, double l, double t, double w, double h,
+                       CellRun run)
 {
     // Read only: cells may be drawn by several threads at once.
     const QList<PlanRow>& plan = ctx.d.Plan;
@@ -276,9 +364,15 @@ void DrawClassPlanCell(const PrintContext& ctx, int gridRow, int gridColumn, dou
         const Tlekcja& slot = cell.Weeks[s];
         if (slot.Subject > 0) {
             ++texts.Used;
-            texts.Main[s] = SubjectText(ctx.d, slot.Subject);
-            texts.Room[s] = RoomText(ctx, slot.Room, texts.Rooms);
+            if (run == CellRun::Draw) {
+                texts.Main[s] = SubjectText(ctx.d, slot.Subject);
+                texts.Room[s] = RoomText(ctx, slot.Room, texts.Rooms);
+            }
         }
+    }
+    if (run == CellRun::StateOnly) {
+        PassCellLayout(ctx, texts, l, t, w, h);
+        return;
     }
     texts.Note = OneLessonNote(cell.Rotation, true);
     texts.InfoLine2 = QStringLiteral("Plan lekcji dla klasy");
@@ -287,7 +381,7 @@ void DrawClassPlanCell(const PrintContext& ctx, int gridRow, int gridColumn, dou
 }
 
 void DrawTeacherPlanCell(const PrintContext& ctx, int gridRow, int gridColumn, double l, double t, double w,
-                         double h)
+                         double h, CellRun run)
 {
     const int row = gridRow - 2;
     const int teacher = gridColumn - 3;
@@ -306,12 +400,18 @@ void DrawTeacherPlanCell(const PrintContext& ctx, int gridRow, int gridColumn, d
         const Tlekcjanauczyciela& slot = cell.Weeks[s];
         if (slot.Subject > 0) {
             ++texts.Used;
+            if (run == CellRun::StateOnly)
+                continue;
             QString text = ColumnClassLabel(ctx.d, slot.Column);
             if (subjects)
                 text += QStringLiteral("  ") + SubjectText(ctx.d, slot.Subject);
             texts.Main[s] = text;
             texts.Room[s] = RoomText(ctx, slot.Room, texts.Rooms);
         }
+    }
+    if (run == CellRun::StateOnly) {
+        PassCellLayout(ctx, texts, l, t, w, h);
+        return;
     }
     texts.Note = OneLessonNote(cell.Rotation, subjects);
     texts.InfoLine2 = subjects ? QStringLiteral("Plan zajęć dla nauczyciela") : QStringLiteral("Plan zajęć");

@@ -115,11 +115,15 @@ QList<Tkomorka> MergedColumnCells(const ProjectData& d, int column);
 // The print font turned by an angle in tenths of a degree; face, size,
 // style and colour stay.
 void SetPrintFontAngle(PageCanvas& canvas, int angle);
+// A cell drawn, or run only for the canvas state it leaves (its font, pen
+// and brush as drawing it leaves them), which needs none of its texts.
+enum class CellRun { Draw, StateOnly };
 // Plan[gridRow - 2][gridColumn - 3] in the rectangle (l, t, w, h).
-void DrawClassPlanCell(const PrintContext& ctx, int gridRow, int gridColumn, double l, double t, double w, double h);
+void DrawClassPlanCell(const PrintContext& ctx, int gridRow, int gridColumn, double l, double t, double w, double h,
+                       CellRun run = CellRun::Draw);
 // teacherPlan[gridRow - 2][gridColumn - 3] in the rectangle.
 void DrawTeacherPlanCell(const PrintContext& ctx, int gridRow, int gridColumn, double l, double t, double w,
-                         double h);
+                         double h, CellRun run = CellRun::Draw);
 
 // Shortens x until x + "..." fits beside y in width w: fitting starts when
 // width(x) >= w - width(y) - startSlack and cuts while width(x + "...") >=

@@ -98,8 +98,10 @@ struct GeneralGrid {
     int PageCount() const { return int(columnRanges.size() * rowRanges.size()); }
 };
 
-// Page `page` (1-based, row by row) of the grid on the context's canvas.
-void DrawGeneralPage(const PrintContext& ctx, const GeneralGrid& g, int page)
+// Page `page` (1-based, row by row) of the grid on the context's canvas;
+// run only for the state it leaves, it sets what its drawing sets and
+// draws nothing (frames, texts and lines change no state).
+void DrawGeneralPage(const PrintContext& ctx, const GeneralGrid& g, int page, CellRun run = CellRun::Draw)
 {
     const ProjectData& d = ctx.d;
     const PrintCellSizes& z = ctx.sizes;
@@ -109,6 +111,7 @@ void DrawGeneralPage(const PrintContext& ctx, const GeneralGrid& g, int page)
     const QPair<int, int> rows = g.rowRanges[(page - 1) / C];
     const QPair<int, int> columns = g.columnRanges[(page - 1) % C];
     PageCanvas& canvas = ctx.canvas();
+    const bool draw = run == CellRun::Draw;
     double y = g.setup.MarginTop + g.inset;
     for (int i = rows.first; i <= rows.second; ++i) {
         const double h = g.heights[i - 1];
@@ -117,16 +120,21 @@ void DrawGeneralPage(const PrintContext& ctx, const GeneralGrid& g, int page)
             const double cw = g.widths[j - 1];
             if (i == 1 && j == 1) {
                 const double both = z.DayWidth + z.HourWidth;
-                canvas.Rectangle(x, y, x + both, y + h);
-                CentredText(canvas, x, y, both, h,
-                            teachers ? QStringLiteral("Plan zajęć dla nauczycieli") : QStringLiteral("Plan Lekcji"));
+                if (draw) {
+                    canvas.Rectangle(x, y, x + both, y + h);
+                    CentredText(canvas, x, y, both, h,
+                                teachers ? QStringLiteral("Plan zajęć dla nauczycieli")
+                                         : QStringLiteral("Plan Lekcji"));
+                }
                 x += both;
                 continue;
             }
             if (i == 1 && j == 2)
                 continue;
             const int planRow = i - 2;
-            if (j == 1) {
+            if (!draw && (j <= 2 || (i == 1 && !teachers))) {
+                // Frames and texts alone.
+            } else if (j == 1) {
                 const int day = DayOfRow(d, planRow);
                 canvas.TextBox(x, y, x + cw, y + h, QString::fromUtf8(ShortDayNames[size_t(std::clamp(day, 0, 6))]),
                                TextBoxKind::Centred);
@@ -138,11 +146,17 @@ void DrawGeneralPage(const PrintContext& ctx, const GeneralGrid& g, int page)
                 CentredText(canvas, x, y, cw, h, PlanColumnHeader(d, j - 3));
             } else if (i == 1) {
                 const Tnauczyciel& t = d.Teachers[j - 3];
-                const QString name = TeacherHeaderName(t);
+                const QString name = draw ? TeacherHeaderName(t) : QString();
                 canvas.SetFontSize(font.Size);
-                canvas.Rectangle(x, y, x + cw, y + h);
+                if (draw)
+                    canvas.Rectangle(x, y, x + cw, y + h);
                 canvas.Pen().Clear = true;
-                if (g.names) {
+                if (!draw) {
+                    if (!g.names) {
+                        SetPrintFontAngle(canvas, 900);
+                        SetPrintFontAngle(canvas, 0);
+                    }
+                } else if (g.names) {
                     canvas.TextBox(x + 1, y + 1, x + cw - 1, y + h - 1, name,
                                    canvas.TextWidth(name) < cw - 2 ? TextBoxKind::Centred : TextBoxKind::Wrapped);
                 } else {
@@ -156,11 +170,12 @@ void DrawGeneralPage(const PrintContext& ctx, const GeneralGrid& g, int page)
                 }
                 canvas.Pen().Clear = false;
             } else {
-                canvas.Rectangle(x, y, x + cw, y + h);
+                if (draw)
+                    canvas.Rectangle(x, y, x + cw, y + h);
                 if (teachers)
-                    DrawTeacherPlanCell(ctx, i, j, x, y, cw, h);
+                    DrawTeacherPlanCell(ctx, i, j, x, y, cw, h, run);
                 else
-                    DrawClassPlanCell(ctx, i, j, x, y, cw, h);
+                    DrawClassPlanCell(ctx, i, j, x, y, cw, h, run);
                 canvas.SetFontSize(font.Size);
             }
             x += cw;
@@ -188,6 +203,14 @@ public:
         PrintContext ctx{d_, o_, unused_, teacherPlan_, sizes_, days_, roomPrefix_};
         ctx.pageCanvas = &canvas;
         DrawGeneralPage(ctx, grid_, page);
+    }
+    // The pages before one asked for are run for their state alone, so
+    // their cells' texts are neither made nor fitted.
+    void PassPage(int page, PageCanvas& canvas) const override
+    {
+        PrintContext ctx{d_, o_, unused_, teacherPlan_, sizes_, days_, roomPrefix_};
+        ctx.pageCanvas = &canvas;
+        DrawGeneralPage(ctx, grid_, page, CellRun::StateOnly);
     }
 
 private:

@@ -42,7 +42,7 @@ protected:
         painter.translate(g, g);
         painter.setClipRect(0, 0, page.width(), page.height());
         const PageDocument& doc = preview_.document_;
-        PaintRecordedPage(painter, doc.Page(doc.CurrentPage()), doc.Setup(), PixelsPerMm());
+        PaintRecordedPage(painter, doc.Page(doc.CurrentPage()), doc.Setup(), PixelsPerMm(), &preview_.Layouts());
     }
     void mousePressEvent(QMouseEvent* e) override
     {
@@ -200,7 +200,8 @@ private:
     void PaintThumbnail(QPainter& painter, int page, QSize size) const
     {
         const PageDocument& doc = preview_.Document();
-        PaintRecordedPage(painter, doc.Page(page), doc.Setup(), size.width() / doc.Setup().PageWidth());
+        PaintRecordedPage(painter, doc.Page(page), doc.Setup(), size.width() / doc.Setup().PageWidth(),
+                          &preview_.Layouts());
     }
 
     PrintPreview& preview_;

@@ -3,6 +3,7 @@
 // mouse events in millimetres; the page thumbnails; the orientation picture.
 
 #include "platform/PageDocument.h"
+#include "platform/PrintFonts.h"
 
 #include <QPointF>
 #include <QScrollArea>
@@ -40,6 +41,10 @@ public:
     double ScreenDpi() const;
     // The page's pixel size at the current zoom.
     QSize PagePixelSize() const;
+    // The texts of the pages laid out once, for the page and the thumbnails
+    // (the thumbnails show the page's texts again, and a click on an option
+    // mostly the texts of the click before).
+    TextLayouts& Layouts() { return layouts_; }
 
 Q_SIGNALS:
     void ZoomChanged(int oldZoom, int newZoom);
@@ -52,6 +57,7 @@ Q_SIGNALS:
 private:
     friend class PreviewPageView;
     PageDocument& document_;
+    TextLayouts layouts_;
     PreviewPageView* view_;
     int zoom_ = 100;
 };

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace quib {
 namespace {
 
@@ -435,6 +437,134 @@ TEST(ElectiveMerge, EveryMemberClassGetsTheLessonAndTheGroupKeepsIt)
     EXPECT_EQ(d.Plan[monday][2], before.Plan[monday][2]) << "1c is no member";
     EXPECT_EQ(d.Plan[tuesday][group], before.Plan[tuesday][group]) << "the group's column keeps its folded lesson";
     EXPECT_EQ(d.Plan[wednesday][group], before.Plan[wednesday][group]);
+}
+
+// The merge as it was, kept to compare with: the whole column's merged
+// cells made from the plan as it was, the rows that change written.
+void MergeWholeColumn(ProjectData& d, int c)
+{
+    const QList<Tkomorka> cells = MergedColumnCells(std::as_const(d), c);
+    for (qsizetype p = 0; p < cells.size(); ++p)
+        if (c - 1 < d.Plan[p].size() && !(std::as_const(d.Plan)[p][c - 1] == cells[p]))
+            d.Plan[p][c - 1] = cells[p];
+}
+
+// Two cohorts of four classes and three groups each: groups of one, two
+// and three classes (1b and 1c in two), lessons over one to four weeks,
+// some folded (week j's lesson kept in slot 1, slot j holding -j), in
+// class and group columns alike, scattered by a fixed rule.
+SchoolFixture MergeSchool()
+{
+    SchoolFixture f = OneClass();
+    f.Subject(QStringLiteral("Informatyka")).Subject(QStringLiteral("Chemia"));
+    f.Class(QStringLiteral("b")).Class(QStringLiteral("c")).Class(QStringLiteral("d"));
+    f.Elective(QStringLiteral("inf"), 2, {{1, 1, 5}, {1, 2, 5}});
+    f.Elective(QStringLiteral("chem"), 3, {{1, 2, 5}, {1, 3, 5}, {1, 4, 5}});
+    f.Elective(QStringLiteral("ang"), 1, {{1, 3, 5}});
+    f.Cohort();
+    for (const char* symbol : {"a", "b", "c", "d"})
+        f.Class(QLatin1String(symbol));
+    f.Elective(QStringLiteral("inf"), 2, {{2, 1, 5}, {2, 4, 5}});
+    f.Elective(QStringLiteral("chem"), 3, {{2, 2, 5}});
+    f.Elective(QStringLiteral("ang"), 1, {{2, 1, 5}, {2, 2, 5}, {2, 3, 5}});
+    f.ShapePlan();
+    return f;
+}
+
+ProjectData Scattered(SchoolFixture f)
+{
+    ProjectData& d = f.data();
+    unsigned seed = 11;
+    auto next = [&seed](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (PlanRow& row : d.Plan) {
+        for (qsizetype column = 0; column < row.size(); ++column) {
+            Tkomorka& k = row[column];
+            if (next(2) == 0)
+                continue;
+            const int weeks = 1 + int(next(4));
+            k.Rotation = qint32(weeks);
+            for (int w = 1; w <= weeks; ++w)
+                if (w == 1 || next(2) == 0)
+                    k.Weeks[w] = Tlekcja{{}, 0, 1 + qint32(next(4)), 0, column >= d.ClassColumnCount ? 1 : 0};
+            if (weeks > 1 && next(3) == 0) {
+                const int folded = 2 + int(next(unsigned(weeks - 1)));
+                k.Weeks[folded].Subject = -folded;
+            }
+        }
+    }
+    return d;
+}
+
+TEST(ElectiveMerge, MergingTheGroupsRowsInPlaceMergesAsTheWholeColumnDid)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ProjectData&)> change;
+    };
+    auto group = [](ProjectData& d, int column) -> Tklasa& {
+        const Tkolumna& c = d.PlanColumns[column];
+        return d.Cohorts[c.Cohort - 1][c.ClassIndex - 1];
+    };
+    const Case cases[] = {
+        {"groups of one to three classes", [](ProjectData&) {}},
+        {"a group lists a group, merged before the classes of both",
+         [&](ProjectData& d) {
+             Tklasa& g = group(d, d.ClassColumnCount);
+             g.Curriculum[size_t(g.CurriculumCount++)] = MemberCode(d.PlanColumns[d.ClassColumnCount + 2].Cohort,
+                                                                    d.PlanColumns[d.ClassColumnCount + 2].ClassIndex);
+         }},
+        {"a group lists its own column, and a group before it lists it too",
+         [&](ProjectData& d) {
+             const int column = d.ClassColumnCount + 1;
+             const qint32 code = MemberCode(d.PlanColumns[column].Cohort, d.PlanColumns[column].ClassIndex);
+             for (const int listing : {column, column - 1}) {
+                 Tklasa& g = group(d, listing);
+                 g.Curriculum[size_t(g.CurriculumCount++)] = code;
+             }
+         }},
+        {"a class listed at the last curriculum entry only",
+         [&](ProjectData& d) {
+             Tklasa& g = group(d, d.ClassColumnCount + 2);
+             g.Curriculum[MaxCurriculum - 1] = g.Curriculum[0];
+             g.Curriculum[0] = 0;
+             g.CurriculumCount = MaxCurriculum;
+         }},
+        {"a curriculum count above the limit",
+         [&](ProjectData& d) { group(d, d.ClassColumnCount + 1).CurriculumCount = MaxCurriculum + 7; }},
+        {"a group's lesson in slot 4 alone over a folded class lesson",
+         [](ProjectData& d) {
+             Tkomorka& g = d.Plan[3][d.ClassColumnCount];
+             g = Tkomorka{};
+             g.Rotation = 4;
+             g.Weeks[1] = Tlekcja{{}, 0, 2, 0, 1};
+             g.Weeks[4].Subject = -4;
+             Tkomorka& k = d.Plan[3][0];
+             k = Tkomorka{};
+             k.Rotation = 3;
+             k.Weeks[1] = Tlekcja{{}, 0, 1, 0, 0};
+             k.Weeks[3].Subject = -3;
+         }},
+        {"rows shorter than the columns",
+         [](ProjectData& d) {
+             d.Plan[2].resize(2);
+             d.Plan[5].resize(d.ClassColumnCount + 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProjectData merged = Scattered(MergeSchool());
+        c.change(merged);
+        ProjectData whole = merged;
+        for (int column = 1; column <= merged.PlanColumns.size(); ++column) {
+            MergeElectivesIntoClassColumn(merged, column);
+            MergeWholeColumn(whole, column);
+            ASSERT_EQ(merged.Plan, whole.Plan) << "after column " << column;
+        }
+        EXPECT_NE(merged.Plan, Scattered(MergeSchool()).Plan) << "the merge changed nothing";
+    }
 }
 
 } // namespace

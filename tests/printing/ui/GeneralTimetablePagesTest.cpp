@@ -3,10 +3,15 @@
 // the pages are, operation for operation, those drawing every page in turn
 // at the build makes, whatever order they are asked for in.
 #include "platform/PageDocument.h"
+#include "platform/PrintFonts.h"
 #include "printing/Printouts.h"
 #include "support/core/MemorySettings.h"
 #include "support/core/SchoolFixture.h"
+#include "support/ui/ReferencePagePainting.h"
 #include "timetable/TeacherPlan.h"
+
+#include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -291,6 +296,56 @@ TEST(GeneralTimetablePages, AnAddedPageFollowsEveryPageDrawn)
     for (int page = 1; page <= pages; ++page)
         EXPECT_EQ(p.document.Page(page).Ops, p.inTurn.document.Page(page).Ops) << page;
     EXPECT_TRUE(p.document.Page(pages + 1).Ops.isEmpty());
+}
+
+// Every page of the general timetables, on A4 as the preview shows them,
+// painted at the thumbnails' scale and at zoom 100 with the texts laid out
+// once for all of them, paints what painting each operation alone did.
+TEST(GeneralTimetablePages, PaintAsEachOperationPaintedAloneDid)
+{
+    MemorySettings settings;
+    ScopedSettingsStore install(settings);
+    Printout p(LargeSchool().Build());
+    p.document.SetSetup(PageSetup{});
+    TextLayouts layouts;
+    struct Case {
+        const char* name;
+        int kind;
+        std::function<void(PrintOptions&)> options;
+    };
+    const Case cases[] = {
+        {"classes", PrintGeneralTimetable, [](PrintOptions&) {}},
+        {"classes with rooms, no fill", PrintGeneralTimetable,
+         [](PrintOptions& o) {
+             o.GeneralFill = false;
+             o.GeneralRooms = true;
+             o.RoomPrefix = true;
+         }},
+        {"teachers' names upwards", PrintTeachersTimetable, [](PrintOptions& o) { o.TeachersSubjects = false; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.options(p.o);
+        p.Run(c.kind, p.document);
+        const PageSetup& setup = p.document.Setup();
+        for (int page = 1; page <= p.document.PageCount(); ++page) {
+            for (const double scale : {20.0 / 210, 96 / 25.4}) {
+                QImage want(int(setup.PageWidth() * scale), int(setup.PageHeight() * scale),
+                            QImage::Format_ARGB32_Premultiplied);
+                want.fill(Qt::green);
+                QImage got = want.copy();
+                {
+                    QPainter painter(&want);
+                    test::ReferencePaintRecordedPage(painter, p.document.Page(page), setup, scale);
+                }
+                {
+                    QPainter painter(&got);
+                    PaintRecordedPage(painter, p.document.Page(page), setup, scale, &layouts);
+                }
+                EXPECT_EQ(got, want) << "page " << page << " at " << scale << " pixels a millimetre";
+            }
+        }
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "platform/PrintFonts.h"
 #include "platform/PrintService.h"
 #include "printing/Printouts.h"
+#include "support/ui/ReferencePagePainting.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 namespace quib {
@@ -74,6 +76,99 @@ TEST(PaintRecordedPage, AKeptFontPaintsAsAFreshOne)
         painter.end();
         EXPECT_EQ(kept, fresh) << scale;
     }
+}
+
+// A page of what the printouts draw: texts at faces, sizes, styles, colours
+// and angles, texts a laid-out line must leave to the painter (tabs, a
+// soft hyphen, right-to-left, characters of fallback fonts), framed boxes
+// of both kinds, filled and clear frames at pen widths, lines.
+RecordedPage MixedPage()
+{
+    PageDocument doc;
+    PageCanvas& c = doc.Canvas();
+    const PrintFont fonts[] = {{QStringLiteral("Times New Roman"), 9, ColourBlack, 0, 0},
+                               {QStringLiteral("Times New Roman"), 9, ColourBlack, FontBold, 0},
+                               {QStringLiteral("Arial"), 14, 0x0000FF, FontItalic, 0},
+                               {QStringLiteral("Arial"), 11, ColourBlack, 0, 900},
+                               {QStringLiteral("Arial"), 8, 0x008000, FontBold | FontItalic, 450},
+                               {QStringLiteral("Tahoma"), 7, ColourBlack, FontUnderline, 0},
+                               {QStringLiteral("Tahoma"), 7, ColourBlack, FontStrikeOut, 0},
+                               {QStringLiteral("Times New Roman"), 1, ColourBlack, 0, 0},
+                               {QStringLiteral("Times New Roman"), 72, 0x4080C0, 0, 0}};
+    const QString texts[] = {QStringLiteral("Zażółć gęślą jaźń 12:45"),
+                             QStringLiteral("Matematyka s.101"),
+                             QStringLiteral("Jęz. pol..."),
+                             QStringLiteral(" odstęp  przed i po "),
+                             QStringLiteral("fi ffl AV To"),
+                             QStringLiteral("tab\tulator"),
+                             QStringLiteral("nowa\nlinia"),
+                             QString::fromUtf8("dzie\u00ADlenie"),
+                             QString::fromUtf8("\u05e9\u05dc\u05d5\u05dd abc"),
+                             QString::fromUtf8("\u2192 \u6f22\u5b57 \u2603"),
+                             QString::fromUtf8("\U0001F600 uśmiech"),
+                             QString()};
+    double y = 3;
+    for (const PrintFont& f : fonts) {
+        c.SetFont(f);
+        for (const QString& text : texts) {
+            c.TextOut(4 + std::fmod(y * 7.3, 60), y, text);
+            y += 2.1;
+        }
+        c.Pen().Width = 1 + int(y) % 7;
+        c.Pen().Clear = int(y) % 5 == 0;
+        c.Brush().Clear = int(y) % 3 == 0;
+        c.Brush().Colour = 0xC0E0FF;
+        c.TextBox(120, y - 20, 190, y - 12, texts[int(y) % 4], TextBoxKind::Centred);
+        c.TextBox(120, y - 10, 150, y + 4, QStringLiteral("Plan zajęć dla nauczyciela"), TextBoxKind::Wrapped);
+        c.Rectangle(100.25, y - 24, 118.6, y - 3.3);
+        c.MoveTo(2, y);
+        c.LineTo(205, y + 3.7);
+    }
+    return doc.Page(1);
+}
+
+QImage PaintedBy(bool reference, const RecordedPage& page, const PageSetup& setup, double pixelsPerMm,
+                 TextLayouts* layouts = nullptr)
+{
+    // As the thumbnails paint: moved to a cell and clipped to it.
+    const QSize size(int(setup.PageWidth() * pixelsPerMm) + 10, int(setup.PageHeight() * pixelsPerMm) + 10);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(0x80, 0x80, 0x80));
+    QPainter painter(&image);
+    painter.translate(3, 5);
+    painter.setClipRect(0, 0, size.width() - 7, size.height() - 9);
+    if (reference)
+        test::ReferencePaintRecordedPage(painter, page, setup, pixelsPerMm);
+    else
+        PaintRecordedPage(painter, page, setup, pixelsPerMm, layouts);
+    return image;
+}
+
+// The page painted now, with texts laid out once or not, first and again
+// from the laid-out texts kept, paints the pixels painting each operation
+// on a state of its own painted, at the thumbnails' scale and the
+// preview's zooms.
+TEST(PaintRecordedPage, PaintsWhatEachOperationPaintedAloneDid)
+{
+    const RecordedPage page = MixedPage();
+    PageSetup setup;
+    TextLayouts layouts;
+    for (const double scale : {20.0 / 210, 44.0 / 210, 0.5, 96 / 25.4, 2 * 96 / 25.4, 6.0}) {
+        SCOPED_TRACE(scale);
+        const QImage want = PaintedBy(true, page, setup, scale);
+        EXPECT_EQ(PaintedBy(false, page, setup, scale), want) << "without laid-out texts";
+        EXPECT_EQ(PaintedBy(false, page, setup, scale, &layouts), want) << "laying the texts out";
+        EXPECT_EQ(PaintedBy(false, page, setup, scale, &layouts), want) << "from the laid-out texts";
+    }
+    // What cannot be laid out once is left to the painter, what can is kept.
+    const QFont font = ToQFont(PrintFont{}, FontTextMeasurer::ReferenceDpi);
+    const double ascent = QFontMetricsF(font).ascent();
+    EXPECT_NE(layouts.Line(font, ascent, QStringLiteral("Matematyka")), nullptr);
+    EXPECT_EQ(layouts.Line(font, ascent + 1, QStringLiteral("Matematyka 2")), nullptr) << "another baseline";
+    EXPECT_EQ(layouts.Line(font, ascent, QStringLiteral("tab\tulator")), nullptr);
+    QFont underlined = font;
+    underlined.setUnderline(true);
+    EXPECT_EQ(layouts.Line(underlined, ascent, QStringLiteral("Matematyka")), nullptr);
 }
 
 TEST(PageDocument, PagesClearAddAndChoose)

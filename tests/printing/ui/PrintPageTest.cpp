@@ -14,6 +14,7 @@
 #include "support/core/ScriptedMessages.h"
 #include "support/core/TestPaths.h"
 #include "support/ui/ModalDriving.h"
+#include "support/ui/ReferencePagePainting.h"
 #include "support/ui/WidgetDriving.h"
 #include "timetable/PlanModel.h"
 
@@ -491,7 +492,7 @@ QImage ThumbnailsPaintedInPlace(const PageDocument& doc, QPoint origin, QSize si
         painter.save();
         painter.translate(r.topLeft());
         painter.setClipRect(0, 0, r.width(), r.height());
-        PaintRecordedPage(painter, doc.Page(p), doc.Setup(), r.width() / doc.Setup().PageWidth());
+        test::ReferencePaintRecordedPage(painter, doc.Page(p), doc.Setup(), r.width() / doc.Setup().PageWidth());
         painter.restore();
         painter.setPen(p == doc.CurrentPage() ? QPen(Qt::blue, 2) : QPen(Qt::black));
         painter.setBrush(Qt::NoBrush);
