@@ -26,6 +26,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -140,7 +142,8 @@ const QImage* KeepingTarget(QPainter& p)
         || p.paintEngine()->paintDevice()->devType() != QInternal::Image)
         return nullptr;
     const QImage* target = static_cast<const QImage*>(p.paintEngine()->paintDevice());
-    if (target->devicePixelRatio() != 1.0 || p.opacity() != 1.0
+    // A picture's rows are copied byte by byte onto its page.
+    if (target->devicePixelRatio() != 1.0 || target->depth() % 8 != 0 || p.opacity() != 1.0
         || p.compositionMode() != QPainter::CompositionMode_SourceOver)
         return nullptr;
     return target;
@@ -187,12 +190,15 @@ void PlanCellPainter::Paint(QPainter& p, const QRect& rect, const CellPaint& pai
         PaintFitted(p, rect, shown);
         return;
     }
-    p.drawImage(rect.topLeft(),
-                KeptPicture(std::move(shown), rect.size(), target->format(), p.renderHints(), p.layoutDirection()));
+    const PicturePlace picture
+        = KeptPicture(std::move(shown), rect.size(), target->format(), p.renderHints(), p.layoutDirection());
+    p.drawImage(rect.topLeft(), *picture.Page, picture.Rect);
+    // No frame is being painted: a page retired here shows nowhere now.
+    kept_->Cells.Retired.clear();
 }
 
-const QImage& PlanCellPainter::KeptPicture(CellPaint&& shown, QSize size, QImage::Format format,
-                                           QPainter::RenderHints hints, Qt::LayoutDirection direction)
+PlanCellPainter::PicturePlace PlanCellPainter::KeptPicture(CellPaint&& shown, QSize size, QImage::Format format,
+                                                           QPainter::RenderHints hints, Qt::LayoutDirection direction)
 {
     KeptCells& kept = kept_->Cells;
     CellKey key{std::move(shown), size, format, int(hints), direction};
@@ -212,10 +218,12 @@ const QImage& PlanCellPainter::KeptPicture(CellPaint&& shown, QSize size, QImage
         cell.setLayoutDirection(direction);
         const QRect place(QPoint(0, 0), size);
         PaintFitted(cell, place, key.Paint, true);
-        const QImage picture = scratch.copy(place);
-        if (kept.Bytes + picture.sizeInBytes() > kept.Limit)
-            kept.Clear();
-        kept.Bytes += picture.sizeInBytes();
+        const PicturePlace picture = kept.Place(size, format);
+        // The page is no other image's: its rows take the picture's as they
+        // are, without a copy of the page.
+        const size_t rowBytes = size_t(size.width()) * size_t(scratch.depth() / 8);
+        for (int y = 0; y < size.height(); ++y)
+            std::memcpy(picture.Page->scanLine(picture.Rect.top() + y), scratch.constScanLine(y), rowBytes);
         it = kept.Pictures.insert(std::move(key), picture);
     }
     return *it;
@@ -223,13 +231,14 @@ const QImage& PlanCellPainter::KeptPicture(CellPaint&& shown, QSize size, QImage
 
 // --- a whole frame ---
 
-// One cell of a frame: its kept picture, or else the fitted decision to
-// paint in its place.
+// One cell of a frame: its decision, then its kept picture or else the
+// decision fitted to be painted in its place.
 struct PlanCellPainter::FramePiece {
-    QImage Picture;
-    CellPaint InPlace;
+    CellPaint Decision;
+    PicturePlace Picture;
     bool Header = false;
     qint32 ColumnErrorCount = 0;
+    int Band = 0; // that fits and paints it
 };
 
 struct PlanCellPainter::FrameJob {
@@ -242,22 +251,61 @@ struct PlanCellPainter::FrameJob {
     QImage::Format Format;
     QPainter::RenderHints Hints;
     Qt::LayoutDirection Direction;
+    int Bands;
 };
+
+namespace {
+
+// The band that fits and paints a cell, by what it shows rather than where
+// it stands: the cells of a frame that share a room (and so its shapes,
+// widths and fits) share a band, every frame the same, so no two bands
+// shape, fit or paint the same texts and a cell's picture is found again in
+// its band's store after a scroll. A cell without a text goes by its place.
+int ContentBand(const CellPaint& paint, size_t index, int bands)
+{
+    if (bands <= 1)
+        return 0;
+    const QString* text = nullptr;
+    if (paint.HasLesson)
+        text = paint.RoomText.isEmpty() ? &paint.SubjectText : &paint.RoomText;
+    else if (!paint.SilverText.isEmpty())
+        text = &paint.SilverText;
+    else if (!paint.MemberText.isEmpty())
+        text = &paint.MemberText;
+    else if (paint.Header)
+        text = &paint.HeaderText;
+    if (!text || text->isEmpty())
+        return int(index % size_t(bands));
+    return int(qHash(*text, 0) % size_t(bands));
+}
+
+} // namespace
 
 void PlanCellPainter::DecideBand(const FrameJob& job, size_t from, size_t to)
 {
     for (size_t i = from; i < to; ++i) {
         const PlanFrameCell& cell = job.Cells[i];
         FramePiece& piece = job.Pieces[i];
-        const CellPaint paint = BuildCellPaint(job.Data, job.State, job.View, job.Options, cell.Column,
-                                               cell.GridRow, cell.Selected, cell.Rect.height());
-        piece.Header = paint.Header;
-        piece.ColumnErrorCount = paint.ColumnErrorCount;
-        CellPaint shown = FitTexts(paint, cell.Rect.width());
-        if (KeepableCell(cell.Rect, shown))
-            piece.Picture = KeptPicture(std::move(shown), cell.Rect.size(), job.Format, job.Hints, job.Direction);
+        piece.Decision = BuildCellPaint(job.Data, job.State, job.View, job.Options, cell.Column, cell.GridRow,
+                                        cell.Selected, cell.Rect.height());
+        piece.Header = piece.Decision.Header;
+        piece.ColumnErrorCount = piece.Decision.ColumnErrorCount;
+        piece.Band = ContentBand(piece.Decision, i, job.Bands);
+    }
+}
+
+void PlanCellPainter::PaintBand(const FrameJob& job, int band)
+{
+    for (size_t i = 0; i < job.Cells.size(); ++i) {
+        FramePiece& piece = job.Pieces[i];
+        if (piece.Band != band)
+            continue;
+        const QRect& rect = job.Cells[i].Rect;
+        CellPaint shown = FitTexts(piece.Decision, rect.width());
+        if (KeepableCell(rect, shown))
+            piece.Picture = KeptPicture(std::move(shown), rect.size(), job.Format, job.Hints, job.Direction);
         else
-            piece.InPlace = std::move(shown);
+            piece.Decision = std::move(shown);
     }
 }
 
@@ -284,54 +332,66 @@ std::vector<std::pair<int, qint32>> PlanCellPainter::PaintFrame(QPainter& p, con
         return headers;
     }
     std::vector<FramePiece> pieces(cells.size());
-    const FrameJob job{d, state, view, options, cells, pieces, target->format(), p.renderHints(), p.layoutDirection()};
     const size_t bands = size_t(EveryThreadCount());
+    const FrameJob job{d,           state, view, options, cells, pieces, target->format(), p.renderHints(),
+                       p.layoutDirection(), int(bands)};
     std::vector<std::unique_ptr<PlanCellPainter>>& helpers = kept_->Bands;
     while (helpers.size() + 1 < bands) {
         helpers.push_back(std::make_unique<PlanCellPainter>(shaping_));
         // A helper keeps the pictures of its part of the frame.
         helpers.back()->kept_->Cells.Limit = MaxKeptCellBytes / qsizetype(bands);
     }
-    // Each band takes a part of the header row, whose cells each add up
-    // their column's errors, and a part of the rows below it.
+    auto bandPainter = [&](size_t k) -> PlanCellPainter& { return k == 0 ? *this : *helpers[k - 1]; };
+    // Each band's part on its thread; a part that failed there, or found no
+    // thread, is made again here, now alone.
+    auto everyBand = [&](const std::function<void(PlanCellPainter&, size_t)>& part) {
+        std::vector<char> ended(bands, 0);
+        RunOnEveryThread([&](int k) {
+            if (size_t(k) >= bands)
+                return;
+            try {
+                part(bandPainter(size_t(k)), size_t(k));
+                ended[size_t(k)] = 1;
+            } catch (...) { // made again below
+            }
+        });
+        for (size_t k = 0; k < bands; ++k) {
+            if (!ended[k])
+                part(bandPainter(k), k);
+        }
+    };
+    // The decisions first, by place: each band takes a part of the header
+    // row, whose cells each add up their column's errors, and a part of the
+    // rows below it.
     const size_t header = size_t(std::find_if(cells.begin(), cells.end(),
                                               [](const PlanFrameCell& c) { return c.GridRow != 0; })
                                  - cells.begin());
     const size_t body = cells.size() - header;
-    auto decideBand = [&](PlanCellPainter& painter, size_t k) {
+    everyBand([&](PlanCellPainter& painter, size_t k) {
         painter.DecideBand(job, header * k / bands, header * (k + 1) / bands);
         painter.DecideBand(job, header + body * k / bands, header + body * (k + 1) / bands);
-    };
-    std::vector<char> ended(bands, 0);
-    RunOnEveryThread([&](int k) {
-        if (size_t(k) >= bands)
-            return;
-        try {
-            decideBand(k == 0 ? *this : *helpers[size_t(k) - 1], size_t(k));
-            ended[size_t(k)] = 1;
-        } catch (...) { // made again below
-        }
     });
-    // A band that failed on its thread, or found no thread, is made again
-    // here, now alone.
-    for (size_t k = 0; k < bands; ++k) {
-        if (!ended[k])
-            decideBand(*this, k);
-    }
+    // Then the fits and pictures, by what the cells show.
+    everyBand([&](PlanCellPainter& painter, size_t k) { painter.PaintBand(job, int(k)); });
     for (size_t i = 0; i < cells.size(); ++i) {
         const FramePiece& piece = pieces[i];
         if (piece.Header)
             headers.emplace_back(cells[i].Column, piece.ColumnErrorCount);
-        if (!piece.Picture.isNull()) {
+        if (piece.Picture.Page) {
             // The picture covers the cell's rectangle and no more.
-            p.drawImage(cells[i].Rect.topLeft(), piece.Picture);
+            p.drawImage(cells[i].Rect.topLeft(), *piece.Picture.Page, piece.Picture.Rect);
         } else {
             p.save();
             p.setClipRect(cells[i].Rect);
-            PaintFitted(p, cells[i].Rect, piece.InPlace);
+            PaintFitted(p, cells[i].Rect, piece.Decision);
             p.restore();
         }
     }
+    // The pages of a store that started afresh during the frame are shown
+    // no more.
+    kept_->Cells.Retired.clear();
+    for (const std::unique_ptr<PlanCellPainter>& helper : helpers)
+        helper->kept_->Cells.Retired.clear();
     return headers;
 }
 
