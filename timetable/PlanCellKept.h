@@ -332,6 +332,7 @@ struct PlanCellPainter::Fonts {
 struct PlanCellKept {
     QHash<plancell::TriangleKey, QImage> Triangles;
     QHash<plancell::MeasureKey, int> Widths;
+    QHash<plancell::MeasureKey, qint64> RoomWidths; // in 64ths of a pixel
     plancell::KeptPieces Pieces;
     plancell::ComposedLine Line;
     plancell::KeptShapes Shapes;

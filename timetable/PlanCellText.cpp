@@ -203,6 +203,24 @@ void LearnPairs(KeptShapes& shapes, int fontKey, QStringView text, const QFont& 
     }
 }
 
+// The pairs of each character of `text` with `next` ("t." of "Mat...",
+// "a." of "Ma..."), which fitting the text before a tail starting with
+// `next` asks for one start after another: learned from one text of them
+// all ("M.a.t.e..."), not from each start shaped with the tail.
+void LearnJoins(KeptShapes& shapes, int fontKey, QStringView text, QChar next, const QFont& font)
+{
+    QVarLengthArray<QChar, 128> joins;
+    bool known = true;
+    for (const QChar c : text) {
+        joins.append(c);
+        joins.append(next);
+        const quint64 key = quint64(quint32(fontKey)) << 32 | quint64(c.unicode()) << 16 | next.unicode();
+        known = known && shapes.Pairs.count(key) != 0;
+    }
+    if (!known)
+        LearnPairs(shapes, fontKey, QStringView(joins.constData(), joins.size()), font);
+}
+
 // The pair of text[i] and text[i + 1], from what the text shows where it
 // is new (`learned`: the text was shaped whole already), else shaped alone.
 const ShapedPair& PairIn(KeptShapes& shapes, int fontKey, QStringView text, qsizetype i, const QFont& font, bool& learned)
@@ -458,6 +476,20 @@ qint64 PlanCellPainter::PairKerning(QChar a, QChar b, int height)
     return adjustment;
 }
 
+qint64 PlanCellPainter::RoomWidth(const QString& room, int height)
+{
+    // Every lesson of a frame asks for its room's width, and a frame shows
+    // each room many times over: one look-up, not one for each piece.
+    QHash<MeasureKey, qint64>& widths = kept_->RoomWidths;
+    if (widths.size() >= MaxKeptWidths)
+        widths.clear();
+    MeasureKey key{height, room};
+    auto it = widths.constFind(key);
+    if (it == widths.constEnd())
+        it = widths.insert(std::move(key), ExactWidth(room, height));
+    return *it;
+}
+
 int PlanCellPainter::RoundedWidth(qint64 sixtyFourths)
 {
     // As QFontMetrics rounds a width: to the nearest pixel, halves upwards.
@@ -584,7 +616,7 @@ LessonTextLayout PlanCellPainter::FitLessonText(const QString& subject, const QS
                            width,
                            subject,
                            ellipsis,
-                           room.isEmpty() ? 0 : ExactWidth(room, height),
+                           room.isEmpty() ? 0 : RoomWidth(room, height),
                            room.isEmpty() ? char16_t(0) : room.front().unicode(),
                            !room.isEmpty()};
     auto it = fits.constFind(key);
@@ -696,6 +728,8 @@ PlanCellPainter::LessonFit PlanCellPainter::FitLesson(QStringView subject, QStri
         return fit;
     TextBuffer probeTail;
     const Tail probe = tailOf(probeTail.Add(ellipsis).Add(room).View());
+    if (subjectComposes && probe.Composes && !probe.Text.isEmpty())
+        LearnJoins(shapes, fontKey, subject, probe.Text.front(), font);
     fit.Cut = true;
     fit.Kept = LongestFittingStart(subject.size(), [&](qsizetype n) { return measure(n, probe) < room14; });
     return fit;

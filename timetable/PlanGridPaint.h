@@ -262,6 +262,7 @@ private:
     LessonFit FitLesson(QStringView subject, QStringView room, QStringView ellipsis, int width, int height);
     qint64 ExactWidth(QStringView text, int height);
     qint64 PieceWidth(QStringView text, int height);
+    qint64 RoomWidth(const QString& room, int height); // ExactWidth, kept by the room's text
     qint64 PairKerning(QChar a, QChar b, int height);
     static int RoundedWidth(qint64 sixtyFourths);
     // The decision with its texts fitted to a cell `width` wide: the silver
