@@ -67,21 +67,9 @@ PlanZoomLayout ComputePlanZoom(int tenths, int baseColumnWidth)
 
 // --- the paint decision ---
 
-std::vector<CellErrorCounts> CountColumnErrors(const ProjectData& d, int column)
-{
-    std::vector<CellErrorCounts> errors(size_t(d.Plan.size()));
-    for (int r = 0; r < d.Plan.size(); ++r)
-        errors[size_t(r)] = CountCellErrors(d, r + 1, column);
-    return errors;
-}
-
 CellPaint BuildCellPaint(const ProjectData& d, const PlanEditState& state, const PlanView& view,
-                         const PlanGridDrawOptions& options, int column, int gridRow, bool selected, int rowHeight,
-                         const std::vector<CellErrorCounts>* columnErrors)
+                         const PlanGridDrawOptions& options, int column, int gridRow, bool selected, int rowHeight)
 {
-    // Counts given for another plan are not this one's.
-    if (columnErrors && columnErrors->size() != size_t(d.Plan.size()))
-        columnErrors = nullptr;
     CellPaint paint;
     const int zoom = ClampPlanZoom(view.ZoomTenths());
     paint.Ellipsis = options.BaseColumnWidth >= DetailColumnWidth ? QStringLiteral("...") : QString();
@@ -131,7 +119,7 @@ CellPaint BuildCellPaint(const ProjectData& d, const PlanEditState& state, const
         qint32 unassigned = 0;
         qint32 mismatch = 0;
         for (int r = 0; r < d.Plan.size(); ++r) {
-            const CellErrorCounts e = columnErrors ? (*columnErrors)[size_t(r)] : CountCellErrors(d, r + 1, column);
+            const CellErrorCounts e = CountCellErrors(d, r + 1, column);
             unassigned += e.UnassignedCount;
             mismatch += e.MismatchCount;
         }
@@ -206,8 +194,7 @@ CellPaint BuildCellPaint(const ProjectData& d, const PlanEditState& state, const
             paint.RoomText = QLatin1Char(' ') % room->Symbol.str(); // one allocation, not two
     }
 
-    const CellErrorCounts errors
-        = columnErrors && planRow < d.Plan.size() ? (*columnErrors)[size_t(planRow)] : CountCellErrors(d, gridRow, column);
+    const CellErrorCounts errors = CountCellErrors(d, gridRow, column);
     paint.BlueTriangle = errors.UnassignedCount > 0 && options.ShowUnassigned;
     paint.RedTriangle = errors.MismatchCount > 0 && options.ShowMismatch;
     paint.WhiteTriangleOutline = options.ColouredCells;

@@ -281,24 +281,13 @@ int ContentBand(const CellPaint& paint, size_t index, int bands)
 
 } // namespace
 
-void PlanCellPainter::DecideBand(const FrameJob& job, const std::vector<int>& bands, int band)
+void PlanCellPainter::DecideBand(const FrameJob& job, size_t from, size_t to)
 {
-    // The errors of each column whose header the band adds up, for its
-    // cells below.
-    std::unordered_map<int, std::vector<CellErrorCounts>> counted;
-    for (size_t i = 0; i < job.Cells.size(); ++i) {
-        if (bands[i] != band)
-            continue;
+    for (size_t i = from; i < to; ++i) {
         const PlanFrameCell& cell = job.Cells[i];
-        const std::vector<CellErrorCounts>* errors = nullptr;
-        if (cell.GridRow == 0) {
-            errors = &(counted[cell.Column] = CountColumnErrors(job.Data, cell.Column));
-        } else if (auto it = counted.find(cell.Column); it != counted.end()) {
-            errors = &it->second;
-        }
         FramePiece& piece = job.Pieces[i];
         piece.Decision = BuildCellPaint(job.Data, job.State, job.View, job.Options, cell.Column, cell.GridRow,
-                                        cell.Selected, cell.Rect.height(), errors);
+                                        cell.Selected, cell.Rect.height());
         piece.Header = piece.Decision.Header;
         piece.ColumnErrorCount = piece.Decision.ColumnErrorCount;
         piece.Band = ContentBand(piece.Decision, i, job.Bands);
@@ -371,22 +360,17 @@ std::vector<std::pair<int, qint32>> PlanCellPainter::PaintFrame(QPainter& p, con
                 part(bandPainter(k), k);
         }
     };
-    // The decisions first, by column: each band takes a part of the header
-    // row, whose cells each add up their column's errors, and the cells
-    // below them, which show those errors again.
+    // The decisions first, by place: each band takes a part of the header
+    // row, whose cells each add up their column's errors, and a part of the
+    // rows below it.
     const size_t header = size_t(std::find_if(cells.begin(), cells.end(),
                                               [](const PlanFrameCell& c) { return c.GridRow != 0; })
                                  - cells.begin());
-    std::unordered_map<int, int> headerBands;
-    for (size_t k = 0; k < bands; ++k)
-        for (size_t i = header * k / bands; i < header * (k + 1) / bands; ++i)
-            headerBands.emplace(cells[i].Column, int(k));
-    std::vector<int> decisionBands(cells.size());
-    for (size_t i = 0; i < cells.size(); ++i) {
-        const auto it = headerBands.find(cells[i].Column);
-        decisionBands[i] = it != headerBands.end() ? it->second : int(size_t(std::abs(cells[i].Column)) % bands);
-    }
-    everyBand([&](PlanCellPainter& painter, size_t k) { painter.DecideBand(job, decisionBands, int(k)); });
+    const size_t body = cells.size() - header;
+    everyBand([&](PlanCellPainter& painter, size_t k) {
+        painter.DecideBand(job, header * k / bands, header * (k + 1) / bands);
+        painter.DecideBand(job, header + body * k / bands, header + body * (k + 1) / bands);
+    });
     // Then the fits and pictures, by what the cells show.
     everyBand([&](PlanCellPainter& painter, size_t k) { painter.PaintBand(job, int(k)); });
     for (size_t i = 0; i < cells.size(); ++i) {

@@ -136,19 +136,12 @@ struct CellPaint {
     bool BlockSides = false;
 };
 
-struct CellErrorCounts;
-
-// CountCellErrors of every plan row of `column`, row 0 first.
-std::vector<CellErrorCounts> CountColumnErrors(const ProjectData& d, int column);
-
 // The paint decision for grid cell (column, gridRow) of StringGrid2 at the
 // given cell size. `selected`: the grid shows the cell as selected. Every
 // reference is checked: a cell outside the plan paints as an empty cell.
-// `columnErrors`, where given, is CountColumnErrors of the cell's column,
-// counted once for its header and its cells.
 CellPaint BuildCellPaint(const ProjectData& d, const PlanEditState& state, const PlanView& view,
-                         const PlanGridDrawOptions& options, int column, int gridRow, bool selected, int rowHeight,
-                         const std::vector<CellErrorCounts>* columnErrors = nullptr);
+                         const PlanGridDrawOptions& options,
+                                 int column, int gridRow, bool selected, int rowHeight);
 
 struct LeftPanelPaintSpec;
 
@@ -282,9 +275,8 @@ private:
                              Qt::LayoutDirection direction);
     struct FramePiece;
     struct FrameJob;
-    // The decisions of the cells of a frame whose `bands` entry is `band`,
-    // each with the band that fits and paints it.
-    void DecideBand(const FrameJob& job, const std::vector<int>& bands, int band);
+    // The decisions of cells [from, to) of a frame, each with its band.
+    void DecideBand(const FrameJob& job, size_t from, size_t to);
     // The fits and kept pictures of the cells of band `band`.
     void PaintBand(const FrameJob& job, int band);
     // Paints a decision whose texts FitTexts has fitted; `scratch`: into the

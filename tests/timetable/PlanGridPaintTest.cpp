@@ -1,7 +1,6 @@
 #include "timetable/PlanGridPaint.h"
 
 #include "timetable/PlanCellHint.h"
-#include "timetable/PlanRules.h"
 #include "timetable/PlanViewAt.h"
 #include "support/core/SchoolFixture.h"
 
@@ -198,44 +197,6 @@ TEST(CellPaint, ColumnHeaderSumsTheColumnsErrors)
 
     EXPECT_EQ(Paint(d, CInf, 0).Fill, plancolour::HeaderElective);
     EXPECT_EQ(Paint(d, CInf, 0).HeaderText, QStringLiteral("inf kl.1"));
-}
-
-// A column's errors counted once for its header and its cells decide what
-// counting each cell's own decides: errors in the first and the last plan
-// row, a cell with none, and rows beyond the plan; counts of another plan's
-// size are not used.
-TEST(CellPaint, ColumnErrorsCountedOnceDecideAsEachCellCounted)
-{
-    test::SchoolFixture f = School();
-    ProjectData built = f.Build();
-    const int last = int(built.Plan.size()) - 1;
-    f.Lesson(0, C1a, Maths, None, 1)               // no teacher
-        .Lesson(last, C1a, Maths, 0, None)         // no room
-        .Lesson(test::PlanRowOf(2, 3, 6), C1a, Maths, 0, 1) // no error
-        .Lesson(last, C1b, Maths, None, None);
-    const ProjectData d = f.Build();
-    const test::PlanViewAt shown(NormalPlanZoomTenths);
-    const PlanGridDrawOptions options;
-    int errors = 0;
-    for (const int column : {C1a, C1b, C2a}) {
-        const std::vector<CellErrorCounts> counted = CountColumnErrors(d, column);
-        ASSERT_EQ(counted.size(), size_t(d.Plan.size()));
-        // No errors anywhere, for a plan one row longer.
-        const std::vector<CellErrorCounts> otherPlan(counted.size() + 1);
-        const std::vector<CellErrorCounts>* const givens[] = {&counted, &otherPlan};
-        for (int gridRow = 0; gridRow <= last + 3; ++gridRow) {
-            const CellPaint own = BuildCellPaint(d, {}, shown.view, options, column, gridRow, false, 21);
-            for (const std::vector<CellErrorCounts>* given : givens) {
-                const CellPaint once = BuildCellPaint(d, {}, shown.view, options, column, gridRow, false, 21, given);
-                const std::string where = std::to_string(column) + ", " + std::to_string(gridRow);
-                EXPECT_EQ(once.ColumnErrorCount, own.ColumnErrorCount) << where;
-                EXPECT_EQ(once.BlueTriangle, own.BlueTriangle) << where;
-                EXPECT_EQ(once.RedTriangle, own.RedTriangle) << where;
-            }
-            errors += own.BlueTriangle || own.RedTriangle ? 1 : 0;
-        }
-    }
-    EXPECT_GE(errors, 5) << "three cells and two headers with errors";
 }
 
 TEST(CellPaint, NarrowCellsDropTheRoomAndTheEllipsis)
