@@ -27,7 +27,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -231,14 +230,13 @@ PlanCellPainter::PicturePlace PlanCellPainter::KeptPicture(CellPaint&& shown, QS
 
 // --- a whole frame ---
 
-// One cell of a frame: its decision, then its kept picture or else the
-// decision fitted to be painted in its place.
+// One cell of a frame: its kept picture, or else the fitted decision to
+// paint in its place.
 struct PlanCellPainter::FramePiece {
-    CellPaint Decision;
     PicturePlace Picture;
+    CellPaint InPlace;
     bool Header = false;
     qint32 ColumnErrorCount = 0;
-    int Band = 0; // that fits and paints it
 };
 
 struct PlanCellPainter::FrameJob {
@@ -247,67 +245,75 @@ struct PlanCellPainter::FrameJob {
     const PlanView& View;
     const PlanGridDrawOptions& Options;
     const std::vector<PlanFrameCell>& Cells;
+    const std::vector<int>& Bands; // the band of each cell
     std::vector<FramePiece>& Pieces;
     QImage::Format Format;
     QPainter::RenderHints Hints;
     Qt::LayoutDirection Direction;
-    int Bands;
 };
+
+void PlanCellPainter::DecideBand(const FrameJob& job, int band)
+{
+    for (size_t i = 0; i < job.Cells.size(); ++i) {
+        if (job.Bands[i] != band)
+            continue;
+        const PlanFrameCell& cell = job.Cells[i];
+        FramePiece& piece = job.Pieces[i];
+        const CellPaint paint = BuildCellPaint(job.Data, job.State, job.View, job.Options, cell.Column,
+                                               cell.GridRow, cell.Selected, cell.Rect.height());
+        piece.Header = paint.Header;
+        piece.ColumnErrorCount = paint.ColumnErrorCount;
+        CellPaint shown = FitTexts(paint, cell.Rect.width());
+        if (KeepableCell(cell.Rect, shown))
+            piece.Picture = KeptPicture(std::move(shown), cell.Rect.size(), job.Format, job.Hints, job.Direction);
+        else
+            piece.InPlace = std::move(shown);
+    }
+}
 
 namespace {
 
-// The band that fits and paints a cell, by what it shows rather than where
-// it stands: the cells of a frame that share a room (and so its shapes,
-// widths and fits) share a band, every frame the same, so no two bands
-// shape, fit or paint the same texts and a cell's picture is found again in
-// its band's store after a scroll. A cell without a text goes by its place.
-int ContentBand(const CellPaint& paint, size_t index, int bands)
+// The band of each cell of a frame. A lesson held in a room goes by the
+// room, not by where it stands: the lessons of a frame that share a room
+// (and so its shapes, widths and fits) share a band, every frame the same,
+// so no two bands shape, fit or paint the same rooms' texts, and a lesson's
+// picture is found again in its band's store after a scroll. The header row
+// and the other cells go by their place, a part of each to each band: a
+// header adds up its column's errors, and the other cells show one of a few
+// texts (a subject, "Inna klasa"), which would load one band with all the
+// cells that show it.
+// A room's number with its bits mixed, so that neighbouring rooms (often
+// named alike) spread over the bands.
+quint32 MixedRoom(qint32 room)
 {
+    quint32 h = quint32(room);
+    h = (h ^ (h >> 16)) * 0x45d9f3bu;
+    h = (h ^ (h >> 16)) * 0x45d9f3bu;
+    return h ^ (h >> 16);
+}
+
+std::vector<int> FrameBands(const ProjectData& d, const std::vector<PlanFrameCell>& cells, size_t bands)
+{
+    std::vector<int> band(cells.size(), 0);
     if (bands <= 1)
-        return 0;
-    const QString* text = nullptr;
-    if (paint.HasLesson)
-        text = paint.RoomText.isEmpty() ? &paint.SubjectText : &paint.RoomText;
-    else if (!paint.SilverText.isEmpty())
-        text = &paint.SilverText;
-    else if (!paint.MemberText.isEmpty())
-        text = &paint.MemberText;
-    else if (paint.Header)
-        text = &paint.HeaderText;
-    if (!text || text->isEmpty())
-        return int(index % size_t(bands));
-    return int(qHash(*text, 0) % size_t(bands));
+        return band;
+    const size_t header = size_t(std::find_if(cells.begin(), cells.end(),
+                                              [](const PlanFrameCell& c) { return c.GridRow != 0; })
+                                 - cells.begin());
+    const size_t body = cells.size() - header;
+    const int shown = plan::ShownSlot(d);
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const PlanFrameCell& cell = cells[i];
+        const Tkomorka* c = cell.GridRow >= 1 ? plan::CellAt(d, cell.GridRow - 1, cell.Column) : nullptr;
+        if (c && c->Weeks[shown].HasLesson() && plan::RoomOf(d, c->Weeks[shown].Room))
+            band[i] = int(MixedRoom(c->Weeks[shown].Room) % bands);
+        else
+            band[i] = i < header ? int(i * bands / header) : int((i - header) * bands / body);
+    }
+    return band;
 }
 
 } // namespace
-
-void PlanCellPainter::DecideBand(const FrameJob& job, size_t from, size_t to)
-{
-    for (size_t i = from; i < to; ++i) {
-        const PlanFrameCell& cell = job.Cells[i];
-        FramePiece& piece = job.Pieces[i];
-        piece.Decision = BuildCellPaint(job.Data, job.State, job.View, job.Options, cell.Column, cell.GridRow,
-                                        cell.Selected, cell.Rect.height());
-        piece.Header = piece.Decision.Header;
-        piece.ColumnErrorCount = piece.Decision.ColumnErrorCount;
-        piece.Band = ContentBand(piece.Decision, i, job.Bands);
-    }
-}
-
-void PlanCellPainter::PaintBand(const FrameJob& job, int band)
-{
-    for (size_t i = 0; i < job.Cells.size(); ++i) {
-        FramePiece& piece = job.Pieces[i];
-        if (piece.Band != band)
-            continue;
-        const QRect& rect = job.Cells[i].Rect;
-        CellPaint shown = FitTexts(piece.Decision, rect.width());
-        if (KeepableCell(rect, shown))
-            piece.Picture = KeptPicture(std::move(shown), rect.size(), job.Format, job.Hints, job.Direction);
-        else
-            piece.Decision = std::move(shown);
-    }
-}
 
 std::vector<std::pair<int, qint32>> PlanCellPainter::PaintFrame(QPainter& p, const ProjectData& d,
                                                                 const PlanEditState& state,
@@ -333,8 +339,9 @@ std::vector<std::pair<int, qint32>> PlanCellPainter::PaintFrame(QPainter& p, con
     }
     std::vector<FramePiece> pieces(cells.size());
     const size_t bands = size_t(EveryThreadCount());
-    const FrameJob job{d,           state, view, options, cells, pieces, target->format(), p.renderHints(),
-                       p.layoutDirection(), int(bands)};
+    const std::vector<int> cellBands = FrameBands(d, cells, bands);
+    const FrameJob job{d,      state,           view,           options,           cells,
+                       cellBands, pieces, target->format(), p.renderHints(), p.layoutDirection()};
     std::vector<std::unique_ptr<PlanCellPainter>>& helpers = kept_->Bands;
     while (helpers.size() + 1 < bands) {
         helpers.push_back(std::make_unique<PlanCellPainter>(shaping_));
@@ -342,37 +349,22 @@ std::vector<std::pair<int, qint32>> PlanCellPainter::PaintFrame(QPainter& p, con
         helpers.back()->kept_->Cells.Limit = MaxKeptCellBytes / qsizetype(bands);
     }
     auto bandPainter = [&](size_t k) -> PlanCellPainter& { return k == 0 ? *this : *helpers[k - 1]; };
-    // Each band's part on its thread; a part that failed there, or found no
-    // thread, is made again here, now alone.
-    auto everyBand = [&](const std::function<void(PlanCellPainter&, size_t)>& part) {
-        std::vector<char> ended(bands, 0);
-        RunOnEveryThread([&](int k) {
-            if (size_t(k) >= bands)
-                return;
-            try {
-                part(bandPainter(size_t(k)), size_t(k));
-                ended[size_t(k)] = 1;
-            } catch (...) { // made again below
-            }
-        });
-        for (size_t k = 0; k < bands; ++k) {
-            if (!ended[k])
-                part(bandPainter(k), k);
+    std::vector<char> ended(bands, 0);
+    RunOnEveryThread([&](int k) {
+        if (size_t(k) >= bands)
+            return;
+        try {
+            bandPainter(size_t(k)).DecideBand(job, k);
+            ended[size_t(k)] = 1;
+        } catch (...) { // made again below
         }
-    };
-    // The decisions first, by place: each band takes a part of the header
-    // row, whose cells each add up their column's errors, and a part of the
-    // rows below it.
-    const size_t header = size_t(std::find_if(cells.begin(), cells.end(),
-                                              [](const PlanFrameCell& c) { return c.GridRow != 0; })
-                                 - cells.begin());
-    const size_t body = cells.size() - header;
-    everyBand([&](PlanCellPainter& painter, size_t k) {
-        painter.DecideBand(job, header * k / bands, header * (k + 1) / bands);
-        painter.DecideBand(job, header + body * k / bands, header + body * (k + 1) / bands);
     });
-    // Then the fits and pictures, by what the cells show.
-    everyBand([&](PlanCellPainter& painter, size_t k) { painter.PaintBand(job, int(k)); });
+    // A band that failed on its thread, or found no thread, is made again
+    // here, now alone.
+    for (size_t k = 0; k < bands; ++k) {
+        if (!ended[k])
+            bandPainter(k).DecideBand(job, int(k));
+    }
     for (size_t i = 0; i < cells.size(); ++i) {
         const FramePiece& piece = pieces[i];
         if (piece.Header)
@@ -383,7 +375,7 @@ std::vector<std::pair<int, qint32>> PlanCellPainter::PaintFrame(QPainter& p, con
         } else {
             p.save();
             p.setClipRect(cells[i].Rect);
-            PaintFitted(p, cells[i].Rect, piece.Decision);
+            PaintFitted(p, cells[i].Rect, piece.InPlace);
             p.restore();
         }
     }

@@ -275,10 +275,9 @@ private:
                              Qt::LayoutDirection direction);
     struct FramePiece;
     struct FrameJob;
-    // The decisions of cells [from, to) of a frame, each with its band.
-    void DecideBand(const FrameJob& job, size_t from, size_t to);
-    // The fits and kept pictures of the cells of band `band`.
-    void PaintBand(const FrameJob& job, int band);
+    // The decisions, fits and kept pictures of the cells of a frame in band
+    // `band`.
+    void DecideBand(const FrameJob& job, int band);
     // Paints a decision whose texts FitTexts has fitted; `scratch`: into the
     // kept painter's scratch image, of which only `rect` is copied.
     void PaintFitted(QPainter& painter, const QRect& rect, const CellPaint& paint, bool scratch = false);
