@@ -6,10 +6,10 @@
 // frame goal (16 ms) where a cold frame holds many texts of its own: the
 // cold frame of the largest timetable with names as schools give them, at
 // zoom 0.4 on two cores (plan_grid_bench, medians of three runs on a shared
-// machine), takes 10-14 ms with this measure, 30-42 ms with each text
-// measured by QFontMetricsF and laid out by QTextLayout, 23-31 ms with only
-// the fitting's widths Qt's and 21-26 ms with only the drawing Qt's. At
-// zoom 1.0 Qt's alone would do (9-12.5 ms against 4-6 ms). The widths and
+// machine), takes 8-12 ms with this measure, 35-38 ms with each text
+// measured by QFontMetricsF and laid out by QTextLayout, 22-28 ms with only
+// the fitting's widths Qt's and 17-23 ms with only the drawing Qt's. At
+// zoom 1.0 Qt's alone would do (8.5-12 ms against 3-5.5 ms). The widths and
 // pixels are the same either way (the tests compare them), so the measure
 // buys speed alone.
 #include "timetable/PlanCellKept.h"
