@@ -273,15 +273,6 @@ void PlanCellPainter::DecideBand(const FrameJob& job, int band)
 
 namespace {
 
-// The band of each cell of a frame. A lesson held in a room goes by the
-// room, not by where it stands: the lessons of a frame that share a room
-// (and so its shapes, widths and fits) share a band, every frame the same,
-// so no two bands shape, fit or paint the same rooms' texts, and a lesson's
-// picture is found again in its band's store after a scroll. The header row
-// and the other cells go by their place, a part of each to each band: a
-// header adds up its column's errors, and the other cells show one of a few
-// texts (a subject, "Inna klasa"), which would load one band with all the
-// cells that show it.
 // A room's number with its bits mixed, so that neighbouring rooms (often
 // named alike) spread over the bands.
 quint32 MixedRoom(qint32 room)
@@ -292,6 +283,15 @@ quint32 MixedRoom(qint32 room)
     return h ^ (h >> 16);
 }
 
+// The band of each cell of a frame. A lesson held in a room goes by the
+// room, not by where it stands: the lessons of a frame that share a room
+// (and so its shapes, widths and fits) share a band, every frame the same,
+// so no two bands shape, fit or paint the same rooms' texts, and a lesson's
+// picture is found again in its band's store after a scroll. The header row
+// and the other cells go by their place, a part of each to each band: a
+// header adds up its column's errors, and the other cells show one of a few
+// texts (a subject, "Inna klasa"), which would load one band with all the
+// cells that show it.
 std::vector<int> FrameBands(const ProjectData& d, const std::vector<PlanFrameCell>& cells, size_t bands)
 {
     std::vector<int> band(cells.size(), 0);
@@ -340,21 +340,20 @@ std::vector<std::pair<int, qint32>> PlanCellPainter::PaintFrame(QPainter& p, con
     std::vector<FramePiece> pieces(cells.size());
     const size_t bands = size_t(EveryThreadCount());
     const std::vector<int> cellBands = FrameBands(d, cells, bands);
-    const FrameJob job{d,      state,           view,           options,           cells,
-                       cellBands, pieces, target->format(), p.renderHints(), p.layoutDirection()};
+    const FrameJob job{d, state, view, options, cells, cellBands, pieces, target->format(), p.renderHints(),
+                       p.layoutDirection()};
     std::vector<std::unique_ptr<PlanCellPainter>>& helpers = kept_->Bands;
     while (helpers.size() + 1 < bands) {
         helpers.push_back(std::make_unique<PlanCellPainter>(shaping_));
         // A helper keeps the pictures of its part of the frame.
         helpers.back()->kept_->Cells.Limit = MaxKeptCellBytes / qsizetype(bands);
     }
-    auto bandPainter = [&](size_t k) -> PlanCellPainter& { return k == 0 ? *this : *helpers[k - 1]; };
     std::vector<char> ended(bands, 0);
     RunOnEveryThread([&](int k) {
         if (size_t(k) >= bands)
             return;
         try {
-            bandPainter(size_t(k)).DecideBand(job, k);
+            (k == 0 ? *this : *helpers[size_t(k) - 1]).DecideBand(job, k);
             ended[size_t(k)] = 1;
         } catch (...) { // made again below
         }
@@ -363,7 +362,7 @@ std::vector<std::pair<int, qint32>> PlanCellPainter::PaintFrame(QPainter& p, con
     // here, now alone.
     for (size_t k = 0; k < bands; ++k) {
         if (!ended[k])
-            bandPainter(k).DecideBand(job, int(k));
+            DecideBand(job, int(k));
     }
     for (size_t i = 0; i < cells.size(); ++i) {
         const FramePiece& piece = pieces[i];
