@@ -14,9 +14,11 @@
 #include <QRawFont>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -246,8 +248,25 @@ inline size_t qHash(const UnderKey& k, size_t seed = 0)
 // Far more than a screen of the largest cells; a full store starts afresh.
 constexpr qsizetype MaxKeptCellBytes = 48 * 1024 * 1024;
 
+// The pictures are kept on pages, a page for each size and pixel format
+// with its pictures one below the other: a frame at a small zoom makes
+// thousands of pictures, and an image of its own for each cost more to make
+// and to free than to paint.
+constexpr qsizetype KeptPageBytes = 256 * 1024;
+
 struct KeptCells {
-    QHash<CellKey, QImage> Pictures;
+    QHash<CellKey, PlanCellPainter::PicturePlace> Pictures;
+    std::vector<std::unique_ptr<QImage>> Pages;
+    // The pages of a store that started afresh during a frame: the frame's
+    // cells still show them, so they are freed once it has been painted.
+    std::vector<std::unique_ptr<QImage>> Retired;
+    struct OpenPage {
+        QSize Size; // of its pictures
+        QImage::Format Format = QImage::Format_Invalid;
+        QImage* Page = nullptr;
+        int Used = 0; // rows
+    };
+    std::vector<OpenPage> Open; // the page each size and format fills now
     qsizetype Bytes = 0;
     qsizetype Limit = MaxKeptCellBytes;
     // Room for a screen of the smallest cells from the start: a first frame
@@ -257,7 +276,38 @@ struct KeptCells {
     {
         Pictures.clear();
         Pictures.reserve(4096);
+        for (std::unique_ptr<QImage>& page : Pages)
+            Retired.push_back(std::move(page));
+        Pages.clear();
+        Open.clear();
         Bytes = 0;
+    }
+    // Room for a picture of `size` in `format`, the page's rows from the
+    // place's top for it; a full page makes way for a new one.
+    PlanCellPainter::PicturePlace Place(QSize size, QImage::Format format)
+    {
+        auto open = std::find_if(Open.begin(), Open.end(),
+                                 [&](const OpenPage& o) { return o.Size == size && o.Format == format; });
+        if (open != Open.end() && open->Used + size.height() > open->Page->height()) {
+            Open.erase(open);
+            open = Open.end();
+        }
+        if (open == Open.end()) {
+            const qsizetype bytes = qsizetype(size.width()) * size.height() * 4;
+            const int pictures = int(std::clamp<qsizetype>(KeptPageBytes / bytes, 1, 1024));
+            auto page = std::make_unique<QImage>(size.width(), size.height() * pictures, format);
+            if (page->isNull())
+                throw std::bad_alloc();
+            if (Bytes + page->sizeInBytes() > Limit)
+                Clear();
+            Bytes += page->sizeInBytes();
+            Open.push_back(OpenPage{size, format, page.get(), 0});
+            Pages.push_back(std::move(page));
+            open = Open.end() - 1;
+        }
+        const PlanCellPainter::PicturePlace place{open->Page, QRect(QPoint(0, open->Used), size)};
+        open->Used += size.height();
+        return place;
     }
 };
 
@@ -282,6 +332,7 @@ struct PlanCellPainter::Fonts {
 struct PlanCellKept {
     QHash<plancell::TriangleKey, QImage> Triangles;
     QHash<plancell::MeasureKey, int> Widths;
+    QHash<plancell::MeasureKey, qint64> RoomWidths; // in 64ths of a pixel
     plancell::KeptPieces Pieces;
     plancell::ComposedLine Line;
     plancell::KeptShapes Shapes;

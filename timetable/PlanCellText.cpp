@@ -6,10 +6,10 @@
 // frame goal (16 ms) where a cold frame holds many texts of its own: the
 // cold frame of the largest timetable with names as schools give them, at
 // zoom 0.4 on two cores (plan_grid_bench, medians of three runs on a shared
-// machine), takes 10-14 ms with this measure, 30-42 ms with each text
-// measured by QFontMetricsF and laid out by QTextLayout, 23-31 ms with only
-// the fitting's widths Qt's and 21-26 ms with only the drawing Qt's. At
-// zoom 1.0 Qt's alone would do (9-12.5 ms against 4-6 ms). The widths and
+// machine), takes 8-12 ms with this measure, 35-38 ms with each text
+// measured by QFontMetricsF and laid out by QTextLayout, 22-28 ms with only
+// the fitting's widths Qt's and 17-23 ms with only the drawing Qt's. At
+// zoom 1.0 Qt's alone would do (8.5-12 ms against 3-5.5 ms). The widths and
 // pixels are the same either way (the tests compare them), so the measure
 // buys speed alone.
 #include "timetable/PlanCellKept.h"
@@ -201,6 +201,24 @@ void LearnPairs(KeptShapes& shapes, int fontKey, QStringView text, const QFont& 
         const qint64 advance = qRound64(positions[i + 1].x() * 64) - qRound64(positions[i].x() * 64);
         pairs.try_emplace(key, ShapedPair{true, advance});
     }
+}
+
+// The pairs of each character of `text` with `next` ("t." of "Mat...",
+// "a." of "Ma..."), which fitting the text before a tail starting with
+// `next` asks for one start after another: learned from one text of them
+// all ("M.a.t.e..."), not from each start shaped with the tail.
+void LearnJoins(KeptShapes& shapes, int fontKey, QStringView text, QChar next, const QFont& font)
+{
+    QVarLengthArray<QChar, 128> joins;
+    bool known = true;
+    for (const QChar c : text) {
+        joins.append(c);
+        joins.append(next);
+        const quint64 key = quint64(quint32(fontKey)) << 32 | quint64(c.unicode()) << 16 | next.unicode();
+        known = known && shapes.Pairs.count(key) != 0;
+    }
+    if (!known)
+        LearnPairs(shapes, fontKey, QStringView(joins.constData(), joins.size()), font);
 }
 
 // The pair of text[i] and text[i + 1], from what the text shows where it
@@ -458,6 +476,20 @@ qint64 PlanCellPainter::PairKerning(QChar a, QChar b, int height)
     return adjustment;
 }
 
+qint64 PlanCellPainter::RoomWidth(const QString& room, int height)
+{
+    // Every lesson of a frame asks for its room's width, and a frame shows
+    // each room many times over: one look-up, not one for each piece.
+    QHash<MeasureKey, qint64>& widths = kept_->RoomWidths;
+    if (widths.size() >= MaxKeptWidths)
+        widths.clear();
+    MeasureKey key{height, room};
+    auto it = widths.constFind(key);
+    if (it == widths.constEnd())
+        it = widths.insert(std::move(key), ExactWidth(room, height));
+    return *it;
+}
+
 int PlanCellPainter::RoundedWidth(qint64 sixtyFourths)
 {
     // As QFontMetrics rounds a width: to the nearest pixel, halves upwards.
@@ -584,7 +616,7 @@ LessonTextLayout PlanCellPainter::FitLessonText(const QString& subject, const QS
                            width,
                            subject,
                            ellipsis,
-                           room.isEmpty() ? 0 : ExactWidth(room, height),
+                           room.isEmpty() ? 0 : RoomWidth(room, height),
                            room.isEmpty() ? char16_t(0) : room.front().unicode(),
                            !room.isEmpty()};
     auto it = fits.constFind(key);
@@ -696,6 +728,8 @@ PlanCellPainter::LessonFit PlanCellPainter::FitLesson(QStringView subject, QStri
         return fit;
     TextBuffer probeTail;
     const Tail probe = tailOf(probeTail.Add(ellipsis).Add(room).View());
+    if (subjectComposes && probe.Composes && !probe.Text.isEmpty())
+        LearnJoins(shapes, fontKey, subject, probe.Text.front(), font);
     fit.Cut = true;
     fit.Kept = LongestFittingStart(subject.size(), [&](qsizetype n) { return measure(n, probe) < room14; });
     return fit;

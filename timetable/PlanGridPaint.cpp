@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <string_view>
@@ -140,7 +141,8 @@ const QImage* KeepingTarget(QPainter& p)
         || p.paintEngine()->paintDevice()->devType() != QInternal::Image)
         return nullptr;
     const QImage* target = static_cast<const QImage*>(p.paintEngine()->paintDevice());
-    if (target->devicePixelRatio() != 1.0 || p.opacity() != 1.0
+    // A picture's rows are copied byte by byte onto its page.
+    if (target->devicePixelRatio() != 1.0 || target->depth() % 8 != 0 || p.opacity() != 1.0
         || p.compositionMode() != QPainter::CompositionMode_SourceOver)
         return nullptr;
     return target;
@@ -187,12 +189,15 @@ void PlanCellPainter::Paint(QPainter& p, const QRect& rect, const CellPaint& pai
         PaintFitted(p, rect, shown);
         return;
     }
-    p.drawImage(rect.topLeft(),
-                KeptPicture(std::move(shown), rect.size(), target->format(), p.renderHints(), p.layoutDirection()));
+    const PicturePlace picture
+        = KeptPicture(std::move(shown), rect.size(), target->format(), p.renderHints(), p.layoutDirection());
+    p.drawImage(rect.topLeft(), *picture.Page, picture.Rect);
+    // No frame is being painted: a page retired here shows nowhere now.
+    kept_->Cells.Retired.clear();
 }
 
-const QImage& PlanCellPainter::KeptPicture(CellPaint&& shown, QSize size, QImage::Format format,
-                                           QPainter::RenderHints hints, Qt::LayoutDirection direction)
+PlanCellPainter::PicturePlace PlanCellPainter::KeptPicture(CellPaint&& shown, QSize size, QImage::Format format,
+                                                           QPainter::RenderHints hints, Qt::LayoutDirection direction)
 {
     KeptCells& kept = kept_->Cells;
     CellKey key{std::move(shown), size, format, int(hints), direction};
@@ -212,10 +217,12 @@ const QImage& PlanCellPainter::KeptPicture(CellPaint&& shown, QSize size, QImage
         cell.setLayoutDirection(direction);
         const QRect place(QPoint(0, 0), size);
         PaintFitted(cell, place, key.Paint, true);
-        const QImage picture = scratch.copy(place);
-        if (kept.Bytes + picture.sizeInBytes() > kept.Limit)
-            kept.Clear();
-        kept.Bytes += picture.sizeInBytes();
+        const PicturePlace picture = kept.Place(size, format);
+        // The page is no other image's: its rows take the picture's as they
+        // are, without a copy of the page.
+        const size_t rowBytes = size_t(size.width()) * size_t(scratch.depth() / 8);
+        for (int y = 0; y < size.height(); ++y)
+            std::memcpy(picture.Page->scanLine(picture.Rect.top() + y), scratch.constScanLine(y), rowBytes);
         it = kept.Pictures.insert(std::move(key), picture);
     }
     return *it;
@@ -226,7 +233,7 @@ const QImage& PlanCellPainter::KeptPicture(CellPaint&& shown, QSize size, QImage
 // One cell of a frame: its kept picture, or else the fitted decision to
 // paint in its place.
 struct PlanCellPainter::FramePiece {
-    QImage Picture;
+    PicturePlace Picture;
     CellPaint InPlace;
     bool Header = false;
     qint32 ColumnErrorCount = 0;
@@ -238,15 +245,18 @@ struct PlanCellPainter::FrameJob {
     const PlanView& View;
     const PlanGridDrawOptions& Options;
     const std::vector<PlanFrameCell>& Cells;
+    const std::vector<int>& Bands; // the band of each cell
     std::vector<FramePiece>& Pieces;
     QImage::Format Format;
     QPainter::RenderHints Hints;
     Qt::LayoutDirection Direction;
 };
 
-void PlanCellPainter::DecideBand(const FrameJob& job, size_t from, size_t to)
+void PlanCellPainter::DecideBand(const FrameJob& job, int band)
 {
-    for (size_t i = from; i < to; ++i) {
+    for (size_t i = 0; i < job.Cells.size(); ++i) {
+        if (job.Bands[i] != band)
+            continue;
         const PlanFrameCell& cell = job.Cells[i];
         FramePiece& piece = job.Pieces[i];
         const CellPaint paint = BuildCellPaint(job.Data, job.State, job.View, job.Options, cell.Column,
@@ -260,6 +270,50 @@ void PlanCellPainter::DecideBand(const FrameJob& job, size_t from, size_t to)
             piece.InPlace = std::move(shown);
     }
 }
+
+namespace {
+
+// A room's number with its bits mixed, so that neighbouring rooms (often
+// named alike) spread over the bands.
+quint32 MixedRoom(qint32 room)
+{
+    quint32 h = quint32(room);
+    h = (h ^ (h >> 16)) * 0x45d9f3bu;
+    h = (h ^ (h >> 16)) * 0x45d9f3bu;
+    return h ^ (h >> 16);
+}
+
+// The band of each cell of a frame. A lesson held in a room goes by the
+// room, not by where it stands: the lessons of a frame that share a room
+// (and so its shapes, widths and fits) share a band, every frame the same,
+// so no two bands shape, fit or paint the same rooms' texts, and a lesson's
+// picture is found again in its band's store after a scroll. The header row
+// and the other cells go by their place, a part of each to each band: a
+// header adds up its column's errors, and the other cells show one of a few
+// texts (a subject, "Inna klasa"), which would load one band with all the
+// cells that show it.
+std::vector<int> FrameBands(const ProjectData& d, const std::vector<PlanFrameCell>& cells, size_t bands)
+{
+    std::vector<int> band(cells.size(), 0);
+    if (bands <= 1)
+        return band;
+    const size_t header = size_t(std::find_if(cells.begin(), cells.end(),
+                                              [](const PlanFrameCell& c) { return c.GridRow != 0; })
+                                 - cells.begin());
+    const size_t body = cells.size() - header;
+    const int shown = plan::ShownSlot(d);
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const PlanFrameCell& cell = cells[i];
+        const Tkomorka* c = cell.GridRow >= 1 ? plan::CellAt(d, cell.GridRow - 1, cell.Column) : nullptr;
+        if (c && c->Weeks[shown].HasLesson() && plan::RoomOf(d, c->Weeks[shown].Room))
+            band[i] = int(MixedRoom(c->Weeks[shown].Room) % bands);
+        else
+            band[i] = i < header ? int(i * bands / header) : int((i - header) * bands / body);
+    }
+    return band;
+}
+
+} // namespace
 
 std::vector<std::pair<int, qint32>> PlanCellPainter::PaintFrame(QPainter& p, const ProjectData& d,
                                                                 const PlanEditState& state,
@@ -284,30 +338,22 @@ std::vector<std::pair<int, qint32>> PlanCellPainter::PaintFrame(QPainter& p, con
         return headers;
     }
     std::vector<FramePiece> pieces(cells.size());
-    const FrameJob job{d, state, view, options, cells, pieces, target->format(), p.renderHints(), p.layoutDirection()};
     const size_t bands = size_t(EveryThreadCount());
+    const std::vector<int> cellBands = FrameBands(d, cells, bands);
+    const FrameJob job{d, state, view, options, cells, cellBands, pieces, target->format(), p.renderHints(),
+                       p.layoutDirection()};
     std::vector<std::unique_ptr<PlanCellPainter>>& helpers = kept_->Bands;
     while (helpers.size() + 1 < bands) {
         helpers.push_back(std::make_unique<PlanCellPainter>(shaping_));
         // A helper keeps the pictures of its part of the frame.
         helpers.back()->kept_->Cells.Limit = MaxKeptCellBytes / qsizetype(bands);
     }
-    // Each band takes a part of the header row, whose cells each add up
-    // their column's errors, and a part of the rows below it.
-    const size_t header = size_t(std::find_if(cells.begin(), cells.end(),
-                                              [](const PlanFrameCell& c) { return c.GridRow != 0; })
-                                 - cells.begin());
-    const size_t body = cells.size() - header;
-    auto decideBand = [&](PlanCellPainter& painter, size_t k) {
-        painter.DecideBand(job, header * k / bands, header * (k + 1) / bands);
-        painter.DecideBand(job, header + body * k / bands, header + body * (k + 1) / bands);
-    };
     std::vector<char> ended(bands, 0);
     RunOnEveryThread([&](int k) {
         if (size_t(k) >= bands)
             return;
         try {
-            decideBand(k == 0 ? *this : *helpers[size_t(k) - 1], size_t(k));
+            (k == 0 ? *this : *helpers[size_t(k) - 1]).DecideBand(job, k);
             ended[size_t(k)] = 1;
         } catch (...) { // made again below
         }
@@ -316,15 +362,15 @@ std::vector<std::pair<int, qint32>> PlanCellPainter::PaintFrame(QPainter& p, con
     // here, now alone.
     for (size_t k = 0; k < bands; ++k) {
         if (!ended[k])
-            decideBand(*this, k);
+            DecideBand(job, int(k));
     }
     for (size_t i = 0; i < cells.size(); ++i) {
         const FramePiece& piece = pieces[i];
         if (piece.Header)
             headers.emplace_back(cells[i].Column, piece.ColumnErrorCount);
-        if (!piece.Picture.isNull()) {
+        if (piece.Picture.Page) {
             // The picture covers the cell's rectangle and no more.
-            p.drawImage(cells[i].Rect.topLeft(), piece.Picture);
+            p.drawImage(cells[i].Rect.topLeft(), *piece.Picture.Page, piece.Picture.Rect);
         } else {
             p.save();
             p.setClipRect(cells[i].Rect);
@@ -332,6 +378,11 @@ std::vector<std::pair<int, qint32>> PlanCellPainter::PaintFrame(QPainter& p, con
             p.restore();
         }
     }
+    // The pages of a store that started afresh during the frame are shown
+    // no more.
+    kept_->Cells.Retired.clear();
+    for (const std::unique_ptr<PlanCellPainter>& helper : helpers)
+        helper->kept_->Cells.Retired.clear();
     return headers;
 }
 

@@ -252,11 +252,17 @@ public:
         bool Cut = false;       // the subject's first Kept characters, the ellipsis and the room, centred
         qsizetype Kept = 0;     // else the subject and the room centred
     };
+    // A kept picture: `Rect` of one of the kept pages.
+    struct PicturePlace {
+        QImage* Page = nullptr;
+        QRect Rect;
+    };
 
 private:
     LessonFit FitLesson(QStringView subject, QStringView room, QStringView ellipsis, int width, int height);
     qint64 ExactWidth(QStringView text, int height);
     qint64 PieceWidth(QStringView text, int height);
+    qint64 RoomWidth(const QString& room, int height); // ExactWidth, kept by the room's text
     qint64 PairKerning(QChar a, QChar b, int height);
     static int RoundedWidth(qint64 sixtyFourths);
     // The decision with its texts fitted to a cell `width` wide: the silver
@@ -265,12 +271,13 @@ private:
     CellPaint FitTexts(const CellPaint& paint, int width);
     // The kept picture of a decision FitTexts has fitted, painted on the
     // scratch image when there is none yet.
-    const QImage& KeptPicture(CellPaint&& shown, QSize size, QImage::Format format, QPainter::RenderHints hints,
-                              Qt::LayoutDirection direction);
+    PicturePlace KeptPicture(CellPaint&& shown, QSize size, QImage::Format format, QPainter::RenderHints hints,
+                             Qt::LayoutDirection direction);
     struct FramePiece;
     struct FrameJob;
-    // The decisions of cells [from, to) of a frame and their kept pictures.
-    void DecideBand(const FrameJob& job, size_t from, size_t to);
+    // The decisions, fits and kept pictures of the cells of a frame in band
+    // `band`.
+    void DecideBand(const FrameJob& job, int band);
     // Paints a decision whose texts FitTexts has fitted; `scratch`: into the
     // kept painter's scratch image, of which only `rect` is copied.
     void PaintFitted(QPainter& painter, const QRect& rect, const CellPaint& paint, bool scratch = false);

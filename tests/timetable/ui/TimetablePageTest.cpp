@@ -1122,6 +1122,64 @@ TEST(PlanCellPainting, AFramePaintsAsItsCellsPaintedOneByOneDo)
     }
 }
 
+// A frame of large cells, each showing a lesson of its own colour, fills the
+// pictures' store more than once: the cells painted before the store
+// started afresh still show their own pictures, on every band. The cells
+// overlap, each leaving a strip of its own in view.
+TEST(PlanCellPainting, CellsKeepTheirPicturesWhenTheStoreStartsAfreshDuringAFrame)
+{
+    test::SchoolFixture f = School();
+    ProjectData d = f.Build();
+    constexpr int Cells = 24;
+    ASSERT_GE(d.Plan.size(), Cells);
+    const int first = int(d.Subjects.size());
+    for (int s = 0; s < Cells; ++s) {
+        Tprzedmiot subject;
+        subject.ShortName = QStringLiteral("Przedmiot %1").arg(s);
+        subject.Colour = qint32(0x102030 + s * 0x0a0b07);
+        d.Subjects.append(subject);
+    }
+    for (int r = 0; r < Cells; ++r) {
+        Tkomorka& cell = d.Plan[r][C1a];
+        cell.Rotation = 1;
+        cell.Weeks[1].Subject = first + 1 + r;
+        cell.Weeks[1].Room = 1 + r % 3;
+    }
+    const test::PlanViewAt shown(10);
+    PlanGridDrawOptions options;
+    options.ColouredCells = true;
+    // The largest cells kept as pictures, four megabytes each: more than the
+    // store holds before two dozen of them are painted.
+    constexpr int Side = 1000, Step = 12;
+    std::vector<PlanFrameCell> frame;
+    for (int r = 0; r < Cells; ++r)
+        frame.push_back({QRect(r * Step, r * Step, Side, Side), C1a, r + 1, false});
+    const QSize size(Side + Cells * Step, Side + Cells * Step);
+    auto paint = [&](PlanCellPainter& cells, bool whole) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        QPainter p(&image);
+        if (whole) {
+            cells.PaintFrame(p, d, {}, shown.view, options, frame);
+        } else {
+            for (const PlanFrameCell& cell : frame) {
+                p.save();
+                p.setClipRect(cell.Rect);
+                cells.Paint(p, cell.Rect,
+                            BuildCellPaint(d, {}, shown.view, options, cell.Column, cell.GridRow, false, Side));
+                p.restore();
+            }
+        }
+        p.end();
+        return image;
+    };
+    PlanCellPainter byCell;
+    const QImage expected = paint(byCell, false);
+    PlanCellPainter whole;
+    for (const char* pass : {"first frame", "again"})
+        EXPECT_TRUE(paint(whole, true) == expected) << pass;
+}
+
 // ---------------------------------------------------------------------------
 // dragging with the mouse
 
