@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -274,58 +275,51 @@ TEST(ByteReader, ARunOfNumbersReadsAsTheNumbersOneByOne)
         const QByteArray whole = w.take();
         for (qsizetype cut = 0; cut <= whole.size(); cut += cut < 40 || cut + 40 > whole.size() ? 1 : 13) {
             const QByteArray bytes = whole.first(cut);
-            const auto oneByOne = [&](ByteReader& r) {
+            // What a reading gives: every value, then the place after them;
+            // or damage alone.
+            const auto outcome = [](ByteReader& r, const std::function<void(ByteReader&, QStringList&)>& read) {
                 QStringList out;
                 try {
                     out << QString::number(r.u8());
-                    for (int i = 0; i < n; ++i)
-                        out << QString::number(r.i32());
-                    for (int i = 0; i < n; ++i) {
-                        const double v = r.f64();
-                        quint64 b;
-                        std::memcpy(&b, &v, sizeof b);
-                        out << QString::number(b, 16);
-                    }
+                    read(r, out);
                     out << QString::number(r.pos());
                 } catch (const DamagedData&) {
-                    out.clear();
-                    out << QStringLiteral("damaged");
+                    out = QStringList{QStringLiteral("damaged")};
                 }
                 return out;
             };
-            const auto atOnce = [&](ByteReader& r) {
-                QStringList out;
-                try {
-                    out << QString::number(r.u8());
-                    std::vector<qint32> i32(static_cast<size_t>(n));
-                    std::vector<double> f64(static_cast<size_t>(n));
-                    r.i32s(i32.data(), n);
-                    r.f64s(f64.data(), n);
-                    for (const qint32 v : i32)
-                        out << QString::number(v);
-                    for (const double v : f64) {
-                        quint64 b;
-                        std::memcpy(&b, &v, sizeof b);
-                        out << QString::number(b, 16);
-                    }
-                    out << QString::number(r.pos());
-                } catch (const DamagedData&) {
-                    out.clear();
-                    out << QStringLiteral("damaged");
-                }
-                return out;
+            const auto bits = [](double v) {
+                quint64 b;
+                std::memcpy(&b, &v, sizeof b);
+                return QString::number(b, 16);
+            };
+            const auto oneByOne = [&](ByteReader& r, QStringList& out) {
+                for (int i = 0; i < n; ++i)
+                    out << QString::number(r.i32());
+                for (int i = 0; i < n; ++i)
+                    out << bits(r.f64());
+            };
+            const auto atOnce = [&](ByteReader& r, QStringList& out) {
+                std::vector<qint32> i32(static_cast<size_t>(n));
+                std::vector<double> f64(static_cast<size_t>(n));
+                r.i32s(i32.data(), n);
+                r.f64s(f64.data(), n);
+                for (const qint32 v : i32)
+                    out << QString::number(v);
+                for (const double v : f64)
+                    out << bits(v);
             };
             ByteReader expectedReader(bytes);
-            const QStringList expected = oneByOne(expectedReader);
+            const QStringList expected = outcome(expectedReader, oneByOne);
             ASSERT_EQ(expected.size() == 1, cut < whole.size()) << n << " cut " << cut;
             ByteReader view(bytes);
-            EXPECT_EQ(atOnce(view), expected) << n << " cut " << cut;
+            EXPECT_EQ(outcome(view, atOnce), expected) << n << " cut " << cut;
             for (qsizetype window : {1, 5, 64}) {
                 QBuffer device;
                 device.setData(bytes);
                 ASSERT_TRUE(device.open(QIODevice::ReadOnly));
                 ByteReader streamed(device, window);
-                EXPECT_EQ(atOnce(streamed), expected) << n << " cut " << cut << ", window " << window;
+                EXPECT_EQ(outcome(streamed, atOnce), expected) << n << " cut " << cut << ", window " << window;
             }
         }
     }
