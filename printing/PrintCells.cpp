@@ -47,6 +47,17 @@ void Unfold(Tkomorka& k)
     }
 }
 
+// The class cell k with the elective cell's lessons, both unfolded: every
+// week slot of the elective that holds a lesson replaces k's.
+void MergeElectiveLessons(Tkomorka& k, Tkomorka elective)
+{
+    Unfold(k);
+    Unfold(elective);
+    for (int w = 1; w <= 4; ++w)
+        if (elective.Weeks[w].Subject > 0)
+            k.Weeks[w] = elective.Weeks[w];
+}
+
 using plan::ColumnClass;
 
 } // namespace
@@ -73,13 +84,7 @@ QList<Tkomorka> MergedColumnCells(const ProjectData& d, int c)
             const PlanRow& row = d.Plan[p];
             if (e - 1 >= row.size() || row[e - 1].Weeks[1].Subject <= 0)
                 continue;
-            Tkomorka& k = cells[p];
-            Unfold(k);
-            Tkomorka elective = row[e - 1];
-            Unfold(elective);
-            for (int w = 1; w <= 4; ++w)
-                if (elective.Weeks[w].Subject > 0)
-                    k.Weeks[w] = elective.Weeks[w];
+            MergeElectiveLessons(cells[p], row[e - 1]);
         }
     }
     return cells;
@@ -120,12 +125,7 @@ void MergeElectivesIntoClassColumn(ProjectData& d, int c)
             if (e - 1 >= row.size() || row[e - 1].Weeks[1].Subject <= 0 || c - 1 >= row.size())
                 continue;
             Tkomorka k = row[c - 1];
-            Unfold(k);
-            Tkomorka elective = row[e - 1];
-            Unfold(elective);
-            for (int w = 1; w <= 4; ++w)
-                if (elective.Weeks[w].Subject > 0)
-                    k.Weeks[w] = elective.Weeks[w];
+            MergeElectiveLessons(k, row[e - 1]);
             // Only the rows that change are written, so the others stay
             // shared with the plan copy.
             if (!(row[c - 1] == k))
