@@ -157,11 +157,15 @@ public:
         return {Spacing + (i % Columns()) * (c.width() + Spacing), Spacing + (i / Columns()) * (c.height() + Spacing),
                 c.width(), c.height()};
     }
+    // As wide as the strip, or wider where a row's thumbnails at their
+    // smallest need more (the strip then scrolls sideways).
     void Relayout()
     {
         const int pages = preview_.Document().PageCount();
         const int rows = (pages + Columns() - 1) / Columns();
-        resize(owner_.viewport()->width(), Spacing + rows * (Cell().height() + Spacing));
+        const QSize cell = Cell();
+        resize(std::max(owner_.viewport()->width(), Spacing + Columns() * (cell.width() + Spacing)),
+               Spacing + rows * (cell.height() + Spacing));
         update();
     }
 
@@ -213,7 +217,7 @@ PageThumbnails::PageThumbnails(PrintPreview& preview, QWidget* parent)
 {
     setObjectName(QStringLiteral("ikony"));
     setWidget(grid_);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(this, &PageThumbnails::ThumbnailMouseDown, &preview_, &PrintPreview::SetCurrentPage);
     // Queued: a page shown again is painted before the thumbnails are.
     connect(&preview_, &PrintPreview::CurrentPageChanged, grid_, [this] { grid_->update(); }, Qt::QueuedConnection);
@@ -222,6 +226,15 @@ PageThumbnails::PageThumbnails(PrintPreview& preview, QWidget* parent)
 void PageThumbnails::Refresh()
 {
     static_cast<ThumbnailGrid*>(grid_)->Relayout();
+}
+
+// The thumbnails follow the strip's width, which a scroll bar coming or
+// going changes too.
+bool PageThumbnails::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::Resize)
+        static_cast<ThumbnailGrid*>(grid_)->Relayout();
+    return QScrollArea::viewportEvent(event);
 }
 
 int PageThumbnails::PageAt(QPoint point) const

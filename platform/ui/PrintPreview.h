@@ -76,6 +76,9 @@ public:
 Q_SIGNALS:
     void ThumbnailMouseDown(int page);
 
+protected:
+    bool viewportEvent(QEvent* event) override;
+
 private:
     class ThumbnailGrid;
     PrintPreview& preview_;

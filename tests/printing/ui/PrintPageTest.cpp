@@ -31,6 +31,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -599,9 +600,10 @@ TEST(PageThumbnailPainting, OnlyThePagesInViewAreDrawn)
     grid->render(&shown, QPoint(), QRegion(top));
     EXPECT_GE(document.DrawnPageCount(), 2);
     EXPECT_LE(document.DrawnPageCount(), 5) << "pages out of view were drawn";
+    // Scrolled to the end (which may paint the thumbnails come into view).
+    const int before = document.DrawnPageCount();
     thumbnails.verticalScrollBar()->setValue(thumbnails.verticalScrollBar()->maximum());
     QCoreApplication::processEvents();
-    const int before = document.DrawnPageCount();
     int end = grid->height();
     while (end > 0 && thumbnails.PageAt(QPoint(20, end)) != document.PageCount())
         --end;
@@ -613,6 +615,43 @@ TEST(PageThumbnailPainting, OnlyThePagesInViewAreDrawn)
     const int viewport = thumbnails.viewport()->width();
     EXPECT_EQ(shown, ThumbnailsPaintedInPlace(document, top.topLeft(), top.size(), viewport));
     EXPECT_EQ(last, ThumbnailsPaintedInPlace(document, bottom.topLeft(), bottom.size(), viewport));
+}
+
+// A printout many pages wide (the general timetable of a large school) gets
+// as many thumbnails a row as pages across, more than the strip shows: the
+// strip scrolls sideways to the last of a row, and a click there shows it.
+TEST(PageThumbnailPainting, ThumbnailsWiderThanTheStripScrollSidewaysToTheLastOfARow)
+{
+    PageDocument document;
+    document.ClearPages();
+    for (int page = 2; page <= 36; ++page)
+        document.AddPage();
+    for (const int columns : {3, 12}) {
+        SCOPED_TRACE(columns);
+        document.SetGridWidth(columns);
+        document.SetCurrentPage(1);
+        ShownThumbnails strip(document);
+        PageThumbnails& thumbnails = strip.thumbnails;
+        QWidget* grid = thumbnails.Grid();
+        // The last thumbnail of the first row, wherever the grid has it.
+        QPoint last(-1, -1);
+        for (int x = 0; x < 4000 && last.x() < 0; ++x)
+            for (int y = 0; y < 60 && last.x() < 0; ++y)
+                if (thumbnails.PageAt(QPoint(x, y)) == columns)
+                    last = QPoint(x + 5, y + 5);
+        ASSERT_GE(last.x(), 0) << "no thumbnail of page " << columns;
+        ASSERT_TRUE(grid->rect().contains(last)) << "the grid holds the thumbnail of page " << columns;
+        thumbnails.ensureVisible(last.x(), last.y());
+        QCoreApplication::processEvents();
+        const QPoint inView = grid->mapTo(thumbnails.viewport(), last);
+        ASSERT_TRUE(thumbnails.viewport()->rect().contains(inView)) << "scrolled into view";
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(last), grid->mapToGlobal(QPointF(last)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(grid, &press);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(strip.preview.Document().CurrentPage(), columns);
+        EXPECT_EQ(thumbnails.horizontalScrollBar()->maximum() > 0, columns == 12);
+    }
 }
 
 } // namespace
