@@ -60,6 +60,25 @@ void MergeElectiveLessons(Tkomorka& k, Tkomorka elective)
 
 using plan::ColumnClass;
 
+// The elective columns (from 1, in order) whose groups list column c's
+// class among their members.
+std::vector<int> GroupsListing(const ProjectData& d, int c)
+{
+    const qint32 code = MemberCode(d.PlanColumns[c - 1].Cohort, d.PlanColumns[c - 1].ClassIndex);
+    std::vector<int> groups;
+    for (int e = d.ClassColumnCount + 1; e <= d.PlanColumns.size(); ++e) {
+        const Tklasa* group = ColumnClass(d, e - 1);
+        if (!group)
+            continue;
+        for (int i = 0; i < std::min<int>(group->CurriculumCount, MaxCurriculum); ++i)
+            if (group->Curriculum[size_t(i)] == code) {
+                groups.push_back(e);
+                break;
+            }
+    }
+    return groups;
+}
+
 } // namespace
 
 QList<Tkomorka> MergedColumnCells(const ProjectData& d, int c)
@@ -70,16 +89,7 @@ QList<Tkomorka> MergedColumnCells(const ProjectData& d, int c)
     cells.reserve(d.Plan.size());
     for (const PlanRow& row : d.Plan)
         cells.append(c - 1 < row.size() ? row[c - 1] : Tkomorka{});
-    const qint32 code = MemberCode(d.PlanColumns[c - 1].Cohort, d.PlanColumns[c - 1].ClassIndex);
-    for (int e = d.ClassColumnCount + 1; e <= d.PlanColumns.size(); ++e) {
-        const Tklasa* group = ColumnClass(d, e - 1);
-        if (!group)
-            continue;
-        bool member = false;
-        for (int i = 0; i < std::min<int>(group->CurriculumCount, MaxCurriculum); ++i)
-            member = member || group->Curriculum[size_t(i)] == code;
-        if (!member)
-            continue;
+    for (const int e : GroupsListing(d, c)) {
         for (qsizetype p = 0; p < d.Plan.size(); ++p) {
             const PlanRow& row = d.Plan[p];
             if (e - 1 >= row.size() || row[e - 1].Weeks[1].Subject <= 0)
@@ -98,18 +108,7 @@ void MergeElectivesIntoClassColumn(ProjectData& d, int c)
     // Only the rows where a group listing the class has a lesson can
     // change: the column is merged there alone, in place, group by group
     // as the merged cells are.
-    const qint32 code = MemberCode(read.PlanColumns[c - 1].Cohort, read.PlanColumns[c - 1].ClassIndex);
-    std::vector<int> groups;
-    for (int e = read.ClassColumnCount + 1; e <= read.PlanColumns.size(); ++e) {
-        const Tklasa* group = ColumnClass(read, e - 1);
-        if (!group)
-            continue;
-        for (int i = 0; i < std::min<int>(group->CurriculumCount, MaxCurriculum); ++i)
-            if (group->Curriculum[size_t(i)] == code) {
-                groups.push_back(e);
-                break;
-            }
-    }
+    const std::vector<int> groups = GroupsListing(read, c);
     if (std::find(groups.begin(), groups.end(), c) != groups.end()) {
         // A group listing its own column reads the cells it writes: merged
         // whole, from the column as it was.
