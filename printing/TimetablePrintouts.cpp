@@ -152,10 +152,9 @@ void DrawGeneralPage(const PrintContext& ctx, const GeneralGrid& g, int page, Ce
                     canvas.Rectangle(x, y, x + cw, y + h);
                 canvas.Pen().Clear = true;
                 if (!draw) {
-                    if (!g.names) {
-                        SetPrintFontAngle(canvas, 900);
+                    // The upward names leave the font's angle at 0.
+                    if (!g.names)
                         SetPrintFontAngle(canvas, 0);
-                    }
                 } else if (g.names) {
                     canvas.TextBox(x + 1, y + 1, x + cw - 1, y + h - 1, name,
                                    canvas.TextWidth(name) < cw - 2 ? TextBoxKind::Centred : TextBoxKind::Wrapped);
