@@ -183,14 +183,6 @@ std::array<clash::MovedLesson, 4> MovedLessons(const ProjectData& d, const Tkomo
 
 } // namespace
 
-int FirstCycleWeek(CycleWeeks weeks)
-{
-    for (int w = 1; w <= CycleWeekCount; ++w)
-        if ((weeks & CycleWeeks(1u << (w - 1))) != 0)
-            return w;
-    return 0;
-}
-
 int SlotCycleWeek(const Tkomorka& cell, int slot)
 {
     if (slot != 1 || cell.Rotation <= 1 || cell.Rotation > WeekSlots)

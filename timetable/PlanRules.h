@@ -33,8 +33,6 @@ inline constexpr int CycleWeekCount = 12;
 // The weeks of the twelve-week cycle, one bit each (week w is bit w - 1).
 using CycleWeeks = quint16;
 inline constexpr CycleWeeks EveryWeek = 0x0FFF;
-// The first week (1..12) of `weeks`; 0 for none.
-int FirstCycleWeek(CycleWeeks weeks);
 
 // The week of its rotation that week slot `slot` (1..4) of `cell` stands
 // for: the slot itself, but slot 1 of a folded cell (week 1 empty, the first

@@ -166,8 +166,6 @@ TEST(TwelveWeeks, TheWeeksOfALessonAreThoseOfTheUnfoldedPlan)
         EXPECT_EQ(CellLessonWeeks(cell), expected);
         EXPECT_EQ(SlotCycleWeek(cell, p.Slot()), p.week);
     }
-    EXPECT_EQ(FirstCycleWeek(0), 0);
-    EXPECT_EQ(FirstCycleWeek(CycleWeeks(1u << 11)), 12);
 }
 
 TEST(TwelveWeeks, TheCasesThatFourWeeksMiss)
@@ -188,7 +186,10 @@ TEST(TwelveWeeks, TheCasesThatFourWeeksMiss)
         const Tkomorka a = Cell(c.a, Nowak, R101), b = Cell(c.b, Nowak, R101);
         EXPECT_EQ(CommonWeeks(a, b), c.weeks);
         const CycleWeeks common = LessonWeeks(a, c.a.Slot()) & LessonWeeks(b, c.b.Slot());
-        EXPECT_EQ(FirstCycleWeek(common), c.weeks.isEmpty() ? 0 : c.weeks.front());
+        CycleWeeks expected = 0;
+        for (const int w : c.weeks)
+            expected |= CycleWeeks(1u << (w - 1));
+        EXPECT_EQ(common, expected);
     }
 }
 
