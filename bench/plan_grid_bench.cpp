@@ -257,6 +257,56 @@ void BM_PaintScroll(benchmark::State& state)
 }
 BENCHMARK(BM_PaintScroll)->Arg(10)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The frame after a click on the zoom's "-" or "+": the painter has painted
+// the plan at other zooms before, from 1.0 down to 0.4 a tenth a click, and
+// now paints the same place at zoom `tenths`. Second argument 0: a zoom not
+// seen before (cold: 1.0 down to tenths + 1 painted first); 1: back to a
+// zoom seen before (1.0 down to 0.4 painted first, then back up). Goal:
+// every step under 16 ms, in the two-core run too. kept_cell_MB: the cell
+// pictures the painter keeps after the zooms and a jump scroll at each,
+// bounded by MaxPlanKeptCellBytes (bound_MB).
+void BM_PaintZoom(benchmark::State& state)
+{
+    const ProjectData& d = Data();
+    PlanEditState edit;
+    const int tenths = int(state.range(0));
+    const bool seen = state.range(1) != 0;
+    QImage image(AreaWidth, AreaHeight, QImage::Format_RGB32);
+    double kept = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            PlanCellPainter cells;
+            const int lowest = seen ? 4 : tenths + 1;
+            for (int z = 10; z >= lowest; --z) {
+                const FrameLook look(z);
+                PaintFrame(image, cells, d, edit, look, 100, 400);
+                // A look elsewhere at each zoom, as a user scrolls.
+                PaintFrame(image, cells, d, edit, look, 1 + (z * 37) % 150, (z * 97) % 800);
+            }
+            const FrameLook look(tenths);
+            state.ResumeTiming();
+            PaintFrame(image, cells, d, edit, look, 100, 400);
+            benchmark::DoNotOptimize(image.constBits());
+            state.PauseTiming();
+            kept = std::max(kept, double(cells.KeptCellBytes()) / (1024.0 * 1024.0));
+        }
+        state.ResumeTiming();
+    }
+    state.counters["kept_cell_MB"] = kept;
+    state.counters["bound_MB"] = double(MaxPlanKeptCellBytes) / (1024.0 * 1024.0);
+    state.counters["goal_ms"] = 16;
+}
+void ZoomSteps(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"zoom", "seen"});
+    for (int z = 9; z >= 4; --z)
+        b->Args({z, 0});
+    for (int z = 5; z <= 10; ++z)
+        b->Args({z, 1});
+}
+BENCHMARK(BM_PaintZoom)->Apply(ZoomSteps)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // Child mode: the first frame this process paints, at zoom `tenths`; the
 // milliseconds it took on stdout.
 int FirstFrameChild(int tenths, bool varied)

@@ -246,7 +246,7 @@ inline size_t qHash(const UnderKey& k, size_t seed = 0)
 }
 
 // Far more than a screen of the largest cells; a full store starts afresh.
-constexpr qsizetype MaxKeptCellBytes = 48 * 1024 * 1024;
+constexpr qsizetype MaxKeptCellBytes = MaxPlanKeptCellBytes;
 
 // The pictures are kept on pages, a page for each size and pixel format
 // with its pictures one below the other: a frame at a small zoom makes

@@ -343,11 +343,14 @@ std::vector<std::pair<int, qint32>> PlanCellPainter::PaintFrame(QPainter& p, con
     const FrameJob job{d, state, view, options, cells, cellBands, pieces, target->format(), p.renderHints(),
                        p.layoutDirection()};
     std::vector<std::unique_ptr<PlanCellPainter>>& helpers = kept_->Bands;
-    while (helpers.size() + 1 < bands) {
+    // Each band keeps the pictures of its part of the frame, within its
+    // share of the painter's bound.
+    const qsizetype share = MaxKeptCellBytes / qsizetype(std::max<size_t>(bands, helpers.size() + 1));
+    kept_->Cells.Limit = share;
+    while (helpers.size() + 1 < bands)
         helpers.push_back(std::make_unique<PlanCellPainter>(shaping_));
-        // A helper keeps the pictures of its part of the frame.
-        helpers.back()->kept_->Cells.Limit = MaxKeptCellBytes / qsizetype(bands);
-    }
+    for (const std::unique_ptr<PlanCellPainter>& helper : helpers)
+        helper->kept_->Cells.Limit = share;
     std::vector<char> ended(bands, 0);
     RunOnEveryThread([&](int k) {
         if (size_t(k) >= bands)
@@ -384,6 +387,14 @@ std::vector<std::pair<int, qint32>> PlanCellPainter::PaintFrame(QPainter& p, con
     for (const std::unique_ptr<PlanCellPainter>& helper : helpers)
         helper->kept_->Cells.Retired.clear();
     return headers;
+}
+
+qsizetype PlanCellPainter::KeptCellBytes() const
+{
+    qsizetype bytes = kept_->Cells.Bytes;
+    for (const std::unique_ptr<PlanCellPainter>& helper : kept_->Bands)
+        bytes += helper->KeptCellBytes();
+    return bytes;
 }
 
 void PlanCellPainter::SetPen(QPainter& p, const QColor& colour)

@@ -185,6 +185,9 @@ struct PlanFrameCell {
 };
 
 struct PlanCellKept;
+// The most a painter keeps of cell pictures, its band painters' included:
+// each of the bands keeps its share, and a share that is full starts afresh.
+inline constexpr qsizetype MaxPlanKeptCellBytes = 48 * 1024 * 1024;
 
 // How a painter measures and lays out its texts. The grid's own way (both
 // false): each text put together from its characters and their kerned
@@ -218,6 +221,9 @@ public:
     // Forgets the cell pictures, fits and shapes kept, so the next frame
     // starts as a new painter's first one does.
     void ClearKept();
+    // The bytes of the cell pictures this painter and its band painters
+    // keep: never more than MaxPlanKeptCellBytes, however long it paints.
+    qsizetype KeptCellBytes() const;
     void PaintLeftPanel(QPainter& painter, const QRect& rect, const LeftPanelPaintSpec& paint);
     // A whole frame: each cell with BuildCellPaint's decision, painted in
     // the frame's order as Paint paints it under a clip of its own. Where the

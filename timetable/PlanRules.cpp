@@ -183,14 +183,28 @@ std::array<clash::MovedLesson, 4> MovedLessons(const ProjectData& d, const Tkomo
 
 } // namespace
 
+int SlotCycleWeek(const Tkomorka& cell, int slot)
+{
+    if (slot != 1 || cell.Rotation <= 1 || cell.Rotation > WeekSlots)
+        return slot;
+    // The split dialog unfolds the first slot holding a marker; read it so.
+    for (int j = 2; j <= WeekSlots; ++j)
+        if (cell.Weeks[j].Subject < 0)
+            return j;
+    return slot;
+}
+
 CycleWeeks LessonWeeks(const Tkomorka& cell, int slot)
 {
     if (slot < 1 || slot > WeekSlots || !cell.Weeks[slot].HasLesson())
         return 0;
-    const int rotation = cell.Rotation >= 1 && cell.Rotation <= WeekSlots ? cell.Rotation : 1;
-    CycleWeeks weeks = CycleWeeks(1u << (slot - 1));
-    for (int w = 1; w <= WeekSlots; ++w)
-        if ((w - 1) % rotation + 1 == slot)
+    const int week = SlotCycleWeek(cell, slot);
+    int rotation = cell.Rotation >= 1 && cell.Rotation <= WeekSlots ? cell.Rotation : 1;
+    if (week > rotation)
+        rotation = WeekSlots;
+    CycleWeeks weeks = 0;
+    for (int w = 1; w <= CycleWeekCount; ++w)
+        if ((w - 1) % rotation + 1 == week)
             weeks |= CycleWeeks(1u << (w - 1));
     return weeks;
 }
@@ -384,7 +398,7 @@ RoomSwapClash CheckRoomSwap(const PlanRow& cells, int a, int b, int slot)
         const CycleWeeks weeks = LessonWeeks(after[moved], slot);
         if (room <= 0)
             continue;
-        for (int w = 1; w <= WeekSlots && clash.Room == 0; ++w) {
+        for (int w = 1; w <= CycleWeekCount && clash.Room == 0; ++w) {
             const CycleWeeks week = CycleWeeks(1u << (w - 1));
             if ((weeks & week) == 0)
                 continue;

@@ -25,17 +25,28 @@ namespace quib {
 // nobody works.
 bool IsTeacherWorkingAt(const ProjectData& d, int teacher, int row);
 
-// The weeks of the four-week cycle, one bit each (week w is bit w - 1).
-using CycleWeeks = quint8;
-inline constexpr CycleWeeks EveryWeek = 0x0F;
+// The weeks in which every rotation of the plan (1 to 4 weeks) repeats
+// together: twelve, the least common multiple of 1, 2, 3 and 4. Two lessons
+// of one hour meet exactly when they share one of these weeks; four weeks
+// would miss a three-week hour meeting a two-week one in week 5.
+inline constexpr int CycleWeekCount = 12;
+// The weeks of the twelve-week cycle, one bit each (week w is bit w - 1).
+using CycleWeeks = quint16;
+inline constexpr CycleWeeks EveryWeek = 0x0FFF;
 
-// The weeks in which the lesson in week slot `slot` (1..4) of `cell` takes
-// place: with rotation R, every week w with ((w - 1) mod R) + 1 = slot, so a
+// The week of its rotation that week slot `slot` (1..4) of `cell` stands
+// for: the slot itself, but slot 1 of a folded cell (week 1 empty, the first
+// later week's lesson kept in slot 1, -j in slot j) stands for week j.
+int SlotCycleWeek(const Tkomorka& cell, int slot);
+
+// The weeks of the twelve in which the lesson in week slot `slot` (1..4) of
+// `cell` takes place: with rotation R, every week w with
+// ((w - 1) mod R) + 1 = the week the slot stands for (SlotCycleWeek), so a
 // weekly lesson fills slot 1 and takes place every week. A cell without a
 // rotation counts as weekly; a lesson in a slot beyond its cell's rotation
-// still counts in its own week. None when the slot holds no lesson.
-// The move check and the lesson picker decide with this which lessons of
-// one hour meet.
+// counts in its own week of every four. None when the slot holds no lesson.
+// Every rule that asks which lessons of one hour meet (moves, swaps, block
+// moves, both pickers, the split dialog, the wizard) decides with this.
 CycleWeeks LessonWeeks(const Tkomorka& cell, int slot);
 // The weeks in which any lesson of the cell takes place.
 CycleWeeks CellLessonWeeks(const Tkomorka& cell);
@@ -69,7 +80,7 @@ struct RoomSwapClash {
     qint32 Room = 0;      // Rooms index + 1; 0 when nothing would be booked twice
     int MovedColumn = -1; // the column whose lesson would take the room
     int OtherColumn = -1; // the column with a lesson in that room then
-    int Week = 0;         // the first week (1..4) in which both take place
+    int Week = 0;         // the first week (1..12) in which both take place
 };
 // The exchange of the rooms of week slot `slot` (1..4) between cells `a` and
 // `b` of one hour (a plan row, or the split dialog's working columns): each

@@ -93,14 +93,14 @@ public:
     }
     static constexpr bool UnplacedMemberStops = false;
     const ProjectData& Data() const { return copy_.d_; }
+    // The other working columns' lessons that take place in one of `weeks`,
+    // whichever week slot they sit in: columns of different rotations meet
+    // in other slots (a three-week slot 2 meets a two-week slot 1 in week 5).
     template <typename Visit>
     void ForEachLesson(int week, int skipColumn, CycleWeeks weeks, Visit visit) const
     {
-        if (!ValidWeek(week) || (weeks & CycleWeeks(1u << (week - 1))) == 0)
-            return;
-        for (int i = 0; i < copy_.Columns.size(); ++i)
-            if (i != skipColumn && copy_.Columns[i].Weeks[week].HasLesson())
-                visit(i, copy_.Columns[i].Weeks[week]);
+        if (ValidWeek(week))
+            ForEachLessonMeeting(copy_.Columns, skipColumn, weeks, visit);
     }
     template <typename Visit>
     void ForEachElective(int week, Visit visit) const
@@ -388,21 +388,26 @@ MoveCheckResult SplitWorkingCopy::CheckMoveConflictsInSplit(int sourceWeek, int 
         || sourceWeek < 0 || sourceWeek >= WeekSlots || targetWeek < 0 || targetWeek >= WeekSlots)
         return result;
 
-    // Each lesson takes place in the week it is moved to; a slot that lost
-    // its subject still brings its teacher.
+    // Each lesson takes place in the weeks of the slot it is moved to, with
+    // the column's rotation raised to the target week as the drop raises it;
+    // a slot that lost its subject still brings its teacher.
     const int from = sourceWeek + 1;
     const int to = targetWeek + 1;
     const Tlekcja& source = Columns[sourceColumn].Weeks[from];
     const Tlekcja& target = Columns[targetColumn].Weeks[to];
+    Tkomorka placed;
+    placed.Rotation = std::max(Columns[sourceColumn].Rotation, qint32(to));
+    placed.Weeks[from].Subject = 1;
+    placed.Weeks[to].Subject = 1;
+    const CycleWeeks atTo = LessonWeeks(placed, to);
+    const CycleWeeks atFrom = LessonWeeks(placed, from);
     clash::MoveEnds ends;
     ends.SourceAt = from;
     ends.SourceColumn = sourceColumn;
     ends.TargetAt = to;
     ends.TargetColumn = targetColumn;
-    ends.Source[0] = {source.Room, source.Teacher, source.HasLesson() ? CycleWeeks(1u << (to - 1)) : CycleWeeks(0),
-                      EveryWeek};
-    ends.Target[0] = {target.Room, target.Teacher, target.HasLesson() ? CycleWeeks(1u << (from - 1)) : CycleWeeks(0),
-                      EveryWeek};
+    ends.Source[0] = {source.Room, source.Teacher, source.HasLesson() ? atTo : CycleWeeks(0), atTo};
+    ends.Target[0] = {target.Room, target.Teacher, target.HasLesson() ? atFrom : CycleWeeks(0), atFrom};
     clash::CheckMoveAt(SplitHourWeeks(*this, this), ends, result);
     return result;
 }
@@ -555,6 +560,53 @@ TakenSlots SplitWorkingCopy::SplitTakenSlots(int column, int week) const
     placed.Weeks[week].Subject = 1;
     ForEachLessonMeeting(Columns, column, LessonWeeks(placed, week),
                          [&taken](int, const Tlekcja& lesson) { taken << lesson; });
+    if (column < 0 || column >= Columns.size())
+        return taken;
+
+    // A teacher or room that meets nothing may still tie the column to
+    // another whose rotation cannot run in step with it (a four-week column
+    // beside a two-week one, say): the dialog would then refuse "Ok" with
+    // "Nie można synchronizować bloku.", so it is not offered either. Each
+    // such teacher and room is tried on a copy, as the pick would write it.
+    auto blocks = [&](qint32 teacher, qint32 room) {
+        SplitWorkingCopy trial(*this);
+        Tkomorka& cell = trial.Columns[column];
+        cell.Rotation = std::max(cell.Rotation, qint32(week));
+        Tlekcja& slot = cell.Weeks[week];
+        if (!slot.HasLesson())
+            slot.Subject = 1;
+        slot.Teacher = teacher;
+        slot.Room = room;
+        trial.ValidateSplitLinks();
+        return trial.Columns[column].SplitState < 0;
+    };
+    if (blocks(0, 0))
+        return taken; // blocked whatever is picked: the refusal is not the pick's
+    auto listed = [&taken](qint32 Tlekcja::*field, qint32 value) {
+        return std::any_of(taken.begin(), taken.end(),
+                           [&](const Tlekcja& l) { return l.HasLesson() && l.*field == value; });
+    };
+    for (int i = 0; i < Columns.size(); ++i) {
+        if (i == column)
+            continue;
+        for (int j = 1; j <= WeekSlots; ++j) {
+            const Tlekcja& other = Columns[i].Weeks[j];
+            if (!other.HasLesson())
+                continue;
+            if (other.Teacher > 0 && !listed(&Tlekcja::Teacher, other.Teacher) && blocks(other.Teacher, 0)) {
+                Tlekcja tie;
+                tie.Subject = other.Subject;
+                tie.Teacher = other.Teacher;
+                taken << tie;
+            }
+            if (other.Room > 0 && !listed(&Tlekcja::Room, other.Room) && blocks(0, other.Room)) {
+                Tlekcja tie;
+                tie.Subject = other.Subject;
+                tie.Room = other.Room;
+                taken << tie;
+            }
+        }
+    }
     return taken;
 }
 

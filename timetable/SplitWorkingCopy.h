@@ -143,8 +143,9 @@ public:
     // column, a member class with a lesson that week. Shows nothing.
     SplitInsertStart StartSplitInsert(int column, int week) const;
     // The other working columns' lessons that meet a lesson put into that
-    // week (in any week in which it takes place): their rooms and teachers
-    // are not offered.
+    // week (in any of the twelve weeks in which it takes place), and the
+    // teachers and rooms that would tie the column into a block whose
+    // rotations cannot run in step: none of them is offered.
     TakenSlots SplitTakenSlots(int column, int week) const;
 
     // --- the drag ---

@@ -243,6 +243,10 @@ private:
     std::vector<quint32> teacherStamp_;
 };
 
+// The rotation with which the automatic pick writes a lesson into the cell:
+// the cell's own, 1 when it has none.
+qint32 WrittenRotation(const Tkomorka* cell) { return cell && cell->Rotation != 0 ? cell->Rotation : 1; }
+
 // Every pair (teacher, room) tried asks the move check in direct mode about
 // the cell, with a subject in week slot 1 while it asks. The answer splits
 // in two: what does not depend on the pair (the elective refusals, and the
@@ -252,7 +256,7 @@ private:
 // compare the weeks in which the lessons take place as the move check's
 // passes do (LessonWeeks).
 LessonPick Pick(ProjectData& d, CandidateCache& cache, RowBusy& busy, int subject, const LessonPickOptions& options,
-                int column, int planRow)
+                int column, int planRow, qint32 writtenRotation)
 {
     LessonPick none;
     Tkomorka* cell = CellAt(d, planRow, column);
@@ -274,13 +278,19 @@ LessonPick Pick(ProjectData& d, CandidateCache& cache, RowBusy& busy, int subjec
             const qint32 room = rooms[q];
             if (!checked) {
                 checked = true;
+                // The lesson is checked for the weeks in which it will take
+                // place as written: an emptied cell keeps its rotation, but
+                // the sweep writes a weekly lesson into it.
                 const qint32 kept = cell->Weeks[1].Subject;
+                const qint32 keptRotation = cell->Rotation;
                 cell->Weeks[1].Subject = 1;
+                cell->Rotation = writtenRotation;
                 // Numbers past the lists name no teacher and no room.
                 const MoveCheckResult check = CheckMoveConflicts(d, scratch, -int(d.Teachers.size() + 1),
                                                                  -int(d.Rooms.size() + 1), planRow, column);
                 movedWeeks = CellLessonWeeks(*cell);
                 cell->Weeks[1].Subject = kept;
+                cell->Rotation = keptRotation;
                 // Only a pick for a named subject reaches an elective group
                 // with a member lacking its column; it says so and goes on.
                 if (check.Unprepared)
@@ -357,7 +367,7 @@ int SweepDay(ProjectData& d, CandidateCache& cache, RowBusy& busy, const WizardO
             && !here && last < h;
         if (!candidate)
             continue;
-        const LessonPick found = Pick(d, cache, busy, -1, pick, column, r);
+        const LessonPick found = Pick(d, cache, busy, -1, pick, column, r, 1);
         if (!found.Found)
             continue;
         Tkomorka& cell = d.Plan[r][column];
@@ -442,7 +452,8 @@ LessonPick PickLessonForCell(ProjectData& d, int subject, const LessonPickOption
 {
     CandidateCache cache(d, options);
     RowBusy busy(d);
-    return Pick(d, cache, busy, subject, options, column, planRow);
+    const Tkomorka* cell = CellAt(d, planRow, column);
+    return Pick(d, cache, busy, subject, options, column, planRow, WrittenRotation(cell));
 }
 
 namespace {
@@ -568,12 +579,11 @@ bool AutoPickLessonForCell(ProjectData& d, int column, int planRow)
     if (!found.Found)
         return false;
     cell = CellAt(d, planRow, column);
+    cell->Rotation = WrittenRotation(cell);
     cell->Weeks[1].Subject = found.Subject;
     cell->Weeks[1].Room = found.Room;
     cell->Weeks[1].Teacher = found.Teacher;
     cell->Weeks[1].IsElective = IsClassColumn(d, column) ? 0 : 1;
-    if (cell->Rotation == 0)
-        cell->Rotation = 1;
     return true;
 }
 

@@ -79,7 +79,9 @@ struct LessonPick {
 // column has no curriculum and gets nothing.
 //
 // The cell's week slot 1 holds a subject while each pair is checked and is
-// empty again afterwards.
+// empty again afterwards; the pair is checked for the weeks in which the
+// lesson takes place as AutoPickLessonForCell writes it (the cell's
+// rotation, 1 when it has none), the sweep's for a weekly lesson.
 LessonPick PickLessonForCell(ProjectData& d, int subject, const LessonPickOptions& options, int column, int planRow);
 
 // --- the run ---

@@ -343,6 +343,26 @@ SplitElectiveClash CheckElectiveClashInSplit(const SplitWorkingCopy& copy, int c
     return result;
 }
 
+// The weeks of the twelve in which the rotations repeat together in which
+// slot `slot` of an unfolded cell of rotation `rotation` takes place: those
+// that come back to it; a slot beyond the rotation, its own of every four.
+QList<int> WeeksOfSlot(int rotation, int slot)
+{
+    int r = rotation >= 1 && rotation <= 4 ? rotation : 1;
+    if (slot > r)
+        r = 4;
+    QList<int> weeks;
+    for (int w = 1; w <= 12; ++w)
+        if ((w - 1) % r + 1 == slot)
+            weeks << w;
+    return weeks;
+}
+
+bool Meet(const QList<int>& a, const QList<int>& b)
+{
+    return std::any_of(a.begin(), a.end(), [&b](int w) { return b.contains(w); });
+}
+
 MoveCheckResult CheckMoveConflictsInSplit(const SplitWorkingCopy& copy, SplitMark& marker, int sourceWeek,
                                           int sourceColumn, int targetColumn, int targetWeek)
 {
@@ -357,34 +377,28 @@ MoveCheckResult CheckMoveConflictsInSplit(const SplitWorkingCopy& copy, SplitMar
     const Tlekcja& source = columns[sourceColumn].Weeks[sourceWeek + 1];
     const Tlekcja& target = columns[targetColumn].Weeks[targetWeek + 1];
     auto mark = [&marker](qint32 kind, int column, int week) { marker = {kind, column, week}; };
-    if (source.Room > 0)
+    // Each lesson takes place in the weeks of the slot it goes to, the
+    // column's rotation raised to the target week; it meets every other
+    // column's lesson of a week it shares, whatever slot that one sits in.
+    const int rotation = std::max<int>(columns[sourceColumn].Rotation, targetWeek + 1);
+    const QList<int> atTarget = WeeksOfSlot(rotation, targetWeek + 1);
+    const QList<int> atSource = WeeksOfSlot(rotation, sourceWeek + 1);
+    auto pass = [&](qint32 value, qint32 Tlekcja::*field, bool counts, const QList<int>& weeks, int skip, int week,
+                    qint32& clash) {
+        if (value <= 0 || !counts)
+            return;
         for (int i = 0; i < n; ++i)
-            if (i != targetColumn && columns[i].Weeks[targetWeek + 1].HasLesson()
-                && columns[i].Weeks[targetWeek + 1].Room == source.Room && source.HasLesson()) {
-                result.RoomClash = source.Room;
-                mark(ClashMarkRoomTeacher, i, targetWeek + 1);
-            }
-    if (target.Room > 0)
-        for (int i = 0; i < n; ++i)
-            if (i != sourceColumn && columns[i].Weeks[sourceWeek + 1].HasLesson()
-                && columns[i].Weeks[sourceWeek + 1].Room == target.Room && target.HasLesson()) {
-                result.RoomClash = target.Room;
-                mark(ClashMarkRoomTeacher, i, sourceWeek + 1);
-            }
-    if (source.Teacher > 0)
-        for (int i = 0; i < n; ++i)
-            if (i != targetColumn && columns[i].Weeks[targetWeek + 1].HasLesson()
-                && columns[i].Weeks[targetWeek + 1].Teacher == source.Teacher) {
-                result.TeacherClash = source.Teacher;
-                mark(ClashMarkRoomTeacher, i, targetWeek + 1);
-            }
-    if (target.Teacher > 0)
-        for (int i = 0; i < n; ++i)
-            if (i != sourceColumn && columns[i].Weeks[sourceWeek + 1].HasLesson()
-                && columns[i].Weeks[sourceWeek + 1].Teacher == target.Teacher) {
-                result.TeacherClash = target.Teacher;
-                mark(ClashMarkRoomTeacher, i, sourceWeek + 1);
-            }
+            for (int j = 1; j <= 4; ++j)
+                if (i != skip && columns[i].Weeks[j].HasLesson() && columns[i].Weeks[j].*field == value
+                    && Meet(weeks, WeeksOfSlot(columns[i].Rotation, j))) {
+                    clash = value;
+                    mark(ClashMarkRoomTeacher, i, week);
+                }
+    };
+    pass(source.Room, &Tlekcja::Room, source.HasLesson(), atTarget, targetColumn, targetWeek + 1, result.RoomClash);
+    pass(target.Room, &Tlekcja::Room, target.HasLesson(), atSource, sourceColumn, sourceWeek + 1, result.RoomClash);
+    pass(source.Teacher, &Tlekcja::Teacher, true, atTarget, targetColumn, targetWeek + 1, result.TeacherClash);
+    pass(target.Teacher, &Tlekcja::Teacher, true, atSource, sourceColumn, sourceWeek + 1, result.TeacherClash);
     const qint32 code = ClassCode(copy, targetColumn);
     int elective = -1;
     for (int i = 0; i < n; ++i)
@@ -518,17 +532,6 @@ TipSubjectList FillTipSubjectListInSplit(const SplitWorkingCopy& copy, int week,
     return CurriculumSubjectList(d, *k, planColumn, presetSubject, copy.PlanRow);
 }
 
-// The weeks of the cycle in which slot `slot` of a cell of rotation
-// `rotation` takes place: those that come back to it, and its own.
-QList<int> WeeksOfSlot(int rotation, int slot)
-{
-    const int r = rotation >= 1 && rotation <= 4 ? rotation : 1;
-    QList<int> weeks;
-    for (int w = 1; w <= 4; ++w)
-        if ((w - 1) % r + 1 == slot || w == slot)
-            weeks << w;
-    return weeks;
-}
 
 // A lesson put into `week` of `column` (its rotation raised to the week)
 // meets every other column's lesson in a week they share.
@@ -546,10 +549,7 @@ TakenSlots SplitTakenSlots(const SplitWorkingCopy& copy, int column, int week)
         for (int j = 1; j <= 4; ++j) {
             if (!copy.Columns[k].Weeks[j].HasLesson())
                 continue;
-            bool meets = false;
-            for (const int w : WeeksOfSlot(copy.Columns[k].Rotation, j))
-                meets = meets || placed.contains(w);
-            if (meets)
+            if (Meet(placed, WeeksOfSlot(copy.Columns[k].Rotation, j)))
                 taken << copy.Columns[k].Weeks[j];
         }
     }
@@ -982,7 +982,13 @@ TEST_F(ClashRules, TheSplitCopysSubjectListAndTakenSlotsAreWhatTheyWereForEveryS
                 EXPECT_EQ(before.Enabled, after.Enabled);
                 EXPECT_EQ(shownBefore, messages.Texts());
                 messages.ClearCalls();
-                EXPECT_EQ(was::SplitTakenSlots(copy, column, week), copy.SplitTakenSlots(column, week));
+                // The lessons met first; then at most a teacher or a room
+                // alone that would tie the column into a block.
+                const TakenSlots was = was::SplitTakenSlots(copy, column, week);
+                const TakenSlots is = copy.SplitTakenSlots(column, week);
+                EXPECT_EQ(was, is.mid(0, was.size()));
+                for (const Tlekcja& tie : is.mid(was.size()))
+                    EXPECT_TRUE(tie.HasLesson() && (tie.Teacher == 0) != (tie.Room == 0));
             }
     });
 }
@@ -1103,7 +1109,9 @@ TEST_F(ClashRules, TheLessonsOfAnHourAndWeekAsEachAxisReadsThem)
              d.Plan[Row][C1b].Weeks[2] = Polish103();
              d.Plan[Row][C1b].Rotation = 2;
          },
-         3, {R102 + 1}, {R102 + 1}},
+         // Put into week 3, 1a's weekly column runs every three weeks: weeks
+         // 3, 6, 9 and 12 meet both weeks of the two-week lesson.
+         3, {R102 + 1}, {R102 + 1, R103 + 1}},
         // Only a column with a lesson in slot 1 joins the dialog's copy.
         {"a four-week lesson in week 4 alone, week 4",
          [](ProjectData& d) {
@@ -1117,7 +1125,15 @@ TEST_F(ClashRules, TheLessonsOfAnHourAndWeekAsEachAxisReadsThem)
              d.Plan[Row][C1b].Weeks[4].Subject = -4;
              d.Plan[Row][C1b].Rotation = 4;
          },
-         4, {}, {R102 + 1}},
+         4, {R102 + 1}, {R102 + 1}},
+        {"a folded week-4 lesson, week 1",
+         [](ProjectData& d) {
+             d.Plan[Row][C1b].Weeks[1] = Polish102();
+             d.Plan[Row][C1b].Weeks[4].Subject = -4;
+             d.Plan[Row][C1b].Rotation = 4;
+         },
+         // In the dialog 1a's column is weekly, so week 1 meets every week.
+         1, {}, {R102 + 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

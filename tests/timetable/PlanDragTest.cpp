@@ -3,6 +3,7 @@
 #include "support/core/SchoolFixture.h"
 #include "support/core/ScriptedMessages.h"
 #include "timetable/PlanCellHint.h"
+#include "TwelveWeeks.h"
 
 #include <gtest/gtest.h>
 
@@ -228,36 +229,9 @@ void Lay(ProjectData& d, int row, int column, const CellLayout& layout)
         cell.Rotation = layout.rotation;
 }
 
-// Every room and teacher booked twice in one week of one hour, found on
-// their own: a lesson of slot j with rotation R takes place in the weeks w
-// with (w - 1) mod R + 1 = j, and in week j itself.
-QStringList DoubleBookings(const ProjectData& d)
-{
-    QStringList found;
-    for (int r = 0; r < d.Plan.size(); ++r) {
-        for (int w = 1; w <= 4; ++w) {
-            QList<QPair<int, qint32>> rooms, teachers; // (column, value)
-            for (int c = 0; c < d.Plan[r].size(); ++c) {
-                const Tkomorka& cell = d.Plan[r][c];
-                const int rotation = cell.Rotation >= 1 && cell.Rotation <= 4 ? cell.Rotation : 1;
-                for (int j = 1; j <= 4; ++j) {
-                    const Tlekcja& l = cell.Weeks[j];
-                    if (l.Subject <= 0 || ((w - 1) % rotation + 1 != j && w != j))
-                        continue;
-                    for (const auto& [column, room] : std::as_const(rooms))
-                        if (l.Room > 0 && room == l.Room && column != c)
-                            found << QStringLiteral("row %1 week %2 room %3").arg(r).arg(w).arg(l.Room);
-                    for (const auto& [column, teacher] : std::as_const(teachers))
-                        if (l.Teacher > 0 && teacher == l.Teacher && column != c)
-                            found << QStringLiteral("row %1 week %2 teacher %3").arg(r).arg(w).arg(l.Teacher);
-                    rooms.append({c, l.Room});
-                    teachers.append({c, l.Teacher});
-                }
-            }
-        }
-    }
-    return found;
-}
+// Every room and teacher booked twice in one of the twelve weeks of one
+// hour, found on their own.
+using test::DoubleBookings;
 
 ProjectData RotationSchool()
 {
@@ -375,8 +349,12 @@ TEST_F(PlanDragTest, ASidewaysDropThatWouldDoubleBookAnotherWeekIsRefused)
          "i 2a."},
         {"weeks that never meet", {2, {{1, Nowak, R101}}}, {2, {{1, Kowalski, R102}}},
          {2, {{2, Wisniewska, R102}}}, nullptr},
-        {"rotations of three and four", {3, {{1, Nowak, R101}, {3, Nowak, R104}}}, {4, {{1, Kowalski, R102}}},
-         {4, {{3, Wisniewska, R101}, {2, Wisniewska, R102}}}, nullptr},
+        {"rotations of three and four meet in week 10", {3, {{1, Nowak, R101}, {3, Nowak, R104}}},
+         {4, {{1, Kowalski, R102}}}, {4, {{3, Wisniewska, R103}, {2, Wisniewska, R102}}},
+         "Nie można zamienić sal lekcyjnych, ponieważ w tygodniu 10 sala nr 102 byłaby zajęta jednocześnie przez 1a "
+         "i 2a."},
+        {"rotations of two and four that never meet", {2, {{1, Nowak, R101}, {2, Nowak, R104}}},
+         {4, {{1, Kowalski, R102}}}, {4, {{3, Wisniewska, R103}, {2, Wisniewska, R102}}}, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

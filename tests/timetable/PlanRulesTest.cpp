@@ -409,10 +409,17 @@ TEST_F(Rules, MoveWithinAColumnTable)
         {"the last hit of the last pass is marked",
          [&](auto& f) { base(f), f.Lesson(1, C1b, 2, 2, 0), f.Lesson(1, C1c, 2, 0, 1); }, 0, C1a, 1, C1a, 1, 1, {},
          2, C1c, 2},
-        {"a room used in week 3 elsewhere, moved lesson has no week 3",
+        {"a room used in week 3 of three elsewhere, moved lesson in week 1 of four: both in week 9",
          [&](auto& f) {
              base(f), f.Lesson(1, C1b, 2, 1, 1, 1), f.Lesson(1, C1b, 2, 1, 0, 3);
              f.data().Plan[0][C1a].Rotation = 4; // week 1 of four only
+         },
+         0, C1a, 1, C1a, 1, 0, {}, 2, C1b, 2},
+        {"a room used in week 3 of four elsewhere, moved lesson has no week 3",
+         [&](auto& f) {
+             base(f), f.Lesson(1, C1b, 2, 1, 1, 1), f.Lesson(1, C1b, 2, 1, 0, 3);
+             f.data().Plan[0][C1a].Rotation = 4; // week 1 of four only
+             f.data().Plan[1][C1b].Rotation = 4;
          },
          0, C1a, 1, C1a, 0, 0, {}, 0, 0, 0},
         {"a room used in week 3 elsewhere, the moved lesson every week",
@@ -515,7 +522,10 @@ TEST_F(Rules, RoomPassesCompareTheWeeksEachLessonTakesPlaceIn)
         {"week 1 against weeks 2 and 4", 4, {1}, 2, 2, 0, false},
         {"weeks 1 and 2 of a four-week cell against weeks 2 and 4", 4, {1, 2}, 2, 2, 0, true},
         {"week 1 against a weekly lesson", 4, {1}, 1, 1, 0, true},
-        {"week 1 against week 2 of a three-week cell", 4, {1}, 3, 2, 0, false},
+        {"week 1 of four against week 2 of three: both in week 5", 4, {1}, 3, 2, 0, true},
+        {"week 1 of four against week 3 of three: both in week 9", 4, {1}, 3, 3, 0, true},
+        {"week 4 of four against week 3 of three: both in week 12 alone", 4, {4}, 3, 3, 0, true},
+        {"week 2 of four against week 1 of two: never", 4, {2}, 2, 1, 0, false},
         {"a cell without rotation counts as weekly", 4, {1}, 0, 1, 0, true},
         {"a lesson beyond its cell's rotation keeps its own week", 2, {1}, 2, 3, 0, true},
         {"... and meets no other week", 4, {1}, 2, 3, 0, false},

@@ -234,6 +234,8 @@ TEST(SplitStore, EditsWithoutOkLeaveThePlanByteForByte)
     const QByteArray before = PlanBytes(d);
     test::ScriptedMessageService messages;
     test::ScopedMessageService install(messages);
+    // Anna's week 3 of three (3, 6, 9, 12) meets her week 2 of 1b's two.
+    messages.AnswerYes(QStringLiteral("Przeniesienie bez numeru sali lub nauczyciela."));
     messages.AnswerYes(QStringLiteral("Zmiana na rokład"));
 
     SplitWorkingCopy copy = Open(d);
@@ -430,12 +432,19 @@ TEST(SplitMoveCheck, RoomsClashOnlyWithAMovedLessonTeachersAlsoFromAnEmptySlot)
     const int b = Working(copy, C1b);
     const int c = Working(copy, C1c);
 
+    // Moved to week 2, the weekly lesson runs every two weeks: 1b's room in
+    // weeks 2, 4, ... and Anna's third week of 1c's three in week 6.
     MoveCheckResult room = copy.CheckMoveConflictsInSplit(0, 0, 0, 1);
     EXPECT_EQ(room.RoomClash, R101 + 1);
-    EXPECT_EQ(room.TeacherClash, 0);
+    EXPECT_EQ(room.TeacherClash, Anna + 1);
     EXPECT_EQ(copy.SplitClashMarkKind, ClashMarkRoomTeacher);
-    EXPECT_EQ(copy.SplitClashMarkColumn, b);
+    EXPECT_EQ(copy.SplitClashMarkColumn, c);
     EXPECT_EQ(copy.SplitClashMarkWeek, 2);
+    copy.Columns[c].Weeks[3].Teacher = Jan + 1;
+    room = copy.CheckMoveConflictsInSplit(0, 0, 0, 1);
+    EXPECT_EQ(room.TeacherClash, 0);
+    EXPECT_EQ(copy.SplitClashMarkColumn, b);
+    copy.Columns[c].Weeks[3].Teacher = Anna + 1;
 
     MoveCheckResult teacher = copy.CheckMoveConflictsInSplit(0, 0, 0, 2);
     EXPECT_EQ(teacher.TeacherClash, Anna + 1);
@@ -744,8 +753,11 @@ TEST(SplitDrag, DropsWithinTheHour)
         std::array<qint32, 4> subjects;
         qint32 room1a, room1b;
     } const cases[] = {
-        {"week 1 to week 4 raises the rotation", 0, 1, 0, 4, false, nullptr, SplitRelease::Dropped, 4,
+        // Every fourth week meets room 101 of 1b's week 2 of two in week 4.
+        {"week 1 to week 4 raises the rotation", 0, 1, 0, 4, false, "yes", SplitRelease::Dropped, 4,
          {0, 0, 0, Maths + 1}, 0, R102 + 1},
+        {"week 1 to week 4, box ticked", 0, 1, 0, 4, true, nullptr, SplitRelease::Dropped, 4, {0, 0, 0, Maths + 1},
+         0, R102 + 1},
         {"onto its own cell", 0, 1, 0, 1, false, nullptr, SplitRelease::Dropped, 2, {Maths + 1, 0, 0, 0}, R101 + 1,
          R102 + 1},
         {"room clash, box ticked", 0, 1, 0, 2, true, nullptr, SplitRelease::Dropped, 2, {0, Maths + 1, 0, 0}, 0,
@@ -788,7 +800,7 @@ TEST(SplitDrag, DropsWithinTheHour)
         for (int w = 1; w <= 4; ++w)
             EXPECT_EQ(a.Weeks[w].Subject, c.subjects[w - 1]) << "week " << w;
         if (c.fromColumn == 0 && c.toColumn == 0 && c.fromWeek != c.toWeek && c.result == SplitRelease::Dropped
-            && c.toWeek == 4) {
+            && c.toWeek == 4 && !c.answer && !c.noConfirm) {
             EXPECT_EQ(a.Weeks[4].Room, R101 + 1) << "rooms exchanged";
             EXPECT_EQ(a.Weeks[1].Room, R102 + 1);
             EXPECT_EQ(a.Weeks[4].Teacher, Anna + 1);
@@ -904,11 +916,15 @@ TEST(SplitDrag, PreviewRunsOnAWeekChangeAndNamesWhatIsLost)
     ProjectData d = School()
                         .Lesson(Row, C1a, Maths, Anna, R101)
                         .Lesson(Row, C1b, Polish, Jan, R101, 2)
-                        .Lesson(Row, C1b, Polish, Anna, None, 3)
-                        .Lesson(Row, C1c, Physics, Anna, R101, 4)
+                        .Lesson(Row, C1c, Physics, Anna, None, 2)
                         .Build();
     d.Plan[Row][C1b].Weeks[1] = {PlanPoint{}, 0, Polish + 1, Jan + 1, 0};
     d.Plan[Row][C1c].Weeks[1] = {PlanPoint{}, 0, Physics + 1, Ewa + 1, 0};
+    // 1a's lesson moved to week w runs every w weeks: room 101 in 1b's week
+    // 2 of three (2, 5, 8, 11) meets weeks 2 and 4 of it, Anna in 1c's week
+    // 2 of four (2, 6, 10) weeks 2 and 3.
+    d.Plan[Row][C1b].Rotation = 3;
+    d.Plan[Row][C1c].Rotation = 4;
     SplitWorkingCopy copy = Open(d);
     ASSERT_TRUE(copy.ArmSplitDrag(0, 1));
     EXPECT_EQ(copy.DragText, QStringLiteral("Matematyka dla klasy 1a w sali 101 nauczyciel mgr Anna Nowak"));
@@ -918,10 +934,10 @@ TEST(SplitDrag, PreviewRunsOnAWeekChangeAndNamesWhatIsLost)
         bool ran;
         QString hint;
     } const steps[] = {
-        {0, 2, true, QStringLiteral("Przeniesienie bez zapamiętania sali nr.101")},
+        {0, 2, true, QStringLiteral("Przeniesienie bez zapamiętania sal nr.101 i nauczyciela: mgr Anna Nowak")},
         {1, 2, false, {}}, // a change of column alone
         {0, 3, true, QStringLiteral("Przeniesienie bez zapamiętania nauczyciela prowadzącego: mgr Anna Nowak")},
-        {0, 4, true, QStringLiteral("Przeniesienie bez zapamiętania sal nr.101 i nauczyciela: mgr Anna Nowak")},
+        {0, 4, true, QStringLiteral("Przeniesienie bez zapamiętania sali nr.101")},
         {0, 1, true, {}},
     };
     for (const Step& s : steps) {
