@@ -28,7 +28,10 @@
 #include <fcntl.h>
 #include <functional>
 #include <limits>
+#include <csignal>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <utility>
@@ -1180,6 +1183,123 @@ TEST_F(ProjectFileTest, TheFolderIsSyncedOnceTheNewFileHasTheName)
     WatchedSync failing(path, true);
     EXPECT_FALSE(SaveProject(small, path, failing));
     EXPECT_EQ(messages.Messages(), QStringList{kCannotSave});
+}
+
+// A save killed half-way leaves its new file beside the project. The next
+// complete save in the folder removes such leftovers, by their names' form
+// alone and only while nothing holds their lock: a save still writing (in
+// another process, or a thread with a file of its own) holds it to the end.
+// Links, folders and other names are left as they are.
+TEST_F(ProjectFileTest, ACompleteSaveRemovesWhatCutSavesLeftButNoFileASaveIsWriting)
+{
+    const QString path = Path(QStringLiteral("plan.fpl"));
+    ProjectData d = test::RichProject();
+    ASSERT_TRUE(SaveProject(d, path));
+    QDir folder(dir.path());
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("cel"));
+    WriteBytes(target, "cel");
+
+    struct Leftover {
+        const char* name;
+        enum { Killed, Locked, Link, Folder } kind;
+        bool removed;
+    };
+    const Leftover leftovers[] = {
+        {".~quibabc123", Leftover::Killed, true},  {".~quib000000", Leftover::Killed, true},
+        {".~quibzzzzzz", Leftover::Locked, false}, {".~quibABCDEF", Leftover::Killed, false},
+        {".~quibabc12", Leftover::Killed, false},  {".~quibabc1234", Leftover::Killed, false},
+        {"~quibabc123", Leftover::Killed, false},  {".~quiblink01", Leftover::Link, false},
+        {".~quibdir001", Leftover::Folder, false},
+    };
+    std::vector<int> locks;
+    for (const Leftover& l : leftovers) {
+        const QString at = Path(QString::fromLatin1(l.name));
+        switch (l.kind) {
+        case Leftover::Killed:
+        case Leftover::Locked:
+            WriteBytes(at, QByteArray(100000, 'x'));
+            if (l.kind == Leftover::Locked) {
+                const int fd = ::open(QFile::encodeName(at).constData(), O_RDONLY | O_CLOEXEC);
+                ASSERT_GE(fd, 0);
+                ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+                locks.push_back(fd);
+            }
+            break;
+        case Leftover::Link:
+            ASSERT_TRUE(QFile::link(target, at));
+            break;
+        case Leftover::Folder:
+            ASSERT_TRUE(folder.mkdir(QString::fromLatin1(l.name)));
+            break;
+        }
+    }
+
+    // A save in another process, stopped after its first megabyte as a save
+    // to a slow stick is, then killed.
+    const QStringList beforeChild = FilesInDir();
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        class Stopping : public ProjectWriter {
+        public:
+            explicit Stopping(int fd) : fd_(fd) {}
+            bool Write(QIODevice& file, QByteArrayView bytes) override
+            {
+                const bool wrote = ProjectWriter::Write(file, bytes);
+                (void)!::write(fd_, "!", 1);
+                for (;;)
+                    ::pause();
+                return wrote;
+            }
+
+        private:
+            int fd_;
+        } stopping(ready[1]);
+        ProjectData big = ProjectLargerThanTheReadWindow();
+        SaveProject(big, Path(QStringLiteral("inny.fpl")), stopping);
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char got = 0;
+    ASSERT_EQ(::read(ready[0], &got, 1), 1);
+    ::close(ready[0]);
+    QStringList writing = FilesInDir();
+    for (const QString& name : beforeChild)
+        writing.removeAll(name);
+    ASSERT_EQ(writing.size(), 1) << writing.join(QLatin1Char(' ')).toStdString();
+    const auto present = [this](const char* name) {
+        const QFileInfo info(Path(QString::fromLatin1(name)));
+        return info.exists() || info.isSymLink();
+    };
+
+    // While it writes, a complete save leaves its file.
+    d.Teachers.removeLast();
+    ASSERT_TRUE(SaveProject(d, path));
+    EXPECT_TRUE(QFileInfo::exists(Path(writing[0]))) << "the file of a running save is kept";
+    for (const Leftover& l : leftovers)
+        EXPECT_EQ(present(l.name), !l.removed) << l.name;
+    EXPECT_TRUE(ReadBytes(target) == "cel");
+    EXPECT_TRUE(QFileInfo(Path(QStringLiteral(".~quibdir001"))).isDir());
+
+    // Killed, its file goes with the next save; the lock released, so does
+    // the other.
+    ASSERT_EQ(::kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    for (const int fd : locks)
+        ::close(fd);
+    EXPECT_TRUE(QFileInfo::exists(Path(writing[0])));
+    ASSERT_TRUE(SaveProject(d, path));
+    EXPECT_FALSE(QFileInfo::exists(Path(writing[0])));
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral(".~quibzzzzzz"))));
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("inny.fpl"))));
+    ProjectData loaded;
+    ASSERT_TRUE(LoadProject(loaded, path, test::ProgramDir()));
+    ExpectSameStoredData(loaded, d);
+    EXPECT_TRUE(messages.Calls().isEmpty());
 }
 
 // A save in place cut short at any point leaves the old file whole or a

@@ -648,7 +648,7 @@ TEST_F(ProjectSessionTest, ABackupNeverReplacesTheCopyItKeepsWhileTheProjectIsNo
         backup = path;
         for (int k = 0; k < c.backupsBefore; ++k) {
             backup = BackupPathFor(backup);
-            EXPECT_EQ(FileBytes(backup), kept[k]) << "the copy " << backup.toStdString() << " is kept";
+            EXPECT_TRUE(FileBytes(backup) == kept[k]) << "the copy " << backup.toStdString() << " is kept";
         }
         EXPECT_EQ(TeachersIn(free), 2) << "the work is backed up where it replaced nothing";
         EXPECT_EQ(fresh.BackupPath(), free);
