@@ -1,11 +1,14 @@
 #include "platform/SaveTarget.h"
 
+#include "platform/PathBytes.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -94,17 +97,22 @@ SaveOpen SaveTarget::Open(const QString& path, SaveFileSystem& fs, SaveOver over
     error_ = 0;
     QFileInfo info(QDir::fromNativeSeparators(path));
     // A link is followed here, once, to the file it names; from here on no
-    // link is followed.
-    if (info.isSymLink()) {
-        const QString target = info.canonicalFilePath();
-        if (!target.isEmpty())
-            info = QFileInfo(target);
+    // link is followed. The name is taken as its bytes.
+    struct stat link {};
+    if (::lstat(PathToBytes(info.absoluteFilePath()).constData(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        if (char* target = ::realpath(PathToBytes(info.absoluteFilePath()).constData(), nullptr)) {
+            info = QFileInfo(PathFromBytes(target));
+            std::free(target);
+        }
     }
-    name_ = QFile::encodeName(info.fileName());
+    // Qt's absolutePath() would lose a byte of the name that is no UTF-8.
+    const QString absolute = info.absoluteFilePath();
+    const QString folderPath = absolute.left(qMax<qsizetype>(1, absolute.lastIndexOf(QLatin1Char('/'))));
+    name_ = PathToBytes(info.fileName());
     if (name_.isEmpty())
         return SaveOpen::Failed;
     do
-        folder_ = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        folder_ = ::open(PathToBytes(folderPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     while (folder_ < 0 && errno == EINTR);
     if (folder_ < 0)
         return Failing(SaveOpen::Failed);

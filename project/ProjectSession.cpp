@@ -1,6 +1,7 @@
 #include "project/ProjectSession.h"
 
 #include "platform/FatalError.h"
+#include "platform/PathBytes.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectPaths.h"
 #include "school/Messages.h"
@@ -182,7 +183,7 @@ void ProjectSession::OpenAtStart(const QString& argument)
     }
     const QString path = ChooseStartupProject(argument, ProjectPath(), programFolder_);
     SetProjectPath(path);
-    if (QFileInfo::exists(path)) {
+    if (PathExists(path)) {
         const bool loaded = Load(path);
         Q_EMIT ProjectPathChanged();
         if (!loaded) {
@@ -197,7 +198,7 @@ void ProjectSession::OpenAtStart(const QString& argument)
 
 bool ProjectSession::Open(const QString& path)
 {
-    if (path.isEmpty() || !QFileInfo::exists(path))
+    if (path.isEmpty() || !PathExists(path))
         return false;
     if (!Load(path))
         return false;
@@ -225,8 +226,8 @@ void ProjectSession::BeginNewProject(const QString& path)
 bool ProjectSession::Save()
 {
     const QString path = ProjectPath();
-    if (IsRefusedStartFile(path) && QFileInfo::exists(path)) {
-        const QString name = QFileInfo(QDir::fromNativeSeparators(path)).fileName();
+    if (IsRefusedStartFile(path) && PathExists(path)) {
+        const QString name = ShownPath(QFileInfo(QDir::fromNativeSeparators(path)).fileName());
         if (AskYesNo(QStringLiteral("Plik ") + name
                      + QStringLiteral(" nie jest poprawnym plikiem projektu. Czy chcesz go zastąpić nowym projektem?"))
             != AnswerFirst) {

@@ -1,5 +1,6 @@
 #include "project/ProjectSession.h"
 
+#include "platform/PathBytes.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectPaths.h"
 #include "support/core/MemorySettings.h"
@@ -12,11 +13,13 @@
 #include <QDir>
 #include <QFile>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -534,6 +537,58 @@ TEST_F(ProjectSessionTest, ASaveOverTheOldFileIsAnnouncedOnceASession)
     EXPECT_EQ(messages.Messages(), QStringList{SavingInPlaceNotice});
     EXPECT_EQ(TeachersIn(path), 3);
     EXPECT_EQ(QDir(Docs(QString())).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Liceum.fpl")});
+}
+
+// A project on a stick named in Latin-2 opens by its name's bytes, is
+// saved to them and backed up beside them; the window shows the name with
+// replacement marks.
+TEST_F(ProjectSessionTest, AStartFileNamedWithBytesThatAreNoUtf8OpensAndSavesByThem)
+{
+    const QByteArray folderBytes = QFile::encodeName(folder.filePath(QStringLiteral("Dokumenty")));
+    const QByteArray fileBytes = folderBytes + "/Plan \xb1\xe6.fpl";
+    const auto writeBytes = [](const QByteArray& name, const QByteArray& bytes) {
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+        ::close(fd);
+    };
+    const auto teachersIn = [this](const QByteArray& name) {
+        QByteArray bytes;
+        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return qsizetype(-1);
+        char buffer[65536];
+        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+            bytes.append(buffer, n);
+        ::close(fd);
+        ProjectData d;
+        EXPECT_TRUE(LoadProjectFromBytes(d, bytes, folder.path()));
+        return d.Teachers.size();
+    };
+    writeBytes(fileBytes, EncodeProject(SmallSchool()));
+
+    StartWith(PathFromBytes(fileBytes));
+    EXPECT_EQ(session.Data().Teachers.size(), 1) << "the school's file is loaded";
+    EXPECT_EQ(ProjectNameFor(session.ProjectPath()), QStringLiteral("Plan \uFFFD\uFFFD"));
+    EXPECT_TRUE(PathToBytes(settings.Value(Projekt)) == fileBytes);
+
+    session.Data().Teachers.append(session.Data().Teachers.first());
+    EXPECT_TRUE(session.Save());
+    EXPECT_EQ(teachersIn(fileBytes), 2);
+    session.BackupTick();
+    EXPECT_EQ(teachersIn(folderBytes + "/~Plan \xb1\xe6.fpl"), 2);
+    QList<QByteArray> names; // as the system lists them (Qt leaves out what it cannot spell)
+    if (DIR* listing = ::opendir(folderBytes.constData())) {
+        while (const dirent* e = ::readdir(listing))
+            if (e->d_name[0] != '.')
+                names.append(e->d_name);
+        ::closedir(listing);
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (QList<QByteArray>{"Plan \xb1\xe6.fpl", "~Plan \xb1\xe6.fpl"})) << "no file of a mangled name";
+    EXPECT_TRUE(messages.Calls().isEmpty());
+    for (const QByteArray& name : {fileBytes, folderBytes + "/~Plan \xb1\xe6.fpl"})
+        ::unlink(name.constData());
 }
 
 // --- backup ---
