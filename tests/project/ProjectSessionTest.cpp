@@ -27,6 +27,8 @@
 namespace quib {
 namespace {
 
+using test::BackupNameTooLong;
+using test::BackupNotWritten;
 using test::CannotSave;
 using test::FileBytes;
 using test::LeaveQuestion;
@@ -46,14 +48,6 @@ using test::ScriptedMessageService;
 const QString SaveBeforeNewQuestion =
     QStringLiteral("Czy mam zapisać aktualnie wprowadzone zmiany, przed utworzeniem nowego projektu?");
 const QByteArray Junk = QByteArrayLiteral("To nie jest plik projektu, tylko notatki.");
-const QString BackupNotSavedTail = QStringLiteral(
-    ".\nDotyczy to tylko kopii zapasowej. Sam projekt zapisuje się jak dotąd poleceniem \"Zapisz projekt\". "
-    "Z tej przyczyny ten komunikat nie pojawi się ponownie.");
-const QString BackupNameTooLong = QStringLiteral("Nie można zapisać kopii zapasowej projektu: nazwa pliku kopii "
-                                                 "(\"~\" i nazwa projektu) jest za długa dla tego folderu")
-    + BackupNotSavedTail;
-const QString BackupNotWritten =
-    QStringLiteral("Nie można zapisać kopii zapasowej projektu: pliku kopii nie daje się zapisać") + BackupNotSavedTail;
 
 // What the session told its listeners, and what the data held when it did.
 struct Heard {
