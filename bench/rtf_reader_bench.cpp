@@ -4,7 +4,10 @@
 // of short formatted runs in one paragraph once held the main window for
 // 57 s); a megabyte well under a second. The start page's section of a large
 // help file: its time does not grow with what follows the section (a 20 MB
-// file once held the start for 38 s).
+// file once held the start for 38 s). A start heading near the end of a
+// large file, or missing: the reading stops at its bound, so the time is
+// that of the bound, whatever the file's size (100 MB once kept the splash
+// up 20 s and took 700 MB).
 
 #include "platform/RtfReader.h"
 
@@ -75,6 +78,32 @@ void BM_StartSectionOfALargeHelpFile(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
+// The start heading at the very end of a help file of range(0) bytes, or
+// missing (range(1) = 0): the box stays empty.
+void BM_StartSectionPastTheBound(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pomoc.rtf"));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            state.SkipWithError("cannot write the help file");
+            return;
+        }
+        const QByteArray filler = QByteArray("Dalszy tekst pomocy, {\\b kt\\'f3ry} nie jest potrzebny.\\par ")
+                                      .repeated(qMax<qint64>(1, state.range(0) / 60));
+        file.write("{\\rtf1\\ansi " + filler
+                   + (state.range(1) ? QByteArray("Jak rozpocz\\'b9\\'e6 prac\\'ea z programem?\\par Koniec.}")
+                                     : QByteArray("}")));
+    }
+    const QString heading = QStringLiteral("Jak rozpocząć pracę z programem?");
+    for (auto _ : state) {
+        QTextDocument document;
+        document.documentLayout();
+        benchmark::DoNotOptimize(LoadHelpSection(path, heading, document));
+    }
+}
+
 } // namespace
 } // namespace quib
 
@@ -86,6 +115,7 @@ BENCHMARK(quib::BM_ReadRtfFormattedRunsInOneParagraph)
     ->UseRealTime();
 BENCHMARK(quib::BM_ReadRtfEmptyParagraphs)
     ->Arg(20 << 10)
+    ->Arg(quib::MaxHelpFileBytes) // the most of a help file the program reads
     ->Arg(1 << 20)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond)
@@ -94,6 +124,13 @@ BENCHMARK(quib::BM_StartSectionOfALargeHelpFile)
     ->Arg(1 << 20)
     ->Arg(20 << 20)
     ->Complexity(benchmark::o1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+BENCHMARK(quib::BM_StartSectionPastTheBound)
+    ->Args({1 << 20, 1})
+    ->Args({100 << 20, 1})
+    ->Args({100 << 20, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

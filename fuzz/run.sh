@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the fuzzers (the project file, the school map file, the template file
+# Runs the fuzzers (the project file from memory and through a real file, the school map file, the template file
 # and the help text readers) on a copy of their committed seeds, sharing the
 # time between them.
 #   bash fuzz/run.sh <build-dir> <seconds> [libFuzzer flags...]
@@ -19,7 +19,7 @@ build="$(cd "${1:?usage: fuzz/run.sh <build-dir> <seconds>}" && pwd)"
 seconds="${2:-60}"
 shift $(( $# < 2 ? $# : 2 ))
 # target:seed pattern
-targets=(fuzz_load_project:'*.fpl' fuzz_map_file:'*.fms' fuzz_template_file:'*.fwz' fuzz_rtf:'*.rtf')
+targets=(fuzz_load_project:'*.fpl' fuzz_load_project_file:'*.fpl' fuzz_map_file:'*.fms' fuzz_template_file:'*.fwz' fuzz_rtf:'*.rtf')
 share=$(( seconds / ${#targets[@]} ))
 [ "$share" -ge 1 ] || share=1
 

@@ -1,5 +1,7 @@
 #include "platform/QSettingsStore.h"
 
+#include "platform/PathBytes.h"
+
 #include "school/Messages.h"
 
 #include <QDir>
@@ -192,7 +194,11 @@ std::optional<QString> UnescapeValue(QByteArrayView raw)
                 value = (value * (hex ? 16 : 8) + d) & 0xFFFF;
                 ++i;
             }
-            out += QString(QChar(char16_t(value))).toUtf8();
+            // A byte of a file name that is no UTF-8 (see PathBytes) is that byte.
+            if (value >= 0xDC80 && value <= 0xDCFF)
+                out += char(value & 0xFF);
+            else
+                out += QString(QChar(char16_t(value))).toUtf8();
         } else if (e == '\r' || e == '\n') {
             if (i + 1 < raw.size() && (raw[i + 1] == '\r' || raw[i + 1] == '\n') && raw[i + 1] != e)
                 ++i; // a line continued
@@ -202,7 +208,7 @@ std::optional<QString> UnescapeValue(QByteArrayView raw)
     }
     if (!quoted && (!anyQuote || keep < out.size()))
         out.truncate(keep);
-    return QString::fromUtf8(out);
+    return PathFromBytes(out);
 }
 
 // What Qt makes of a text: "@@" in front stands for one "@"; "@Name(...)"
@@ -252,6 +258,9 @@ QByteArray EscapeValue(const QString& text)
         default:
             if (u <= 0x1F) {
                 out += "\\x" + QByteArray::number(u, 16);
+                escapeNextIfDigit = true;
+            } else if (u >= 0xDC80 && u <= 0xDCFF) {
+                out += "\\x" + QByteArray::number(u, 16); // a byte of a name that is no UTF-8
                 escapeNextIfDigit = true;
             } else if (ch.isHighSurrogate() && i + 1 < value.size() && value[i + 1].isLowSurrogate()) {
                 // A character outside the BMP is one UTF-8 sequence, never two halves.

@@ -1,5 +1,7 @@
 #include "platform/RegularFile.h"
 
+#include "platform/PathBytes.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -44,7 +46,7 @@ RegularFile::~RegularFile()
 FileOpen RegularFile::Open(const QString& path)
 {
     close();
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = PathToBytes(path);
     if (name.isEmpty())
         return FileOpen::Missing;
     int fd;

@@ -18,6 +18,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace quib {
 
@@ -51,8 +52,11 @@ class RtfParser {
 public:
     RtfParser(const QByteArray& rtf, QTextDocument& document) : in_(rtf), cursor_(&document) {}
 
-    // Reading ends once the text holds the heading and, after it, the three
-    // line breaks that end its section: nothing after them is wanted.
+    // The document gets the text from the heading on, and reading ends once
+    // it holds the three line breaks that end its section: nothing before the
+    // heading or after them is wanted. Until the heading comes only the last
+    // characters of the line are kept, as many as it has, so what precedes
+    // it costs neither memory nor a block of the document.
     void StopAfterSection(const QString& heading) { heading_ = heading; }
     bool SectionEnded() const { return sectionEnded_; }
 
@@ -118,21 +122,48 @@ private:
         if (!headingSeen_) {
             tail_ += ch == QChar::Nbsp ? QChar(u' ') : ch;
             if (tail_.size() > heading_.size()) tail_.remove(0, tail_.size() - heading_.size());
-            headingSeen_ = tail_ == heading_;
+            if (tail_ == heading_) StartSection();
             return;
         }
         breaksAfterHeading_ = 0;
     }
     void WatchBreak() {
         if (!headingSeen_) {
+            // A heading is on one line.
             tail_.clear();
+            beforeHeading_.clear();
+            pending_.clear();
             return;
         }
         if (++breaksAfterHeading_ == 3) sectionEnded_ = true;
     }
+    bool BeforeHeading() const { return !heading_.isEmpty() && !headingSeen_; }
+    // The heading's characters, with the formats they were read with, start
+    // the document.
+    void StartSection() {
+        Flush();
+        headingSeen_ = true;
+        for (const auto& [text, format] : std::as_const(beforeHeading_)) cursor_.insertText(text, format);
+        beforeHeading_.clear();
+    }
 
     void Flush() {
         if (pending_.isEmpty()) return;
+        if (BeforeHeading()) {
+            beforeHeading_.append({pending_, Format(stack_.back())});
+            pending_.clear();
+            // No more than the heading's length.
+            qsizetype extra = -heading_.size();
+            for (const auto& run : std::as_const(beforeHeading_)) extra += run.first.size();
+            while (extra > 0) {
+                QString& first = beforeHeading_.first().first;
+                const qsizetype cut = qMin(extra, first.size());
+                first.remove(0, cut);
+                extra -= cut;
+                if (first.isEmpty()) beforeHeading_.removeFirst();
+            }
+            return;
+        }
         cursor_.insertText(pending_, Format(stack_.back()));
         pending_.clear();
     }
@@ -155,6 +186,10 @@ private:
 
     void Paragraph() {
         if (State().skip) return;
+        if (BeforeHeading()) {
+            WatchBreak();
+            return;
+        }
         Flush();
         cursor_.insertBlock();
         if (!heading_.isEmpty()) WatchBreak();
@@ -289,6 +324,8 @@ private:
     bool groupStartPending_ = false;
     QString heading_;
     QString tail_; // the last characters read, as long as the heading
+    // The runs of the line before the heading is seen, no longer in all than it.
+    QList<std::pair<QString, QTextCharFormat>> beforeHeading_;
     bool headingSeen_ = false;
     int breaksAfterHeading_ = 0;
     bool sectionEnded_ = false;
@@ -311,9 +348,14 @@ bool ReadRtfUpTo(const QByteArray& rtf, QTextDocument& document, const QString& 
     return read;
 }
 
-// The first bytes of a help file read: the start of the file, where the
-// program's sections are, without reading all of a large one.
-constexpr qint64 kFirstHelpBytes = qint64(256) << 10;
+// The first MaxHelpFileBytes of the file, or all of a smaller one.
+bool ReadHelpBytes(const QString& path, QByteArray& bytes) {
+    RegularFile file;
+    if (file.Open(path) != FileOpen::Opened) return false;
+    const qint64 n = qMin(file.size(), MaxHelpFileBytes);
+    bytes.resize(n);
+    return file.ReadAt(0, bytes.data(), n) == n;
+}
 
 } // namespace
 
@@ -321,7 +363,7 @@ bool ReadRtf(const QByteArray& rtf, QTextDocument& document) { return ReadRtfUpT
 
 bool LoadRtfFile(const QString& path, QTextDocument& document) {
     QByteArray bytes;
-    if (ReadRegularFile(path, bytes) != FileOpen::Opened) return false;
+    if (!ReadHelpBytes(path, bytes)) return false;
     return ReadRtf(bytes, document);
 }
 
@@ -351,27 +393,13 @@ bool KeepHelpSection(QTextDocument& document, const QString& heading, int pointS
 
 HelpSectionLoad LoadHelpSection(const QString& path, const QString& heading, QTextDocument& document,
                                 int pointSize) {
-    // The file is read a growing part at a time and each part read into the
-    // document until the section's end is in it, then cut as from the whole:
-    // what follows the section is neither read from the disk nor parsed.
-    RegularFile file;
-    if (file.Open(path) != FileOpen::Opened) return HelpSectionLoad::Unreadable;
-    QTextDocument whole;
+    // One reading of the file's first bytes, from which the document gets
+    // the section alone: nothing before the heading and nothing after the
+    // section's end is laid into it.
     QByteArray bytes;
-    for (qint64 want = kFirstHelpBytes;; want *= 2) {
-        const qint64 have = bytes.size();
-        const qint64 more = qMin(want, file.size()) - have;
-        if (more > 0) {
-            bytes.resize(have + more);
-            if (file.ReadAt(have, bytes.data() + have, more) != more) return HelpSectionLoad::Unreadable;
-        }
-        const bool all = bytes.size() == file.size();
-        bool ended = false;
-        // A part cut inside a group reads as far as it goes; a part is kept
-        // only once it holds the section's end, or is the whole file.
-        if (!ReadRtfUpTo(bytes, whole, heading, &ended)) return HelpSectionLoad::Unreadable;
-        if (ended || all) break;
-    }
+    if (!ReadHelpBytes(path, bytes)) return HelpSectionLoad::Unreadable;
+    QTextDocument whole;
+    if (!ReadRtfUpTo(bytes, whole, heading)) return HelpSectionLoad::Unreadable;
     if (!KeepHelpSection(whole, heading, pointSize)) return HelpSectionLoad::NoSection;
     const bool undo = document.isUndoRedoEnabled();
     document.setUndoRedoEnabled(false);

@@ -6,17 +6,24 @@
 // information) skipped. It is enough for the program's own help document.
 
 #include <QByteArray>
+#include <QtGlobal>
 #include <QString>
 
 class QTextDocument;
 
 namespace quib {
 
+// No more of a help file is read: the program's own is a few kilobytes, so
+// a file far larger is not its help, and its reading stays well under a
+// second whatever it holds.
+inline constexpr qint64 MaxHelpFileBytes = qint64(256) << 10;
+
 // Replaces the document's content with the rich text. False (and an empty
 // document) when the bytes are not rich text.
 bool ReadRtf(const QByteArray& rtf, QTextDocument& document);
 
-// Loads a rich-text file. False when the file cannot be opened or read.
+// Loads a rich-text file, its first MaxHelpFileBytes. False when the file
+// cannot be opened or read.
 bool LoadRtfFile(const QString& path, QTextDocument& document);
 
 // Keeps only the section that starts at the heading and ends before the
@@ -29,12 +36,12 @@ bool KeepHelpSection(QTextDocument& document, const QString& heading, int pointS
 enum class HelpSectionLoad { Loaded, Unreadable, NoSection };
 
 // The section of a rich-text file that KeepHelpSection keeps, into document
-// (its content replaced). The file is read into a document of its own, no
-// further than the section's end, and cut there, so the document given,
-// which a window may lay out, only ever holds the section, and what follows
-// the section in a large file costs nothing. Unreadable: the file could not
-// be opened or read; NoSection: the heading is not in it. The document is
-// left as it was unless the section was loaded.
+// (its content replaced). The file's first MaxHelpFileBytes are read once,
+// and only the section reaches a document, so the document given, which a
+// window may lay out, only ever holds the section, and what precedes or
+// follows it costs no more than its reading. Unreadable: the file could not
+// be opened or read; NoSection: the heading is not within those bytes. The
+// document is left as it was unless the section was loaded.
 HelpSectionLoad LoadHelpSection(const QString& path, const QString& heading, QTextDocument& document,
                                 int pointSize = 8);
 

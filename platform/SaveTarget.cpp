@@ -1,11 +1,18 @@
 #include "platform/SaveTarget.h"
 
+#include "platform/PathBytes.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,13 +25,32 @@ constexpr int kNewNameTries = 16;
 
 // A short hidden name, whatever the length of the file's own: ".~quib" and
 // six letters or digits.
+constexpr char kNewPrefix[] = ".~quib";
+constexpr int kNewLetters = 6;
+constexpr char kNewChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+
 QByteArray NewFileName()
 {
-    static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    QByteArray name(".~quib");
-    for (int i = 0; i < 6; ++i)
-        name += kChars[QRandomGenerator::global()->bounded(int(sizeof kChars - 1))];
+    QByteArray name(kNewPrefix);
+    for (int i = 0; i < kNewLetters; ++i)
+        name += kNewChars[QRandomGenerator::global()->bounded(int(sizeof kNewChars - 1))];
     return name;
+}
+
+bool IsNewFileName(const char* name)
+{
+    const size_t prefix = sizeof kNewPrefix - 1;
+    if (std::strlen(name) != prefix + kNewLetters || std::strncmp(name, kNewPrefix, prefix) != 0)
+        return false;
+    for (int i = 0; i < kNewLetters; ++i)
+        if (!std::strchr(kNewChars, name[prefix + i]))
+            return false;
+    return true;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 int OpenRetrying(int folder, const char* name, int flags, mode_t mode = 0)
@@ -64,38 +90,50 @@ void SaveTarget::CloseFile()
     fd_ = -1;
 }
 
-SaveOpen SaveTarget::Open(const QString& path, SaveFileSystem& fs)
+SaveOpen SaveTarget::Open(const QString& path, SaveFileSystem& fs, SaveOver over)
 {
     fs_ = &fs;
+    over_ = over;
+    error_ = 0;
     QFileInfo info(QDir::fromNativeSeparators(path));
     // A link is followed here, once, to the file it names; from here on no
-    // link is followed.
-    if (info.isSymLink()) {
-        const QString target = info.canonicalFilePath();
-        if (!target.isEmpty())
-            info = QFileInfo(target);
+    // link is followed. The name is taken as its bytes.
+    struct stat link {};
+    if (::lstat(PathToBytes(info.absoluteFilePath()).constData(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        if (char* target = ::realpath(PathToBytes(info.absoluteFilePath()).constData(), nullptr)) {
+            info = QFileInfo(PathFromBytes(target));
+            std::free(target);
+        }
     }
-    name_ = QFile::encodeName(info.fileName());
+    // Qt's absolutePath() would lose a byte of the name that is no UTF-8.
+    const QString absolute = info.absoluteFilePath();
+    const QString folderPath = absolute.left(qMax<qsizetype>(1, absolute.lastIndexOf(QLatin1Char('/'))));
+    name_ = PathToBytes(info.fileName());
     if (name_.isEmpty())
         return SaveOpen::Failed;
     do
-        folder_ = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        folder_ = ::open(PathToBytes(folderPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     while (folder_ < 0 && errno == EINTR);
     if (folder_ < 0)
-        return SaveOpen::Failed;
+        return Failing(SaveOpen::Failed);
 
     // What the name is now: nothing, or a regular file that stays writable.
     struct stat old {};
     bool exists = false;
     int oldFd = -1;
     if (::fstatat(folder_, name_.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (over == SaveOver::KeepExisting) {
+            error_ = EEXIST;
+            return SaveOpen::Exists;
+        }
         if (!S_ISREG(old.st_mode))
             return SaveOpen::NotRegularFile;
         // Opened without waiting (a FIFO put there meanwhile) and checked
         // again on what was opened.
         oldFd = OpenRetrying(folder_, name_.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (oldFd < 0)
-            return errno == ELOOP || errno == EISDIR || errno == ENXIO ? SaveOpen::NotRegularFile : SaveOpen::Failed;
+            return Failing(errno == ELOOP || errno == EISDIR || errno == ENXIO ? SaveOpen::NotRegularFile
+                                                                             : SaveOpen::Failed);
         struct stat opened {};
         if (::fstat(oldFd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_dev != old.st_dev
             || opened.st_ino != old.st_ino) {
@@ -104,13 +142,22 @@ SaveOpen SaveTarget::Open(const QString& path, SaveFileSystem& fs)
         }
         exists = true;
     } else if (errno != ENOENT) {
-        return SaveOpen::Failed;
+        return Failing(SaveOpen::Failed);
     }
 
+    int createError = 0;
     for (int i = 0; i < kNewNameTries; ++i) {
         const QByteArray candidate = NewFileName();
         const int fd = fs.CreateNewFile(folder_, candidate.constData(), exists ? 0600 : 0666);
         if (fd >= 0) {
+            // Locked before a byte is written. A save removing leftovers may
+            // have locked the file first, or removed it before the lock came:
+            // then another name.
+            struct stat made {};
+            if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &made) != 0 || made.st_nlink == 0) {
+                ::close(fd);
+                continue;
+            }
             // The new file keeps the old one's permissions.
             if (exists)
                 ::fchmod(fd, old.st_mode & 07777);
@@ -120,12 +167,15 @@ SaveOpen SaveTarget::Open(const QString& path, SaveFileSystem& fs)
             newName_ = candidate;
             break;
         }
+        createError = errno;
         if (errno != EEXIST)
             break;
     }
     if (fd_ < 0) {
-        if (oldFd < 0)
+        if (oldFd < 0) {
+            error_ = createError;
             return SaveOpen::Failed;
+        }
         const int flags = ::fcntl(oldFd, F_GETFL);
         if (flags >= 0)
             ::fcntl(oldFd, F_SETFL, flags & ~O_NONBLOCK);
@@ -133,6 +183,7 @@ SaveOpen SaveTarget::Open(const QString& path, SaveFileSystem& fs)
         inPlace_ = true;
     }
     if (!device_.open(fd_, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle)) {
+        error_ = errno;
         Cancel();
         return SaveOpen::Failed;
     }
@@ -141,26 +192,86 @@ SaveOpen SaveTarget::Open(const QString& path, SaveFileSystem& fs)
 
 bool SaveTarget::SyncData()
 {
-    return fd_ >= 0 && device_.flush() && ::fdatasync(fd_) == 0;
+    if (fd_ >= 0 && device_.flush() && ::fdatasync(fd_) == 0)
+        return true;
+    return Failing(false);
+}
+
+bool SaveTarget::TakeName()
+{
+    if (over_ == SaveOver::Replace)
+        return ::renameat(folder_, newName_.constData(), folder_, name_.constData()) == 0;
+    // A name that appeared since the opening is kept too.
+    if (::renameat2(folder_, newName_.constData(), folder_, name_.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without the flag: a second link fails on any name.
+    return ::linkat(folder_, newName_.constData(), folder_, name_.constData(), 0) == 0
+        && ::unlinkat(folder_, newName_.constData(), 0) == 0;
 }
 
 bool SaveTarget::Commit(qint64 size)
 {
     if (fd_ < 0)
         return false;
-    if (inPlace_)
-        return device_.flush() && ::ftruncate(fd_, off_t(size)) == 0 && ::fdatasync(fd_) == 0;
+    if (inPlace_) {
+        if (!(device_.flush() && ::ftruncate(fd_, off_t(size)) == 0 && ::fdatasync(fd_) == 0))
+            return Failing(false);
+        RemoveLeftovers();
+        return true;
+    }
     if (!device_.flush() || ::ftruncate(fd_, off_t(size)) != 0 || ::fsync(fd_) != 0) {
+        error_ = errno;
+        Cancel();
+        return false;
+    }
+    // The lock is held until the file has its name: a save removing
+    // leftovers meanwhile leaves it alone.
+    if (!TakeName()) {
+        error_ = errno;
         Cancel();
         return false;
     }
     CloseFile();
-    if (::renameat(folder_, newName_.constData(), folder_, name_.constData()) != 0) {
-        Cancel();
-        return false;
-    }
     newName_.clear();
-    return fs_->SyncFolder(folder_);
+    if (!fs_->SyncFolder(folder_))
+        return Failing(false);
+    RemoveLeftovers();
+    return true;
+}
+
+void SaveTarget::RemoveLeftovers()
+{
+    // The folder read through a descriptor of its own (a shared one would
+    // share its position), every name looked at within the open folder.
+    int listing;
+    do
+        listing = ::openat(folder_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    while (listing < 0 && errno == EINTR);
+    if (listing < 0)
+        return;
+    DIR* dir = ::fdopendir(listing);
+    if (!dir) {
+        ::close(listing);
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!IsNewFileName(entry->d_name))
+            continue;
+        const int fd = OpenRetrying(folder_, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        // Only an unlocked regular file, and only while the name is still
+        // the file locked: a save that is writing holds its lock.
+        struct stat opened {};
+        struct stat named {};
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+            && ::fstatat(folder_, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(opened, named))
+            ::unlinkat(folder_, entry->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
 }
 
 void SaveTarget::Cancel()

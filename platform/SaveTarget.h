@@ -7,6 +7,12 @@
 // the same folder, which takes the name only once it is complete, so a name
 // of any length the folder holds can be saved. Where the folder refuses new
 // files, the existing file itself is written over.
+//
+// The new file is locked (flock) by its writer from its making to the
+// moment it takes the name. A complete save removes the new files earlier
+// saves left in the folder when they were cut short (killed, a power cut),
+// each only while holding its lock, so a file another running save is still
+// writing is never touched.
 
 #include <QFile>
 #include <QString>
@@ -33,7 +39,11 @@ enum class SaveOpen {
     InPlace,        // the folder refuses new files: the old file is written over
     NotRegularFile, // the name is a FIFO, a device, a folder or a link to one
     Failed,         // no folder, or neither a new file nor the old one can be written
+    Exists,         // the name exists, and the save was to keep what it holds
 };
+
+// What a save may do to a file already of that name.
+enum class SaveOver { Replace, KeepExisting };
 
 class SaveTarget {
 public:
@@ -43,7 +53,10 @@ public:
     SaveTarget(const SaveTarget&) = delete;
     SaveTarget& operator=(const SaveTarget&) = delete;
 
-    SaveOpen Open(const QString& path, SaveFileSystem& fs);
+    SaveOpen Open(const QString& path, SaveFileSystem& fs, SaveOver over = SaveOver::Replace);
+    // The system's error number of the last failure, 0 when there was none
+    // (EEXIST for Exists).
+    int Error() const { return error_; }
 
     // The file to write: unbuffered, at position 0.
     QFile& Device() { return device_; }
@@ -52,14 +65,24 @@ public:
     // The bytes written so far reach the disk.
     bool SyncData();
     // The end of the save, the file `size` bytes long. A new file is synced,
-    // takes the name and the folder is synced; a file written in place is cut
-    // to the size and synced.
+    // takes the name (never a name that appeared meanwhile, where the save
+    // keeps what exists) and the folder is synced; a file written in place
+    // is cut to the size and synced. Then the leftovers of cut saves go.
     bool Commit(qint64 size);
     // Gives up: a new file is removed, the name keeps what it had.
     void Cancel();
 
 private:
     void CloseFile();
+    // Keeps errno as the failure's error.
+    template <class T>
+    T Failing(T result)
+    {
+        error_ = errno;
+        return result;
+    }
+    bool TakeName();
+    void RemoveLeftovers();
 
     SaveFileSystem* fs_ = nullptr;
     int folder_ = -1;
@@ -67,6 +90,8 @@ private:
     QByteArray name_;
     QByteArray newName_; // empty in place
     bool inPlace_ = false;
+    SaveOver over_ = SaveOver::Replace;
+    int error_ = 0;
     QFile device_;
 };
 

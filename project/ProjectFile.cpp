@@ -17,8 +17,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <ctime>
+#include <thread>
 #include <memory>
 #include <functional>
 #include <utility>
@@ -796,6 +799,8 @@ void ProjectWriter::BeforeWrite(ProjectData&) {}
 
 void ProjectWriter::SavingInPlace() {}
 
+void ProjectWriter::SaveFailed(int) { ShowMessageOk(kCannotSave); }
+
 bool SaveProject(ProjectData& d, const QString& path)
 {
     ProjectWriter writer;
@@ -808,9 +813,9 @@ bool SaveProject(ProjectData& d, const QString& path, ProjectWriter& writer)
     // lets a new file be made; else the old file is written over, as the
     // only save such a folder allows.
     SaveTarget target;
-    const SaveOpen opened = target.Open(path, writer);
+    const SaveOpen opened = target.Open(path, writer, writer.Over);
     if (opened != SaveOpen::NewFile && opened != SaveOpen::InPlace) {
-        ShowMessageOk(kCannotSave);
+        writer.SaveFailed(opened == SaveOpen::NotRegularFile ? EISDIR : target.Error());
         return false;
     }
     const bool inPlace = opened == SaveOpen::InPlace;
@@ -823,7 +828,10 @@ bool SaveProject(ProjectData& d, const QString& path, ProjectWriter& writer)
     writer.BeforeWrite(d);
     for (Tpole& field : d.DocTemplate.Fields)
         field.Selected = 0;
-    struct WriteFailed {};
+    // The error of a failed write, taken before anything else can change it.
+    struct WriteFailed {
+        int error = errno;
+    };
     const qsizetype headerSize = ProjectFileHeader.size();
     // In place the header is blanked before anything else is written and
     // comes back last, so a file cut short is not taken for a project.
@@ -846,16 +854,16 @@ bool SaveProject(ProjectData& d, const QString& path, ProjectWriter& writer)
         });
         PutImage(iw, d);
         if (!target.Commit(written))
-            throw WriteFailed{};
+            throw WriteFailed{target.Error()};
         if (inPlace && !(out.seek(0) && writer.Write(out, ProjectFileHeader) && target.SyncData()))
             throw WriteFailed{};
     } catch (const DamagedData&) { // a list too long for its count
         target.Cancel();
-        ShowMessageOk(kCannotSave);
+        writer.SaveFailed(0);
         return false;
-    } catch (const WriteFailed&) {
+    } catch (const WriteFailed& failed) {
         target.Cancel();
-        ShowMessageOk(kCannotSave);
+        writer.SaveFailed(failed.error);
         return false;
     }
     return true;
@@ -863,7 +871,7 @@ bool SaveProject(ProjectData& d, const QString& path, ProjectWriter& writer)
 
 namespace {
 
-enum class LoadOutcome { Loaded, Refused, WrongGuess };
+enum class LoadOutcome { Loaded, Refused, WrongGuess, Changed };
 
 // The reader's bytes are a project file from its first byte, and the
 // image's the same bytes. A refusal or damage leaves the data set as it was:
@@ -917,10 +925,8 @@ LoadOutcome LoadFromReader(ProjectData& d, ByteReader& rd, const ImageBytes& ima
     }
     // Read at different moments, the bytes are of one file only when it did
     // not change meanwhile.
-    if (unchanged && !unchanged()) {
-        ShowMessageOk(kCannotOpen);
-        return LoadOutcome::Refused;
-    }
+    if (unchanged && !unchanged())
+        return LoadOutcome::Changed;
 
     SwapStoredData(d, fresh);
     const bool haveCohort = !d.Cohorts.isEmpty();
@@ -937,6 +943,33 @@ LoadOutcome LoadFromReader(ProjectData& d, ByteReader& rd, const ImageBytes& ima
     if (kind == StoredVersion::V10)
         ShowMessageOk(kLegacyRead);
     return LoadOutcome::Loaded;
+}
+
+// How long a file must have been still before its bytes are taken for one
+// version: the time another program's rewrite may pause between its
+// writes, and more than the two seconds a FAT stick's clock counts in.
+std::atomic<qint64> gSettleMs{2500};
+
+qint64 NowNs()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// Waits until the opened file has been still for the settling time: false
+// when it changed meanwhile. A time after the clock's (another machine's
+// clock) is waited out once, as a change now would be.
+bool WaitUntilStill(const RegularFile& file)
+{
+    const qint64 settleNs = gSettleMs.load() * 1000000;
+    const FileStamp& stamp = file.Stamp();
+    const qint64 lastChange = std::max(stamp.ModifiedNs, stamp.ChangedNs);
+    const qint64 wait = std::clamp<qint64>(lastChange + settleNs - NowNs(), 0, settleNs);
+    if (wait == 0)
+        return true;
+    std::this_thread::sleep_for(std::chrono::nanoseconds(wait));
+    return file.Unchanged();
 }
 
 } // namespace
@@ -964,32 +997,52 @@ bool LoadProject(ProjectData& d, const QString& path, const QString& programFold
     // is decoded, so the open project, the new one and the whole file are
     // never in memory together. The file is read at different moments, so
     // the load is kept only when the file did not change from its opening
-    // to the end of the reading: a file another program rewrites in place
-    // meanwhile never loads half old and half new. A name that is not a
-    // regular file is refused before anything is read.
-    RegularFile file;
-    switch (file.Open(path)) {
-    case FileOpen::Missing: // the callers test for the file first; a missing one is not an error
-        return true;
-    case FileOpen::NotRegularFile:
-    case FileOpen::Failed:
-        ShowMessageOk(kCannotOpen);
-        return false;
-    case FileOpen::Opened:
-        break;
-    }
-    for (const bool mayGuess : {true, false}) {
-        if (!file.seek(0)) {
+    // to the end of the reading. A file changed shortly before the reading
+    // may be halfway through a rewrite by another program that paused: it
+    // is read only once it has been still for the settling time. A file
+    // still changing at the second reading is refused, so a file another
+    // program rewrites in place never loads half old and half new. A name
+    // that is not a regular file is refused before anything is read.
+    for (int reading = 0; reading < 2; ++reading) {
+        RegularFile file;
+        switch (file.Open(path)) {
+        case FileOpen::Missing: // the callers test for the file first; a missing one is not an error
+            return true;
+        case FileOpen::NotRegularFile:
+        case FileOpen::Failed:
             ShowMessageOk(kCannotOpen);
             return false;
+        case FileOpen::Opened:
+            break;
         }
-        ByteReader rd(file, kReadWindow);
-        const LoadOutcome outcome = LoadFromReader(d, rd, ImageBytes(file), programFolder, parts, mayGuess,
-                                                   [&file] { return file.Unchanged(); });
-        if (outcome != LoadOutcome::WrongGuess)
-            return outcome == LoadOutcome::Loaded;
+        if (!WaitUntilStill(file))
+            continue;
+        for (const bool mayGuess : {true, false}) {
+            if (!file.seek(0)) {
+                ShowMessageOk(kCannotOpen);
+                return false;
+            }
+            ByteReader rd(file, kReadWindow);
+            const LoadOutcome outcome = LoadFromReader(d, rd, ImageBytes(file), programFolder, parts, mayGuess,
+                                                       [&file] { return file.Unchanged(); });
+            if (outcome == LoadOutcome::Changed)
+                break;
+            if (outcome != LoadOutcome::WrongGuess)
+                return outcome == LoadOutcome::Loaded;
+        }
     }
-    return false; // not reached: the second reading does not guess
+    ShowMessageOk(kCannotOpen);
+    return false;
+}
+
+void SetProjectSettleTime(std::chrono::milliseconds settle)
+{
+    gSettleMs.store(settle.count());
+}
+
+std::chrono::milliseconds ProjectSettleTime()
+{
+    return std::chrono::milliseconds(gSettleMs.load());
 }
 
 void ResetProject(ProjectData& d, const QString& programFolder)

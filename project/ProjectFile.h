@@ -36,6 +36,14 @@ public:
     // over: until the save ends, the folder holds neither the old project
     // nor the new one. Called before anything is written.
     virtual void SavingInPlace();
+    // The save failed, nothing of it is left; error is the system's error
+    // number of the cause, 0 when it was none of the system's (a list too
+    // long for its count). Shows "Nie można zapisać pliku.".
+    virtual void SaveFailed(int error);
+
+    // Whether a file of that name may be replaced; a file kept makes the
+    // save fail with EEXIST.
+    SaveOver Over = SaveOver::Replace;
 };
 
 // Writes the whole data set into a new file with a short name of its own in
@@ -46,7 +54,7 @@ public:
 // is written in place instead: its header is blanked first and written last,
 // once the rest is on the disk, so a save cut short leaves a file that is
 // refused at the next open rather than read as a mix of two projects. A
-// failure shows "Nie można zapisać pliku." and gives false; it leaves any
+// failure tells the writer (SaveFailed) and gives false; it leaves any
 // previous file as it was except in place, where nothing else was possible.
 // Once the file is open, every template field is unselected before anything
 // is written.

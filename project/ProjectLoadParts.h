@@ -10,6 +10,7 @@
 
 #include "project/ProjectFile.h"
 
+#include <chrono>
 #include <limits>
 
 namespace quib {
@@ -27,5 +28,11 @@ inline constexpr ProjectLoadParts WholeSections{false, std::numeric_limits<qsize
 bool LoadProject(ProjectData& d, const QString& path, const QString& programFolder, const ProjectLoadParts& parts);
 bool LoadProjectFromBytes(ProjectData& d, QByteArrayView bytes, const QString& programFolder,
                           const ProjectLoadParts& parts);
+
+// A project file read from disk must have been still this long, else the
+// load waits for it (a rewrite by another program may have paused half-way).
+// Tests that write a file and load it at once shorten it.
+void SetProjectSettleTime(std::chrono::milliseconds settle);
+std::chrono::milliseconds ProjectSettleTime();
 
 } // namespace quib

@@ -1,5 +1,7 @@
 #include "project/ProjectPaths.h"
 
+#include "platform/PathBytes.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -12,8 +14,11 @@ QString DefaultProjectPath(const QString& programFolder)
 
 QString ChooseStartupProject(const QString& argument, const QString& setting, const QString& programFolder)
 {
+    // Made absolute as text: Qt's own way would lose a byte of the name that
+    // is no UTF-8.
     if (!argument.isEmpty())
-        return QDir::toNativeSeparators(QFileInfo(argument).absoluteFilePath());
+        return QDir::toNativeSeparators(
+            QDir::cleanPath(QDir::isAbsolutePath(argument) ? argument : QDir::currentPath() + QLatin1Char('/') + argument));
     if (!setting.isEmpty())
         return setting;
     return DefaultProjectPath(programFolder);
@@ -34,7 +39,7 @@ QString BackupPathFor(const QString& projectPath)
 
 QString ProjectNameFor(const QString& projectPath)
 {
-    const QString file = QFileInfo(QDir::fromNativeSeparators(projectPath)).fileName();
+    const QString file = ShownPath(QFileInfo(QDir::fromNativeSeparators(projectPath)).fileName());
     return file.left(qMax(0, file.size() - 4));
 }
 

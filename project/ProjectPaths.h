@@ -27,7 +27,8 @@ QString WithFplExtension(const QString& name);
 QString BackupPathFor(const QString& projectPath);
 
 // The project's name as the main window shows it: the file name without its
-// last four characters (normally ".fpl").
+// last four characters (normally ".fpl"), a byte that is no UTF-8 shown as a
+// replacement mark.
 QString ProjectNameFor(const QString& projectPath);
 
 } // namespace quib

@@ -1,6 +1,7 @@
 #include "project/ProjectSession.h"
 
 #include "platform/FatalError.h"
+#include "platform/PathBytes.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectPaths.h"
 #include "school/Messages.h"
@@ -9,6 +10,8 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+
+#include <cerrno>
 
 #include <utility>
 
@@ -54,6 +57,67 @@ private:
     bool& inPlaceSaid_;
 };
 
+// A backup's failure is told by the session, once for its cause.
+class BackupWriter : public SessionWriter {
+public:
+    using SessionWriter::SessionWriter;
+    void SaveFailed(int error) override { error_ = error; }
+    int Error() const { return error_; }
+
+private:
+    int error_ = 0;
+};
+
+// The names a backup of work that does not match its file may take: "~~" +
+// the name and on, after "~" + the name.
+constexpr int kKeptBackupNames = 4;
+
+enum class BackupFailure { NameTooLong, FolderRefuses, NoSpace, NamesTaken, Other };
+
+BackupFailure BackupFailureOf(int error)
+{
+    switch (error) {
+    case ENAMETOOLONG:
+        return BackupFailure::NameTooLong;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return BackupFailure::FolderRefuses;
+    case ENOSPC:
+    case EDQUOT:
+        return BackupFailure::NoSpace;
+    case EEXIST:
+        return BackupFailure::NamesTaken;
+    default:
+        return BackupFailure::Other;
+    }
+}
+
+QString BackupFailureMessage(BackupFailure cause)
+{
+    QString why;
+    switch (cause) {
+    case BackupFailure::NameTooLong:
+        why = QStringLiteral("nazwa pliku kopii (\"~\" i nazwa projektu) jest za długa dla tego folderu");
+        break;
+    case BackupFailure::FolderRefuses:
+        why = QStringLiteral("folder projektu nie pozwala zapisać w nim pliku kopii");
+        break;
+    case BackupFailure::NoSpace:
+        why = QStringLiteral("na dysku brakuje miejsca");
+        break;
+    case BackupFailure::NamesTaken:
+        why = QStringLiteral("nazwy kopii są zajęte przez wcześniejsze kopie, które program zachowuje");
+        break;
+    case BackupFailure::Other:
+        why = QStringLiteral("pliku kopii nie daje się zapisać");
+        break;
+    }
+    return QStringLiteral("Nie można zapisać kopii zapasowej projektu: ") + why + QStringLiteral(".\n")
+        + QStringLiteral("Dotyczy to tylko kopii zapasowej. Sam projekt zapisuje się jak dotąd poleceniem "
+                         "\"Zapisz projekt\". Z tej przyczyny ten komunikat nie pojawi się ponownie.");
+}
+
 } // namespace
 
 ProjectSession::ProjectSession(const QString& programFolder, QObject* parent)
@@ -78,6 +142,7 @@ bool ProjectSession::Load(const QString& path)
 {
     if (!LoadProject(data_, path, programFolder_))
         return false;
+    MatchesFile(true);
     Q_EMIT ProjectReplaced();
     return true;
 }
@@ -85,13 +150,23 @@ bool ProjectSession::Load(const QString& path)
 void ProjectSession::Reset()
 {
     ResetProject(data_, programFolder_);
+    MatchesFile(false);
     Q_EMIT ProjectReplaced();
+}
+
+void ProjectSession::MatchesFile(bool matches)
+{
+    matchesFile_ = matches;
+    backupPath_.clear();
 }
 
 bool ProjectSession::Write(const QString& path)
 {
     SessionWriter writer(*this, inPlaceSaid_);
-    return SaveProject(data_, path, writer);
+    if (!SaveProject(data_, path, writer))
+        return false;
+    MatchesFile(true);
+    return true;
 }
 
 bool ProjectSession::IsRefusedStartFile(const QString& path) const
@@ -108,7 +183,7 @@ void ProjectSession::OpenAtStart(const QString& argument)
     }
     const QString path = ChooseStartupProject(argument, ProjectPath(), programFolder_);
     SetProjectPath(path);
-    if (QFileInfo::exists(path)) {
+    if (PathExists(path)) {
         const bool loaded = Load(path);
         Q_EMIT ProjectPathChanged();
         if (!loaded) {
@@ -123,7 +198,7 @@ void ProjectSession::OpenAtStart(const QString& argument)
 
 bool ProjectSession::Open(const QString& path)
 {
-    if (path.isEmpty() || !QFileInfo::exists(path))
+    if (path.isEmpty() || !PathExists(path))
         return false;
     if (!Load(path))
         return false;
@@ -151,8 +226,8 @@ void ProjectSession::BeginNewProject(const QString& path)
 bool ProjectSession::Save()
 {
     const QString path = ProjectPath();
-    if (IsRefusedStartFile(path) && QFileInfo::exists(path)) {
-        const QString name = QFileInfo(QDir::fromNativeSeparators(path)).fileName();
+    if (IsRefusedStartFile(path) && PathExists(path)) {
+        const QString name = ShownPath(QFileInfo(QDir::fromNativeSeparators(path)).fileName());
         if (AskYesNo(QStringLiteral("Plik ") + name
                      + QStringLiteral(" nie jest poprawnym plikiem projektu. Czy chcesz go zastąpić nowym projektem?"))
             != AnswerFirst) {
@@ -215,10 +290,50 @@ void ProjectSession::BackupTick()
         return;
     backupRunning_ = true;
     backupTimer_.stop();
-    Write(BackupPathFor(project));
+    WriteBackup(project);
     backupRunning_ = false;
     if (backupEnabled_)
         backupTimer_.start();
+}
+
+void ProjectSession::WriteBackup(const QString& project)
+{
+    BackupWriter writer(*this, inPlaceSaid_);
+    if (matchesFile_) {
+        const QString path = BackupPathFor(project);
+        if (SaveProject(data_, path, writer))
+            backupPath_ = path;
+        else
+            TellBackupFailed(writer.Error());
+        return;
+    }
+    // Only a backup this work made itself is replaced.
+    if (!backupPath_.isEmpty()) {
+        if (!SaveProject(data_, backupPath_, writer))
+            TellBackupFailed(writer.Error());
+        return;
+    }
+    writer.Over = SaveOver::KeepExisting;
+    QString path = BackupPathFor(project);
+    for (int tildes = 1; tildes <= kKeptBackupNames; ++tildes) {
+        if (SaveProject(data_, path, writer)) {
+            backupPath_ = path;
+            return;
+        }
+        if (writer.Error() != EEXIST)
+            break;
+        path = BackupPathFor(path);
+    }
+    TellBackupFailed(writer.Error());
+}
+
+void ProjectSession::TellBackupFailed(int error)
+{
+    const BackupFailure cause = BackupFailureOf(error);
+    if (backupFailuresShown_.contains(int(cause)))
+        return;
+    backupFailuresShown_.append(int(cause));
+    ShowMessageOk(BackupFailureMessage(cause));
 }
 
 } // namespace quib

@@ -11,6 +11,7 @@
 #include "timetable/PlanEditState.h"
 #include "timetable/PlanView.h"
 
+#include <QList>
 #include <QString>
 #include <QTimer>
 
@@ -79,8 +80,15 @@ public:
     const QTimer& BackupTimer() const { return backupTimer_; }
     // One tick: writes the backup unless blocked or after an unexpected
     // error; beside a refused start file too, which it never touches. No
-    // other tick comes while its save (or its message) runs.
+    // other tick comes while its save (or its message) runs. While the open
+    // project is not what its file holds (a refused or missing start file, a
+    // new project not saved yet), an existing backup may be the last good
+    // copy of the school's year: it is kept, and the work goes to the first
+    // of "~~" + the name, "~~~" + the name ... that replaces nothing. A
+    // backup that cannot be written says so once for each cause.
     void BackupTick();
+    // Where the last tick wrote, empty before the first.
+    const QString& BackupPath() const { return backupPath_; }
 
 Q_SIGNALS:
     // The project's path changed where the title bar shows it.
@@ -90,6 +98,10 @@ private:
     bool Load(const QString& path);
     bool Write(const QString& path);
     bool IsRefusedStartFile(const QString& path) const;
+    void WriteBackup(const QString& project);
+    void TellBackupFailed(int error);
+    // The open project came from its file or went to it.
+    void MatchesFile(bool matches);
 
     QString programFolder_;
     ProjectData data_;
@@ -100,6 +112,14 @@ private:
     QString refusedStartFile_;
     // The notice of a save over the old file has been shown.
     bool inPlaceSaid_ = false;
+    // The open project is what its file holds: the backup may replace "~" +
+    // the name.
+    bool matchesFile_ = false;
+    // The backup this project's work went to while it did not match its
+    // file: replaced by the next ticks, as it holds nothing else.
+    QString backupPath_;
+    // The causes of failed backups already told.
+    QList<int> backupFailuresShown_;
     QTimer backupTimer_;
     bool backupEnabled_ = false;
     bool backupRunning_ = false;

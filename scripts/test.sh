@@ -2,8 +2,9 @@
 # Installs what is missing, builds the test build (AddressSanitizer and
 # UndefinedBehaviorSanitizer, warnings as errors) and runs every test, then
 # the tests of the work run side by side under ThreadSanitizer, then the
-# fuzzers of the project file, the map file, the template file and the
-# help text, 80 seconds between them, on the committed seeds.
+# fuzzers of the project file (from memory and through a file), the map
+# file, the template file and the help text, 80 seconds between them, on
+# the committed seeds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup-deps.sh

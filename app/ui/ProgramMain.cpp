@@ -3,6 +3,7 @@
 #include "app/ui/Tmain.h"
 #include "app/ui/Tstart.h"
 #include "platform/FatalError.h"
+#include "platform/PathBytes.h"
 #include "platform/QSettingsStore.h"
 #include "platform/QtPolish.h"
 #include "platform/SideBySide.h"
@@ -140,8 +141,9 @@ int ProgramMain(int argc, char** argv)
     InstallHintWindow(app);
 
     Tmain window(QCoreApplication::applicationDirPath());
-    const QStringList arguments = QCoreApplication::arguments();
-    window.StartupProjectPath = arguments.size() > 1 ? arguments.at(1) : QString();
+    // The start file by its bytes, which need not be UTF-8 (Qt's own
+    // arguments would lose such a name's bytes).
+    window.StartupProjectPath = argc > 1 ? PathFromBytes(argv[1]) : QString();
 
     QObject::connect(&window, &Tmain::FirstShown, &window, [&window, splash] {
         if (splash)

@@ -1,4 +1,6 @@
 #include "platform/QSettingsStore.h"
+
+#include "platform/PathBytes.h"
 #include "support/core/QtPrinters.h"
 #include "support/core/ScriptedMessages.h"
 
@@ -88,6 +90,20 @@ TEST_F(QSettingsStoreTest, RoundTripsTextsThatIniFilesTreatSpecially)
         EXPECT_EQ(qtValue(name), QVariant(name + QStringLiteral(" wartość"))) << name.toStdString();
     }
     EXPECT_TRUE(QFile::exists(path)) << "the folders and the file are created on write";
+}
+
+// A project named with bytes that are no UTF-8 is found again at the next
+// start by the same bytes, whatever follows such a byte.
+TEST_F(QSettingsStoreTest, APathWithBytesThatAreNoUtf8KeepsThem)
+{
+    for (const QByteArray& bytes : {QByteArray("/media/pendrive/plan \xb1\xe6.fpl"), QByteArray("/m/\xb1" "a1\xff"),
+                                    QByteArray("\xb1")}) {
+        const QString value = PathFromBytes(bytes);
+        QSettingsStore(path).Write(QStringLiteral("Projekt"), value);
+        const QString read = QSettingsStore(path).Read(QStringLiteral("Projekt"));
+        EXPECT_EQ(read, value);
+        EXPECT_TRUE(PathToBytes(read) == bytes);
+    }
 }
 
 TEST_F(QSettingsStoreTest, KeepsEveryValueApart)

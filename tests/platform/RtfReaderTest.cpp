@@ -4,6 +4,7 @@
 
 #include <QBrush>
 #include <QDir>
+#include <QFont>
 #include <QFile>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -195,34 +196,86 @@ TEST_F(HelpSectionTest, KeepsFromTheHeadingToTheTwoEmptyLines) {
     }
 }
 
-// A section far into a large file, past the part read first, and one whose
-// end is past it, are found as in a small file.
-TEST(HelpSectionFile, ASectionPastTheFirstPartReadIsFoundWhole) {
-    const QByteArray filler = QByteArray("Wst\\'eap do pomocy.\\par ").repeated(20000); // about 400 KB
+QString WriteHelpFile(const QTemporaryDir& dir, const QByteArray& rtf) {
+    const QString path = dir.filePath(QStringLiteral("pomoc.rtf"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size()) ADD_FAILURE() << "cannot write the help file";
+    return path;
+}
+
+// A section far into a help file, and one whose end is far, are found as in
+// a small file, with the formats the heading's runs were read with, up to
+// the bound of the reading: a heading that ends on its last byte is found,
+// one a byte later is not, nor a heading missing from a file many times the
+// bound, and the box's document then stays as it was.
+TEST(HelpSectionFile, ASectionIsFoundWithinTheBoundOfTheReadingAndNoFurther) {
+    const QByteArray filler = QByteArray("Wst\\'eap do pomocy.\\par ").repeated(8000); // about 200 KB
+    const QByteArray heading = "{\\b Krok} dr{\\i ug}i"; // its text ends on its last byte
+    const QByteArray section = "\\par Klasy.\\par\\par\\par Dalej.}";
+    const QByteArray head = "{\\rtf1 ";
+    // The bytes before the heading when it is to end after n + 5 bytes.
+    const auto before = [&](qint64 n) {
+        n -= head.size() + heading.size();
+        return QByteArray(n, 'x') + "\\par ";
+    };
     const struct {
         const char* name;
         QByteArray rtf;
+        bool found;
     } cases[] = {
-        {"far in", "{\\rtf1 " + filler + "Krok drugi\\par Klasy.\\par\\par\\par Dalej.}"},
-        {"ending far in", "{\\rtf1 Krok drugi\\par Klasy.\\par " + filler + "Koniec.\\par\\par\\par Dalej.}"},
+        {"far in", head + filler + heading + section, true},
+        {"ending far in", head + heading + "\\par Klasy.\\par " + filler + "Koniec.\\par\\par\\par Dalej.}", true},
+        {"after bare paragraph marks", head + QByteArray("\\par ").repeated(40000) + heading + section, true},
+        {"ending on the bound's last byte", head + before(MaxHelpFileBytes - 5) + heading + section, true},
+        {"ending a byte past it", head + before(MaxHelpFileBytes - 4) + heading + section, false},
+        {"past bare paragraph marks of a megabyte", head + QByteArray("\\par ").repeated(200000) + heading + section,
+         false},
+        {"missing from a file of a megabyte", head + filler.repeated(5) + "}", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("pomoc.rtf"));
-        {
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(c.rtf);
-        }
-        QTextDocument whole;
-        ASSERT_TRUE(ReadRtf(c.rtf, whole));
-        ASSERT_TRUE(KeepHelpSection(whole, QStringLiteral("Krok drugi")));
+        const QString path = WriteHelpFile(dir, c.rtf);
         QTextDocument loaded;
-        ASSERT_EQ(LoadHelpSection(path, QStringLiteral("Krok drugi"), loaded), HelpSectionLoad::Loaded);
+        loaded.setPlainText(QStringLiteral("poprzedni tekst"));
+        const HelpSectionLoad got = LoadHelpSection(path, QStringLiteral("Krok drugi"), loaded);
+        if (!c.found) {
+            EXPECT_EQ(got, HelpSectionLoad::NoSection);
+            EXPECT_EQ(loaded.toPlainText(), QStringLiteral("poprzedni tekst"));
+            continue;
+        }
+        ASSERT_EQ(got, HelpSectionLoad::Loaded);
+        // As the bytes up to the bound give it: a section the bound cuts ends there.
+        QTextDocument whole;
+        ASSERT_TRUE(ReadRtf(c.rtf.left(MaxHelpFileBytes), whole));
+        ASSERT_TRUE(KeepHelpSection(whole, QStringLiteral("Krok drugi")));
         EXPECT_EQ(loaded.toPlainText(), whole.toPlainText());
-        EXPECT_TRUE(loaded.toPlainText().endsWith(QStringLiteral("\n")));
+        EXPECT_TRUE(loaded.toPlainText().startsWith(QStringLiteral("Krok drugi")));
+        EXPECT_EQ(loaded.toPlainText().endsWith(QStringLiteral("\n")), c.rtf.size() <= MaxHelpFileBytes);
+        for (const int at : {1, 6, 8, 10}) {
+            QTextCursor in(&loaded);
+            in.setPosition(at);
+            QTextCursor inWhole(&whole);
+            inWhole.setPosition(at);
+            EXPECT_EQ(in.charFormat().fontWeight(), inWhole.charFormat().fontWeight()) << at;
+            EXPECT_EQ(in.charFormat().fontItalic(), inWhole.charFormat().fontItalic()) << at;
+        }
+        QTextCursor first(&loaded);
+        first.setPosition(1);
+        EXPECT_EQ(first.charFormat().fontWeight(), QFont::Bold);
     }
+}
+
+// The whole help text is read as far as the bound.
+TEST(HelpSectionFile, TheHelpTextIsReadUpToTheBound) {
+    QTemporaryDir dir;
+    const QByteArray start = "{\\rtf1 Pocz\\'b9tek pomocy.\\par ";
+    const QByteArray rtf = start + QByteArray(MaxHelpFileBytes - start.size(), 'x') + "ZA GRANICA}";
+    QTextDocument document;
+    ASSERT_TRUE(LoadRtfFile(WriteHelpFile(dir, rtf), document));
+    EXPECT_TRUE(document.toPlainText().startsWith(QStringLiteral("Początek pomocy.\nxxx")));
+    EXPECT_FALSE(document.toPlainText().contains(QStringLiteral("ZA")));
+    EXPECT_EQ(document.toPlainText().size(), qsizetype(16 + 1 + MaxHelpFileBytes - start.size()));
 }
 
 TEST_F(HelpSectionTest, AMissingHeadingLeavesTheDocument) {

@@ -28,7 +28,10 @@
 #include <fcntl.h>
 #include <functional>
 #include <limits>
+#include <csignal>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <utility>
@@ -1182,6 +1185,123 @@ TEST_F(ProjectFileTest, TheFolderIsSyncedOnceTheNewFileHasTheName)
     EXPECT_EQ(messages.Messages(), QStringList{kCannotSave});
 }
 
+// A save killed half-way leaves its new file beside the project. The next
+// complete save in the folder removes such leftovers, by their names' form
+// alone and only while nothing holds their lock: a save still writing (in
+// another process, or a thread with a file of its own) holds it to the end.
+// Links, folders and other names are left as they are.
+TEST_F(ProjectFileTest, ACompleteSaveRemovesWhatCutSavesLeftButNoFileASaveIsWriting)
+{
+    const QString path = Path(QStringLiteral("plan.fpl"));
+    ProjectData d = test::RichProject();
+    ASSERT_TRUE(SaveProject(d, path));
+    QDir folder(dir.path());
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("cel"));
+    WriteBytes(target, "cel");
+
+    struct Leftover {
+        const char* name;
+        enum { Killed, Locked, Link, Folder } kind;
+        bool removed;
+    };
+    const Leftover leftovers[] = {
+        {".~quibabc123", Leftover::Killed, true},  {".~quib000000", Leftover::Killed, true},
+        {".~quibzzzzzz", Leftover::Locked, false}, {".~quibABCDEF", Leftover::Killed, false},
+        {".~quibabc12", Leftover::Killed, false},  {".~quibabc1234", Leftover::Killed, false},
+        {"~quibabc123", Leftover::Killed, false},  {".~quiblink01", Leftover::Link, false},
+        {".~quibdir001", Leftover::Folder, false},
+    };
+    std::vector<int> locks;
+    for (const Leftover& l : leftovers) {
+        const QString at = Path(QString::fromLatin1(l.name));
+        switch (l.kind) {
+        case Leftover::Killed:
+        case Leftover::Locked:
+            WriteBytes(at, QByteArray(100000, 'x'));
+            if (l.kind == Leftover::Locked) {
+                const int fd = ::open(QFile::encodeName(at).constData(), O_RDONLY | O_CLOEXEC);
+                ASSERT_GE(fd, 0);
+                ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+                locks.push_back(fd);
+            }
+            break;
+        case Leftover::Link:
+            ASSERT_TRUE(QFile::link(target, at));
+            break;
+        case Leftover::Folder:
+            ASSERT_TRUE(folder.mkdir(QString::fromLatin1(l.name)));
+            break;
+        }
+    }
+
+    // A save in another process, stopped after its first megabyte as a save
+    // to a slow stick is, then killed.
+    const QStringList beforeChild = FilesInDir();
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        class Stopping : public ProjectWriter {
+        public:
+            explicit Stopping(int fd) : fd_(fd) {}
+            bool Write(QIODevice& file, QByteArrayView bytes) override
+            {
+                const bool wrote = ProjectWriter::Write(file, bytes);
+                (void)!::write(fd_, "!", 1);
+                for (;;)
+                    ::pause();
+                return wrote;
+            }
+
+        private:
+            int fd_;
+        } stopping(ready[1]);
+        ProjectData big = ProjectLargerThanTheReadWindow();
+        SaveProject(big, Path(QStringLiteral("inny.fpl")), stopping);
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char got = 0;
+    ASSERT_EQ(::read(ready[0], &got, 1), 1);
+    ::close(ready[0]);
+    QStringList writing = FilesInDir();
+    for (const QString& name : beforeChild)
+        writing.removeAll(name);
+    ASSERT_EQ(writing.size(), 1) << writing.join(QLatin1Char(' ')).toStdString();
+    const auto present = [this](const char* name) {
+        const QFileInfo info(Path(QString::fromLatin1(name)));
+        return info.exists() || info.isSymLink();
+    };
+
+    // While it writes, a complete save leaves its file.
+    d.Teachers.removeLast();
+    ASSERT_TRUE(SaveProject(d, path));
+    EXPECT_TRUE(QFileInfo::exists(Path(writing[0]))) << "the file of a running save is kept";
+    for (const Leftover& l : leftovers)
+        EXPECT_EQ(present(l.name), !l.removed) << l.name;
+    EXPECT_TRUE(ReadBytes(target) == "cel");
+    EXPECT_TRUE(QFileInfo(Path(QStringLiteral(".~quibdir001"))).isDir());
+
+    // Killed, its file goes with the next save; the lock released, so does
+    // the other.
+    ASSERT_EQ(::kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    for (const int fd : locks)
+        ::close(fd);
+    EXPECT_TRUE(QFileInfo::exists(Path(writing[0])));
+    ASSERT_TRUE(SaveProject(d, path));
+    EXPECT_FALSE(QFileInfo::exists(Path(writing[0])));
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral(".~quibzzzzzz"))));
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("inny.fpl"))));
+    ProjectData loaded;
+    ASSERT_TRUE(LoadProject(loaded, path, test::ProgramDir()));
+    ExpectSameStoredData(loaded, d);
+    EXPECT_TRUE(messages.Calls().isEmpty());
+}
+
 // A save in place cut short at any point leaves the old file whole or a
 // file refused at the next open as no project file; never one that loads as
 // something it never was. The header is blanked first and written last.
@@ -1645,12 +1765,37 @@ TEST_F(ProjectLoadPartsTest, ThePlanReadAsItsBytesIsThePlanDecodedCellByCell)
     EXPECT_TRUE(messages.Calls().isEmpty());
 }
 
+// The settling time of one test, set back afterwards.
+class ScopedSettleTime {
+public:
+    explicit ScopedSettleTime(std::chrono::milliseconds settle) : was_(ProjectSettleTime())
+    {
+        SetProjectSettleTime(settle);
+    }
+    ~ScopedSettleTime() { SetProjectSettleTime(was_); }
+
+private:
+    std::chrono::milliseconds was_;
+};
+
+qint64 SteadyNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 // Another program rewriting the file in place while it loads (a sync
-// client, a second copy of the program on a shared folder): every load
-// gives one version whole, or the message and the open project as it was,
-// never a mix of the two.
+// client that waits for the network between its writes, a second copy of
+// the program on a shared folder): every load gives one version whole, or
+// the message and the open project as it was. The writer records when it
+// writes, so a load is judged by what the file did around it: a mix is a
+// fault when the file changed during the load or within the settling time
+// before it. A writer put aside for longer than that leaves a file that
+// holds the mix at rest, and reading it is no fault of the load.
 TEST_F(ProjectFileTest, AFileRewrittenInPlaceDuringTheLoadLoadsAsOneVersionOrNotAtAll)
 {
+    constexpr auto settle = std::chrono::milliseconds(250);
+    const ScopedSettleTime settling(settle);
     ProjectData big = ProjectLargerThanTheReadWindow();
     const QByteArray first = EncodeProject(big);
     // The same size, different from the first teacher to the last student.
@@ -1665,10 +1810,14 @@ TEST_F(ProjectFileTest, AFileRewrittenInPlaceDuringTheLoadLoadsAsOneVersionOrNot
     WriteBytes(path, first);
 
     // The writer rewrites the file over and over, a quarter of a megabyte
-    // at a time; asked to pause, it ends the version it is writing first.
+    // at a time with a pause after each piece far shorter than the settling
+    // time; asked to rest, it ends the version it is writing first.
     std::atomic<bool> stop{false};
     std::atomic<bool> pause{false};
     std::atomic<bool> idle{false};
+    std::atomic<qint64> writesBegun{0};
+    std::atomic<qint64> writesEnded{0};
+    std::atomic<qint64> lastWriteEndNs{0};
     std::thread writer([&] {
         const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
         if (fd < 0) {
@@ -1678,10 +1827,15 @@ TEST_F(ProjectFileTest, AFileRewrittenInPlaceDuringTheLoadLoadsAsOneVersionOrNot
         constexpr qsizetype chunk = qsizetype(1) << 18;
         for (int round = 1; !stop.load(); ++round) {
             const QByteArray& bytes = round % 2 ? second : first;
-            for (qsizetype at = 0; at < bytes.size(); at += chunk) {
+            for (qsizetype at = 0; at < bytes.size() && !stop.load(); at += chunk) {
                 const qsizetype n = std::min(chunk, bytes.size() - at);
-                if (::pwrite(fd, bytes.constData() + at, size_t(n), off_t(at)) != n)
+                ++writesBegun;
+                const bool wrote = ::pwrite(fd, bytes.constData() + at, size_t(n), off_t(at)) == n;
+                lastWriteEndNs = SteadyNs();
+                ++writesEnded;
+                if (!wrote)
                     break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(40));
             }
             idle = pause.load();
             while (pause.load() && !stop.load())
@@ -1691,8 +1845,9 @@ TEST_F(ProjectFileTest, AFileRewrittenInPlaceDuringTheLoadLoadsAsOneVersionOrNot
         ::close(fd);
     });
     int accepted = 0;
-    for (int load = 0; load < 30; ++load) {
-        // Every third load with the file at rest: it must load.
+    int mixedAtRest = 0;
+    for (int load = 0; load < 24; ++load) {
+        // Every third load with the writer resting: it must load.
         const bool atRest = load % 3 == 2;
         if (atRest) {
             pause = true;
@@ -1701,14 +1856,23 @@ TEST_F(ProjectFileTest, AFileRewrittenInPlaceDuringTheLoadLoadsAsOneVersionOrNot
         }
         ProjectData d = OpenProject();
         messages.ClearCalls();
+        const qint64 begunBefore = writesBegun.load();
+        const bool writingBefore = begunBefore != writesEnded.load();
+        const qint64 lastWriteBefore = lastWriteEndNs.load();
+        const qint64 loadStart = SteadyNs();
         const bool loaded = LoadProject(d, path, test::ProgramDir());
+        const bool changedNear = writingBefore || writesBegun.load() != begunBefore
+            || loadStart - lastWriteBefore < std::chrono::nanoseconds(settle).count();
         pause = false;
         if (loaded) {
             ++accepted;
             const QByteArray image = EncodeProject(d);
             if (image != first && image != second) {
-                ADD_FAILURE() << "load " << load << " mixed the two versions";
-                break;
+                if (changedNear) {
+                    ADD_FAILURE() << "load " << load << " mixed the two versions of a file being written";
+                    break;
+                }
+                ++mixedAtRest;
             }
             EXPECT_TRUE(messages.Calls().isEmpty());
         } else {
@@ -1719,7 +1883,8 @@ TEST_F(ProjectFileTest, AFileRewrittenInPlaceDuringTheLoadLoadsAsOneVersionOrNot
     }
     stop = true;
     writer.join();
-    EXPECT_GE(accepted, 10);
+    EXPECT_GE(accepted, 8);
+    RecordProperty("mixed_at_rest", mixedAtRest);
 }
 
 // The lists a load replaces go on their own while the program goes on; a

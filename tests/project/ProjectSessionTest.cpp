@@ -1,5 +1,6 @@
 #include "project/ProjectSession.h"
 
+#include "platform/PathBytes.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectPaths.h"
 #include "support/core/MemorySettings.h"
@@ -12,11 +13,13 @@
 #include <QDir>
 #include <QFile>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -24,6 +27,8 @@
 namespace quib {
 namespace {
 
+using test::BackupNameTooLong;
+using test::BackupNotWritten;
 using test::CannotSave;
 using test::FileBytes;
 using test::LeaveQuestion;
@@ -528,6 +533,58 @@ TEST_F(ProjectSessionTest, ASaveOverTheOldFileIsAnnouncedOnceASession)
     EXPECT_EQ(QDir(Docs(QString())).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Liceum.fpl")});
 }
 
+// A project on a stick named in Latin-2 opens by its name's bytes, is
+// saved to them and backed up beside them; the window shows the name with
+// replacement marks.
+TEST_F(ProjectSessionTest, AStartFileNamedWithBytesThatAreNoUtf8OpensAndSavesByThem)
+{
+    const QByteArray folderBytes = QFile::encodeName(folder.filePath(QStringLiteral("Dokumenty")));
+    const QByteArray fileBytes = folderBytes + "/Plan \xb1\xe6.fpl";
+    const auto writeBytes = [](const QByteArray& name, const QByteArray& bytes) {
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+        ::close(fd);
+    };
+    const auto teachersIn = [this](const QByteArray& name) {
+        QByteArray bytes;
+        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return qsizetype(-1);
+        char buffer[65536];
+        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+            bytes.append(buffer, n);
+        ::close(fd);
+        ProjectData d;
+        EXPECT_TRUE(LoadProjectFromBytes(d, bytes, folder.path()));
+        return d.Teachers.size();
+    };
+    writeBytes(fileBytes, EncodeProject(SmallSchool()));
+
+    StartWith(PathFromBytes(fileBytes));
+    EXPECT_EQ(session.Data().Teachers.size(), 1) << "the school's file is loaded";
+    EXPECT_EQ(ProjectNameFor(session.ProjectPath()), QStringLiteral("Plan \uFFFD\uFFFD"));
+    EXPECT_TRUE(PathToBytes(settings.Value(Projekt)) == fileBytes);
+
+    session.Data().Teachers.append(session.Data().Teachers.first());
+    EXPECT_TRUE(session.Save());
+    EXPECT_EQ(teachersIn(fileBytes), 2);
+    session.BackupTick();
+    EXPECT_EQ(teachersIn(folderBytes + "/~Plan \xb1\xe6.fpl"), 2);
+    QList<QByteArray> names; // as the system lists them (Qt leaves out what it cannot spell)
+    if (DIR* listing = ::opendir(folderBytes.constData())) {
+        while (const dirent* e = ::readdir(listing))
+            if (e->d_name[0] != '.')
+                names.append(e->d_name);
+        ::closedir(listing);
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (QList<QByteArray>{"Plan \xb1\xe6.fpl", "~Plan \xb1\xe6.fpl"})) << "no file of a mangled name";
+    EXPECT_TRUE(messages.Calls().isEmpty());
+    for (const QByteArray& name : {fileBytes, folderBytes + "/~Plan \xb1\xe6.fpl"})
+        ::unlink(name.constData());
+}
+
 // --- backup ---
 
 TEST_F(ProjectSessionTest, TheBackupWritesTheTildeNameBesideTheProjectAndKeepsThePath)
@@ -550,9 +607,10 @@ TEST_F(ProjectSessionTest, TheBackupWritesTheTildeNameBesideTheProjectAndKeepsTh
 }
 
 // A project whose name takes all 255 bytes a folder allows is saved like
-// any other; its backup's name, one byte longer, cannot exist, and each tick
-// says so once.
-TEST_F(ProjectSessionTest, AProjectNamedAsLongAsTheFolderAllowsSavesAndItsBackupSaysWhyNot)
+// any other; its backup's name, one byte longer, cannot exist. That is said
+// once, as being about the backup alone; a backup failing for another cause
+// says so once again.
+TEST_F(ProjectSessionTest, ABackupThatCannotBeWrittenSaysSoOnceForEachCause)
 {
     const QString name = QString(255 - 4, QLatin1Char('p')) + QStringLiteral(".fpl");
     const QString path = WriteProject(name, SmallSchool());
@@ -561,11 +619,99 @@ TEST_F(ProjectSessionTest, AProjectNamedAsLongAsTheFolderAllowsSavesAndItsBackup
     EXPECT_TRUE(session.Save());
     EXPECT_EQ(TeachersIn(path), 2);
     EXPECT_TRUE(messages.Calls().isEmpty());
-    for (int tick = 1; tick <= 2; ++tick) {
+    for (int tick = 1; tick <= 3; ++tick) {
         session.BackupTick();
-        EXPECT_EQ(messages.Messages(), QStringList(tick, CannotSave));
+        EXPECT_EQ(messages.Messages(), QStringList{BackupNameTooLong}) << "tick " << tick;
     }
     EXPECT_EQ(QDir(Docs(QString())).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+
+    // Another project, whose backup's name is taken by a folder.
+    messages.ClearCalls();
+    const QString other = WriteProject(QStringLiteral("Liceum.fpl"), SmallSchool());
+    ASSERT_TRUE(QDir().mkdir(Docs(QStringLiteral("~Liceum.fpl"))));
+    ASSERT_TRUE(session.Open(other));
+    for (int tick = 1; tick <= 3; ++tick) {
+        session.BackupTick();
+        EXPECT_EQ(messages.Messages(), QStringList{BackupNotWritten}) << "tick " << tick;
+    }
+    // Saving the project itself goes on without a word.
+    EXPECT_TRUE(session.Save());
+    EXPECT_EQ(messages.Messages(), QStringList{BackupNotWritten});
+}
+
+// While the open project is not what its file holds, "~" + the name may be
+// the last good copy of the school's year: no backup replaces it, nor any
+// other file. The work goes to the first name beside it that is free, and
+// the next ticks replace only that; once the project is saved to its name,
+// the backup is "~" + the name again.
+TEST_F(ProjectSessionTest, ABackupNeverReplacesTheCopyItKeepsWhileTheProjectIsNotWhatItsFileHolds)
+{
+    struct Case {
+        const char* what;
+        // Leaves the session on the project "rok.fpl" in the folder.
+        std::function<void(ProjectSession&, const QString& path)> start;
+        int backupsBefore; // "~", "~~" ... + the name, each a good copy
+        bool refused;      // the save to the name asks first
+    };
+    const auto refusedStart = [](ProjectSession& s, const QString& path) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, '\0')); // a cut save over the old file
+        file.close();
+        s.OpenAtStart(path);
+    };
+    const Case cases[] = {
+        {"a start file whose first bytes are zero", refusedStart, 1, true},
+        {"the same, the next names taken too", refusedStart, 2, true},
+        {"a start file that is gone", [](ProjectSession& s, const QString& path) { s.OpenAtStart(path); }, 1, false},
+        {"a new project under the name",
+         [](ProjectSession& s, const QString& path) {
+             s.BeginNewProject(path);
+             s.Reset();
+         },
+         1, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir docs(Docs(QStringLiteral("rok%1").arg(++n)));
+        ASSERT_TRUE(docs.mkpath(QStringLiteral(".")));
+        const QString path = QDir::toNativeSeparators(docs.filePath(QStringLiteral("rok.fpl")));
+        QString backup = path;
+        QList<QByteArray> kept;
+        for (int k = 0; k < c.backupsBefore; ++k) {
+            backup = BackupPathFor(backup);
+            ProjectData year = SmallSchool(QStringLiteral("Rocznik%1").arg(k));
+            ASSERT_TRUE(SaveProject(year, backup));
+            kept.append(FileBytes(backup));
+        }
+        const QString free = BackupPathFor(backup);
+        ProjectSession fresh(folder.path());
+        c.start(fresh, path);
+        messages.ClearCalls();
+
+        fresh.Data().Teachers = SmallSchool().Teachers;
+        fresh.BackupTick();
+        fresh.Data().Teachers.append(fresh.Data().Teachers.first());
+        fresh.BackupTick();
+        backup = path;
+        for (int k = 0; k < c.backupsBefore; ++k) {
+            backup = BackupPathFor(backup);
+            EXPECT_TRUE(FileBytes(backup) == kept[k]) << "the copy " << backup.toStdString() << " is kept";
+        }
+        EXPECT_EQ(TeachersIn(free), 2) << "the work is backed up where it replaced nothing";
+        EXPECT_EQ(fresh.BackupPath(), free);
+
+        // Saved to its name, the project is what its file holds.
+        if (c.refused)
+            messages.AnswerYes(RefusedFileQuestion(QStringLiteral("rok.fpl")));
+        ASSERT_TRUE(fresh.Save());
+        fresh.BackupTick();
+        EXPECT_EQ(TeachersIn(BackupPathFor(path)), 2);
+        EXPECT_EQ(fresh.BackupPath(), BackupPathFor(path));
+        EXPECT_TRUE(messages.Messages().isEmpty()) << messages.Messages().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(messages.PendingAnswers(), 0);
+    }
 }
 
 TEST_F(ProjectSessionTest, TheBackupSkipsItsTicksWhileBlockedAndNeverStacksItsMessages)
@@ -599,7 +745,7 @@ TEST_F(ProjectSessionTest, TheBackupSkipsItsTicksWhileBlockedAndNeverStacksItsMe
 
     session.BackupBlocked = false;
     session.BackupTick();
-    EXPECT_EQ(watching.Messages(), QStringList{CannotSave});
+    EXPECT_EQ(watching.Messages(), QStringList{BackupNotWritten});
     EXPECT_FALSE(watching.timerActiveDuringMessage);
     EXPECT_TRUE(session.BackupTimer().isActive()) << "the backup goes on after the message";
 }

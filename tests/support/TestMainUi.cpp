@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "platform/SideBySide.h"
+#include "project/ProjectLoadParts.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // The helpers of the work done side by side, for the program's life.
     const quib::InstalledSideBySidePool sideBySide;
+    // Tests write project files and load them at once; the tests of a file
+    // that is still being written set the settling time themselves.
+    quib::SetProjectSettleTime(std::chrono::milliseconds(0));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -40,6 +40,7 @@
 namespace quib {
 namespace {
 
+using test::BackupNotWritten;
 using test::CannotSave;
 using test::FileBytes;
 using test::LeaveQuestion;
@@ -441,7 +442,7 @@ TEST_F(TmainTest, BackupSkipsWhileBlockedAndNeverStacksItsMessages)
 
     window->Session().BackupBlocked = false;
     window->Session().BackupTick();
-    EXPECT_EQ(watching.Messages(), QStringList{CannotSave});
+    EXPECT_EQ(watching.Messages(), QStringList{BackupNotWritten});
     EXPECT_FALSE(watching.timerActiveDuringMessage);
     EXPECT_TRUE(window->Session().BackupTimer().isActive()) << "the backup goes on after the message";
 }

@@ -29,6 +29,16 @@ inline const QString SavingInPlaceNotice = QStringLiteral(
     "Ten folder nie pozwala utworzyć nowego pliku, dlatego projekt zostanie zapisany wprost w miejscu starego pliku. "
     "Dopóki zapis się nie zakończy, folder nie przechowuje ani starej, ani nowej wersji projektu.");
 
+// A backup that cannot be written, said once for each cause.
+inline const QString BackupNotSavedTail = QStringLiteral(
+    ".\nDotyczy to tylko kopii zapasowej. Sam projekt zapisuje się jak dotąd poleceniem \"Zapisz projekt\". "
+    "Z tej przyczyny ten komunikat nie pojawi się ponownie.");
+inline const QString BackupNameTooLong = QStringLiteral("Nie można zapisać kopii zapasowej projektu: nazwa pliku kopii "
+                                                 "(\"~\" i nazwa projektu) jest za długa dla tego folderu")
+    + BackupNotSavedTail;
+inline const QString BackupNotWritten =
+    QStringLiteral("Nie można zapisać kopii zapasowej projektu: pliku kopii nie daje się zapisać") + BackupNotSavedTail;
+
 inline QString RefusedFileQuestion(const QString& fileName)
 {
     return QStringLiteral("Plik ") + fileName
