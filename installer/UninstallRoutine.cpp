@@ -190,6 +190,12 @@ UninstallOutcome UninstallProgram(const InstallerEnvironment& env, const QString
     const QString leaf = QFileInfo(x).fileName();
     const OpenFolder parent = x.isEmpty() ? OpenFolder() : OpenFolder::openPath(QFileInfo(x).path());
 
+    // What a killed run left of its writes outside the folder goes with the
+    // records; an uninstaller that removes nothing leaves it too.
+    if (recordOwner || own) {
+        registry.removeTemporaryFiles();
+        RemoveTemporaryFiles(env);
+    }
     if (recordOwner) {
         QList<RegistryChange> changes{{ProductRegistryKey, QString(), std::nullopt}, {UninstallKey, QString(), std::nullopt}};
         // Other folders' unfinished runs stay known.
