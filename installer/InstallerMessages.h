@@ -126,6 +126,8 @@ inline QString UnsafeForRoot(const QString& folder)
                          "administratora nie byłyby w nim bezpieczne. Wybierz folder, którego ani on, ani żaden "
                          "folder nad nim nie jest zapisywalny dla innych użytkowników (na przykład w /opt).");
 }
+// The uninstaller's question before it deletes the data folders (paths).
+QString DataFolderQuestion(const QStringList& folders);
 // A size in megabytes as the messages give it ("152,4 MB"), rounded up or
 // down to a tenth.
 QString Megabytes(qint64 bytes, bool roundUp);

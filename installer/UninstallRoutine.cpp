@@ -237,14 +237,10 @@ UninstallOutcome UninstallProgram(const InstallerEnvironment& env, const QString
         bool removeData = false;
         // Return and Esc keep the user's work: only "Tak" deletes it.
         if (!dataFolders.isEmpty()) {
-            QStringList quoted;
+            QStringList paths;
             for (const QString& f : dataFolders)
-                quoted.append(Quoted(x + QLatin1Char('/') + f));
-            removeData = messages.myMsg(QStringLiteral("Czy usunąć również foldery z danymi, razem ze wszystkim, co w "
-                                                       "nich zapisano: ")
-                                            + quoted.join(QStringLiteral(", ")) + QLatin1Char('?'),
-                                        1, ResultNo)
-                == ResultYes;
+                paths.append(x + QLatin1Char('/') + f);
+            removeData = messages.myMsg(texts::DataFolderQuestion(paths), 1, ResultNo) == ResultYes;
         }
         bool ok = true;
         if (removeData)
