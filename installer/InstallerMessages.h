@@ -123,8 +123,11 @@ inline QString UnsafeForRoot(const QString& folder)
 {
     return QStringLiteral("Nie można zainstalować programu w tym miejscu: folder „") + folder
         + QStringLiteral("” może zmieniać inny użytkownik niż administrator, więc pliki zainstalowane przez "
-                         "administratora nie byłyby w nim bezpieczne. Wybierz folder, którego ani on, ani żaden "
-                         "folder nad nim nie jest zapisywalny dla innych użytkowników (na przykład w /opt).");
+                         "administratora nie byłyby w nim bezpieczne. Wybierz folder, który należy do "
+                         "administratora i w którym nie może zapisywać nikt inny, albo folder, którego jeszcze nie "
+                         "ma, na przykład w /opt. Każdy folder nad nim musi należeć do administratora, a jeśli mogą "
+                         "w nim zapisywać inni użytkownicy, to tylko tak jak w /tmp: bez prawa usuwania i "
+                         "przemianowywania cudzych plików.");
 }
 // The uninstaller's question before it deletes the data folders (paths).
 QString DataFolderQuestion(const QStringList& folders);

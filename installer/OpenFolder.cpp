@@ -127,7 +127,12 @@ OpenFolder OpenFolder::openChain(const QString& absolutePath, bool forRoot, bool
             // Root follows a link only where nobody else could have put it:
             // the folder holding it is root's alone (checked above, and not
             // sticky, where another account may add names).
-            if ((current.status().st_mode & (S_IWGRP | S_IWOTH)) != 0 || ++links > 40)
+            if ((current.status().st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+                if (unsafe)
+                    *unsafe = path.isEmpty() ? QStringLiteral("/") : path;
+                return {};
+            }
+            if (++links > 40)
                 return {};
             char target[4096];
             const ssize_t n = ::readlinkat(current.m_fd, name.constData(), target, sizeof target - 1);

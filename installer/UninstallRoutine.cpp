@@ -219,15 +219,16 @@ UninstallOutcome UninstallProgram(const InstallerEnvironment& env, const QString
             + QStringLiteral(", w którym zainstalowano program, już nie istnieje, więc nie było w nim plików do "
                              "usunięcia.");
     } else if (!folder.isOpen()) {
-        outcome.message = QStringLiteral("Usuwanie programu zostało zakończone, ale nie usunięto żadnego pliku: "
-                                         "folder ")
-            + Quoted(x) + QStringLiteral(" nie jest już folderem, w którym zainstalowano program (został "
-                                         "przeniesiony albo zastąpiony innym).");
+        // Nothing was removed here, and the message says so first.
+        outcome.message = QStringLiteral("Niczego nie usunięto: folder ") + Quoted(x)
+            + QStringLiteral(" nie jest już folderem, w którym zainstalowano program (został przeniesiony albo "
+                             "zastąpiony innym). Pliki programu, jego wpisy, skróty w menu i skojarzenie plików "
+                             "pozostały bez zmian.");
     } else if (!own) {
-        outcome.message = QStringLiteral("Usuwanie programu zostało zakończone, ale folder ") + Quoted(x)
-            + QStringLiteral(" pozostał bez zmian: program usuwający uruchomiono z innego folderu (")
-            + Quoted(running) + QStringLiteral("), więc nie usunięto żadnego pliku, a wpisy tamtej instalacji, jej "
-                                               "skróty w menu i skojarzenie plików pozostały bez zmian.");
+        outcome.message = QStringLiteral("Niczego nie usunięto: program usuwający uruchomiono z innego folderu (")
+            + Quoted(running) + QStringLiteral(") niż ten, w którym zainstalowano program (") + Quoted(x)
+            + QStringLiteral("). Pliki tamtej instalacji, jej wpisy, skróty w menu i skojarzenie plików pozostały "
+                             "bez zmian.");
     } else {
         QDir::setCurrent(env.tempFolder);
         QStringList dataFolders;
