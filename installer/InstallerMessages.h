@@ -109,13 +109,14 @@ inline QString UnsafeRecordFolder(const QString& folder)
                          "uruchamiać i usuwać ręcznie).");
 }
 // Something of the install folder stands where the payload needs a folder
-// (a link, a file) or a file (a folder).
+// (a link, a file) or a file (a folder, a pipe, a device).
 inline QString EntryInTheWay(const QString& path, bool needsFolder)
 {
     return QStringLiteral("Nie można zainstalować programu: „") + path
         + (needsFolder ? QStringLiteral("” nie jest folderem (jest dowiązaniem symbolicznym albo plikiem), a instalator "
                                         "musi zapisać w nim swoje pliki.")
-                       : QStringLiteral("” jest folderem, a instalator musi zapisać w tym miejscu swój plik."))
+                       : QStringLiteral("” nie jest zwykłym plikiem (jest folderem, potokiem albo plikiem "
+                                        "urządzenia), a instalator musi zapisać w tym miejscu swój plik."))
         + QStringLiteral(" Usuń go albo zmień jego nazwę i uruchom instalację ponownie. Niczego nie zainstalowano.");
 }
 // Root is asked to install below a folder another account may change.

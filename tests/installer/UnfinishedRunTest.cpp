@@ -22,6 +22,7 @@
 #include <QProcess>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -308,21 +309,53 @@ TEST_F(Unfinished, AKilledRunBesideAnotherInstallationLeavesThatOneAsItWas)
     EXPECT_TRUE(uninstallFrom(first).everythingRemoved);
 }
 
-TEST_F(Unfinished, ADataFolderThatIsALinkIsNamedAndNothingIsMade)
+// Something in the install folder where the payload needs a folder (a
+// link, a file) or a file (a folder, a pipe, a device): named, and nothing
+// is written or made, through it or elsewhere.
+TEST_F(Unfinished, AnEntryInThePayloadsWayIsNamedAndNothingIsMade)
 {
     const QString elsewhere = home.root() + QStringLiteral("/mapy gdzie indziej");
     ASSERT_TRUE(WriteFile(elsewhere + QStringLiteral("/plan.map"), "mine"));
-    ASSERT_TRUE(QDir().mkpath(target));
-    ASSERT_TRUE(QFile::link(elsewhere, target + QStringLiteral("/Mapy")));
-    const auto targetBefore = Snapshot(target);
-    const auto elsewhereBefore = Snapshot(elsewhere);
-    EXPECT_FALSE(installNormally());
-    EXPECT_EQ(messages.texts().last(), texts::EntryInTheWay(target + QStringLiteral("/Mapy"), true));
-    EXPECT_EQ(test::Describe(Snapshot(elsewhere)), test::Describe(elsewhereBefore));
-    // The routine made nothing; the folder page's copy goes with its undo.
-    auto left = Snapshot(target);
-    left.remove(QStringLiteral("odinstaluj"));
-    EXPECT_EQ(test::Describe(left), test::Describe(targetBefore));
+    enum Kind { Link, Fifo, Device, Folder };
+    const struct {
+        const char* name;
+        Kind kind;
+        bool needsFolder;
+    } cases[] = {
+        {"Mapy", Link, true},
+        {"defprofil.txt", Fifo, false},
+        {"pomoc/index.html", Fifo, false},
+        {"Licencja.txt", Device, false},
+        {"fpl.ico", Folder, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = target + QLatin1Char('/') + QString::fromUtf8(c.name);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        const QByteArray native = QFile::encodeName(path);
+        switch (c.kind) {
+        case Link: ASSERT_TRUE(QFile::link(elsewhere, path)); break;
+        case Fifo: ASSERT_EQ(::mkfifo(native.constData(), 0644), 0); break;
+        case Device:
+            if (::mknod(native.constData(), S_IFCHR | 0644, makedev(1, 3)) != 0) {
+                ASSERT_TRUE(QDir(target).removeRecursively());
+                continue; // a device needs root
+            }
+            break;
+        case Folder: ASSERT_TRUE(QDir().mkpath(path)); break;
+        }
+        const auto targetBefore = Snapshot(target);
+        const auto elsewhereBefore = Snapshot(elsewhere);
+        messages.records.clear();
+        EXPECT_FALSE(installNormally());
+        EXPECT_EQ(messages.texts().last(), texts::EntryInTheWay(path, c.needsFolder));
+        EXPECT_EQ(test::Describe(Snapshot(elsewhere)), test::Describe(elsewhereBefore));
+        // The routine made nothing; the folder page's copy goes with its undo.
+        auto left = Snapshot(target);
+        left.remove(QStringLiteral("odinstaluj"));
+        EXPECT_EQ(test::Describe(left), test::Describe(targetBefore));
+        ASSERT_TRUE(QDir(target).removeRecursively());
+    }
 }
 
 TEST_F(Unfinished, LeftoversOfAKilledExtractionGoButAUsersFoldersOfLikeNamesStay)
