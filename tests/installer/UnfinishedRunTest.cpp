@@ -347,7 +347,8 @@ TEST_F(Unfinished, AnEntryInThePayloadsWayIsNamedAndNothingIsMade)
         const auto targetBefore = Snapshot(target);
         const auto elsewhereBefore = Snapshot(elsewhere);
         messages.records.clear();
-        EXPECT_FALSE(installNormally());
+        ASSERT_FALSE(installNormally());
+        ASSERT_FALSE(messages.records.isEmpty());
         EXPECT_EQ(messages.texts().last(), texts::EntryInTheWay(path, c.needsFolder));
         EXPECT_EQ(test::Describe(Snapshot(elsewhere)), test::Describe(elsewhereBefore));
         // The routine made nothing; the folder page's copy goes with its undo.
