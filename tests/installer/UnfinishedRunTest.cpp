@@ -273,6 +273,42 @@ TEST_F(Unfinished, ARunKilledAtARenameOutsideTheFolderLeavesNothingBehind)
     }
 }
 
+// The folder page prepares a folder, then the user names another one: the
+// first is taken back with its record, the record follows the second, and
+// a run killed then leaves nothing its uninstaller misses.
+TEST_F(Unfinished, ASecondFolderChosenOnTheFolderPageTakesTheRecordAlong)
+{
+    const QString first = home.path() + QStringLiteral("/Pierwszy/Quib - Dorvanta");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SettingsRegistry registry(env.registryFolder, env.isRoot);
+        test::ScriptedMessages quiet;
+        ProductRecord product(registry, quiet, MissingOutsidePaths(env));
+        product.writeValue(QStringLiteral("Instalacja"), QStringLiteral("instaluj"));
+        TargetPreparation preparation;
+        if (!preparation.prepare(first, self, env, std::nullopt, &registry)
+            || !preparation.prepare(target, self, env, std::nullopt, &registry))
+            ::_exit(2);
+        ::_exit(0); // killed on the folder page
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_FALSE(QFileInfo::exists(home.path() + QStringLiteral("/Pierwszy")));
+    {
+        SettingsRegistry registry(env.registryFolder, env.isRoot);
+        const QList<UnfinishedRun> runs = ReadUnfinished(registry);
+        ASSERT_EQ(runs.size(), 1);
+        EXPECT_EQ(runs[0].folder, target);
+        EXPECT_EQ(runs[0].made, (QStringList{home.path() + QStringLiteral("/Programy"),
+                                             home.path() + QStringLiteral("/Programy/Szkoła"), target}));
+    }
+    EXPECT_TRUE(uninstallFrom(target).everythingRemoved);
+    EXPECT_EQ(test::Describe(Snapshot(watched)), test::Describe(before));
+}
+
 // Kept data keeps the folder and the folders made on the way to it; they go
 // with the uninstallation of the next installation into it.
 TEST_F(Unfinished, TheFoldersMadeOnTheWayGoWithTheLastUninstallation)
