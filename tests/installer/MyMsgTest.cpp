@@ -170,6 +170,17 @@ TEST(PathLinesTest, APathWrapsOnlyAtItsSeparatorsAndAVeryLongOneLosesOnlyItsMidd
         {QStringLiteral("/home/ania/Programy szkolne/Plan lekcji/Quib - Dorvanta/Dokumenty"), 300, true},
         {QStringLiteral("/a/") + QString(60, QLatin1Char('x')) + QStringLiteral("/Mapy"), 200, false},
         {DeepPath(), 300, false},
+        // Exactly as many lines as a path may have, each exactly as wide as a line: whole.
+        {QStringLiteral("/") + QString(18, QLatin1Char('a')) + QLatin1Char('/') + QString(19, QLatin1Char('b'))
+             + QLatin1Char('/') + QString(19, QLatin1Char('c')) + QLatin1Char('/') + QString(20, QLatin1Char('d')),
+         200, true},
+        // One line more: the line that takes "…" would be exactly a line wide
+        // with the folder before it, so that folder is left out as well.
+        {QStringLiteral("/") + QString(8, QLatin1Char('h')) + QLatin1Char('/') + QString(9, QLatin1Char('g'))
+             + QLatin1Char('/') + QString(9, QLatin1Char('v')) + QLatin1Char('/') + QString(9, QLatin1Char('v'))
+             + QLatin1Char('/') + QString(9, QLatin1Char('w')) + QLatin1Char('/') + QString(9, QLatin1Char('x'))
+             + QLatin1Char('/') + QString(19, QLatin1Char('y')) + QLatin1Char('/') + QString(20, QLatin1Char('z')),
+         200, false},
     };
     for (const auto& c : cases) {
         const QStringList lines = BreakPath(c.path, Width, c.maxWidth);
