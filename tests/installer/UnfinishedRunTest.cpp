@@ -273,6 +273,38 @@ TEST_F(Unfinished, ARunKilledAtARenameOutsideTheFolderLeavesNothingBehind)
     }
 }
 
+// What a killed write outside the folder left goes: a regular file of the
+// temporary name. A link, a folder or a pipe of that name, and any other
+// file, are not the installer's and stay, and so does what a link leads to.
+TEST_F(Unfinished, OfTheTemporaryNamesOutsideOnlyRegularFilesGo)
+{
+    const QString aim = home.root() + QStringLiteral("/cel");
+    ASSERT_TRUE(WriteFile(aim + QStringLiteral("/plik"), "mine"));
+    const QStringList folders{env.registryFolder, env.applicationsFolder, GroupFolder(env),
+                              env.mimeFolder + QStringLiteral("/packages"), QFileInfo(env.mimeAppsList).path()};
+    for (const QString& folder : folders) {
+        ASSERT_TRUE(WriteFile(folder + QLatin1Char('/') + ReplaceTemporaryPrefix + QStringLiteral("mimeapps.list-k2x9"), "left"));
+        ASSERT_TRUE(QFile::link(aim + QStringLiteral("/plik"), folder + QLatin1Char('/') + ReplaceTemporaryPrefix + QStringLiteral("link")));
+        ASSERT_TRUE(QFile::link(aim, folder + QLatin1Char('/') + ReplaceTemporaryPrefix + QStringLiteral("linkf")));
+        ASSERT_TRUE(QDir().mkpath(folder + QLatin1Char('/') + ReplaceTemporaryPrefix + QStringLiteral("folder")));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(folder + QLatin1Char('/') + ReplaceTemporaryPrefix + QStringLiteral("fifo")).constData(), 0600), 0);
+        ASSERT_TRUE(WriteFile(folder + QStringLiteral("/.instaluj-moje"), "mine"));
+    }
+    const auto aimBefore = Snapshot(aim);
+    SettingsRegistry registry(env.registryFolder, env.isRoot);
+    registry.removeTemporaryFiles();
+    RemoveTemporaryFiles(env);
+    for (const QString& folder : folders) {
+        QStringList left = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        left.removeAll(GroupFolderName);
+        left.sort();
+        EXPECT_EQ(left.join(QLatin1Char('|')).toStdString(), (QStringList{QStringLiteral(".instaluj-moje"), ReplaceTemporaryPrefix + QStringLiteral("fifo"), ReplaceTemporaryPrefix + QStringLiteral("folder"),
+                                     ReplaceTemporaryPrefix + QStringLiteral("link"), ReplaceTemporaryPrefix + QStringLiteral("linkf")}).join(QLatin1Char('|')).toStdString())
+            << folder.toStdString();
+    }
+    EXPECT_EQ(test::Describe(Snapshot(aim)), test::Describe(aimBefore));
+}
+
 // The folder page prepares a folder, then the user names another one: the
 // first is taken back with its record, the record follows the second, and
 // a run killed then leaves nothing its uninstaller misses.
