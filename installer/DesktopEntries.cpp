@@ -246,6 +246,15 @@ bool WriteAssociation(const InstallerEnvironment& env, const QString& t)
     return ok;
 }
 
+void RemoveTemporaryFiles(const InstallerEnvironment& env)
+{
+    const OpenFolder applications = OpenEnvironmentFolder(env, env.applicationsFolder, false);
+    applications.removeReplaceLeftovers(env.isRoot);
+    applications.openChild(GroupFolderName).removeReplaceLeftovers(env.isRoot);
+    OpenEnvironmentFolder(env, env.mimeFolder + QStringLiteral("/packages"), false).removeReplaceLeftovers(env.isRoot);
+    OpenEnvironmentFolder(env, QFileInfo(env.mimeAppsList).path(), false).removeReplaceLeftovers(env.isRoot);
+}
+
 bool MimeAppsIsEmpty(const QString& text)
 {
     for (const QString& line : text.split(QLatin1Char('\n'))) {

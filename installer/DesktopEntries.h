@@ -66,6 +66,10 @@ bool WriteAssociation(const InstallerEnvironment& env, const QString& t);
 // holds nothing any more goes.
 void RemoveAssociation(const InstallerEnvironment& env, const QStringList& created, bool recordLost = false);
 
+// Removes the temporary files a killed write left in the folders of the
+// group, the association and mimeapps.list (see SetReplaceSeam).
+void RemoveTemporaryFiles(const InstallerEnvironment& env);
+
 // True when a mimeapps.list text holds nothing but group headers.
 bool MimeAppsIsEmpty(const QString& text);
 

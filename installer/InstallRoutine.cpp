@@ -171,6 +171,7 @@ QString UnfinishedText(const QList<UnfinishedRun>& runs)
 void TakeBackRecord(const InstallerEnvironment& env, Registry& registry)
 {
     Q_UNUSED(env);
+    registry.removeTemporaryFiles();
     QList<UnfinishedRun> runs = ReadUnfinished(registry);
     const qsizetype before = runs.size();
     for (auto it = runs.begin(); it != runs.end();) {
@@ -521,6 +522,9 @@ InstallOutcome InstallProgram(const InstallRequest& request, const InstallerEnvi
     if (!folder.isAt(t))
         return changed();
 
+    // What a killed run left of its writes outside the folder goes first.
+    registry.removeTemporaryFiles();
+    RemoveTemporaryFiles(env);
     // What the association and the group are about to make outside the
     // folder is recorded with the product record, before it is made.
     QStringList outside = registry.readValue(Hive::LocalMachine, UninstallKey, CreatedPathsValue)

@@ -16,6 +16,15 @@ QString Megabytes(qint64 bytes, bool roundUp)
     return QLocale(QLocale::Polish).toString(rounded, 'f', 1) + QStringLiteral(" MB");
 }
 
+QString DataFolderQuestion(const QStringList& folders)
+{
+    QStringList quoted;
+    for (const QString& f : folders)
+        quoted.append(QStringLiteral("„") + f + QStringLiteral("”"));
+    return QStringLiteral("Czy usunąć również foldery z danymi, razem ze wszystkim, co w nich zapisano: ")
+        + quoted.join(QStringLiteral(", ")) + QLatin1Char('?');
+}
+
 QString NotEnoughSpace(const QString& folder, qint64 needed, qint64 free)
 {
     // The need rounded up, the room down: a need above the room always
@@ -264,24 +273,35 @@ MyMsgLayout LayoutMyMsg(const QString& text, int style, const std::function<int(
     while (message.contains(QStringLiteral("  ")))
         message.replace(QStringLiteral("  "), QStringLiteral(" "));
 
-    // At most 200 words; the rest of a longer message joins the last one so
-    // that nothing of it is lost.
-    QStringList words = message.split(QLatin1Char(' '));
-    if (words.size() > MyMsgMaxWords) {
-        const QString tail = words.mid(MyMsgMaxWords - 1).join(QLatin1Char(' '));
-        words = words.mid(0, MyMsgMaxWords - 1);
-        words.append(tail);
-    }
     // A quoted path is one word: its line never breaks inside it.
-    QStringList joined;
-    for (const QString& word : words) {
-        const bool open = !joined.isEmpty() && joined.last().count(QChar(0x201E)) > joined.last().count(QChar(0x201D));
+    QStringList words;
+    for (const QString& word : message.split(QLatin1Char(' '))) {
+        const bool open = !words.isEmpty() && words.last().count(OpenQuote) > words.last().count(CloseQuote);
         if (open)
-            joined.last() += QLatin1Char(' ') + word;
+            words.last() += QLatin1Char(' ') + word;
         else
-            joined.append(word);
+            words.append(word);
     }
-    words = joined;
+    // At most 200 words; the rest of a longer message joins the last one so
+    // that nothing of it is lost. A quoted path never joins: each one is
+    // still laid out, and shortened, on its own.
+    if (words.size() > MyMsgMaxWords) {
+        QStringList kept = words.mid(0, MyMsgMaxWords - 1);
+        QString tail;
+        for (const QString& word : words.mid(MyMsgMaxWords - 1)) {
+            if (!word.contains(OpenQuote)) {
+                tail += (tail.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+                continue;
+            }
+            if (!tail.isEmpty())
+                kept.append(tail);
+            tail.clear();
+            kept.append(word);
+        }
+        if (!tail.isEmpty())
+            kept.append(tail);
+        words = kept;
+    }
     QString line;
     for (const QString& word : words) {
         if (const QStringList pathLines = WrappedPath(word, width, MyMsgPathWidth); !pathLines.isEmpty()) {

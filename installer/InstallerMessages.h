@@ -109,13 +109,14 @@ inline QString UnsafeRecordFolder(const QString& folder)
                          "uruchamiać i usuwać ręcznie).");
 }
 // Something of the install folder stands where the payload needs a folder
-// (a link, a file) or a file (a folder).
+// (a link, a file) or a file (a folder, a pipe, a device).
 inline QString EntryInTheWay(const QString& path, bool needsFolder)
 {
     return QStringLiteral("Nie można zainstalować programu: „") + path
         + (needsFolder ? QStringLiteral("” nie jest folderem (jest dowiązaniem symbolicznym albo plikiem), a instalator "
                                         "musi zapisać w nim swoje pliki.")
-                       : QStringLiteral("” jest folderem, a instalator musi zapisać w tym miejscu swój plik."))
+                       : QStringLiteral("” nie jest zwykłym plikiem (jest folderem, potokiem albo plikiem "
+                                        "urządzenia), a instalator musi zapisać w tym miejscu swój plik."))
         + QStringLiteral(" Usuń go albo zmień jego nazwę i uruchom instalację ponownie. Niczego nie zainstalowano.");
 }
 // Root is asked to install below a folder another account may change.
@@ -123,9 +124,14 @@ inline QString UnsafeForRoot(const QString& folder)
 {
     return QStringLiteral("Nie można zainstalować programu w tym miejscu: folder „") + folder
         + QStringLiteral("” może zmieniać inny użytkownik niż administrator, więc pliki zainstalowane przez "
-                         "administratora nie byłyby w nim bezpieczne. Wybierz folder, którego ani on, ani żaden "
-                         "folder nad nim nie jest zapisywalny dla innych użytkowników (na przykład w /opt).");
+                         "administratora nie byłyby w nim bezpieczne. Wybierz folder, który należy do "
+                         "administratora i w którym nie może zapisywać nikt inny, albo folder, którego jeszcze nie "
+                         "ma, na przykład w /opt. Każdy folder nad nim musi należeć do administratora, a jeśli mogą "
+                         "w nim zapisywać inni użytkownicy, to tylko tak jak w /tmp: bez prawa usuwania i "
+                         "przemianowywania cudzych plików.");
 }
+// The uninstaller's question before it deletes the data folders (paths).
+QString DataFolderQuestion(const QStringList& folders);
 // A size in megabytes as the messages give it ("152,4 MB"), rounded up or
 // down to a tenth.
 QString Megabytes(qint64 bytes, bool roundUp);

@@ -20,7 +20,18 @@ bool SameFile(const struct stat& a, const struct stat& b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+RaceSeam& ReplaceSeam()
+{
+    static RaceSeam seam;
+    return seam;
+}
+
 } // namespace
+
+void SetReplaceSeam(RaceSeam seam)
+{
+    ReplaceSeam() = std::move(seam);
+}
 
 QByteArray NativeName(const QString& name)
 {
@@ -116,7 +127,12 @@ OpenFolder OpenFolder::openChain(const QString& absolutePath, bool forRoot, bool
             // Root follows a link only where nobody else could have put it:
             // the folder holding it is root's alone (checked above, and not
             // sticky, where another account may add names).
-            if ((current.status().st_mode & (S_IWGRP | S_IWOTH)) != 0 || ++links > 40)
+            if ((current.status().st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+                if (unsafe)
+                    *unsafe = path.isEmpty() ? QStringLiteral("/") : path;
+                return {};
+            }
+            if (++links > 40)
                 return {};
             char target[4096];
             const ssize_t n = ::readlinkat(current.m_fd, name.constData(), target, sizeof target - 1);
@@ -347,15 +363,36 @@ bool OpenFolder::replaceFile(const QString& name, const QByteArray& data, mode_t
 {
     if (m_fd < 0 || name.isEmpty() || name.contains(QLatin1Char('/')) || kindOf(name) == Kind::Folder)
         return false;
-    const QString temp = QStringLiteral(".") + name + QStringLiteral(".instaluj-")
-        + QString::number(QRandomGenerator::global()->generate64(), 36);
-    if (!createFile(temp, data, mode))
-        return false;
+    // A name of the system's randomness, taken again where it exists: a run
+    // killed at the rename left one, possibly from a process forked from
+    // this one's state.
+    QString temp;
+    for (int attempt = 0;; ++attempt) {
+        temp = ReplaceTemporaryPrefix + name + QLatin1Char('-')
+            + QString::number(QRandomGenerator::system()->generate64(), 36);
+        if (createFile(temp, data, mode))
+            break;
+        if (errno != EEXIST || attempt == 8)
+            return false;
+    }
+    if (ReplaceSeam())
+        ReplaceSeam()(QStringLiteral("replace ") + name);
     if (!rename(temp, name)) {
         ::unlinkat(m_fd, NativeName(temp).constData(), 0);
         return false;
     }
     return true;
+}
+
+void OpenFolder::removeReplaceLeftovers(bool forRoot) const
+{
+    if (m_fd < 0 || (forRoot && !SafeForRoot(status(), true)))
+        return;
+    for (const QString& name : entries()) {
+        struct stat st {};
+        if (name.startsWith(ReplaceTemporaryPrefix) && statusOf(name, st) && S_ISREG(st.st_mode))
+            ::unlinkat(m_fd, NativeName(name).constData(), 0);
+    }
 }
 
 bool OpenFolder::renameNoReplace(const QString& from, const QString& to) const

@@ -20,6 +20,17 @@ namespace installer {
 // them (the name of the moment as its argument); empty in the program.
 using RaceSeam = std::function<void(const QString& moment)>;
 
+// Every temporary file that replaceFile makes starts so. They lie outside
+// the install folder (the record, the menu, the association), so a run
+// killed before the rename leaves them where the uninstaller and the next
+// installation look for them.
+inline const QString ReplaceTemporaryPrefix = QStringLiteral(".quib-instaluj-");
+
+// Called by replaceFile with "replace <name>" once its temporary file is
+// written and before it is renamed over the name; tests kill the run
+// there. Empty in the program.
+void SetReplaceSeam(RaceSeam seam);
+
 class OpenFolder {
 public:
     OpenFolder() = default;
@@ -82,6 +93,10 @@ public:
     // file at the name is replaced, never written through. A folder at the
     // name is not replaced.
     bool replaceFile(const QString& name, const QByteArray& data, mode_t mode) const;
+    // Removes what a killed replaceFile left here: regular files named with
+    // ReplaceTemporaryPrefix, never a link, a folder or what a link points
+    // to. forRoot: only in a folder root alone may change.
+    void removeReplaceLeftovers(bool forRoot) const;
     // renameat2 without replacing: false when the target exists.
     bool renameNoReplace(const QString& from, const QString& to) const;
     // renameat within this folder or into another open folder.

@@ -511,6 +511,15 @@ QString SettingsRegistry::unsafeFolder()
     return m_unsafe;
 }
 
+void SettingsRegistry::removeTemporaryFiles()
+{
+#ifndef Q_OS_WIN
+    const OpenFolder folder = openStore(false);
+    if (m_unsafe.isEmpty())
+        folder.removeReplaceLeftovers(m_forRoot);
+#endif
+}
+
 SettingsRegistry::~SettingsRegistry() = default;
 
 QString SettingsRegistry::FoldKey(const QString& key)
@@ -564,7 +573,21 @@ HiveCache& SettingsRegistry::load(Hive hive) const
     const OpenFolder folder = openStore(false);
     const QString name = fileOf(hive).section(QLatin1Char('/'), -1);
     struct stat st {};
-    const bool exists = folder.statusOf(name, st) && S_ISREG(st.st_mode);
+    bool exists = folder.statusOf(name, st) && S_ISREG(st.st_mode);
+    // A run killed at the rename that makes the file leaves its whole text
+    // under the temporary name, what it made outside recorded in it: the
+    // rename is finished, so that the record and the folders it made are
+    // known again.
+    if (!exists && m_unsafe.isEmpty() && folder.kindOf(name) == OpenFolder::Kind::Missing) {
+        for (const QString& entry : folder.entries()) {
+            QByteArray text;
+            if (entry.startsWith(ReplaceTemporaryPrefix + name + QLatin1Char('-')) && folder.readFile(entry, text)
+                && !text.isEmpty() && LooksWhole(text) && folder.renameNoReplace(entry, name)) {
+                exists = folder.statusOf(name, st) && S_ISREG(st.st_mode);
+                break;
+            }
+        }
+    }
     if (!exists)
         st = {};
     if (cache.loaded && cache.exists == exists && (!exists || SameIdentity(cache.identity, st)))

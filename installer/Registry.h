@@ -52,6 +52,8 @@ public:
     // The folder on the way to the store that another account may change,
     // when root's store is refused for it; empty otherwise.
     virtual QString unsafeFolder() { return {}; }
+    // Removes the temporary files a killed write left in the store.
+    virtual void removeTemporaryFiles() {}
 };
 
 struct HiveCache;
@@ -72,6 +74,7 @@ public:
     QString damagedFile(Hive hive) override;
     QString storeFolder() const override { return m_folder; }
     QString unsafeFolder() override;
+    void removeTemporaryFiles() override;
 
     // The INI file of a hive.
     QString fileOf(Hive hive) const;

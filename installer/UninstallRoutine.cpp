@@ -190,6 +190,12 @@ UninstallOutcome UninstallProgram(const InstallerEnvironment& env, const QString
     const QString leaf = QFileInfo(x).fileName();
     const OpenFolder parent = x.isEmpty() ? OpenFolder() : OpenFolder::openPath(QFileInfo(x).path());
 
+    // What a killed run left of its writes outside the folder goes with the
+    // records; an uninstaller that removes nothing leaves it too.
+    if (recordOwner || own) {
+        registry.removeTemporaryFiles();
+        RemoveTemporaryFiles(env);
+    }
     if (recordOwner) {
         QList<RegistryChange> changes{{ProductRegistryKey, QString(), std::nullopt}, {UninstallKey, QString(), std::nullopt}};
         // Other folders' unfinished runs stay known.
@@ -213,15 +219,16 @@ UninstallOutcome UninstallProgram(const InstallerEnvironment& env, const QString
             + QStringLiteral(", w którym zainstalowano program, już nie istnieje, więc nie było w nim plików do "
                              "usunięcia.");
     } else if (!folder.isOpen()) {
-        outcome.message = QStringLiteral("Usuwanie programu zostało zakończone, ale nie usunięto żadnego pliku: "
-                                         "folder ")
-            + Quoted(x) + QStringLiteral(" nie jest już folderem, w którym zainstalowano program (został "
-                                         "przeniesiony albo zastąpiony innym).");
+        // Nothing was removed here, and the message says so first.
+        outcome.message = QStringLiteral("Niczego nie usunięto: folder ") + Quoted(x)
+            + QStringLiteral(" nie jest już folderem, w którym zainstalowano program (został przeniesiony albo "
+                             "zastąpiony innym). Pliki programu, jego wpisy, skróty w menu i skojarzenie plików "
+                             "pozostały bez zmian.");
     } else if (!own) {
-        outcome.message = QStringLiteral("Usuwanie programu zostało zakończone, ale folder ") + Quoted(x)
-            + QStringLiteral(" pozostał bez zmian: program usuwający uruchomiono z innego folderu (")
-            + Quoted(running) + QStringLiteral("), więc nie usunięto żadnego pliku, a wpisy tamtej instalacji, jej "
-                                               "skróty w menu i skojarzenie plików pozostały bez zmian.");
+        outcome.message = QStringLiteral("Niczego nie usunięto: program usuwający uruchomiono z innego folderu (")
+            + Quoted(running) + QStringLiteral(") niż ten, w którym zainstalowano program (") + Quoted(x)
+            + QStringLiteral("). Pliki tamtej instalacji, jej wpisy, skróty w menu i skojarzenie plików pozostały "
+                             "bez zmian.");
     } else {
         QDir::setCurrent(env.tempFolder);
         QStringList dataFolders;
@@ -231,14 +238,10 @@ UninstallOutcome UninstallProgram(const InstallerEnvironment& env, const QString
         bool removeData = false;
         // Return and Esc keep the user's work: only "Tak" deletes it.
         if (!dataFolders.isEmpty()) {
-            QStringList quoted;
+            QStringList paths;
             for (const QString& f : dataFolders)
-                quoted.append(Quoted(x + QLatin1Char('/') + f));
-            removeData = messages.myMsg(QStringLiteral("Czy usunąć również foldery z danymi, razem ze wszystkim, co w "
-                                                       "nich zapisano: ")
-                                            + quoted.join(QStringLiteral(", ")) + QLatin1Char('?'),
-                                        1, ResultNo)
-                == ResultYes;
+                paths.append(x + QLatin1Char('/') + f);
+            removeData = messages.myMsg(texts::DataFolderQuestion(paths), 1, ResultNo) == ResultYes;
         }
         bool ok = true;
         if (removeData)

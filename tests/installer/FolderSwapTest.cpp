@@ -183,6 +183,10 @@ TEST_F(FolderSwap, TheUninstallationDeletesNothingInAFolderSwappedIn)
         // Said as it is: the folder was swapped, not kept for files of the user's.
         EXPECT_TRUE(outcome.message.contains(QStringLiteral("zastąp"))) << outcome.message.toStdString();
         EXPECT_FALSE(outcome.message.contains(QStringLiteral("nie zapisał"))) << outcome.message.toStdString();
+        // Swapped before anything was deleted: nothing was, and that comes first.
+        if (!c.question) {
+            EXPECT_TRUE(outcome.message.startsWith(QStringLiteral("Niczego nie usunięto:"))) << outcome.message.toStdString();
+        }
         ASSERT_TRUE(QFile::remove(target));
         ASSERT_TRUE(QDir(moved).removeRecursively());
         QDir(env.registryFolder).removeRecursively();

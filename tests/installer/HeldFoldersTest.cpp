@@ -159,28 +159,87 @@ TEST_F(AsRoot, PlantedLinksAreReplacedAndNothingIsWrittenThroughThem)
     }
 }
 
-TEST_F(AsRoot, ARecordFolderAnotherAccountMayChangeIsRefusedAndNeitherReadNorWritten)
+// A folder on the way to root's record or to its menu that another account
+// may change: the record is neither read nor written, the message names the
+// folder, and nothing is written into the menu's folders. A sticky folder
+// everybody may write is safe above them, never as their last folder, and a
+// link in it (planted by anybody) is not followed.
+TEST_F(AsRoot, AFolderOnTheRecordsOrTheMenusWayThatAnotherAccountMayChangeIsRefused)
 {
-    // The record's folder below a folder of the user's: what was written
-    // there before (a record naming a mimeapps.list that was there before)
-    // is not believed, and nothing is written.
     const QString dataHome = rootHome + QStringLiteral("/.local/share");
+    const QString share = QFileInfo(env.applicationsFolder).path();
+    // What a planted link leads to: a record naming a mimeapps.list that
+    // was there before, and an empty menu folder.
+    const QString plantedData = secret + QStringLiteral("/dane");
+    const QString plantedMenu = secret + QStringLiteral("/menu");
+    const QByteArray foreignRecord = "[software\\microsoft\\windows\\currentversion\\uninstall\\quib1.1]\nCreatedPaths="
+        + QFile::encodeName(env.mimeAppsList) + "\n";
+    ASSERT_TRUE(WriteFile(plantedData + QStringLiteral("/Tavro Solne/Instaluj/HKEY_LOCAL_MACHINE.ini"), foreignRecord));
+    ASSERT_TRUE(QDir().mkpath(plantedMenu));
     ASSERT_TRUE(WriteFile(env.mimeAppsList, "[Default Applications]\n"));
-    ASSERT_TRUE(WriteFile(env.registryFolder + QStringLiteral("/HKEY_LOCAL_MACHINE.ini"),
-                          "[software\\microsoft\\windows\\currentversion\\uninstall\\quib1.1]\nCreatedPaths="
-                              + QFile::encodeName(env.mimeAppsList) + "\n"));
-    ASSERT_TRUE(Chown(dataHome, 12345));
-    const auto recordBefore = Snapshot(rootHome);
-    SettingsRegistry registry(env.registryFolder, true);
-    EXPECT_EQ(registry.readValue(Hive::LocalMachine, UninstallKey, CreatedPathsValue), std::nullopt);
-    ProductRecord product(registry, messages);
-    product.writeValue(QStringLiteral("Instalacja"), QStringLiteral("instaluj"));
-    EXPECT_EQ(messages.texts(), QStringList{texts::UnsafeRecordFolder(dataHome)});
-    const QString elsewhere = home.root() + QStringLiteral("/pobrane");
-    ASSERT_TRUE(WriteFile(elsewhere + QStringLiteral("/odinstaluj"), "copy"));
-    UninstallProgram(env, elsewhere, registry, messages);
-    EXPECT_EQ(ReadFile(env.mimeAppsList), "[Default Applications]\n");
-    EXPECT_EQ(test::Describe(Snapshot(rootHome)), test::Describe(recordBefore));
+    const struct {
+        const char* what;
+        QString folder;     // changed to mode and owner
+        mode_t mode;
+        uid_t owner;
+        QString link;       // planted in folder, leading to linkTo; empty: none
+        QString linkTo;
+        bool record;        // the record's way, else the menu's
+        QString named;      // the folder the record's refusal names
+    } cases[] = {
+        {"a folder above the record of another account", dataHome, 0755, 12345, {}, {}, true, dataHome},
+        {"a sticky record folder everybody may write", env.registryFolder, 01777, 0, {}, {}, true, env.registryFolder},
+        {"a link in a sticky folder above the record", dataHome, 01777, 0, QStringLiteral("Tavro Solne"),
+         plantedData + QStringLiteral("/Tavro Solne"), true, dataHome},
+        {"a sticky applications folder everybody may write", env.applicationsFolder, 01777, 0, {}, {}, false, {}},
+        {"a link in a sticky folder above the menu", share, 01777, 0, QStringLiteral("applications"), plantedMenu, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir().mkpath(env.registryFolder));
+        ASSERT_TRUE(WriteFile(env.registryFolder + QStringLiteral("/HKEY_LOCAL_MACHINE.ini"), foreignRecord));
+        const QString link = c.folder + QLatin1Char('/') + c.link;
+        if (!c.link.isEmpty()) {
+            ASSERT_TRUE(QDir(link).removeRecursively());
+            ASSERT_TRUE(QFile::link(c.linkTo, link));
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(c.folder).constData(), c.mode), 0);
+        ASSERT_TRUE(Chown(c.folder, c.owner));
+        const auto rootHomeBefore = Snapshot(rootHome);
+        const auto systemBefore = Snapshot(QFileInfo(rootHome).path());
+        const auto secretNow = Snapshot(secret);
+        messages.records.clear();
+        SettingsRegistry registry(env.registryFolder, true);
+        if (c.record) {
+            EXPECT_EQ(registry.readValue(Hive::LocalMachine, UninstallKey, CreatedPathsValue), std::nullopt);
+            ProductRecord product(registry, messages);
+            product.writeValue(QStringLiteral("Instalacja"), QStringLiteral("instaluj"));
+            EXPECT_EQ(messages.texts(), QStringList{texts::UnsafeRecordFolder(c.named)});
+            // The uninstaller of a copy elsewhere believes nothing of it.
+            const QString elsewhere = home.root() + QStringLiteral("/pobrane");
+            ASSERT_TRUE(WriteFile(elsewhere + QStringLiteral("/odinstaluj"), "copy"));
+            UninstallProgram(env, elsewhere, registry, messages);
+        } else {
+            EXPECT_FALSE(WriteGroup(env, target));
+        }
+        EXPECT_EQ(ReadFile(env.mimeAppsList), "[Default Applications]\n");
+        EXPECT_EQ(test::Describe(Snapshot(rootHome)), test::Describe(rootHomeBefore));
+        EXPECT_EQ(test::Describe(Snapshot(secret)), test::Describe(secretNow));
+        // The menu's refusal writes nothing anywhere.
+        if (!c.record) {
+            EXPECT_EQ(test::Describe(Snapshot(QFileInfo(rootHome).path())), test::Describe(systemBefore));
+        }
+        // Back to root's own folders.
+        ASSERT_EQ(::chmod(QFile::encodeName(c.folder).constData(), 0755), 0);
+        ASSERT_TRUE(Chown(c.folder, 0));
+        if (!c.link.isEmpty()) {
+            ASSERT_TRUE(QFile::remove(link));
+            ASSERT_TRUE(QDir().mkpath(link));
+        }
+        ASSERT_TRUE(QDir(env.registryFolder).removeRecursively());
+        QFile::remove(env.mimeAppsList);
+        ASSERT_TRUE(WriteFile(env.mimeAppsList, "[Default Applications]\n"));
+    }
 }
 
 // A new user's home with everything made by the installation, under a

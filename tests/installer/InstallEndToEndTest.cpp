@@ -449,6 +449,9 @@ TEST_F(Installation, AForeignCopyDeletesNoFileAndLeavesTheRecordTheGroupAndTheAs
     ASSERT_EQ(messages.records.size(), 1);
     EXPECT_TRUE(messages.records[0].text.contains(target)) << messages.records[0].text.toStdString();
     EXPECT_TRUE(messages.records[0].text.contains(QStringLiteral("innego folderu")));
+    // Nothing was removed, and that comes first.
+    EXPECT_TRUE(messages.records[0].text.startsWith(QStringLiteral("Niczego nie usunięto:")))
+        << messages.records[0].text.toStdString();
     EXPECT_EQ(test::Describe(Snapshot(target)), test::Describe(installed));
     EXPECT_EQ(test::Describe(Snapshot(elsewhere)), test::Describe(elsewhereBefore));
     EXPECT_EQ(registry->dump(), record);
@@ -564,7 +567,8 @@ TEST_F(Installation, ASecondInstallationElsewhereKeepsWhatItReliesOnAndEachOneCa
     // the second installation relies on.
     const UninstallOutcome outcome = uninstall(first);
     EXPECT_FALSE(outcome.everythingRemoved);
-    EXPECT_TRUE(outcome.message.contains(QStringLiteral("innego folderu"))) << outcome.message.toStdString();
+    EXPECT_TRUE(outcome.message.startsWith(QStringLiteral("Niczego nie usunięto:")) && outcome.message.contains(QStringLiteral("innego folderu")))
+        << outcome.message.toStdString();
     EXPECT_EQ(test::Describe(Snapshot(first)), test::Describe(firstInstalled));
     EXPECT_EQ(registry->dump(), recordOfTheSecond);
     EXPECT_EQ(test::Describe(Snapshot(group)), test::Describe(groupOfTheSecond));

@@ -2,6 +2,9 @@
 // buttons by style.
 
 #include "installer/InstallerMessages.h"
+#include "installer/InstallerNames.h"
+
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -167,6 +170,17 @@ TEST(PathLinesTest, APathWrapsOnlyAtItsSeparatorsAndAVeryLongOneLosesOnlyItsMidd
         {QStringLiteral("/home/ania/Programy szkolne/Plan lekcji/Quib - Dorvanta/Dokumenty"), 300, true},
         {QStringLiteral("/a/") + QString(60, QLatin1Char('x')) + QStringLiteral("/Mapy"), 200, false},
         {DeepPath(), 300, false},
+        // Exactly as many lines as a path may have, each exactly as wide as a line: whole.
+        {QStringLiteral("/") + QString(18, QLatin1Char('a')) + QLatin1Char('/') + QString(19, QLatin1Char('b'))
+             + QLatin1Char('/') + QString(19, QLatin1Char('c')) + QLatin1Char('/') + QString(20, QLatin1Char('d')),
+         200, true},
+        // One line more: the line that takes "…" would be exactly a line wide
+        // with the folder before it, so that folder is left out as well.
+        {QStringLiteral("/") + QString(8, QLatin1Char('h')) + QLatin1Char('/') + QString(9, QLatin1Char('g'))
+             + QLatin1Char('/') + QString(9, QLatin1Char('v')) + QLatin1Char('/') + QString(9, QLatin1Char('v'))
+             + QLatin1Char('/') + QString(9, QLatin1Char('w')) + QLatin1Char('/') + QString(9, QLatin1Char('x'))
+             + QLatin1Char('/') + QString(19, QLatin1Char('y')) + QLatin1Char('/') + QString(20, QLatin1Char('z')),
+         200, false},
     };
     for (const auto& c : cases) {
         const QStringList lines = BreakPath(c.path, Width, c.maxWidth);
@@ -213,6 +227,67 @@ TEST(PathLinesTest, AMessageFitsItsWidthShowsItsQuestionWholeAndEndsNoLineOnALon
     for (const QString& line : layout.lines)
         EXPECT_LE(Width(line), MyMsgPathWidth + 200) << line.toStdString();
     EXPECT_TRUE(layout.lines.last().endsWith(QStringLiteral("Mapy”?")));
+}
+
+// An install folder at least depth bytes deep, made of a long folder name
+// with spaces, as a user may give it.
+QString InstallFolderOfDepth(int depth)
+{
+    const QString name = QStringLiteral("Plany lekcji i zastępstw szkoły podstawowej numer 12 w roku szkolnym");
+    QString path = QStringLiteral("/home/ania");
+    while ((path + QStringLiteral("/Quib - Dorvanta")).toUtf8().size() < depth)
+        path += QLatin1Char('/') + name;
+    return path + QStringLiteral("/Quib - Dorvanta");
+}
+
+TEST(MyMsgLayoutTest, TheDataQuestionNamesEveryFolderEachShortenedOnItsOwn)
+{
+    const struct {
+        int depth;
+        int wordsBefore; // plain words in front of the question
+    } cases[] = {
+        {60, 0},
+        {880, 0},
+        {3960, 0},
+        // The question is 13 words and 3 paths: 200 words in all, then 201.
+        {60, 184},
+        {60, 185},
+        {880, 185},
+        {3960, 400},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.depth) + " " + std::to_string(c.wordsBefore));
+        const QString folder = InstallFolderOfDepth(c.depth);
+        QStringList paths;
+        for (const QString& name : DataFolderNames)
+            paths.append(folder + QLatin1Char('/') + name);
+        QStringList before;
+        for (int i = 0; i < c.wordsBefore; ++i)
+            before.append(QStringLiteral("s") + QString::number(i));
+        const QString text = (before + QStringList{texts::DataFolderQuestion(paths)}).join(QLatin1Char(' '));
+        const MyMsgLayout layout = LayoutMyMsg(text, 1, Width);
+        const QString shown = layout.lines.join(QLatin1Char('\n'));
+        // Every folder "Tak" deletes, each as a quoted path of its own: its
+        // start and its last folder shown, whatever was left out between.
+        QStringList quoted;
+        for (qsizetype at = shown.indexOf(QStringLiteral("„")); at >= 0; at = shown.indexOf(QStringLiteral("„"), at + 1)) {
+            const qsizetype end = shown.indexOf(QStringLiteral("”"), at);
+            ASSERT_GT(end, at);
+            quoted.append(shown.mid(at + 1, end - at - 1).remove(QLatin1Char('\n')));
+        }
+        ASSERT_EQ(quoted.size(), paths.size()) << shown.toStdString();
+        for (qsizetype i = 0; i < paths.size(); ++i) {
+            EXPECT_FALSE(quoted[i].contains(QStringLiteral("„"))) << quoted[i].toStdString();
+            EXPECT_TRUE(quoted[i].startsWith(QStringLiteral("/home/ania/"))) << quoted[i].toStdString();
+            EXPECT_TRUE(quoted[i].endsWith(QLatin1Char('/') + DataFolderNames[i])) << quoted[i].toStdString();
+            if (Width(paths[i]) <= MyMsgPathWidth) {
+                EXPECT_EQ(quoted[i], paths[i]);
+            }
+        }
+        // The words in front are all there, in their order.
+        EXPECT_EQ(shown.split(QRegularExpression(QStringLiteral("[ \n]"))).mid(0, c.wordsBefore), before);
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("wzory”?"))) << shown.right(80).toStdString();
+    }
 }
 
 TEST(FixedLinesTest, AFlowingSentenceEndsNoLineOnALoneLetter)

@@ -199,6 +199,8 @@ TEST(TargetFolderPreparation, RootRefusesAFolderAnotherAccountMayChange)
                 EXPECT_EQ(preparation.refusal(),
                           texts::UnsafeForRoot(refused == QStringLiteral("parent") ? parent : target))
                     << c.what;
+                // The rule as it is applied: a folder like /tmp above is safe.
+                EXPECT_TRUE(preparation.refusal().contains(QStringLiteral("tak jak w /tmp")));
                 EXPECT_EQ(test::Describe(Snapshot(home.root())), test::Describe(before)) << c.what;
             }
         }

@@ -93,6 +93,8 @@ QMap<QString, QString> Snapshot(const QString& root)
             out.insert(rel, QStringLiteral("link ") + info.symLinkTarget());
         else if (info.isDir())
             out.insert(rel, QStringLiteral("dir"));
+        else if (!info.isFile()) // a pipe or a device: never opened
+            out.insert(rel, QStringLiteral("other %1").arg(int(info.permissions()), 0, 16));
         else
             out.insert(rel, QStringLiteral("file %1 %2 %3")
                                 .arg(info.size())
