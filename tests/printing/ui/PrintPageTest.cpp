@@ -277,6 +277,54 @@ TEST_F(PrintPageTest, AChangeFromTheMenuReachesThePreviewAndThePrintedPages)
     }
 }
 
+// An option click builds the printout again at page 1: the thumbnail strip,
+// left scrolled to the far end of a wide printout, brings the highlighted
+// thumbnail of page 1 back into view.
+TEST_F(PrintPageTest, AnOptionClickScrollsTheThumbnailOfPageOneIntoView)
+{
+    {
+        SchoolFixture f;
+        f.FormPeriod().Subject(QStringLiteral("Matematyka"));
+        f.Teacher(QStringLiteral("Anna"), QStringLiteral("Nowak"), {1});
+        for (int c = 0; c < 4; ++c) {
+            f.Cohort();
+            for (int k = 0; k < 26; ++k)
+                f.Class(QString(QChar(u'a' + k)));
+        }
+        f.StandardHours(6).ShapePlan();
+        window->Data() = f.Build();
+        ReshapePlan(window->Data());
+    }
+    OpenPage();
+    test::ProcessEventsFor(20);
+    PageThumbnails* strip = page->ikony;
+    QScrollBar* across = strip->horizontalScrollBar();
+    ASSERT_GT(across->maximum(), 0) << "a strip wider than its view, " << Document().GridWidth() << " across";
+    auto firstInView = [&] {
+        const QWidget* grid = strip->Grid();
+        for (int x = 0; x < grid->width(); x += 2) {
+            for (int y = 0; y < 80; y += 2) {
+                if (strip->PageAt(QPoint(x, y)) == 1)
+                    return strip->viewport()->rect().contains(grid->mapTo(strip->viewport(), QPoint(x, y)));
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(firstInView());
+
+    TOpcje_druku* o = page->Options;
+    for (int days : {2, 1}) {
+        SCOPED_TRACE(days);
+        across->setValue(across->maximum());
+        ASSERT_FALSE(firstInView());
+        o->ComboBox2->setCurrentIndex(days);
+        Q_EMIT o->ComboBox2->activated(days);
+        test::ProcessEventsFor(20);
+        EXPECT_EQ(Document().CurrentPage(), 1);
+        EXPECT_TRUE(firstInView());
+    }
+}
+
 // The main window's status line says a printout is being prepared while it
 // is built, and is empty again once the preview shows it.
 TEST_F(PrintPageTest, TheStatusLineSaysAPrintoutIsPreparedWhileItIsBuilt)
