@@ -7,6 +7,7 @@
 #include "printing/ui/TOpcje_druku.h"
 #include "editors/ui/Tedycjaprofili.h"
 #include "editors/ui/Tgodz_lekcyjne.h"
+#include "records/ui/Tunczniowie.h"
 #include "school/TimeOfDay.h"
 #include "platform/ui/QtPrintService.h"
 
@@ -323,6 +324,39 @@ TEST_F(PrintPageTest, AnOptionClickScrollsTheThumbnailOfPageOneIntoView)
         EXPECT_EQ(Document().CurrentPage(), 1);
         EXPECT_TRUE(firstInView());
     }
+}
+
+// The options window follows a drag on its title strip itself, and the main
+// window's shortcuts work straight after a press there (Ctrl+U opens the
+// student list).
+TEST_F(PrintPageTest, TheOptionsWindowMovesByItsStripAndCtrlUWorksAfterAPressThere)
+{
+    OpenPage();
+    TOpcje_druku* o = page->Options;
+    ASSERT_TRUE(o->isVisible());
+    const QPoint start = o->pos();
+    const QPoint strip(o->width() / 2, 10);
+    test::SendMousePress(o, strip);
+    test::SendMouseMove(o, strip + QPoint(-120, -90));
+    test::SendMouseRelease(o, strip + QPoint(-120, -90));
+    EXPECT_EQ(o->pos(), start + QPoint(-120, -90));
+
+    test::SendMousePress(o, strip);
+    test::SendMouseRelease(o, strip);
+    bool opened = false;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* list = qobject_cast<Tunczniowie*>(QApplication::activeModalWidget())) {
+            opened = true;
+            list->reject();
+        }
+    });
+    watch.start();
+    test::SendWindowKeyClick(o, Qt::Key_U, Qt::ControlModifier, QStringLiteral("\x15"));
+    test::ProcessEventsFor(10);
+    watch.stop();
+    EXPECT_TRUE(opened) << "Ctrl+U opened the student list";
 }
 
 // The main window's status line says a printout is being prepared while it
