@@ -39,7 +39,8 @@ void Tmain::BuildClassTool()
     connect(Classes, &ClassesPage::StudentListRequested, this, &Tmain::Listauczniw1Click);
     Classes->UpdateClassMenu(CurrentPage);
 
-    connect(TeachersPage1, &TeachersPage::TeacherListChanged, ClassTool, &Tktool::RefillTutorAndSubjectBoxes);
+    connect(TeachersPage1, &TeachersPage::TeacherListChanged, ClassTool, &Tktool::FillTutorAndSubjectCombos);
+    connect(TeachersPage1, &TeachersPage::TeacherRenamed, ClassTool, &Tktool::FillTutorAndSubjectCombos);
     connect(TeachersPage1, &TeachersPage::SubjectRenamed, ClassTool, &Tktool::SubjectRenamed);
     connect(TeachersPage1, &TeachersPage::ProfileButtonsStale, ClassTool, &Tktool::UpdateProfileButtons);
     connect(TeachersPage1, &TeachersPage::QualificationSelectionChanged, ClassTool, &Tktool::UpdateProfileButtons);
@@ -89,8 +90,9 @@ void Tmain::LockForClassPick(bool picking)
             for (QWidget* w = k; w && w != this; w = w->parentWidget())
                 w->setEnabled(true);
         }
+        // The menu bar stays in its place, disabled with the rest: hiding
+        // it would move the whole window's contents.
         setEnabled(true);
-        menuBar()->hide();
         return;
     }
     for (const auto& [w, enabled] : std::as_const(pickLocked_)) {
@@ -98,7 +100,6 @@ void Tmain::LockForClassPick(bool picking)
             w->setEnabled(enabled);
     }
     pickLocked_.clear();
-    menuBar()->show();
 }
 
 void Tmain::ShowClassInTool()

@@ -36,6 +36,11 @@ void Tmain::BuildPrintPage()
     connect(&session_, &ProjectEvents::BeforeSave, printPage_, &PrintPage::ClearSerialFieldSelection);
     // The designer's numbers named fields of the template that went.
     connect(&session_, &ProjectEvents::ProjectReplaced, printPage_, &PrintPage::ResetSerialDesigner);
+    // The printout follows what the other pages follow.
+    for (auto changed : {&ProjectEvents::ProjectReplaced, &ProjectEvents::PlanShapeChanged,
+                         &ProjectEvents::SubjectsChanged})
+        connect(&session_, changed, printPage_, &PrintPage::ProjectChanged);
+    connect(&session_, &ProjectEvents::SubjectDeleted, printPage_, &PrintPage::ProjectChanged);
 
     connect(SpeedButton16, &QToolButton::clicked, this, &Tmain::SpeedButton16Click);
     connect(Drukuj1, &QAction::triggered, this, &Tmain::SpeedButton16Click);

@@ -52,6 +52,7 @@ public:
     // The students of a new cohort's classes ("PojemnoscKlas"), as it is
     // set; 30 until then.
     void SetStandardClassSize(qint32 size) { standardClassSize_ = size; }
+    qint32 StandardClassSize() const { return standardClassSize_; }
     // The print options' scope is "Wybrany rocznik" during the class pick
     // that starts: the map marks the whole cohort.
     void SetChosenCohortScope(bool chosen) { chosenCohortScope_ = chosen; }

@@ -720,6 +720,7 @@ void TeachersPage::ComboBox1Change()
     if (Tnauczyciel* t = CardTeacher(); t && ComboBox1->currentIndex() >= 0) {
         t->Title = quint16(ComboBox1->currentIndex());
         RepaintList();
+        Q_EMIT TeacherRenamed();
     }
 }
 
@@ -730,6 +731,7 @@ void TeachersPage::Edit2Change()
     if (Tnauczyciel* t = CardTeacher()) {
         t->FirstName = Edit2->text();
         RepaintList();
+        Q_EMIT TeacherRenamed();
     }
 }
 
@@ -740,6 +742,7 @@ void TeachersPage::Edit3Change()
     if (Tnauczyciel* t = CardTeacher()) {
         t->Surname = Edit3->text();
         RepaintList();
+        Q_EMIT TeacherRenamed();
     }
 }
 

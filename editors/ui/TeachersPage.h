@@ -106,6 +106,9 @@ Q_SIGNALS:
     // The teachers were listed afresh, or one was added or deleted: the
     // lists that name the teachers follow.
     void TeacherListChanged();
+    // A teacher's title, first name or surname was edited on the card: the
+    // lists that name the teachers follow.
+    void TeacherRenamed();
     // A qualification got a new name here: the lists that show that
     // subject's short name follow.
     void SubjectRenamed(int subject);

@@ -649,7 +649,7 @@ void Tktool::SpeedButton1Click()
         }
         session_.NotifySubjectsChanged();
     }
-    RefillTutorAndSubjectBoxes();
+    FillTutorAndSubjectCombos();
     UpdateProfileButtons();
 }
 
@@ -660,7 +660,7 @@ void Tktool::SpeedButton15Click()
         return;
     SubjectRenamed(item);
     session_.NotifySubjectsChanged();
-    RefillTutorAndSubjectBoxes();
+    FillTutorAndSubjectCombos();
 }
 
 void Tktool::SpeedButton5Click()
@@ -672,7 +672,7 @@ void Tktool::SpeedButton5Click()
         RefillProfileList();
         FillClassSubjectList();
         session_.NotifySubjectsChanged();
-        RefillTutorAndSubjectBoxes();
+        FillTutorAndSubjectCombos();
         Redraw();
     }
     UpdateProfileButtons();
@@ -813,7 +813,7 @@ void Tktool::SpeedButton10Click()
     Q_EMIT EditSchoolsRequested();
 }
 
-void Tktool::RefillTutorAndSubjectBoxes()
+void Tktool::FillTutorAndSubjectCombos()
 {
     FillCombos(TutorComboItems(d_), ElectiveSubjectComboItems(d_));
 }
@@ -822,7 +822,7 @@ void Tktool::SubjectsChanged()
 {
     RefillProfileList();
     FillClassSubjectList();
-    RefillTutorAndSubjectBoxes();
+    FillTutorAndSubjectCombos();
     UpdateProfileButtons();
 }
 

@@ -60,7 +60,7 @@ public:
     // The tutor box and the kind box from these items.
     void FillCombos(const QStringList& tutors, const QStringList& subjects);
     // FillCombos with the teachers and the elective subjects of the project.
-    void RefillTutorAndSubjectBoxes();
+    void FillTutorAndSubjectCombos();
     // Every list that names subjects, refilled.
     void SubjectsChanged();
     // The profile list from the subjects (unticked; the class's ticks follow

@@ -220,12 +220,23 @@ PageThumbnails::PageThumbnails(PrintPreview& preview, QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(this, &PageThumbnails::ThumbnailMouseDown, &preview_, &PrintPreview::SetCurrentPage);
     // Queued: a page shown again is painted before the thumbnails are.
-    connect(&preview_, &PrintPreview::CurrentPageChanged, grid_, [this] { grid_->update(); }, Qt::QueuedConnection);
+    connect(&preview_, &PrintPreview::CurrentPageChanged, grid_, [this] {
+        grid_->update();
+        ShowCurrentPage();
+    }, Qt::QueuedConnection);
 }
 
 void PageThumbnails::Refresh()
 {
     static_cast<ThumbnailGrid*>(grid_)->Relayout();
+    ShowCurrentPage();
+}
+
+void PageThumbnails::ShowCurrentPage()
+{
+    const QRect cell = static_cast<ThumbnailGrid*>(grid_)->CellRect(preview_.Document().CurrentPage());
+    const int margin = ThumbnailGrid::Spacing;
+    ensureVisible(cell.center().x(), cell.center().y(), cell.width() / 2 + margin, cell.height() / 2 + margin);
 }
 
 // The thumbnails follow the strip's width, which a scroll bar coming or

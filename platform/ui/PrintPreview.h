@@ -67,8 +67,11 @@ class PageThumbnails : public QScrollArea {
     Q_OBJECT
 public:
     explicit PageThumbnails(PrintPreview& preview, QWidget* parent = nullptr);
-    // Re-reads the document's page count and grid width.
+    // Re-reads the document's page count and grid width; the current
+    // page's thumbnail is brought into view.
     void Refresh();
+    // Scrolls the strip so the current page's thumbnail is in view.
+    void ShowCurrentPage();
     // The page under a point of the inner widget, 0 for none.
     int PageAt(QPoint point) const;
     QWidget* Grid() const { return grid_; }

@@ -172,6 +172,8 @@ void PrintPage::PageShown()
     }
     Options->show();
     hide_checkbox->setFocus();
+    if (projectChanged_)
+        RebuildFromProject();
 }
 
 void PrintPage::PageHidden()
@@ -185,6 +187,8 @@ void PrintPage::OpenWithPrintout()
                         LoadColorSetting(QLatin1String(ElectiveColourSetting)));
     if (d_.PrintKind < 1 || d_.PrintKind > PrintSerialDocuments)
         d_.PrintKind = PrintGeneralTimetable;
+    // Built afresh below, with the teachers' plan.
+    projectChanged_ = false;
     Q_EMIT PageWanted();
     if (d_.PrintKind == PrintTeachersTimetable || d_.PrintKind == PrintTeacherTimetable)
         BuildTeacherPlanForPrint();
@@ -270,6 +274,23 @@ void PrintPage::BuildPrintout()
     building_ = false;
 }
 
+void PrintPage::ProjectChanged()
+{
+    projectChanged_ = true;
+    if (isVisible())
+        RebuildFromProject();
+}
+
+void PrintPage::RebuildFromProject()
+{
+    projectChanged_ = false;
+    if (d_.PrintKind == PrintTeachersTimetable || d_.PrintKind == PrintTeacherTimetable)
+        BuildTeacherPlan(d_, teacherPlan_, false); // the warning came when the printout was chosen
+    const int current = document_.CurrentPage();
+    BuildPrintout();
+    Preview->SetCurrentPage(std::min(current, document_.PageCount()));
+}
+
 void PrintPage::SpeedButton17Click()
 {
     Preview->SetZoom(Preview->Zoom() + 2 * PrintPreview::ZoomIncrement);
@@ -336,13 +357,11 @@ void PrintPage::PrintPages(bool currentOnly)
         PrintSerial(currentOnly);
         return;
     }
-    int current = document_.CurrentPage();
-    // A page that changed with the printer's is laid out again, so no tile is clipped.
-    if (AdoptPrinterPage()) {
-        BuildPrintout();
-        Preview->SetCurrentPage(std::min(current, document_.PageCount()));
-        current = document_.CurrentPage();
-    }
+    // Laid out again on the printer's page, so no tile is clipped, and from
+    // the project as it is now, whatever changed without a word to the page.
+    AdoptPrinterPage();
+    RebuildFromProject();
+    const int current = document_.CurrentPage();
     Preview->Refresh();
     if (currentOnly)
         service_->Print(document_, current, current);

@@ -61,6 +61,10 @@ public:
     void ChoosePrintKind(int kind);
     // Builds the printout of PrintKind into the preview.
     void BuildPrintout();
+    // The project changed: the printout, which holds its own copy of what
+    // it prints, is built again now when the page is shown, else when it
+    // is shown next.
+    void ProjectChanged();
 
     void SpeedButton17Click(); // zoom in
     void SpeedButton18Click(); // zoom out
@@ -156,6 +160,10 @@ private:
     // After a printer dialog: the printer's orientation and paper; true when the page changed.
     bool AdoptPrinterPage();
     void PrintPages(bool currentOnly);
+    // The printout built again from the project as it now is, at the page
+    // the preview was at.
+    void RebuildFromProject();
+    bool projectChanged_ = false;
 
     ProjectData& d_;
     PrintPageHost host_;

@@ -504,6 +504,37 @@ void TOpcje_druku::EndClassPick()
         ShowSelectedClass();
 }
 
+void TOpcje_druku::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && InDragArea(event->position().toPoint())) {
+        stripDragging_ = true;
+        stripOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
+        event->accept();
+        return;
+    }
+    FramedDialog::mousePressEvent(event);
+}
+
+void TOpcje_druku::mouseMoveEvent(QMouseEvent* event)
+{
+    if (stripDragging_ && (event->buttons() & Qt::LeftButton)) {
+        move(event->globalPosition().toPoint() - stripOffset_);
+        event->accept();
+        return;
+    }
+    FramedDialog::mouseMoveEvent(event);
+}
+
+void TOpcje_druku::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (stripDragging_ && event->button() == Qt::LeftButton) {
+        stripDragging_ = false;
+        event->accept();
+        return;
+    }
+    FramedDialog::mouseReleaseEvent(event);
+}
+
 void ClickLabel::mousePressEvent(QMouseEvent* event)
 {
     QLabel::mousePressEvent(event);

@@ -258,6 +258,12 @@ Tunczniowie::Tunczniowie(ProjectData& data, int cohort, int classIndex, QWidget*
     howTo->setWordWrap(true);
     none->addWidget(howTo);
     grades->addWidget(Panel2);
+    // The panel's room is kept while it is hidden, so the window opens at
+    // the size that holds it and the list and its buttons stay where they
+    // are when a selection brings the panel.
+    QSizePolicy keepRoom = Panel1->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    Panel1->setSizePolicy(keepRoom);
     columns->addWidget(Panel1);
 
     auto* bottom = new QHBoxLayout;

@@ -200,6 +200,9 @@ void TeacherPlanPage::PageShown()
         StringGrid4->SetSelection(0, 1);
         StringGrid4SelectCell(0, 1);
     }
+    // The teachers' names stay in view above the selected first lesson.
+    StringGrid4->SetTopRow(0);
+    SyncLeftPanel();
     RepaintGrid();
     StringGrid4->setFocus();
 }

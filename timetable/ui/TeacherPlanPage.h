@@ -46,6 +46,7 @@ public:
     void SetPrintPageCurrent(bool current) { printPageCurrent_ = current; }
     // "Podpowiedz dla komórki" is checked: the grid's hints follow the mouse.
     void SetHintsEnabled(bool enabled) { hintsEnabled_ = enabled; }
+    bool HintsEnabled() const { return hintsEnabled_; }
 
     // The page is shown: the teacher plan rebuilt, the first lesson cell
     // selected, focus on the grid.

@@ -359,6 +359,10 @@ void TimetablePage::PageShown()
         StringGrid2->SetSelection(0, 1);
         StringGrid2SelectCell(0, 1);
     }
+    // The class names stay in view above the selected first lesson,
+    // whatever the grid was scrolled to, or how small it was, before.
+    StringGrid2->SetTopRow(0);
+    SyncLeftPanel();
     RepaintGrid();
     StringGrid2->setFocus();
 }

@@ -3,6 +3,7 @@
 #include "app/ui/Tmain.h"
 
 #include "editors/ClassTool.h"
+#include "editors/Teachers.h"
 #include "editors/ui/ClassesPage.h"
 #include "editors/ui/TPrzedmioty.h"
 #include "editors/ui/TeachersPage.h"
@@ -35,6 +36,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -345,7 +347,8 @@ TEST_F(TmainClassToolTest, PrintPickEndedByEscOrARightPressRestoresEveryControl)
         EXPECT_EQ(window->Label1->text(), QStringLiteral("Wybierz klasę..."));
         EXPECT_EQ(window->Label3->text(), QStringLiteral("Naciśnij Esc lub Prawy przycisk myszy aby Anulować."));
         EXPECT_FALSE(tool->isVisible());
-        EXPECT_FALSE(window->menuBar()->isVisible());
+        EXPECT_TRUE(window->menuBar()->isVisible());
+        EXPECT_FALSE(window->menuBar()->isEnabled());
         EXPECT_TRUE(window->Classes->PaintBox1->isEnabled());
         EXPECT_TRUE(window->Label1->isEnabled());
         EXPECT_TRUE(window->Label2->isEnabled());
@@ -378,6 +381,102 @@ TEST_F(TmainClassToolTest, PrintPickEndedByEscOrARightPressRestoresEveryControl)
     EXPECT_EQ(D().CurrentClass, 1);
     EXPECT_EQ(options->Label3->text(), QStringLiteral("Rocznik: 1\nSymbol klasy: a"));
     EXPECT_EQ(OwnFlags(window.get()), before);
+}
+
+// A teacher renamed on the teachers page (title, first name or surname):
+// the class tool's tutor box names them as they now are, the class's tutor
+// still chosen.
+TEST_F(TmainClassToolTest, TheTutorBoxFollowsATeacherRename)
+{
+    ClickBox(0, 0);
+    ASSERT_TRUE(tool->isVisible());
+    tool->ComboBox1->setCurrentIndex(1);
+    Q_EMIT tool->ComboBox1->activated(1);
+    ASSERT_EQ(D().Cohorts[0][0].FormTutor, 1);
+    ASSERT_TRUE(tool->ComboBox1->currentText().contains(QStringLiteral("Anna Nowak")));
+
+    // Each edit gives the text the teacher's entry must now hold.
+    struct Rename {
+        const char* name;
+        std::function<QString(TeachersPage*)> edit;
+    };
+    const Rename renames[] = {
+        {"surname", [](TeachersPage* p) {
+             p->Edit3->setText(QStringLiteral("Kowalczyk"));
+             Q_EMIT p->Edit3->textEdited(p->Edit3->text());
+             return QStringLiteral("Anna Kowalczyk");
+         }},
+        {"first name", [](TeachersPage* p) {
+             p->Edit2->setText(QStringLiteral("Janina"));
+             Q_EMIT p->Edit2->textEdited(p->Edit2->text());
+             return QStringLiteral("Janina Kowalczyk");
+         }},
+        {"title", [](TeachersPage* p) {
+             const int title = p->ComboBox1->currentIndex() == 0 ? 1 : 0;
+             p->ComboBox1->setCurrentIndex(title);
+             Q_EMIT p->ComboBox1->activated(title);
+             return (TeacherTitleTexts().value(title) + QStringLiteral(" Janina Kowalczyk")).simplified();
+         }},
+    };
+    for (const Rename& rename : renames) {
+        SCOPED_TRACE(rename.name);
+        window->SpeedButton1->click();
+        const QString expected = rename.edit(window->TeachersPage1);
+        window->SpeedButton2->click();
+        ClickBox(0, 0);
+        ASSERT_TRUE(tool->isVisible());
+        EXPECT_TRUE(tool->ComboBox1->itemText(1).simplified().endsWith(expected))
+            << tool->ComboBox1->itemText(1).toStdString();
+        EXPECT_EQ(tool->ComboBox1->currentIndex(), 1);
+        EXPECT_EQ(D().Cohorts[0][0].FormTutor, 1);
+    }
+}
+
+// Both class picks, "Wybierz klasę" of the print options and "Przypisz
+// klasę" of the elective panel: the menu bar stays in its place, disabled
+// with the other controls, its keys dead; nothing in the window moves.
+TEST_F(TmainClassToolTest, AClassPickDisablesTheMenuBarInPlace)
+{
+    struct Pick {
+        const char* name;
+        std::function<void()> begin;
+        const char* title;
+    };
+    const Pick picks[] = {
+        {"Wybierz klasę", [&] {
+             ClickBox(0, 1);
+             window->SpeedButton16->click();
+             window->PrintPageWidget()->Options->SpeedButton2->click();
+         }, "Wybierz klasę..."},
+        {"Przypisz klasę", [&] {
+             window->SpeedButton2->click();
+             ClickBox(0, 2);
+             tool->SpeedButton3->click();
+         }, "Wybierz, którą klasę chcesz dodać..."},
+    };
+    for (const Pick& pick : picks) {
+        SCOPED_TRACE(pick.name);
+        pick.begin();
+        test::ProcessEventsFor(20);
+        ASSERT_EQ(D().ClassMapMode, 1);
+        ASSERT_EQ(window->Label1->text(), QString::fromUtf8(pick.title));
+        const QRect frame = window->geometry();
+        const QPoint pages = window->Pages->mapTo(window.get(), QPoint());
+        EXPECT_TRUE(window->menuBar()->isVisible());
+        EXPECT_FALSE(window->menuBar()->isEnabled());
+        EXPECT_FALSE(window->SpeedButton1->isEnabled());
+        test::SendWindowKeyClick(window.get(), Qt::Key_F1, Qt::NoModifier, QString());
+        EXPECT_EQ(window->CurrentPage, 2) << "F1 of the disabled menu";
+        EXPECT_EQ(D().ClassMapMode, 1);
+
+        test::SendKeyClick(window.get(), Qt::Key_Escape);
+        test::ProcessEventsFor(20);
+        EXPECT_EQ(D().ClassMapMode, 0);
+        EXPECT_TRUE(window->menuBar()->isVisible());
+        EXPECT_TRUE(window->menuBar()->isEnabled());
+        EXPECT_EQ(window->geometry(), frame);
+        EXPECT_EQ(window->Pages->mapTo(window.get(), QPoint()), pages);
+    }
 }
 
 // The end of a pick for printing shows the print page again and builds the

@@ -565,6 +565,60 @@ TEST_F(TmainTest, TheTeachersTimetablesFollowTheZoomAndTheCellSize)
     EXPECT_TRUE(messages.Calls().isEmpty());
 }
 
+// The class names (row 0) and the teachers' names are in view on every
+// show of the timetable and the teachers' timetables, whatever happened to
+// the grid while its page was away: the lesson-hours command from the menu
+// ("Tak", Ok), the plan's shape told from elsewhere, a grid left scrolled.
+TEST_F(TmainTest, EveryShowOfAPlanPageHasItsHeaderRowInView)
+{
+    ProjectData school = SmallSchool();
+    auto window = Start(WriteProject(QStringLiteral("szkola.fpl"), school));
+    auto lessonHoursFromTheMenu = [&] {
+        messages.AnswerYes(QStringLiteral("Czy chcesz kontynuować?"));
+        QTimer::singleShot(0, [] {
+            ASSERT_TRUE(WaitUntil([] { return QApplication::activeModalWidget() != nullptr; }));
+            QMetaObject::invokeMethod(QApplication::activeModalWidget(), "accept");
+        });
+        window->Zdefiniujgodzinylekcyjne1->trigger();
+    };
+    struct Page {
+        const char* name;
+        QAction* key;
+        StringGrid* grid;
+        int number;
+    };
+    const Page pages[] = {
+        {"timetable, F3", window->Wywietl3, window->Timetable->StringGrid2, 3},
+        {"teachers' timetables, F4", window->Dyury1, window->TeacherPlans->StringGrid4, 5},
+    };
+    struct Before {
+        const char* name;
+        std::function<void(StringGrid*)> act;
+    };
+    const Before befores[] = {
+        {"lesson hours from the menu", [&](StringGrid*) { lessonHoursFromTheMenu(); }},
+        {"the plan's shape changed", [&](StringGrid*) { window->Session().NotifyPlanShapeChanged(); }},
+        {"the grid left scrolled down", [&](StringGrid* grid) { grid->SetTopRow(grid->RowCount() - 1); }},
+    };
+    for (const Page& page : pages) {
+        SCOPED_TRACE(page.name);
+        for (const Before& before : befores) {
+            SCOPED_TRACE(before.name);
+            page.key->trigger();
+            ASSERT_EQ(window->CurrentPage, page.number);
+            before.act(page.grid);
+            window->SpeedButton1->click();
+            before.act(page.grid);
+            page.key->trigger();
+            ASSERT_EQ(window->CurrentPage, page.number);
+            test::ProcessEventsFor(20);
+            EXPECT_EQ(page.grid->TopRow(), 0);
+            EXPECT_EQ(page.grid->Row(), 1);
+        }
+    }
+    EXPECT_TRUE(messages.Messages().isEmpty()) << messages.Messages().join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(TmainTest, TimetablePageWithoutLessonHoursSaysSo)
 {
     ProjectData school = SmallSchool();

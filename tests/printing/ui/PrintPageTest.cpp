@@ -5,6 +5,10 @@
 #include "printing/ui/FontColourDialog.h"
 #include "printing/ui/PrintPage.h"
 #include "printing/ui/TOpcje_druku.h"
+#include "editors/ui/Tedycjaprofili.h"
+#include "editors/ui/Tgodz_lekcyjne.h"
+#include "records/ui/Tunczniowie.h"
+#include "school/TimeOfDay.h"
 #include "platform/ui/QtPrintService.h"
 
 #include "support/core/MemorySettings.h"
@@ -27,6 +31,7 @@
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPainter>
 #include <QPrintDialog>
@@ -35,11 +40,14 @@
 #include <QScrollBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableView>
+#include <QTimeEdit>
 #include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace quib {
@@ -130,6 +138,226 @@ protected:
     std::unique_ptr<Tmain> window;
     PrintPage* page = nullptr;
 };
+
+// The texts of the pages every job printed, page by page.
+class TextCapturingPrinter : public PdfPrintService {
+public:
+    using PdfPrintService::PdfPrintService;
+    bool Print(const PageDocument& document, int from, int to) override
+    {
+        for (int p = from; p <= to; ++p)
+            Printed.append(PageTexts(document, p));
+        return PdfPrintService::Print(document, from, to);
+    }
+    static QStringList PageTexts(const PageDocument& document, int page)
+    {
+        QStringList texts;
+        for (const DrawOp& op : document.Page(page).Ops) {
+            if (!op.String.isEmpty())
+                texts.append(op.String);
+        }
+        return texts;
+    }
+    QList<QStringList> Printed;
+};
+
+bool AnyContains(const QStringList& texts, const QString& part)
+{
+    return std::any_of(texts.begin(), texts.end(), [&](const QString& t) { return t.contains(part); });
+}
+
+// Runs `steps` on the modal dialog of type D once it is up.
+template <class D>
+void WhenModalOpens(std::function<void(D&)> steps, bool& ran)
+{
+    QTimer::singleShot(0, [steps, &ran] {
+        ASSERT_TRUE(test::WaitUntil([] { return QApplication::activeModalWidget() != nullptr; }));
+        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        ran = true;
+        steps(*dialog);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+}
+
+// With the print page shown, a change made from the menu reaches the
+// preview at once and every page "Drukuj" prints, the pages not drawn
+// before the change among them.
+TEST_F(PrintPageTest, AChangeFromTheMenuReachesThePreviewAndThePrintedPages)
+{
+    {
+        // Thirty classes with Matematyka in lesson 1: a printout several pages wide.
+        SchoolFixture f;
+        f.FormPeriod().Subject(QStringLiteral("Matematyka")).Subject(QStringLiteral("Fizyka"));
+        f.Teacher(QStringLiteral("Anna"), QStringLiteral("Nowak"), {1, 2});
+        f.Cohort();
+        for (int k = 0; k < 30; ++k)
+            f.Class(QString(QChar(u'a' + k % 26)) + (k < 26 ? QString() : QStringLiteral("x")));
+        f.StandardHours(6).ShapePlan();
+        for (int k = 0; k < 30; ++k)
+            f.Lesson(PlanRowOf(1, 1, 6), k, 1, 0);
+        window->Data() = f.Build();
+        ReshapePlan(window->Data());
+    }
+    ProjectData& d = window->Data();
+    TextCapturingPrinter capture{folder.filePath(QStringLiteral("pdf"))};
+    page->SetPrintService(&capture);
+
+    struct Change {
+        const char* name;
+        std::function<void()> run;
+        QString now;  // a text the pages hold after the change
+        QString gone; // one no page holds any more
+        bool everyPage; // `now` on every page, else on page 1 (the hours' column)
+    };
+    const QString firstStart = FormatTimeOfDay(d.LessonHours[0].Start).left(5);
+    ASSERT_NE(firstStart, QStringLiteral("07:30"));
+    const Change changes[] = {
+        {"a lesson hour's start", [&] {
+             bool ran = false;
+             messages.AnswerYes(QStringLiteral("Czy chcesz kontynuować?"));
+             WhenModalOpens<Tgodz_lekcyjne>([](Tgodz_lekcyjne& dialog) {
+                 const QRect rect = dialog.StringGrid1->visualRect(dialog.StringGrid1->model()->index(0, 0));
+                 test::SendMousePress(dialog.StringGrid1->viewport(), rect.center());
+                 test::SendMouseRelease(dialog.StringGrid1->viewport(), rect.center());
+                 dialog.DateTimePicker1->setTime(QTime(7, 30));
+                 dialog.BitBtn1->click();
+             }, ran);
+             window->Zdefiniujgodzinylekcyjne1->trigger();
+             ASSERT_TRUE(ran);
+             ASSERT_EQ(FormatTimeOfDay(d.LessonHours[0].Start).left(5), QStringLiteral("07:30"));
+         }, QStringLiteral("1. 07:30"), QStringLiteral("1. ") + firstStart, false},
+        {"a subject's short name", [&] {
+             bool ran = false;
+             messages.AnswerInput(QStringLiteral("Matma"));
+             int row = 0;
+             while (row < d.Subjects.size() && d.Subjects[row].ShortName.str() != QStringLiteral("Matematyka"))
+                 ++row;
+             ASSERT_LT(row, d.Subjects.size());
+             WhenModalOpens<Tedycjaprofili>([row](Tedycjaprofili& dialog) {
+                 dialog.SelectRow(row);
+                 dialog.BitBtn5->click();
+                 dialog.BitBtn1->click();
+             }, ran);
+             window->Edycjalistyprzedmiotwkwalifikacjiiprofilii1->trigger();
+             ASSERT_TRUE(ran);
+             ASSERT_EQ(d.Subjects[row].ShortName.str(), QStringLiteral("Matma"));
+         }, QStringLiteral("Matma"), QStringLiteral("Matematyka"), true},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        OpenPage();
+        const int pages = Document().PageCount();
+        ASSERT_GE(pages, 2);
+        ASSERT_LT(Document().DrawnPageCount(), pages) << "some pages not drawn yet";
+        ASSERT_TRUE(AnyContains(TextCapturingPrinter::PageTexts(Document(), 1), change.gone));
+
+        change.run();
+        ASSERT_EQ(window->CurrentPage, 4);
+        ASSERT_EQ(Document().PageCount(), pages);
+        for (int p = 1; p <= pages; ++p) {
+            SCOPED_TRACE(p);
+            const QStringList shown = TextCapturingPrinter::PageTexts(Document(), p);
+            if (p == 1 || change.everyPage) {
+                EXPECT_TRUE(AnyContains(shown, change.now));
+            }
+            EXPECT_FALSE(AnyContains(shown, change.gone));
+        }
+        capture.Printed.clear();
+        page->SpeedButton20->click();
+        ASSERT_EQ(capture.Printed.size(), pages);
+        for (int p = 1; p <= pages; ++p) {
+            SCOPED_TRACE(p);
+            if (p == 1 || change.everyPage) {
+                EXPECT_TRUE(AnyContains(capture.Printed[p - 1], change.now));
+            }
+            EXPECT_FALSE(AnyContains(capture.Printed[p - 1], change.gone));
+        }
+        window->SpeedButton1->click();
+    }
+}
+
+// An option click builds the printout again at page 1: the thumbnail strip,
+// left scrolled to the far end of a wide printout, brings the highlighted
+// thumbnail of page 1 back into view.
+TEST_F(PrintPageTest, AnOptionClickScrollsTheThumbnailOfPageOneIntoView)
+{
+    {
+        SchoolFixture f;
+        f.FormPeriod().Subject(QStringLiteral("Matematyka"));
+        f.Teacher(QStringLiteral("Anna"), QStringLiteral("Nowak"), {1});
+        for (int c = 0; c < 4; ++c) {
+            f.Cohort();
+            for (int k = 0; k < 26; ++k)
+                f.Class(QString(QChar(u'a' + k)));
+        }
+        f.StandardHours(6).ShapePlan();
+        window->Data() = f.Build();
+        ReshapePlan(window->Data());
+    }
+    OpenPage();
+    test::ProcessEventsFor(20);
+    PageThumbnails* strip = page->ikony;
+    QScrollBar* across = strip->horizontalScrollBar();
+    ASSERT_GT(across->maximum(), 0) << "a strip wider than its view, " << Document().GridWidth() << " across";
+    auto firstInView = [&] {
+        const QWidget* grid = strip->Grid();
+        for (int x = 0; x < grid->width(); x += 2) {
+            for (int y = 0; y < 80; y += 2) {
+                if (strip->PageAt(QPoint(x, y)) == 1)
+                    return strip->viewport()->rect().contains(grid->mapTo(strip->viewport(), QPoint(x, y)));
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(firstInView());
+
+    TOpcje_druku* o = page->Options;
+    for (int days : {2, 1}) {
+        SCOPED_TRACE(days);
+        across->setValue(across->maximum());
+        ASSERT_FALSE(firstInView());
+        o->ComboBox2->setCurrentIndex(days);
+        Q_EMIT o->ComboBox2->activated(days);
+        test::ProcessEventsFor(20);
+        EXPECT_EQ(Document().CurrentPage(), 1);
+        EXPECT_TRUE(firstInView());
+    }
+}
+
+// The options window follows a drag on its title strip itself, and the main
+// window's shortcuts work straight after a press there (Ctrl+U opens the
+// student list).
+TEST_F(PrintPageTest, TheOptionsWindowMovesByItsStripAndCtrlUWorksAfterAPressThere)
+{
+    OpenPage();
+    TOpcje_druku* o = page->Options;
+    ASSERT_TRUE(o->isVisible());
+    const QPoint start = o->pos();
+    const QPoint strip(o->width() / 2, 10);
+    test::SendMousePress(o, strip);
+    test::SendMouseMove(o, strip + QPoint(-120, -90));
+    test::SendMouseRelease(o, strip + QPoint(-120, -90));
+    EXPECT_EQ(o->pos(), start + QPoint(-120, -90));
+
+    test::SendMousePress(o, strip);
+    test::SendMouseRelease(o, strip);
+    bool opened = false;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* list = qobject_cast<Tunczniowie*>(QApplication::activeModalWidget())) {
+            opened = true;
+            list->reject();
+        }
+    });
+    watch.start();
+    test::SendWindowKeyClick(o, Qt::Key_U, Qt::ControlModifier, QStringLiteral("\x15"));
+    test::ProcessEventsFor(10);
+    watch.stop();
+    EXPECT_TRUE(opened) << "Ctrl+U opened the student list";
+}
 
 // The main window's status line says a printout is being prepared while it
 // is built, and is empty again once the preview shows it.

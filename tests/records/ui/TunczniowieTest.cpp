@@ -251,6 +251,48 @@ TEST_F(TunczniowieTest, GradesTypedForTwoSelectedStudentsLandInTheRightStudentAn
     EXPECT_EQ(window.GradeGridStudents.size(), 0);
 }
 
+// The grades panel comes with a selection and goes with it: the window
+// and every command button stay where they are, so a second click lands
+// on the button the first one was aimed at.
+TEST_F(TunczniowieTest, ButtonsStayPutWhileTheGradesPanelComesAndGoes)
+{
+    Tunczniowie window(d, 1, 1);
+    window.show();
+    auto settle = [] { test::ProcessEventsFor(20); };
+    settle();
+    const QList<QPushButton*> buttons = {window.BitBtn3, window.BitBtn6, window.BitBtn4, window.BitBtn2,
+                                         window.BitBtn5, window.BitBtn7, window.BitBtn8, window.BitBtn1};
+    auto places = [&] {
+        QList<QRect> rects{window.geometry(), QRect(window.ListBox1->mapTo(&window, QPoint()), window.ListBox1->size())};
+        for (QPushButton* b : buttons)
+            rects.append(QRect(b->mapTo(&window, QPoint()), b->size()));
+        return rects;
+    };
+    const QList<QRect> before = places();
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        bool panel;
+    };
+    const Step steps[] = {
+        {"one student", [&] { window.ListBox1->item(0)->setSelected(true); }, true},
+        {"two students", [&] { window.ListBox1->item(1)->setSelected(true); }, true},
+        {"none", [&] { window.ListBox1->clearSelection(); }, false},
+        {"a click on a student", [&] {
+             const QRect r = window.ListBox1->visualItemRect(window.ListBox1->item(1));
+             QTest::mouseClick(window.ListBox1->viewport(), Qt::LeftButton, {}, r.center());
+         }, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        settle();
+        ASSERT_EQ(window.Panel1->isVisible(), step.panel);
+        EXPECT_EQ(places(), before);
+        EXPECT_TRUE(test::CutLabels(&window).isEmpty()) << test::CutLabels(&window).join(QLatin1Char('|')).toStdString();
+    }
+}
+
 TEST_F(TunczniowieTest, ASearchThroughItsDialogShowsTheResultNode)
 {
     Tunczniowie window(d, 1, 1);
