@@ -30,9 +30,15 @@
 #include "timetable/PlanGridPaint.h"
 #include "timetable/PlanModel.h"
 #include "timetable/PlanView.h"
+#include "platform/ui/StringGrid.h"
+#include "timetable/PlanEditState.h"
+#include "timetable/ui/TimetablePage.h"
 
+#include <QToolButton>
+#include <QApplication>
 #include <QCoreApplication>
-#include <QGuiApplication>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -44,6 +50,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <utility>
 
@@ -307,6 +314,108 @@ void ZoomSteps(benchmark::internal::Benchmark* b)
 }
 BENCHMARK(BM_PaintZoom)->Apply(ZoomSteps)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The same steps as a user takes them: the timetable page itself in a
+// 1280 x 1024 window, a click on its "-" (or "+" back to a zoom seen), timed
+// from the click to the end of the frame painted after it: the zoom
+// handler, the relayout of the grid and its left panel (column widths, row
+// heights, scroll range) and every widget Qt repaints for it. The page is
+// made anew for each run, so a zoom not seen is cold; the clicks before the
+// timed one each paint their frame and a look elsewhere, as a user
+// scrolls. Goal: every step under 16 ms, in the two-core run too.
+class FramesPainted : public QObject {
+public:
+    int Count = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++Count;
+        return false;
+    }
+};
+
+struct ZoomPage {
+    ZoomPage() : data(Data())
+    {
+        window.setGeometry(0, 0, 1280, 1024);
+        page = std::make_unique<TimetablePage>(data, edit, &window);
+        page->setGeometry(window.rect());
+        window.show();
+        page->PageShown();
+        page->StringGrid2->viewport()->installEventFilter(&painted);
+        Settle();
+        ScrollTo(100, 400);
+    }
+    // Everything Qt has to do, the posted repaints included.
+    void Settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+    void ScrollTo(int top, int left)
+    {
+        page->StringGrid2->SetTopRow(top);
+        page->StringGrid2->SetLeftCol(left);
+        Settle();
+    }
+    // A click and the frame after it, in milliseconds.
+    double Click(QAbstractButton* button)
+    {
+        const int before = painted.Count;
+        QElapsedTimer t;
+        t.start();
+        button->click();
+        while (painted.Count == before && t.elapsed() < 2000)
+            QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        return double(t.nsecsElapsed()) / 1e6;
+    }
+    ProjectData data;
+    PlanEditState edit;
+    QWidget window;
+    std::unique_ptr<TimetablePage> page;
+    FramesPainted painted;
+};
+
+void BM_ZoomClickFrame(benchmark::State& state)
+{
+    const int tenths = int(state.range(0));
+    const bool seen = state.range(1) != 0;
+    double worst = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ZoomPage p;
+        QAbstractButton* out = p.page->SpeedButton27;
+        QAbstractButton* in = p.page->SpeedButton26;
+        const int lowest = seen ? 4 : tenths;
+        // Down to the lowest zoom, each step's frame and a look elsewhere;
+        // the click to `tenths` itself is the timed one.
+        for (int z = 9; z >= lowest; --z) {
+            p.ScrollTo(100, 400);
+            if (!seen && z == tenths)
+                break;
+            p.Click(out);
+            p.ScrollTo(1 + (z * 37) % 150, (z * 97) % 800);
+        }
+        if (seen) {
+            for (int z = 5; z < tenths; ++z)
+                p.Click(in);
+            p.ScrollTo(100, 400);
+        }
+        double ms = 0;
+        state.ResumeTiming();
+        ms = p.Click(seen ? in : out);
+        state.PauseTiming();
+        if (p.page->ZoomTenths() != tenths)
+            state.SkipWithError("the clicks reached another zoom");
+        worst = std::max(worst, ms);
+        state.SetIterationTime(ms / 1000.0);
+        state.ResumeTiming();
+    }
+    state.counters["worst_ms"] = worst;
+    state.counters["goal_ms"] = 16;
+}
+BENCHMARK(BM_ZoomClickFrame)->Apply(ZoomSteps)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // Child mode: the first frame this process paints, at zoom `tenths`; the
 // milliseconds it took on stdout.
 int FirstFrameChild(int tenths, bool varied)
@@ -350,9 +459,11 @@ BENCHMARK(BM_FirstFrameInNewProcess)
 
 int main(int argc, char** argv)
 {
-    // Text needs a GUI application; no window is shown.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    // Text needs a GUI application; the zoom clicks a window, shown on the
+    // offscreen platform unless QT_QPA_PLATFORM names another (Xvfb's xcb).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     // Side-by-side work as the program runs it.
     const quib::InstalledSideBySidePool sideBySide;
     if (argc > 3 && std::strcmp(argv[1], "--first-frame") == 0)
