@@ -18,24 +18,38 @@
 // - a jump scroll: every frame at a place not shown before
 //   (BM_PaintJumpScroll), and the worst frame of a scroll cell by cell
 //   across the plan (BM_PaintScroll, worst_frame_ms);
+// - a zoom step: the frame after each click on "-" between 1.0 and 0.4,
+//   cold and back to a zoom seen, the painting alone (BM_PaintZoom) and
+//   the whole way of the click through the timetable page in a window
+//   (BM_ZoomClickFrame);
 // - the first frame in a new process of this program, Qt's font start and
 //   glyph caches included (BM_FirstFrameInNewProcess, goal 100 ms; the
 //   second argument 1 for the school with varied names).
 
 #include "LargestTimetable.h"
+#include "platform/ui/StringGrid.h"
 #include "platform/SideBySide.h"
+#include "project/ProjectFile.h"
 #include "school/ProjectData.h"
 #include "school/SchoolData.h"
 #include "school/TimeOfDay.h"
+#include "timetable/PlanEditState.h"
 #include "timetable/PlanGridPaint.h"
 #include "timetable/PlanModel.h"
 #include "timetable/PlanView.h"
+#include "timetable/ui/TimetablePage.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
-#include <QGuiApplication>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QToolButton>
 
 #include <benchmark/benchmark.h>
 
@@ -44,6 +58,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <utility>
 
@@ -307,6 +322,143 @@ void ZoomSteps(benchmark::internal::Benchmark* b)
 }
 BENCHMARK(BM_PaintZoom)->Apply(ZoomSteps)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The same steps as a user takes them: the timetable page itself in a
+// 1280 x 1024 window, over the largest timetable saved and opened again as
+// the program opens it, a click on its "-" (or "+" back to a zoom seen),
+// timed from the click to the end of the frame painted after it: the zoom
+// handler, the relayout of the grid and its left panel (column widths, row
+// heights, scroll range), every widget Qt repaints for it and the frame's
+// way to the screen. The page is made anew for each run, so a zoom not
+// seen is cold; the clicks before the timed one each paint their frame and
+// a look elsewhere, as a user scrolls. Third argument: the milliseconds the
+// program idles before the timed click, as between a user's clicks (0: the
+// click at once). Goal: every step under 16 ms, in the two-core run too.
+// page_ms: from the click to the start of the grid's cells (the handler,
+// the relayout, the left panel, the grid's frame); the rest is the cells,
+// the scroll bars and the flush. On the offscreen platform unless
+// QT_QPA_PLATFORM names another (DISPLAY=:N QT_QPA_PLATFORM=xcb under Xvfb).
+const ProjectData& Opened()
+{
+    static const ProjectData d = [] {
+        ProjectData saved = Data();
+        ProjectData loaded;
+        const QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("plan.fpl"));
+        if (!SaveProject(saved, path) || !LoadProject(loaded, path, QString()))
+            std::abort();
+        return loaded;
+    }();
+    return d;
+}
+
+// When the grid's cells start to be painted.
+class CellsPainted : public QObject {
+public:
+    explicit CellsPainted(const QElapsedTimer& clock) : clock_(clock) {}
+    int Count = 0;
+    qint64 StartNs = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) {
+            ++Count;
+            StartNs = clock_.nsecsElapsed();
+        }
+        return false;
+    }
+
+private:
+    const QElapsedTimer& clock_;
+};
+
+struct ZoomPage {
+    ZoomPage() : data(Opened())
+    {
+        window.setGeometry(0, 0, 1280, 1024);
+        page = std::make_unique<TimetablePage>(data, edit, &window);
+        page->setGeometry(window.rect());
+        window.show();
+        page->PageShown();
+        page->StringGrid2->viewport()->installEventFilter(&cells);
+        ScrollTo(100, 400);
+    }
+    // Everything Qt has to do, the posted repaints included.
+    static void Settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+    void ScrollTo(int top, int left)
+    {
+        page->StringGrid2->SetTopRow(top);
+        page->StringGrid2->SetLeftCol(left);
+        Settle();
+    }
+    struct Timed {
+        double Ms = 0;
+        double PageMs = 0;
+    };
+    // A click and the frame after it.
+    Timed Click(QAbstractButton* button)
+    {
+        const int before = cells.Count;
+        clock.start();
+        button->click();
+        while (cells.Count == before && clock.elapsed() < 2000)
+            QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        return {double(clock.nsecsElapsed()) / 1e6, double(cells.StartNs) / 1e6};
+    }
+    ProjectData data;
+    PlanEditState edit;
+    QWidget window;
+    std::unique_ptr<TimetablePage> page;
+    QElapsedTimer clock;
+    CellsPainted cells{clock};
+};
+
+void BM_ZoomClickFrame(benchmark::State& state)
+{
+    const int tenths = int(state.range(0));
+    const bool seen = state.range(1) != 0;
+    const int idleMs = int(state.range(2));
+    double worst = 0, page = 0;
+    for (auto _ : state) {
+        ZoomPage p;
+        QAbstractButton* out = p.page->SpeedButton27;
+        QAbstractButton* in = p.page->SpeedButton26;
+        // Down a tenth a click, to the zoom before `tenths` (cold) or to
+        // 0.4 and back up to the zoom before it (seen).
+        for (int z = 9; z >= (seen ? 4 : tenths + 1); --z) {
+            p.Click(out);
+            p.ScrollTo(1 + (z * 37) % 150, (z * 97) % 800);
+            p.ScrollTo(100, 400);
+        }
+        for (int z = 5; seen && z < tenths; ++z)
+            p.Click(in);
+        QThread::msleep(idleMs);
+        const ZoomPage::Timed t = p.Click(seen ? in : out);
+        if (p.page->ZoomTenths() != tenths)
+            state.SkipWithError("the clicks reached another zoom");
+        worst = std::max(worst, t.Ms);
+        page = std::max(page, t.PageMs);
+        state.SetIterationTime(t.Ms / 1000.0);
+    }
+    state.counters["worst_ms"] = worst;
+    state.counters["page_ms"] = page;
+    state.counters["goal_ms"] = 16;
+}
+void ZoomClickSteps(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"zoom", "seen", "idle_ms"});
+    for (const int idle : {0, 500}) {
+        for (int z = 9; z >= 4; --z)
+            b->Args({z, 0, idle});
+        for (int z = 5; z <= 10; ++z)
+            b->Args({z, 1, idle});
+    }
+}
+BENCHMARK(BM_ZoomClickFrame)->Apply(ZoomClickSteps)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // Child mode: the first frame this process paints, at zoom `tenths`; the
 // milliseconds it took on stdout.
 int FirstFrameChild(int tenths, bool varied)
@@ -350,9 +502,11 @@ BENCHMARK(BM_FirstFrameInNewProcess)
 
 int main(int argc, char** argv)
 {
-    // Text needs a GUI application; no window is shown.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    // Text needs a GUI application; the zoom clicks a window, shown on the
+    // offscreen platform unless QT_QPA_PLATFORM names another (Xvfb's xcb).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     // Side-by-side work as the program runs it.
     const quib::InstalledSideBySidePool sideBySide;
     if (argc > 3 && std::strcmp(argv[1], "--first-frame") == 0)

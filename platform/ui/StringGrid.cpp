@@ -21,6 +21,10 @@ qint64 CellKey(int col, int row) { return (static_cast<qint64>(col) << 32) | sta
 StringGrid::StringGrid(QWidget* parent) : QAbstractScrollArea(parent) {
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
+    // paintEvent fills every pixel it is asked to paint: Qt's own fill of
+    // the viewport beneath, a whole screen's after a zoom, would be painted
+    // over.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     horizontalScrollBar()->setSingleStep(1);
