@@ -5,7 +5,9 @@
 #include "project/ProjectFile.h"
 #include "project/ProjectPaths.h"
 #include "school/Messages.h"
+#include "school/SchoolData.h"
 #include "school/Settings.h"
+#include "timetable/PlanModel.h"
 
 #include <QDate>
 #include <QDir>
@@ -262,6 +264,19 @@ bool ProjectSession::MayClose()
     if (AskYesNo(QStringLiteral("Czy chcesz zapisać plan lekcji przed opuszczeniem programu?")) == AnswerFirst)
         return Save();
     return true;
+}
+
+CellSettings ProjectSession::PageShowing(int page)
+{
+    const CellSettings cells = LoadCellSettings();
+    // Every page but the class list, where the form tutors are chosen, sees
+    // the teachers' links follow those choices.
+    if (page != 2)
+        RebuildTutorLinks(data_);
+    // The timetable, the print page and the teacher timetables draw the plan.
+    if (page >= 3 && page <= 5)
+        ReshapePlan(data_);
+    return cells;
 }
 
 int ProjectSession::CalendarYear() const

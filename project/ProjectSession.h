@@ -8,6 +8,7 @@
 
 #include "school/ProjectData.h"
 #include "school/ProjectEvents.h"
+#include "school/StandardSettings.h"
 #include "timetable/PlanEditState.h"
 #include "timetable/PlanView.h"
 
@@ -63,6 +64,14 @@ public:
     bool SaveAs(const QString& path);
     // The closing questions; true when the program may end.
     bool MayClose();
+
+    // --- the page switch ---
+    // The data work of showing page 1..5, before the main window shows it,
+    // in this order: the cell switches read back from the settings (given
+    // back for the menu and the plan pages), every teacher's tutored classes
+    // rebuilt unless the class list shows, the plan reshaped to the lesson
+    // hours and the classes on the pages that show it (3, 4 and 5).
+    CellSettings PageShowing(int page);
 
     // The calendar year a new school year is named after: today's, unless
     // a test fixes it here.

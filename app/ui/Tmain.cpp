@@ -206,15 +206,22 @@ void Tmain::FormCreate()
     connect(Podpowiedzdlakomrki1, &QAction::toggled, Timetable, &TimetablePage::SetHintsEnabled);
     connect(Timetable, &TimetablePage::ColouredCellsToggleWanted, Kolorowekomrki1, &QAction::trigger);
     connect(Timetable, &TimetablePage::LessonHoursWanted, this, &Tmain::SpeedButton24Click);
+    Timetable->OfferLessonHours();
     connect(Timetable, &TimetablePage::RoomsWanted, this, &Tmain::SpeedButton31Click);
+    Timetable->OfferRooms();
     connect(Timetable, &TimetablePage::PlanCheckWanted, this, &Tmain::SpeedButton36Click);
+    Timetable->OfferPlanCheck();
     connect(Timetable, &TimetablePage::ColumnsCheckWanted, this, &Tmain::ShowPlanCheck);
+    Timetable->OfferColumnsCheck();
     connect(Timetable, &TimetablePage::WizardWanted, this, &Tmain::SpeedButton34Click);
+    Timetable->OfferWizard();
     connect(Timetable, &TimetablePage::SplitDialogWanted, this, [this](int planRow, int column, const QString& title) {
         RunSplitDialog(data_, editState_, *Timetable, planRow, column, title, this);
     });
+    Timetable->OfferSplitDialog();
     connect(Timetable, &TimetablePage::LessonPickWanted, this,
             [this](int planRow, int column) { AutoPickLessonForCell(data_, column, planRow); });
+    Timetable->OfferLessonPick();
     connect(this, &Tmain::PlanRepaintWanted, Timetable, &TimetablePage::RepaintGrid);
     connect(this, &Tmain::PlanErrorMarkersWanted, Timetable, &TimetablePage::ShowErrorMarkers);
     connect(this, &Tmain::CheckedCellWanted, Timetable,
@@ -507,7 +514,8 @@ void Tmain::ShowPage(int page)
     Wyczycayplanlekcji1->setEnabled(false);
     Kreatorplanulekcji1->setEnabled(false);
     SetCellMenuEnabled(false);
-    Cells = LoadCellSettings();
+    // The data work comes first; what follows only shows.
+    Cells = session_.PageShowing(page);
     ApplyCellSettingsToMenu();
     Timer1.stop();
     // A blink cut short must not leave the title hidden.
@@ -527,9 +535,6 @@ void Tmain::ShowPage(int page)
         printPage_->ClearSerialFieldSelection();
     if (printPage_ && page != 4)
         printPage_->PageHidden();
-
-    if (page != 2)
-        RebuildTutorLinks(data_);
 
     auto lessonHoursTest = [this] {
         if (CountDefinedLessonHours(data_) != 0)
@@ -554,7 +559,6 @@ void Tmain::ShowPage(int page)
         Kreatorplanulekcji1->setEnabled(true);
         SetCellMenuEnabled(true);
         Pages->setCurrentWidget(p3);
-        ReshapePlan(data_);
         ApplyCellSettingsToPages();
         Timetable->PageShown();
         Label3->clear();
@@ -563,7 +567,6 @@ void Tmain::ShowPage(int page)
         break;
     case 4:
         Pages->setCurrentWidget(p4);
-        ReshapePlan(data_);
         if (printPage_)
             printPage_->PageShown();
         break;
@@ -571,7 +574,6 @@ void Tmain::ShowPage(int page)
         Label1->setText(QStringLiteral("Dyżury"));
         Pages->setCurrentWidget(p5);
         SetCellMenuEnabled(true);
-        ReshapePlan(data_);
         Label3->clear();
         lessonHoursTest();
         Timetable->BuildPlanGrid();

@@ -36,7 +36,9 @@ void Tmain::BuildClassTool()
     connect(Classes, &ClassesPage::SelectedEntryChanged, this, &Tmain::ShowClassInTool);
     connect(Classes, &ClassesPage::RangeStarted, ClassTool, &Tktool::ShowRangeInTool);
     connect(Classes, &ClassesPage::CurriculumRequested, ClassTool, &Tktool::OpenCurriculum);
+    Classes->OfferCurriculum();
     connect(Classes, &ClassesPage::StudentListRequested, this, &Tmain::Listauczniw1Click);
+    Classes->OfferStudentList();
     Classes->UpdateClassMenu(CurrentPage);
 
     connect(TeachersPage1, &TeachersPage::TeacherListChanged, ClassTool, &Tktool::FillTutorAndSubjectCombos);

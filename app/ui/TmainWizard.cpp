@@ -81,6 +81,7 @@ void Tmain::SpeedButton34Click()
         return;
     TWizard dialog(this);
     connect(&dialog, &TWizard::HelpWanted, this, [this] { ShowHelp(HelpWizard); });
+    dialog.OfferHelp();
     if (dialog.exec() != QDialog::Accepted) {
         Q_EMIT PlanRepaintWanted();
         return;

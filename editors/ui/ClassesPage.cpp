@@ -6,7 +6,6 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QGridLayout>
-#include <QMetaMethod>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMouseEvent>
@@ -212,12 +211,13 @@ void ClassesPage::UpdateClassMapScrollBars()
 
 void ClassesPage::UpdateClassMenu(int page)
 {
+    menuPage_ = page;
     const ClassMenuStates m = ClassMenuStatesFor(data_, page, CurriculumClipboard.Count);
     Kopiujprzedmioty1->setEnabled(m.Copy);
     Wklejprzedmioty1->setEnabled(m.Paste);
     Usu1->setEnabled(m.Delete);
-    Ustalprzedmioty1->setEnabled(m.Curriculum && CurriculumHeard());
-    Listauczniw1->setEnabled(isSignalConnected(QMetaMethod::fromSignal(&ClassesPage::StudentListRequested)));
+    Ustalprzedmioty1->setEnabled(m.Curriculum && curriculumOffered_);
+    Listauczniw1->setEnabled(studentListOffered_);
     if (mainCopy_)
         mainCopy_->setEnabled(m.Copy);
     if (mainPaste_)
@@ -323,7 +323,7 @@ void ClassesPage::PaintBox1MouseUp()
 
 bool ClassesPage::PaintBox1DblClick()
 {
-    if (data_.ClassMapMode != 0 || !CurriculumHeard())
+    if (data_.ClassMapMode != 0 || !curriculumOffered_)
         return false;
     const Tklasa* entry = SelectedEntry(data_);
     if (!entry || entry->IsElectiveGroup != 0 || !Map.ClassBoxPressed)
@@ -399,9 +399,16 @@ void ClassesPage::SpeedButton10Click()
 
 QWidget* ClassesPage::MapArea() const { return PaintBox1; }
 
-bool ClassesPage::CurriculumHeard() const
+void ClassesPage::OfferCurriculum()
 {
-    return isSignalConnected(QMetaMethod::fromSignal(&ClassesPage::CurriculumRequested));
+    curriculumOffered_ = true;
+    UpdateClassMenu(menuPage_);
+}
+
+void ClassesPage::OfferStudentList()
+{
+    studentListOffered_ = true;
+    UpdateClassMenu(menuPage_);
 }
 
 bool ClassesPage::SchoolFramesShown() const { return SpeedButton41->isChecked(); }

@@ -56,6 +56,11 @@ public:
     // The print options' scope is "Wybrany rocznik" during the class pick
     // that starts: the map marks the whole cohort.
     void SetChosenCohortScope(bool chosen) { chosenCohortScope_ = chosen; }
+    // The owner has connected CurriculumRequested or StudentListRequested:
+    // "Ustal przedmioty" and the double click on a class, or "Lista uczniów
+    // dla tej klasy", work from now on.
+    void OfferCurriculum();
+    void OfferStudentList();
 
     ClassMapState Map;
     CurriculumClipboardData CurriculumClipboard;
@@ -135,10 +140,9 @@ Q_SIGNALS:
     // "Podział" was pressed down or released.
     void SchoolFramesShownChanged(bool shown);
     // "Ustal przedmioty" or the double click on a class: its curriculum is
-    // to be edited. The item and the double click work only while someone
-    // listens.
+    // to be edited. The item and the double click work once offered.
     void CurriculumRequested();
-    // "Lista uczniów dla tej klasy"; the item works only while someone listens.
+    // "Lista uczniów dla tej klasy"; the item works once offered.
     void StudentListRequested();
 
 private:
@@ -148,8 +152,6 @@ private:
     // ends with the map, the bars, the timetable and the menu refreshed.
     void RunStructureCommand(const std::function<bool()>& command, bool adding);
     void AfterSelectionChange(bool changed);
-    // Someone edits the curriculum that CurriculumRequested asks for.
-    bool CurriculumHeard() const;
 
     ProjectData& data_;
     int shownPage_ = 0;
@@ -157,6 +159,10 @@ private:
     QAction* mainPaste_ = nullptr;
     qint32 standardClassSize_ = 30;
     bool chosenCohortScope_ = false;
+    // The page the class menu was last set for: an offer sets it again.
+    int menuPage_ = 0;
+    bool curriculumOffered_ = false;
+    bool studentListOffered_ = false;
 };
 
 } // namespace quib

@@ -772,5 +772,75 @@ TEST_F(ProjectSessionTest, TheBackupWaitsForAProjectPath)
     EXPECT_EQ(heard.beforeSave, 0);
 }
 
+// --- the page switch ---
+
+// The data work of each page switch, without a window: the switches come
+// from the settings as they are now, the tutors follow their classes unless
+// the class list shows, the plan takes the lesson hours and the classes on
+// the three pages that draw it.
+TEST_F(ProjectSessionTest, APageSwitchReadsTheSwitchesLinksTheTutorsAndShapesThePlanForItsPage)
+{
+    struct Case {
+        int page;
+        bool tutorsLinked;
+        bool planShaped;
+    };
+    const Case cases[] = {
+        {1, true, false}, {2, false, false}, {3, true, true}, {4, true, true}, {5, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "page " << c.page);
+        session.Data() = test::SchoolFixture()
+                             .Teacher(QStringLiteral("Anna"), QStringLiteral("Nowak"))
+                             .Teacher(QStringLiteral("Jan"), QStringLiteral("Kowalski"))
+                             .Cohort()
+                             .Class(QStringLiteral("a"))
+                             .Tutor(1)
+                             .Class(QStringLiteral("b"))
+                             .Tutor(1)
+                             .StandardHours(4)
+                             .Build();
+        ProjectData& d = session.Data();
+        // Links and shape as an edit elsewhere left them: out of date.
+        for (Tnauczyciel& t : d.Teachers)
+            t.TutoredCount = 0;
+        d.Plan.clear();
+        d.PlanColumns.clear();
+        d.HoursPerDay = 12;
+
+        const int lastSize = CellSizeCount - 1;
+        SaveCellSettings({true, lastSize, 0});
+        const CellSettings cells = session.PageShowing(c.page);
+        EXPECT_TRUE(cells.ColouredCells);
+        EXPECT_EQ(cells.CellSizeIndex, lastSize);
+        EXPECT_EQ(cells.BaseColumnWidth, CellSizeColumnWidth(lastSize));
+
+        EXPECT_EQ(d.Teachers[0].TutoredCount, 0);
+        EXPECT_EQ(d.Teachers[1].TutoredCount, c.tutorsLinked ? 2 : 0);
+        if (c.tutorsLinked) {
+            EXPECT_EQ(d.Teachers[1].TutoredClasses[1].ClassIndex, 1) << "the last class tutored";
+        }
+
+        EXPECT_EQ(d.HoursPerDay, c.planShaped ? 4 : 12);
+        EXPECT_EQ(d.Plan.size(), c.planShaped ? PlanDayCount * 4 : 0);
+        EXPECT_EQ(d.PlanColumns.size(), c.planShaped ? 2 : 0);
+        if (c.planShaped) {
+            EXPECT_EQ(d.Plan.last().size(), 2) << "the last row has a cell for each class";
+        }
+    }
+}
+
+TEST_F(ProjectSessionTest, EveryPageSwitchReadsTheSwitchesAgain)
+{
+    SaveCellSettings({true, 2, 0});
+    EXPECT_EQ(session.PageShowing(1).CellSizeIndex, 2);
+    // Written behind the window's back, as another copy of the program may.
+    SaveCellSettings({false, CellSizeNormal, 0});
+    const CellSettings cells = session.PageShowing(1);
+    EXPECT_FALSE(cells.ColouredCells);
+    EXPECT_EQ(cells.CellSizeIndex, CellSizeNormal);
+    EXPECT_EQ(cells.BaseColumnWidth, CellSizeColumnWidth(CellSizeNormal));
+}
+
 } // namespace
 } // namespace quib

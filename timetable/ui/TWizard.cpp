@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QFont>
 #include <QLabel>
-#include <QMetaMethod>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSpinBox>
@@ -100,12 +99,7 @@ TWizard::TWizard(QWidget* parent)
     setFixedSize(DialogWidth, y + 27 + 14);
 }
 
-void TWizard::connectNotify(const QMetaMethod& signal)
-{
-    FramedDialog::connectNotify(signal);
-    if (signal == QMetaMethod::fromSignal(&TWizard::HelpWanted))
-        BitBtn3->setEnabled(true);
-}
+void TWizard::OfferHelp() { BitBtn3->setEnabled(true); }
 
 void TWizard::showEvent(QShowEvent* event)
 {

@@ -15,8 +15,10 @@ namespace quib {
 class TWizard : public FramedDialog {
     Q_OBJECT
 public:
-    // "Pomoc" is disabled until HelpWanted is connected.
+    // "Pomoc" is disabled until the help is offered.
     explicit TWizard(QWidget* parent = nullptr);
+    // The owner has connected HelpWanted: "Pomoc" comes alive.
+    void OfferHelp();
 
     // The criteria as the controls show them.
     WizardOptions Options() const;
@@ -46,7 +48,6 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void connectNotify(const QMetaMethod& signal) override;
 };
 
 } // namespace quib

@@ -205,11 +205,11 @@ void TimetablePage::BuildControls()
 
     // --- connections ---
     connect(SpeedButton24, &QToolButton::clicked, this, [this] {
-        if (Heard(&TimetablePage::LessonHoursWanted))
+        if (offered_.LessonHours)
             Q_EMIT LessonHoursWanted();
     });
     connect(SpeedButton31, &QToolButton::clicked, this, [this] {
-        if (Heard(&TimetablePage::RoomsWanted))
+        if (offered_.Rooms)
             Q_EMIT RoomsWanted();
     });
     connect(SpeedButton26, &QToolButton::clicked, this, &TimetablePage::SpeedButton26Click);
@@ -222,11 +222,11 @@ void TimetablePage::BuildControls()
     connect(ComboBox4, &QComboBox::activated, this, &TimetablePage::ComboBox4Change);
     connect(SpeedButton37, &QToolButton::clicked, this, &TimetablePage::SpeedButton37Click);
     connect(SpeedButton36, &QToolButton::clicked, this, [this] {
-        if (Heard(&TimetablePage::PlanCheckWanted))
+        if (offered_.PlanCheck)
             Q_EMIT PlanCheckWanted();
     });
     connect(SpeedButton34, &QToolButton::clicked, this, [this] {
-        if (Heard(&TimetablePage::WizardWanted))
+        if (offered_.Wizard)
             Q_EMIT WizardWanted();
     });
     connect(SpeedButton25, &QToolButton::clicked, this, &TimetablePage::SpeedButton25Click);
@@ -236,11 +236,11 @@ void TimetablePage::BuildControls()
     connect(Wstawprzedmiot1, &QAction::triggered, this, &TimetablePage::SpeedButton25Click);
     connect(Podzielnatygodnie1, &QAction::triggered, this, &TimetablePage::OpenSplitDialog);
     connect(Sprawdzkolumn1, &QAction::triggered, this, [this] {
-        if (Heard(&TimetablePage::ColumnsCheckWanted))
+        if (offered_.ColumnsCheck)
             Q_EMIT ColumnsCheckWanted(StringGrid2->Col() + 1, StringGrid2->Col() + 1);
     });
     connect(Sprawdcao1, &QAction::triggered, this, [this] {
-        if (Heard(&TimetablePage::PlanCheckWanted))
+        if (offered_.PlanCheck)
             Q_EMIT PlanCheckWanted();
     });
 
@@ -309,14 +309,14 @@ void TimetablePage::SelectTipCell(int column, int gridRow)
 
 void TimetablePage::SetHintsEnabled(bool enabled) { hintsEnabled_ = enabled; }
 
-// The buttons of other windows' commands come alive once their signal is
-// connected.
-void TimetablePage::connectNotify(const QMetaMethod& signal)
-{
-    QWidget::connectNotify(signal);
-    if (SpeedButton24)
-        UpdateHookButtons();
-}
+// The buttons of other windows' commands come alive once they are offered.
+void TimetablePage::OfferLessonHours() { offered_.LessonHours = true; UpdateHookButtons(); }
+void TimetablePage::OfferRooms() { offered_.Rooms = true; UpdateHookButtons(); }
+void TimetablePage::OfferPlanCheck() { offered_.PlanCheck = true; UpdateHookButtons(); }
+void TimetablePage::OfferColumnsCheck() { offered_.ColumnsCheck = true; UpdateHookButtons(); }
+void TimetablePage::OfferWizard() { offered_.Wizard = true; UpdateHookButtons(); }
+void TimetablePage::OfferSplitDialog() { offered_.SplitDialog = true; UpdateHookButtons(); }
+void TimetablePage::OfferLessonPick() { offered_.LessonPick = true; }
 
 // The buttons write the view; the page shows what the view holds, whoever
 // changed it.
@@ -339,13 +339,13 @@ void TimetablePage::FollowView()
 
 void TimetablePage::UpdateHookButtons()
 {
-    SpeedButton24->setEnabled(Heard(&TimetablePage::LessonHoursWanted));
-    SpeedButton31->setEnabled(Heard(&TimetablePage::RoomsWanted));
-    SpeedButton36->setEnabled(Heard(&TimetablePage::PlanCheckWanted));
-    Sprawdcao1->setEnabled(Heard(&TimetablePage::PlanCheckWanted));
-    Sprawdzkolumn1->setEnabled(Heard(&TimetablePage::ColumnsCheckWanted));
-    SpeedButton34->setEnabled(Heard(&TimetablePage::WizardWanted));
-    Podzielnatygodnie1->setEnabled(Heard(&TimetablePage::SplitDialogWanted));
+    SpeedButton24->setEnabled(offered_.LessonHours);
+    SpeedButton31->setEnabled(offered_.Rooms);
+    SpeedButton36->setEnabled(offered_.PlanCheck);
+    Sprawdcao1->setEnabled(offered_.PlanCheck);
+    Sprawdzkolumn1->setEnabled(offered_.ColumnsCheck);
+    SpeedButton34->setEnabled(offered_.Wizard);
+    Podzielnatygodnie1->setEnabled(offered_.SplitDialog);
 }
 
 // --- showing ---
@@ -806,7 +806,7 @@ void TimetablePage::StringGrid2DblClick(Qt::KeyboardModifiers)
         ShowMessageOk(QStringLiteral("Operacja doboru przedmiotu dostępna jest tylko dla pustych komórek."));
         return;
     }
-    if (Heard(&TimetablePage::LessonPickWanted)) {
+    if (offered_.LessonPick) {
         Q_EMIT LessonPickWanted(r - 1, c);
         RepaintGrid();
         UpdatePlanStatusBar(c, r);
@@ -823,7 +823,7 @@ void TimetablePage::StringGrid3DblClick()
 
 void TimetablePage::OpenSplitDialog()
 {
-    if (!Heard(&TimetablePage::SplitDialogWanted))
+    if (!offered_.SplitDialog)
         return;
     Panel25->hide();
     const int c = StringGrid2->Col();

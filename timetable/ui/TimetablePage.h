@@ -7,8 +7,8 @@
 //
 // The commands that belong to other windows (the plan check, the wizard,
 // the split dialog, the automatic pick, the rooms and lesson-hours dialogs)
-// are signals the main window connects; a button or menu item whose signal
-// nobody hears is disabled.
+// are signals the main window connects and then offers (OfferWizard ...); a
+// button or menu item whose command was not offered is disabled.
 
 #include "school/ProjectData.h"
 #include "school/StandardSettings.h"
@@ -21,7 +21,6 @@
 #include "timetable/PlanView.h"
 
 #include <QList>
-#include <QMetaMethod>
 #include <QTimer>
 #include <QWidget>
 
@@ -56,6 +55,16 @@ public:
     // "Podpowiedz dla komórki" is checked: the grid's hints follow the mouse.
     void SetHintsEnabled(bool enabled);
     bool HintsEnabled() const { return hintsEnabled_; }
+    // The commands of other windows, offered by the owner once it has
+    // connected their signals; until then their buttons and menu items are
+    // grey and the keys and clicks that run them do nothing.
+    void OfferLessonHours();   // LessonHoursWanted
+    void OfferRooms();         // RoomsWanted
+    void OfferPlanCheck();     // PlanCheckWanted
+    void OfferColumnsCheck();  // ColumnsCheckWanted
+    void OfferWizard();        // WizardWanted
+    void OfferSplitDialog();   // SplitDialogWanted
+    void OfferLessonPick();    // LessonPickWanted
 
     // --- showing ---
     // The page is shown (the main window's page 3): left panel, grid, first
@@ -189,7 +198,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void connectNotify(const QMetaMethod& signal) override;
 
 private:
     TimetablePage(ProjectData& data, PlanEditState& state, PlanView* view, QWidget* parent);
@@ -206,11 +214,6 @@ private:
     void SyncLeftPanel();
     void ShowPlanPopup(QPoint globalPos);
     void UpdateHookButtons();
-    // Someone listens to `signal`: its command is there to run.
-    template <typename Signal> bool Heard(Signal signal) const
-    {
-        return isSignalConnected(QMetaMethod::fromSignal(signal));
-    }
     void OpenPlanTip(int planRow, int column);
     void HearTip();
     // The picker's cell selected again, where the grid still has it.
@@ -232,6 +235,16 @@ private:
     // mouse until it comes up.
     bool followMouse_ = false;
     bool hintsEnabled_ = false;
+    // What the owner offered.
+    struct OfferedCommands {
+        bool LessonHours = false;
+        bool Rooms = false;
+        bool PlanCheck = false;
+        bool ColumnsCheck = false;
+        bool Wizard = false;
+        bool SplitDialog = false;
+        bool LessonPick = false;
+    } offered_;
 };
 
 } // namespace quib

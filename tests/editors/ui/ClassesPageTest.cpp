@@ -129,12 +129,40 @@ TEST_F(ClassesPageTest, PressSelectsAndArmsTheMenuDoubleClickOnlySelects)
     // With it, the double click opens it once and selects nothing more.
     int opened = 0;
     QObject::connect(&page, &ClassesPage::CurriculumRequested, [&] { ++opened; });
+    page.OfferCurriculum();
     DoubleClick(page.PaintBox1, Box(page, 0, 0));
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(d.CurrentCohort, 1);
     Click(page.PaintBox1, Box(page, 0, 1));
     EXPECT_EQ(d.CurrentClass, 2) << "the next press still counts";
     EXPECT_TRUE(messages.Calls().isEmpty());
+}
+
+TEST_F(ClassesPageTest, TheStudentListAndTheCurriculumWorkOnceOffered)
+{
+    page.SpeedButton6->click();
+    Click(page.PaintBox1, Box(page, 0, 0));
+    d.Cohorts[0][0].CurriculumCount = 1;
+    int lists = 0, curricula = 0;
+    QObject::connect(&page, &ClassesPage::StudentListRequested, [&] { ++lists; });
+    QObject::connect(&page, &ClassesPage::CurriculumRequested, [&] { ++curricula; });
+    page.PageShown(2);
+    EXPECT_FALSE(page.Listauczniw1->isEnabled()) << "connected is not yet offered";
+    EXPECT_FALSE(page.Ustalprzedmioty1->isEnabled());
+    DoubleClick(page.PaintBox1, Box(page, 0, 0));
+    EXPECT_EQ(curricula, 0);
+
+    page.OfferStudentList();
+    EXPECT_TRUE(page.Listauczniw1->isEnabled()) << "the menu follows at once";
+    EXPECT_FALSE(page.Ustalprzedmioty1->isEnabled()) << "each command on its own";
+    page.Listauczniw1->trigger();
+    EXPECT_EQ(lists, 1);
+
+    page.OfferCurriculum();
+    EXPECT_TRUE(page.Ustalprzedmioty1->isEnabled());
+    EXPECT_TRUE(page.Kopiujprzedmioty1->isEnabled()) << "the rest of the menu as it was";
+    DoubleClick(page.PaintBox1, Box(page, 0, 0));
+    EXPECT_EQ(curricula, 1);
 }
 
 TEST_F(ClassesPageTest, RangeDragPanAndScrollBars)

@@ -226,6 +226,8 @@ TEST(TWizardDialog, HelpButtonCallsTheHelp)
     int helps = 0;
     TWizard dialog;
     QObject::connect(&dialog, &TWizard::HelpWanted, [&helps] { ++helps; });
+    EXPECT_FALSE(dialog.BitBtn3->isEnabled()) << "connected is not yet offered";
+    dialog.OfferHelp();
     ExecWith<TWizard>(dialog, [](TWizard& w) {
         EXPECT_TRUE(w.BitBtn3->isEnabled());
         w.BitBtn3->click();

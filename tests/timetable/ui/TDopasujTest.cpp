@@ -88,6 +88,7 @@ protected:
                          [this](int planRow, int column, const QString& title) {
                              RunSplitDialog(d, state, *page, planRow, column, title, page.get());
                          });
+        page->OfferSplitDialog();
         page->resize(1000, 700);
         page->show();
         page->PageShown();

@@ -334,7 +334,7 @@ TEST_F(TimetablePageTest, ZoomButtonsAndCellSizes)
     EXPECT_FALSE(Grid()->SelectCell(C1a, 0)) << "the header row is never selected";
 }
 
-TEST_F(TimetablePageTest, CommandsOfOthersAreDisabledUntilConnected)
+TEST_F(TimetablePageTest, CommandsOfOthersAreDisabledUntilOffered)
 {
     Open(School().Build());
     EXPECT_FALSE(page->SpeedButton36->isEnabled());
@@ -354,8 +354,27 @@ TEST_F(TimetablePageTest, CommandsOfOthersAreDisabledUntilConnected)
         splitTitle = title;
         EXPECT_EQ(state.SplitDialogRow, row) << "the row is marked while the dialog runs";
     });
+    int wizards = 0;
+    QObject::connect(page.get(), &TimetablePage::WizardWanted, [&wizards] { ++wizards; });
+    EXPECT_FALSE(page->SpeedButton36->isEnabled()) << "connected is not yet offered";
+    EXPECT_FALSE(page->Podzielnatygodnie1->isEnabled());
+    // A key that runs a command not offered does nothing either.
+    page->StringGrid3->SetSelection(0, 1);
+    page->StringGrid3DblClick();
+    EXPECT_EQ(splitRow, -1);
+
+    page->OfferPlanCheck();
+    page->OfferColumnsCheck();
+    page->OfferSplitDialog();
     EXPECT_TRUE(page->SpeedButton36->isEnabled());
+    EXPECT_TRUE(page->Sprawdcao1->isEnabled());
     EXPECT_TRUE(page->Sprawdzkolumn1->isEnabled());
+    EXPECT_TRUE(page->Podzielnatygodnie1->isEnabled());
+    EXPECT_FALSE(page->SpeedButton34->isEnabled()) << "each command on its own";
+    page->OfferWizard();
+    ASSERT_TRUE(page->SpeedButton34->isEnabled());
+    page->SpeedButton34->click();
+    EXPECT_EQ(wizards, 1);
 
     Grid()->SetSelection(C2a, R + 1);
     page->Sprawdzkolumn1->trigger();
