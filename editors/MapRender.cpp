@@ -1,5 +1,7 @@
 #include "editors/MapRender.h"
 
+#include "school/LineClip.h"
+
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
@@ -13,33 +15,18 @@ namespace {
 constexpr int EndSquare = 3;      // pixels each side of an element's end
 constexpr int SelectionMargin = 6; // pixels round the selected ends
 
-// The part of segment a-b inside `area` (Liang-Barsky), so that coordinates
-// far off the picture never reach the painter.
+// The part of segment a-b inside `area`.
 bool ClipSegment(QPointF& a, QPointF& b, const QRectF& area)
 {
-    double t0 = 0;
-    double t1 = 1;
+    const std::optional<ClipSpan> span =
+        ClipLine(a.x(), a.y(), b.x(), b.y(), ClipArea{area.left(), area.top(), area.right(), area.bottom()});
+    if (!span)
+        return false;
     const double dx = b.x() - a.x();
     const double dy = b.y() - a.y();
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x() - area.left(), area.right() - a.x(), a.y() - area.top(), area.bottom() - a.y()};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0)
-                return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1)
-            return false;
-    }
     const QPointF start = a;
-    a = QPointF(start.x() + t0 * dx, start.y() + t0 * dy);
-    b = QPointF(start.x() + t1 * dx, start.y() + t1 * dy);
+    a = QPointF(start.x() + span->From * dx, start.y() + span->From * dy);
+    b = QPointF(start.x() + span->To * dx, start.y() + span->To * dy);
     return true;
 }
 

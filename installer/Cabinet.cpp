@@ -1,7 +1,8 @@
 #include "installer/Cabinet.h"
 
+#include "codec/Win1250.h"
+
 #include "installer/InstallerNames.h"
-#include "installer/Win1250.h"
 
 #include <QDir>
 #include <QFile>
@@ -181,7 +182,7 @@ QString EntryName(const mscabd_file* file)
     const QByteArray raw(file->filename);
     if (file->attribs & MSCAB_ATTRIB_UTF_NAME)
         return QString::fromUtf8(raw);
-    return DecodeWin1250(raw);
+    return codec::DecodeWin1250(raw);
 }
 
 // The folder relative (below folder) opened, made where missing; invalid

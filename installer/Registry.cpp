@@ -2,6 +2,8 @@
 
 #include "installer/OpenFolder.h"
 
+#include "codec/IniText.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -53,103 +55,21 @@ QString HiveFileName(Hive hive)
 // form reads as no value, and a write changes one line and leaves the others
 // as they stand.
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+using codec::EscapeIniKey;
+using codec::IsIniBlank;
+using codec::UnescapeIniKey;
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// "%XX" and "%UXXXX" for characters, "\" for "/".
-QString UnescapeKey(QByteArrayView raw)
-{
-    // Most keys hold no escape: taken whole, as a hive of millions of lines
-    // is parsed in one go.
-    if (!raw.contains('%')) {
-        QString key = QString::fromLatin1(raw);
-        key.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        return key;
-    }
-    QString key;
-    for (qsizetype i = 0; i < raw.size(); ++i) {
-        const char c = raw[i];
-        if (c == '\\') {
-            key += QLatin1Char('/');
-            continue;
-        }
-        const bool wide = c == '%' && i + 1 < raw.size() && raw[i + 1] == 'U';
-        const qsizetype from = i + (wide ? 2 : 1), digits = wide ? 4 : 2;
-        int value = 0;
-        bool escape = c == '%' && from + digits <= raw.size();
-        for (qsizetype k = 0; escape && k < digits; ++k) {
-            const int d = HexDigit(raw[from + k]);
-            escape = d >= 0;
-            value = value * 16 + d;
-        }
-        if (escape) {
-            key += QChar(char16_t(value));
-            i = from + digits - 1;
-        } else {
-            key += QLatin1Char(c);
-        }
-    }
-    return key;
-}
-
-// Quotes, backslash escapes and UTF-8, unquoted blanks at the ends dropped;
-// nothing for a list (unquoted commas) or a value of another type ("@Name(...)").
+// A value as the installer keeps it: a text; nothing for a list or a value
+// of another type.
 std::optional<QString> UnescapeValue(QByteArrayView raw)
 {
-    static const char codes[][2] = {{'a', '\a'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'}, {'r', '\r'}, {'t', '\t'},
-                                    {'v', '\v'}, {'"', '"'},  {'?', '?'},  {'\'', '\''}, {'\\', '\\'}};
-    QByteArray out;
-    bool quoted = false;
-    qsizetype keep = 0;
-    qsizetype i = 0;
-    while (i < raw.size() && IsBlank(raw[i]))
-        ++i;
-    for (; i < raw.size(); ++i) {
-        const char c = raw[i];
-        if (c == '"') {
-            quoted = !quoted;
-            keep = out.size();
-        } else if (c == ',' && !quoted) {
-            return std::nullopt;
-        } else if (c != '\\') {
-            out += c;
-            if (quoted || !IsBlank(c))
-                keep = out.size();
-        } else if (++i < raw.size()) {
-            const char e = raw[i];
-            const auto code = std::find_if(std::begin(codes), std::end(codes), [e](const char* k) { return k[0] == e; });
-            if (code != std::end(codes)) {
-                out += (*code)[1];
-            } else if (e == 'x' || (e >= '0' && e <= '7')) {
-                const bool hex = e == 'x';
-                int value = hex ? 0 : e - '0';
-                for (int d; i + 1 < raw.size()
-                            && (d = hex ? HexDigit(raw[i + 1]) : (raw[i + 1] >= '0' && raw[i + 1] <= '7' ? raw[i + 1] - '0' : -1)) >= 0;
-                     ++i)
-                    value = (value * (hex ? 16 : 8) + d) & 0xFFFF;
-                out += QString(QChar(char16_t(value))).toUtf8();
-            }
-            keep = out.size();
-        }
-    }
-    if (!quoted)
-        out.truncate(keep);
-    const QString text = QString::fromUtf8(out);
-    if (text.startsWith(QLatin1String("@@")))
-        return text.mid(1);
-    if (text.startsWith(QLatin1Char('@')) && text.indexOf(QLatin1Char('(')) > 1 && text.endsWith(QLatin1Char(')')))
-        return std::nullopt;
-    return text;
+    const std::optional<QByteArray> bytes = codec::UnescapeIniValue(raw, codec::IniLoneBytes::AsCharacters);
+    return bytes ? codec::IniPlainText(QString::fromUtf8(*bytes)) : std::nullopt;
+}
+
+QByteArray EscapeValue(const QString& text)
+{
+    return codec::EscapeIniValue(text, codec::IniLoneBytes::AsCharacters);
 }
 
 QString UnescapeSection(QByteArrayView raw)
@@ -160,77 +80,17 @@ QString UnescapeSection(QByteArrayView raw)
         return {};
     if (raw.compare("%general", Qt::CaseInsensitive) == 0)
         return QString::fromLatin1(raw.sliced(1));
-    return UnescapeKey(raw);
-}
-
-QByteArray EscapeKey(const QString& key)
-{
-    QByteArray out;
-    for (const QChar ch : key) {
-        const char16_t u = ch.unicode();
-        if (u == '/')
-            out += '\\';
-        else if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' || u == '-'
-                 || u == '.')
-            out += char(u);
-        else if (u <= 0xFF)
-            out += '%' + QByteArray::number(u, 16).toUpper().rightJustified(2, '0');
-        else
-            out += "%U" + QByteArray::number(u, 16).toUpper().rightJustified(4, '0');
-    }
-    return out;
+    return UnescapeIniKey(raw);
 }
 
 QByteArray EscapeSection(const QString& section)
 {
-    const QByteArray escaped = EscapeKey(section);
+    const QByteArray escaped = EscapeIniKey(section);
     if (escaped.isEmpty())
         return "[General]";
     if (escaped.compare("general", Qt::CaseInsensitive) == 0)
         return "[%" + escaped + ']';
     return '[' + escaped + ']';
-}
-
-// A text as Qt writes it: "@" in front doubled, control characters escaped,
-// quotes around it when it holds ";", "," or "=" or begins or ends with a
-// blank; the rest in UTF-8.
-QByteArray EscapeValue(const QString& text)
-{
-    const QString value = text.startsWith(QLatin1Char('@')) ? QLatin1Char('@') + text : text;
-    QByteArray out;
-    bool quotes = false;
-    bool escapeNextIfDigit = false; // "\x1" followed by "7" would read as one escape
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const char16_t u = value[i].unicode();
-        if (u == ';' || u == ',' || u == '=')
-            quotes = true;
-        if (escapeNextIfDigit && u < 0x80 && HexDigit(char(u)) >= 0) {
-            out += "\\x" + QByteArray::number(u, 16);
-            continue;
-        }
-        escapeNextIfDigit = false;
-        static const char codes[][2] = {{'\a', 'a'}, {'\b', 'b'}, {'\f', 'f'}, {'\n', 'n'}, {'\r', 'r'},
-                                        {'\t', 't'}, {'\v', 'v'}, {'"', '"'},  {'\\', '\\'}};
-        const auto code = std::find_if(std::begin(codes), std::end(codes), [u](const char* k) { return k[0] == u; });
-        if (u == 0) {
-            out += "\\0";
-            escapeNextIfDigit = true;
-        } else if (code != std::end(codes)) {
-            out += '\\';
-            out += (*code)[1];
-        } else if (u <= 0x1F) {
-            out += "\\x" + QByteArray::number(u, 16);
-            escapeNextIfDigit = true;
-        } else {
-            // a surrogate pair is one character in UTF-8
-            const qsizetype length = value[i].isHighSurrogate() && i + 1 < value.size() && value[i + 1].isLowSurrogate() ? 2 : 1;
-            out += QStringView(value).sliced(i, length).toUtf8();
-            i += length - 1;
-        }
-    }
-    if (quotes || (!out.isEmpty() && (out.front() == ' ' || out.back() == ' ')))
-        out = '"' + out + '"';
-    return out;
 }
 
 // Qt's form of a key: no empty parts.
@@ -258,14 +118,14 @@ std::vector<IniLine> ParseIni(const QByteArray& data)
     QString section;
     qsizetype pos = 0;
     for (;;) {
-        while (pos < n && (IsBlank(data[pos]) || data[pos] == '\n' || data[pos] == '\r'))
+        while (pos < n && (IsIniBlank(data[pos]) || data[pos] == '\n' || data[pos] == '\r'))
             ++pos;
         if (pos >= n)
             break;
         IniLine line;
         line.Start = pos;
         line.Begin = pos;
-        while (line.Begin > 0 && IsBlank(data[line.Begin - 1]))
+        while (line.Begin > 0 && IsIniBlank(data[line.Begin - 1]))
             --line.Begin;
         qsizetype equals = -1;
         bool quoted = false;
@@ -295,7 +155,7 @@ std::vector<IniLine> ParseIni(const QByteArray& data)
             line.Name = section;
             lines.push_back(std::move(line));
         } else if (equals >= 0) {
-            const QString key = UnescapeKey(text.first(equals - line.Start).trimmed());
+            const QString key = UnescapeIniKey(text.first(equals - line.Start).trimmed());
             line.Name = section.isEmpty() ? key : section + QLatin1Char('/') + key;
             line.ValueStart = equals + 1;
             lines.push_back(std::move(line));
@@ -385,7 +245,7 @@ QByteArray ApplyChanges(const QByteArray& data, const std::vector<IniLine>& line
         const QString section = slash < 0 ? QString() : key.left(slash);
         if (!inserts.contains(section))
             newSections.append(section);
-        inserts[section] += '\n' + EscapeKey(key.mid(slash + 1)) + '=' + EscapeValue(writes.value(key));
+        inserts[section] += '\n' + EscapeIniKey(key.mid(slash + 1)) + '=' + EscapeValue(writes.value(key));
     }
     // Sections as they run in the file: a header (none for the top-level
     // keys before the first one) and its values. New lines go after the last

@@ -2,6 +2,8 @@
 
 #include "platform/PathBytes.h"
 
+#include "codec/IniText.h"
+
 #include "school/Messages.h"
 
 #include <QDir>
@@ -43,15 +45,13 @@ struct IniLine {
     qsizetype Equals = -1;
 };
 
-bool IsSpace(char c) { return c == ' ' || c == '\t'; }
-
 // The next logical line from pos, or nothing at the end; comment lines
 // (";" first) and empty lines are passed over.
 std::optional<IniLine> NextLine(const QByteArray& data, qsizetype& pos)
 {
     const qsizetype n = data.size();
     for (;;) {
-        while (pos < n && (IsSpace(data[pos]) || data[pos] == '\n' || data[pos] == '\r'))
+        while (pos < n && (codec::IsIniBlank(data[pos]) || data[pos] == '\n' || data[pos] == '\r'))
             ++pos;
         if (pos >= n)
             return std::nullopt;
@@ -86,195 +86,8 @@ std::optional<IniLine> NextLine(const QByteArray& data, qsizetype& pos)
     return line;
 }
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// A key as Qt writes it: "%XX" and "%UXXXX" for characters, "\" for "/".
-QString UnescapeKey(QByteArrayView raw)
-{
-    QString key;
-    for (qsizetype i = 0; i < raw.size(); ++i) {
-        const char c = raw[i];
-        if (c == '\\') {
-            key += QLatin1Char('/');
-        } else if (c == '%') {
-            const bool wide = i + 1 < raw.size() && raw[i + 1] == 'U';
-            const qsizetype digits = wide ? 4 : 2;
-            const qsizetype from = i + (wide ? 2 : 1);
-            int value = 0;
-            bool ok = from + digits <= raw.size();
-            for (qsizetype k = 0; ok && k < digits; ++k) {
-                const int d = HexDigit(raw[from + k]);
-                ok = d >= 0;
-                value = value * 16 + d;
-            }
-            if (ok) {
-                key += QChar(char16_t(value));
-                i = from + digits - 1;
-            } else {
-                key += QLatin1Char('%');
-            }
-        } else {
-            key += QLatin1Char(c);
-        }
-    }
-    return key;
-}
-
-QByteArray EscapeKey(const QString& key)
-{
-    QByteArray out;
-    for (const QChar ch : key) {
-        const char16_t u = ch.unicode();
-        if (u == '/')
-            out += '\\';
-        else if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' || u == '-'
-                 || u == '.')
-            out += char(u);
-        else if (u <= 0xFF)
-            out += '%' + QByteArray::number(u, 16).toUpper().rightJustified(2, '0');
-        else
-            out += "%U" + QByteArray::number(u, 16).toUpper().rightJustified(4, '0');
-    }
-    return out;
-}
-
-// A value as Qt writes it: quotes, backslash escapes, UTF-8; unquoted blanks
-// at its ends dropped. Unquoted commas make a list: nullopt, as for a value
-// of another type.
-std::optional<QString> UnescapeValue(QByteArrayView raw)
-{
-    static const char codes[][2] = {{'a', '\a'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'}, {'r', '\r'}, {'t', '\t'},
-                                    {'v', '\v'}, {'"', '"'},  {'?', '?'},  {'\'', '\''}, {'\\', '\\'}};
-    QByteArray out;     // UTF-8
-    bool quoted = false;
-    bool anyQuote = false;
-    qsizetype keep = 0; // the length that trailing blanks may not cut into
-    qsizetype i = 0;
-    while (i < raw.size() && IsSpace(raw[i]))
-        ++i;
-    for (; i < raw.size(); ++i) {
-        const char c = raw[i];
-        if (c == '"') {
-            quoted = !quoted;
-            anyQuote = true;
-            keep = out.size();
-            continue;
-        }
-        if (c == ',' && !quoted)
-            return std::nullopt;
-        if (c != '\\') {
-            out += c;
-            if (quoted || !IsSpace(c))
-                keep = out.size();
-            continue;
-        }
-        if (++i >= raw.size())
-            break;
-        const char e = raw[i];
-        const auto code = std::find_if(std::begin(codes), std::end(codes), [e](const char* k) { return k[0] == e; });
-        if (code != std::end(codes)) {
-            out += (*code)[1];
-        } else if (e == 'x' || (e >= '0' && e <= '7')) {
-            const bool hex = e == 'x';
-            int value = hex ? 0 : e - '0';
-            while (i + 1 < raw.size()) {
-                const char next = raw[i + 1];
-                const int d = hex ? HexDigit(next) : (next >= '0' && next <= '7' ? next - '0' : -1);
-                if (d < 0)
-                    break;
-                value = (value * (hex ? 16 : 8) + d) & 0xFFFF;
-                ++i;
-            }
-            // A byte of a file name that is no UTF-8 (see PathBytes) is that byte.
-            if (value >= 0xDC80 && value <= 0xDCFF)
-                out += char(value & 0xFF);
-            else
-                out += QString(QChar(char16_t(value))).toUtf8();
-        } else if (e == '\r' || e == '\n') {
-            if (i + 1 < raw.size() && (raw[i + 1] == '\r' || raw[i + 1] == '\n') && raw[i + 1] != e)
-                ++i; // a line continued
-        }
-        // any other escaped character is dropped, as Qt drops it
-        keep = out.size();
-    }
-    if (!quoted && (!anyQuote || keep < out.size()))
-        out.truncate(keep);
-    return PathFromBytes(out);
-}
-
-// What Qt makes of a text: "@@" in front stands for one "@"; "@Name(...)"
-// describes a value of another type, which is never decoded here.
-std::optional<QString> PlainText(const QString& value)
-{
-    if (!value.startsWith(QLatin1Char('@')))
-        return value;
-    if (value.startsWith(QLatin1String("@@")))
-        return value.mid(1);
-    const qsizetype open = value.indexOf(QLatin1Char('('));
-    if (open > 1 && value.endsWith(QLatin1Char(')')))
-        return std::nullopt;
-    return value;
-}
-
-QByteArray EscapeValue(const QString& text)
-{
-    const QString value = text.startsWith(QLatin1Char('@')) ? QLatin1Char('@') + text : text;
-    QByteArray out;
-    bool quotes = false;
-    bool escapeNextIfDigit = false;
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const QChar ch = value[i];
-        const char16_t u = ch.unicode();
-        if (u == ';' || u == ',' || u == '=')
-            quotes = true;
-        if (escapeNextIfDigit && u < 0x80 && HexDigit(char(u)) >= 0) {
-            out += "\\x" + QByteArray::number(u, 16);
-            continue;
-        }
-        escapeNextIfDigit = false;
-        switch (u) {
-        case '\0': out += "\\0"; escapeNextIfDigit = true; break;
-        case '\a': out += "\\a"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case '\v': out += "\\v"; break;
-        case '"':
-        case '\\':
-            out += '\\';
-            out += char(u);
-            break;
-        default:
-            if (u <= 0x1F) {
-                out += "\\x" + QByteArray::number(u, 16);
-                escapeNextIfDigit = true;
-            } else if (u >= 0xDC80 && u <= 0xDCFF) {
-                out += "\\x" + QByteArray::number(u, 16); // a byte of a name that is no UTF-8
-                escapeNextIfDigit = true;
-            } else if (ch.isHighSurrogate() && i + 1 < value.size() && value[i + 1].isLowSurrogate()) {
-                // A character outside the BMP is one UTF-8 sequence, never two halves.
-                out += value.mid(i, 2).toUtf8();
-                ++i;
-            } else {
-                out += QString(ch).toUtf8();
-            }
-        }
-    }
-    if (quotes || (!out.isEmpty() && (out.front() == ' ' || out.back() == ' ')))
-        out = '"' + out + '"';
-    return out;
-}
+using codec::EscapeIniKey;
+using codec::UnescapeIniKey;
 
 // The value's line in the top section, with the end of that section.
 struct Found {
@@ -291,7 +104,7 @@ Found FindValue(const QByteArray& data, const QString& name)
         const QByteArrayView text = QByteArrayView(data).sliced(line->Start, line->End - line->Start);
         if (text.startsWith('[')) {
             const qsizetype close = text.indexOf(']');
-            const QString section = UnescapeKey(text.sliced(1, (close < 0 ? text.size() : close) - 1).trimmed());
+            const QString section = UnescapeIniKey(text.sliced(1, (close < 0 ? text.size() : close) - 1).trimmed());
             top = section.compare(TopSection, Qt::CaseInsensitive) == 0;
             if (top)
                 found.SectionEnd = line->End;
@@ -302,7 +115,7 @@ Found FindValue(const QByteArray& data, const QString& name)
         found.SectionEnd = line->End;
         if (line->Equals < 0)
             continue;
-        const QString key = UnescapeKey(QByteArrayView(data).sliced(line->Start, line->Equals - line->Start).trimmed());
+        const QString key = UnescapeIniKey(QByteArrayView(data).sliced(line->Start, line->Equals - line->Start).trimmed());
         if (key == name)
             found.Line = line; // the last of equal keys counts, as in Qt
     }
@@ -315,16 +128,18 @@ std::optional<QString> ReadIni(const QByteArray& data, const QString& name)
     if (!found.Line)
         return {};
     const IniLine& line = *found.Line;
-    const std::optional<QString> value =
-        UnescapeValue(QByteArrayView(data).sliced(line.Equals + 1, line.End - line.Equals - 1));
+    // A value's bytes are a path's (see PathBytes): a name that is no UTF-8
+    // keeps its bytes.
+    const std::optional<QByteArray> value = codec::UnescapeIniValue(
+        QByteArrayView(data).sliced(line.Equals + 1, line.End - line.Equals - 1), codec::IniLoneBytes::AsNameBytes);
     if (!value)
         return {};
-    return PlainText(*value);
+    return codec::IniPlainText(PathFromBytes(*value));
 }
 
 void WriteIni(const QString& path, QByteArray data, const QString& name, const QString& value)
 {
-    const QByteArray entry = EscapeKey(name) + '=' + EscapeValue(value);
+    const QByteArray entry = EscapeIniKey(name) + '=' + codec::EscapeIniValue(value, codec::IniLoneBytes::AsNameBytes);
     const Found found = FindValue(data, name);
     if (found.Line) {
         data.replace(found.Line->Start, found.Line->End - found.Line->Start, entry);

@@ -1,6 +1,7 @@
 #include "printing/SerialDocument.h"
 
 #include "records/StudentOps.h"
+#include "school/LineClip.h"
 
 #include <QStringList>
 #include <QVarLengthArray>
@@ -165,9 +166,7 @@ void DrawTextBox(PageCanvas& canvas, const Tpole& f, const QString& text, const 
 // What is drawn of a field is kept to the sheet: a template may place a
 // field kilometres off the page, where the hatch would record millions of
 // lines, or so far that adding the hatch spacing no longer moves the line.
-struct Area {
-    double Left, Top, Right, Bottom;
-};
+using Area = ClipArea;
 
 Area SheetArea(const PageSetup& sheet) { return {0, 0, sheet.PageWidth(), sheet.PageHeight()}; }
 
@@ -197,8 +196,8 @@ void DrawRect(PageCanvas& canvas, double x1, double y1, double x2, double y2, co
         canvas.Rectangle(x1, y1, x2, y2);
 }
 
-// The part of the segment inside the area (Liang-Barsky); nothing for a
-// segment outside it or one that is no number.
+// The part of the segment inside the area; nothing for a segment outside
+// it or one that is no number.
 void DrawLine(PageCanvas& canvas, double x1, double y1, double x2, double y2, const Area& a)
 {
     constexpr double FarAway = 1e100; // an end at infinity: far enough to keep its direction
@@ -207,24 +206,11 @@ void DrawLine(PageCanvas& canvas, double x1, double y1, double x2, double y2, co
             return;
         *v = std::clamp(*v, -FarAway, FarAway);
     }
-    const double dx = x2 - x1, dy = y2 - y1;
-    double t0 = 0, t1 = 1;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x1 - a.Left, a.Right - x1, y1 - a.Top, a.Bottom - y1};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0)
-                return;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-    }
-    if (!(t0 <= t1))
+    const std::optional<ClipSpan> span = ClipLine(x1, y1, x2, y2, a);
+    if (!span)
         return;
+    const double t0 = span->From, t1 = span->To;
+    const double dx = x2 - x1, dy = y2 - y1;
     // Rounding at the far ends must not carry a point off the area.
     auto x = [&](double t) { return std::clamp(t == 1 ? x2 : x1 + t * dx, a.Left, a.Right); };
     auto y = [&](double t) { return std::clamp(t == 1 ? y2 : y1 + t * dy, a.Top, a.Bottom); };

@@ -1,8 +1,9 @@
 #include "installer/ui/Twizard.h"
 
+#include "codec/Win1250.h"
+
 #include "installer/InstallerNames.h"
 #include "installer/TargetFolder.h"
-#include "installer/Win1250.h"
 #include "installer/ui/Tmain.h"
 
 #include <QCoreApplication>
@@ -237,7 +238,7 @@ Twizard::Twizard(Tmain& backdrop, WizardSeams seams)
     // built-in text.
     QFile agreement(QFileInfo(m_seams.selfPath).path() + QLatin1Char('/') + AgreementFileName);
     if (agreement.open(QIODevice::ReadOnly))
-        RichEdit1->setPlainText(DecodeWin1250(agreement.readAll()));
+        RichEdit1->setPlainText(codec::DecodeWin1250(agreement.readAll()));
 
     connect(RadioButton2, &QRadioButton::clicked, this, [this] { BitBtn1->setEnabled(true); });
     connect(RadioButton1, &QRadioButton::clicked, this, [this] { BitBtn1->setEnabled(false); });

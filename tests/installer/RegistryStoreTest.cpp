@@ -78,8 +78,7 @@ TEST(RegistryStore, AHiveWithAHugeVariantLineStillTakesWritesAndDeletions)
     // one, would ask for tens of gigabytes for the second line.
     QTemporaryDir dir;
     SettingsRegistry registry(dir.path());
-    ASSERT_TRUE(QDir().mkpath(dir.path()));
-    const QByteArray bad = "tavro%20solne\\quib\\Zly=@Variant(\\0\\0\\0\\v\\x7f\\xff\\xff\\xff)";
+        const QByteArray bad = "tavro%20solne\\quib\\Zly=@Variant(\\0\\0\\0\\v\\x7f\\xff\\xff\\xff)";
     const QByteArray kept = "[software]\n"
                             "tavro%20solne\\quib\\Instalacja=/opt/quib\n"
                             + bad + "\n"
@@ -182,6 +181,24 @@ TEST(RegistryStore, HiveFilesStayQtSettingsFiles)
     keys.append(QStringLiteral("inny/Default"));
     keys.sort();
     EXPECT_EQ(qt.allKeys(), keys);
+}
+
+TEST(RegistryStore, AValueContinuedOverALineEndReadsAsQtReadsIt)
+{
+    // A backslash at the end of a line carries the value on to the next, at
+    // either form of line end; the line end itself is no part of it.
+    for (const char* end : {"\n", "\r\n"}) {
+        SCOPED_TRACE(end);
+        const QByteArray lineEnd(end);
+        QTemporaryDir dir;
+        SettingsRegistry registry(dir.path());
+                const QString path = registry.fileOf(Hive::LocalMachine);
+        ASSERT_TRUE(WriteAll(path, QByteArray("[klucz]") + lineEnd + "Dalej=ab\\" + lineEnd + "cd=e" + lineEnd + "Po=f" + lineEnd));
+        const QString qt = QSettings(FreshCopy(path), QSettings::IniFormat).value(QStringLiteral("klucz/Dalej")).toString();
+        EXPECT_EQ(qt, QStringLiteral("abcd=e"));
+        EXPECT_EQ(registry.readValue(Hive::LocalMachine, QStringLiteral("klucz"), QStringLiteral("Dalej")), qt);
+        EXPECT_EQ(registry.readValue(Hive::LocalMachine, QStringLiteral("klucz"), QStringLiteral("Po")), QStringLiteral("f"));
+    }
 }
 
 } // namespace
