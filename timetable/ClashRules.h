@@ -7,24 +7,7 @@
 // are on its axis, and `at` is a place on that axis (a plan row for the
 // main grid, a week slot 1..4 for the split dialog).
 //
-// A site provides, all const:
-//   const ProjectData& Data()
-//   ForEachLesson(at, skipColumn, weeks, visit): visit(column, const Tlekcja&)
-//       for every lesson of a column other than skipColumn at `at` that takes
-//       place in a week of `weeks`, columns in order;
-//   ForEachElective(at, visit): visit(column, const Tklasa& group), true to
-//       stop, for the elective columns with a lesson at `at`, in order;
-//   ClassOf(column): the class or elective group of a column, null for none;
-//   ClassCode(column): the member code of the column's class, 0 for none;
-//   IsElective(column): the column is an elective group whose member classes
-//       a moved lesson must find free;
-//   MemberColumn(code): the column of a member class, -1 for none;
-//   HasLessonAt(at, column): the elective rules' test of a column;
-//   Header(column): the column's name in a message;
-//   Mark(kind, column, at): sets the caller's clash marker;
-//   UnplacedMemberStops (static constexpr bool): a member class without a
-//       column ends the move check (as unprepared) and the member check, or
-//       is passed over.
+// What a site offers is the concept ClashSite below.
 //
 // Every reference read from the data is checked before it is followed.
 
@@ -40,9 +23,45 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <concepts>
+#include <type_traits>
 #include <vector>
 
 namespace quib::clash {
+
+// A site, all const:
+template <typename Site>
+concept ClashSite = requires(const Site& site, int at, int column, qint32 code, CycleWeeks weeks,
+                             void (*lessonVisit)(int column, const Tlekcja& lesson),
+                             bool (*electiveVisit)(int column, const Tklasa& group)) {
+    { site.Data() } -> std::same_as<const ProjectData&>;
+    // visit(column, lesson) for every lesson of a column other than
+    // skipColumn at `at` that takes place in a week of `weeks`, columns in
+    // order.
+    site.ForEachLesson(at, column, weeks, lessonVisit);
+    // visit(column, group), true to stop, for the elective columns with a
+    // lesson at `at`, in order.
+    site.ForEachElective(at, electiveVisit);
+    // The class or elective group of a column, null for none.
+    { site.ClassOf(column) } -> std::same_as<const Tklasa*>;
+    // The member code of the column's class, 0 for none.
+    { site.ClassCode(column) } -> std::same_as<qint32>;
+    // The column is an elective group whose member classes a moved lesson
+    // must find free.
+    { site.IsElective(column) } -> std::same_as<bool>;
+    // The column of a member class, -1 for none.
+    { site.MemberColumn(code) } -> std::same_as<int>;
+    // The elective rules' test of a column.
+    { site.HasLessonAt(at, column) } -> std::same_as<bool>;
+    // The column's name in a message.
+    { site.Header(column) } -> std::same_as<QString>;
+    // Sets the caller's clash marker: kind, column, at.
+    site.Mark(code, column, at);
+    // A member class without a column ends the move check (as unprepared)
+    // and the member check, or is passed over: known when compiling.
+    requires std::same_as<decltype(Site::UnplacedMemberStops), const bool>;
+    typename std::bool_constant<Site::UnplacedMemberStops>;
+};
 
 inline bool NamesClass(const ProjectData& d, qint32 code)
 {
@@ -112,7 +131,7 @@ private:
 
 // The last elective column with a lesson at `at` whose members include
 // `code`; -1 when none.
-template <typename Site>
+template <ClashSite Site>
 int LastElectiveTaking(const Site& site, int at, qint32 code)
 {
     int found = -1;
@@ -134,7 +153,7 @@ struct ElectiveClashAt {
 // an elective group shares no member with another elective group having a
 // lesson then; a class is no member of an elective group having a lesson
 // then (not tested while moving).
-template <typename Site>
+template <ClashSite Site>
 ElectiveClashAt CheckElectiveClashAt(const Site& site, int column, int at, bool moving)
 {
     const ProjectData& d = site.Data();
@@ -197,7 +216,7 @@ struct BusyMember {
 
 // Whether a member class of elective group `group` has a lesson at `at`:
 // every member in order, the last busy one kept.
-template <typename Site>
+template <ClashSite Site>
 BusyMember FindBusyMember(const Site& site, const Tklasa& group, int at)
 {
     BusyMember result;
@@ -243,7 +262,7 @@ struct MoveEnds {
 // room and teacher against the other lessons at its end's new place in the
 // weeks it gives for them, then the elective rules at the target. The clashes and the unprepared flag are added to
 // `result`, whose message is set anew; the site's marker shows the last hit.
-template <typename Site>
+template <ClashSite Site>
 void CheckMoveAt(const Site& site, const MoveEnds& m, MoveCheckResult& result)
 {
     const ProjectData& d = site.Data();

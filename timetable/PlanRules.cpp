@@ -153,6 +153,7 @@ private:
     PlanEditState* state_;
     const MemberColumns* columns_;
 };
+static_assert(clash::ClashSite<PlanHours>);
 
 using plan::ShownSlot;
 

@@ -133,6 +133,7 @@ private:
     const SplitWorkingCopy& copy_;
     SplitWorkingCopy* marker_;
 };
+static_assert(clash::ClashSite<SplitHourWeeks>);
 
 // --- load and store ---
 

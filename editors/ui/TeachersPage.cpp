@@ -320,10 +320,10 @@ void TeachersPage::BuildCard()
     rightColumn->addWidget(Shape10, 1);
     static_cast<QHBoxLayout*>(layout())->addWidget(right, 1);
 
-    connect(ComboBox1, &QComboBox::activated, this, &TeachersPage::ComboBox1Change);
-    connect(Edit2, &QLineEdit::textEdited, this, &TeachersPage::Edit2Change);
-    connect(Edit3, &QLineEdit::textEdited, this, &TeachersPage::Edit3Change);
-    connect(SpinEdit2, &QSpinBox::textChanged, this, &TeachersPage::SpinEdit2Change);
+    connect(ComboBox1, &QComboBox::activated, this, [this] { CardFieldEdited(CardField::Title); });
+    connect(Edit2, &QLineEdit::textEdited, this, [this] { CardFieldEdited(CardField::FirstName); });
+    connect(Edit3, &QLineEdit::textEdited, this, [this] { CardFieldEdited(CardField::Surname); });
+    connect(SpinEdit2, &QSpinBox::textChanged, this, [this] { CardFieldEdited(CardField::Seniority); });
     connect(CheckListBox1, &QListWidget::itemChanged, this,
             [this](QListWidgetItem* item) { CheckListBox1ClickCheck(CheckListBox1->row(item)); });
     connect(CheckListBox1, &QListWidget::itemDoubleClicked, this, &TeachersPage::CheckListBox1DblClick);
@@ -713,50 +713,59 @@ void TeachersPage::ComboBox3Change()
 
 // --- the card ---
 
-void TeachersPage::ComboBox1Change()
-{
-    if (FillingControls)
-        return;
-    if (Tnauczyciel* t = CardTeacher(); t && ComboBox1->currentIndex() >= 0) {
-        t->Title = quint16(ComboBox1->currentIndex());
-        RepaintList();
-        Q_EMIT TeacherRenamed();
-    }
-}
+namespace {
 
-void TeachersPage::Edit2Change()
-{
-    if (FillingControls)
-        return;
-    if (Tnauczyciel* t = CardTeacher()) {
-        t->FirstName = Edit2->text();
-        RepaintList();
-        Q_EMIT TeacherRenamed();
-    }
-}
+// The card's fields in the order of TeachersPage::CardField: each stores its
+// control's value into the shown teacher, false when the control holds none
+// (no title chosen, no number typed); a name field renames the teacher in
+// the lists that name the teachers.
+struct CardFieldRule {
+    bool (*Store)(const TeachersPage& page, Tnauczyciel& t);
+    bool Renames;
+};
 
-void TeachersPage::Edit3Change()
-{
-    if (FillingControls)
-        return;
-    if (Tnauczyciel* t = CardTeacher()) {
-        t->Surname = Edit3->text();
-        RepaintList();
-        Q_EMIT TeacherRenamed();
-    }
-}
+const CardFieldRule CardFieldRules[] = {
+    {[](const TeachersPage& page, Tnauczyciel& t) {
+         if (page.ComboBox1->currentIndex() < 0)
+             return false;
+         t.Title = quint16(page.ComboBox1->currentIndex());
+         return true;
+     },
+     true},
+    {[](const TeachersPage& page, Tnauczyciel& t) {
+         t.FirstName = page.Edit2->text();
+         return true;
+     },
+     true},
+    {[](const TeachersPage& page, Tnauczyciel& t) {
+         t.Surname = page.Edit3->text();
+         return true;
+     },
+     true},
+    {[](const TeachersPage& page, Tnauczyciel& t) {
+         const qint32 years = ParseNonNegativeInt(page.SpinEdit2->cleanText());
+         if (years == NotANumber)
+             return false;
+         t.Seniority = years;
+         return true;
+     },
+     false},
+};
+static_assert(std::size(CardFieldRules) == size_t(TeachersPage::CardField::Seniority) + 1);
 
-void TeachersPage::SpinEdit2Change()
+} // namespace
+
+void TeachersPage::CardFieldEdited(CardField field)
 {
     if (FillingControls)
         return;
-    const qint32 years = ParseNonNegativeInt(SpinEdit2->cleanText());
-    if (years == NotANumber)
+    const CardFieldRule& rule = CardFieldRules[size_t(field)];
+    Tnauczyciel* t = CardTeacher();
+    if (!t || !rule.Store(*this, *t))
         return;
-    if (Tnauczyciel* t = CardTeacher()) {
-        t->Seniority = years;
-        RepaintList();
-    }
+    RepaintList();
+    if (rule.Renames)
+        Q_EMIT TeacherRenamed();
 }
 
 void TeachersPage::NameEditEnter(QLineEdit* edit)
@@ -767,10 +776,7 @@ void TeachersPage::NameEditEnter(QLineEdit* edit)
 void TeachersPage::NameEditRestore(QLineEdit* edit)
 {
     edit->setText(NameEditBackup);
-    if (edit == Edit2)
-        Edit2Change();
-    else
-        Edit3Change();
+    CardFieldEdited(edit == Edit2 ? CardField::FirstName : CardField::Surname);
 }
 
 void TeachersPage::CheckListBox1ClickCheck(int item)

@@ -79,10 +79,10 @@ public:
     void SpeedButton5Click();
     void ComboBox3Change();
     void SpeedButton35Click();
-    void ComboBox1Change();
-    void Edit2Change();
-    void Edit3Change();
-    void SpinEdit2Change();
+    // The card's edit fields, one handler for all: the edited value goes
+    // into the shown teacher.
+    enum class CardField { Title, FirstName, Surname, Seniority };
+    void CardFieldEdited(CardField field);
     void CheckListBox1ClickCheck(int item);
     void CheckListBox1DblClick();
     void SpeedButton12Click();

@@ -8,6 +8,7 @@
 
 #include "timetable/PlanRules.h"
 #include "timetable/SplitWorkingCopy.h"
+#include "timetable/ClashRules.h"
 
 #include "timetable/LessonPicker.h"
 
@@ -1154,5 +1155,77 @@ TEST_F(ClashRules, TheLessonsOfAnHourAndWeekAsEachAxisReadsThem)
     }
 }
 
+} // namespace
+} // namespace quib
+
+namespace quib {
+namespace {
+
+// What a site must offer, one member at a time: a site made of every piece
+// is one, a site lacking any piece or holding it in the wrong form is none.
+namespace site {
+
+enum Piece { Data, ForEachLesson, ForEachElective, ClassOf, ClassCode, IsElective, MemberColumn, HasLessonAt,
+             Header, Mark, UnplacedMemberStops, None };
+
+template <int Index>
+struct Lacking {};
+
+struct HasData { const ProjectData& Data() const; };
+struct HasForEachLesson { template <typename Visit> void ForEachLesson(int, int, CycleWeeks, Visit) const; };
+struct HasForEachElective { template <typename Visit> void ForEachElective(int, Visit) const; };
+struct HasClassOf { const Tklasa* ClassOf(int) const; };
+struct HasClassCode { qint32 ClassCode(int) const; };
+struct HasIsElective { bool IsElective(int) const; };
+struct HasMemberColumn { int MemberColumn(qint32) const; };
+struct HasHasLessonAt { bool HasLessonAt(int, int) const; };
+struct HasHeader { QString Header(int) const; };
+struct HasMark { void Mark(qint32, int, int) const; };
+struct HasUnplacedMemberStops { static constexpr bool UnplacedMemberStops = true; };
+
+template <int Index, int Skip, typename Has>
+using Unless = std::conditional_t<Index == Skip, Lacking<Index>, Has>;
+
+template <int Skip>
+struct SiteLacking : Unless<Data, Skip, HasData>,
+                     Unless<ForEachLesson, Skip, HasForEachLesson>,
+                     Unless<ForEachElective, Skip, HasForEachElective>,
+                     Unless<ClassOf, Skip, HasClassOf>,
+                     Unless<ClassCode, Skip, HasClassCode>,
+                     Unless<IsElective, Skip, HasIsElective>,
+                     Unless<MemberColumn, Skip, HasMemberColumn>,
+                     Unless<HasLessonAt, Skip, HasHasLessonAt>,
+                     Unless<Header, Skip, HasHeader>,
+                     Unless<Mark, Skip, HasMark>,
+                     Unless<UnplacedMemberStops, Skip, HasUnplacedMemberStops> {};
+
+static_assert(clash::ClashSite<SiteLacking<None>>);
+static_assert(!clash::ClashSite<SiteLacking<Data>>);
+static_assert(!clash::ClashSite<SiteLacking<ForEachLesson>>);
+static_assert(!clash::ClashSite<SiteLacking<ForEachElective>>);
+static_assert(!clash::ClashSite<SiteLacking<ClassOf>>);
+static_assert(!clash::ClashSite<SiteLacking<ClassCode>>);
+static_assert(!clash::ClashSite<SiteLacking<IsElective>>);
+static_assert(!clash::ClashSite<SiteLacking<MemberColumn>>);
+static_assert(!clash::ClashSite<SiteLacking<HasLessonAt>>);
+static_assert(!clash::ClashSite<SiteLacking<Header>>);
+static_assert(!clash::ClashSite<SiteLacking<Mark>>);
+static_assert(!clash::ClashSite<SiteLacking<UnplacedMemberStops>>);
+
+// The right names in the wrong form: a marker that needs a site it may
+// change, a stop rule known only when running, a data copy, a header that
+// is no QString, a lesson walk that takes no visitor.
+struct MarksOnlyWhenMutable : SiteLacking<Mark> { void Mark(qint32, int, int); };
+struct StopsOnlyWhenRunning : SiteLacking<UnplacedMemberStops> { static const bool UnplacedMemberStops; };
+struct CopiesTheData : SiteLacking<Data> { ProjectData Data() const; };
+struct HeaderIsNoText : SiteLacking<Header> { const char* Header(int) const; };
+struct WalksWithoutVisitor : SiteLacking<ForEachLesson> { void ForEachLesson(int, int, CycleWeeks) const; };
+static_assert(!clash::ClashSite<MarksOnlyWhenMutable>);
+static_assert(!clash::ClashSite<StopsOnlyWhenRunning>);
+static_assert(!clash::ClashSite<CopiesTheData>);
+static_assert(!clash::ClashSite<HeaderIsNoText>);
+static_assert(!clash::ClashSite<WalksWithoutVisitor>);
+
+} // namespace site
 } // namespace
 } // namespace quib

@@ -390,6 +390,56 @@ TEST_F(TeachersPageTest, EscOrLeavingANameEmptyPutsBackTheNameItHadOnEntry)
     EXPECT_EQ(d.Teachers[0].FirstName.str(), QStringLiteral("Jan"));
 }
 
+// Each field of the card goes into the shown teacher alone, and only the
+// name fields tell the lists that name the teachers.
+TEST_F(TeachersPageTest, EachCardFieldGoesIntoTheShownTeacherAndOnlyNamesRenameIt)
+{
+    struct Case {
+        const char* Name;
+        std::function<void(TeachersPage&)> Act;
+        std::function<void(Tnauczyciel&)> Expect; // the teacher as the edit leaves it
+        int Renamed;
+    };
+    const Case cases[] = {
+        {"title", [](TeachersPage& p) { Choose(p.ComboBox1, 5); }, [](Tnauczyciel& t) { t.Title = 5; }, 1},
+        {"first name", [](TeachersPage& p) { Edit(p.Edit2, QStringLiteral("Ewa")); },
+         [](Tnauczyciel& t) { t.FirstName = QStringLiteral("Ewa"); }, 1},
+        {"surname", [](TeachersPage& p) { Edit(p.Edit3, QStringLiteral("Nowak")); },
+         [](Tnauczyciel& t) { t.Surname = QStringLiteral("Nowak"); }, 1},
+        {"seniority", [](TeachersPage& p) { p.SpinEdit2->setValue(12); }, [](Tnauczyciel& t) { t.Seniority = 12; },
+         0},
+        {"surname put back by Esc",
+         [](TeachersPage& p) {
+             Focus(p.Edit3, QEvent::FocusIn);
+             Edit(p.Edit3, QStringLiteral("Nowak"));
+             QKeyEvent esc(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+             QApplication::sendEvent(p.Edit3, &esc);
+         },
+         [](Tnauczyciel&) {}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Open(SchoolFixture()
+                 .FormPeriod()
+                 .Teacher(QStringLiteral("Anna"), QStringLiteral("Adamska"), {}, 1)
+                 .Seniority(3)
+                 .Teacher(QStringLiteral("Jan"), QStringLiteral("Kos"), {}, 2)
+                 .Seniority(7)
+                 .Build());
+        ASSERT_TRUE(page->StringGrid1->SelectCell(0, 1));
+        const int shown = page->SelectedTeacher();
+        ASSERT_GE(shown, 0);
+        QList<Tnauczyciel> expected = d.Teachers;
+        c.Expect(expected[shown]);
+        int renamed = 0;
+        QObject::connect(page.get(), &TeachersPage::TeacherRenamed, [&] { ++renamed; });
+
+        c.Act(*page);
+        EXPECT_TRUE(d.Teachers == expected) << "another field or another teacher changed";
+        EXPECT_EQ(renamed, c.Renamed);
+    }
+}
+
 TEST_F(TeachersPageTest, AdditionalInformationOnlyOnScreensWiderThan800)
 {
     SchoolFixture f;
