@@ -7,6 +7,7 @@
 
 #include "project/ProjectFile.h"
 #include "project/ProjectLoadParts.h"
+#include "fuzz/SilentMessages.h"
 #include "school/Messages.h"
 #include "school/ProjectData.h"
 
@@ -23,20 +24,6 @@
 #include <utility>
 
 namespace {
-
-class SilentMessages : public quib::MessageService {
-public:
-    int ShowMessageOk(const QString& text) override
-    {
-        shown += text;
-        return quib::AnswerFirst;
-    }
-    int AskYesNo(const QString&) override { return quib::AnswerSecond; }
-    int AskTwoButtons(const QString&, const QString&, const QString&) override { return quib::AnswerSecond; }
-    QString AskNumber(const QString&, const QString&) override { return QString::number(quib::AskNumberCancelled); }
-    bool InputQueryDialog(const QString&, const QString&, QString&) override { return false; }
-    QString shown;
-};
 
 // The file every input is written to, in a folder of this process's own.
 QString InputPath()

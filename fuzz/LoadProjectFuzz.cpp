@@ -4,6 +4,7 @@
 // every section read whole, the bytes give the same answer, the same
 // message and the same data set.
 
+#include "fuzz/SilentMessages.h"
 #include "school/Messages.h"
 #include "school/ProjectData.h"
 #include "project/ProjectFile.h"
@@ -19,20 +20,6 @@
 #include <utility>
 
 namespace {
-
-class SilentMessages : public quib::MessageService {
-public:
-    int ShowMessageOk(const QString& text) override
-    {
-        shown += text;
-        return quib::AnswerFirst;
-    }
-    int AskYesNo(const QString&) override { return quib::AnswerSecond; }
-    int AskTwoButtons(const QString&, const QString&, const QString&) override { return quib::AnswerSecond; }
-    QString AskNumber(const QString&, const QString&) override { return QString::number(quib::AskNumberCancelled); }
-    bool InputQueryDialog(const QString&, const QString&, QString&) override { return false; }
-    QString shown;
-};
 
 } // namespace
 
