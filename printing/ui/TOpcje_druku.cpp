@@ -62,7 +62,7 @@ QToolButton* Button(QFrame* panel, const char* name, const char* caption)
 } // namespace
 
 TOpcje_druku::TOpcje_druku(ProjectData& data, QWidget* parent)
-    : FramedDialog(parent, NoEscape), d_(data)
+    : FramedDialog(parent, NoEscape | DragWithoutWindowManager), d_(data)
 {
     setObjectName(QStringLiteral("Opcje_druku"));
     setWindowTitle(QStringLiteral("Opcje wydruku"));
@@ -502,37 +502,6 @@ void TOpcje_druku::EndClassPick()
     pick_.End();
     if (scope)
         ShowSelectedClass();
-}
-
-void TOpcje_druku::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && InDragArea(event->position().toPoint())) {
-        stripDragging_ = true;
-        stripOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
-        event->accept();
-        return;
-    }
-    FramedDialog::mousePressEvent(event);
-}
-
-void TOpcje_druku::mouseMoveEvent(QMouseEvent* event)
-{
-    if (stripDragging_ && (event->buttons() & Qt::LeftButton)) {
-        move(event->globalPosition().toPoint() - stripOffset_);
-        event->accept();
-        return;
-    }
-    FramedDialog::mouseMoveEvent(event);
-}
-
-void TOpcje_druku::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (stripDragging_ && event->button() == Qt::LeftButton) {
-        stripDragging_ = false;
-        event->accept();
-        return;
-    }
-    FramedDialog::mouseReleaseEvent(event);
 }
 
 void ClickLabel::mousePressEvent(QMouseEvent* event)

@@ -177,14 +177,6 @@ Q_SIGNALS:
     // "Ilość stron": item 0..2 chosen by the user.
     void PageCountChosen(int item);
 
-protected:
-    // The strip moves the window here, not through the window manager: a
-    // move the manager runs for this tool window left the main window's
-    // shortcuts dead (Ctrl+U) until the next click inside it.
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
 private:
     void CheckBox2Click();
     void CheckBox4Click();
@@ -203,8 +195,6 @@ private:
     PrintFont font_;
     QList<QFrame*> panels_;
     ClassPick pick_{d_};
-    bool stripDragging_ = false;
-    QPoint stripOffset_;
 };
 
 // "Rozmiar komórek": the five printed cell sizes. Ok writes them.

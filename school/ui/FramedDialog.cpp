@@ -121,8 +121,9 @@ void FramedDialog::mousePressEvent(QMouseEvent* event)
         event->accept();
         // The window manager moves the window when it can; otherwise follow
         // the mouse ourselves.
-        if (QWindow* window = windowHandle(); window && window->startSystemMove())
-            return;
+        if (!(options_ & DragWithoutWindowManager))
+            if (QWindow* window = windowHandle(); window && window->startSystemMove())
+                return;
         dragging_ = true;
         dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
         return;

@@ -23,6 +23,10 @@ public:
         NoEscape = 1,     // Esc does not close the window
         NoTitleStrip = 2, // no grey strip, no title
         NoDragStrip = 4,  // a press in the top area does not move the window
+        // The strip moves the window itself, never through the window
+        // manager: a move the manager runs for a tool window beside the main
+        // window left the main window's shortcuts dead until the next click.
+        DragWithoutWindowManager = 8,
     };
     Q_DECLARE_FLAGS(Options, Option)
 
