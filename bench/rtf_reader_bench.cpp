@@ -51,23 +51,30 @@ void BM_ReadRtfEmptyParagraphs(benchmark::State& state)
     Read(state, Repeated("\\par ", state.range(0)));
 }
 
+// The help file a benchmark reads; false (the benchmark skipped) when it
+// cannot be written.
+bool WriteHelpFile(benchmark::State& state, const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        state.SkipWithError("cannot write the help file");
+        return false;
+    }
+    return true;
+}
+
 // The start section at the head of a help file of range(0) bytes, loaded
 // into a text box's document.
 void BM_StartSectionOfALargeHelpFile(benchmark::State& state)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("pomoc.rtf"));
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) {
-            state.SkipWithError("cannot write the help file");
-            return;
-        }
-        file.write(Repeated("Jak rozpocz\\'b9\\'e6 prac\\'ea z programem?\\par Najpierw nauczyciele.\\par\\par\\par "
-                            + QByteArray("\\par Dalszy tekst pomocy, {\\b kt\\'f3ry} nie jest potrzebny.")
-                                  .repeated(qMax<qint64>(1, state.range(0) / 50)),
-                            1));
-    }
+    if (!WriteHelpFile(state, path,
+                       Repeated("Jak rozpocz\\'b9\\'e6 prac\\'ea z programem?\\par Najpierw nauczyciele.\\par\\par\\par "
+                                    + QByteArray("\\par Dalszy tekst pomocy, {\\b kt\\'f3ry} nie jest potrzebny.")
+                                          .repeated(qMax<qint64>(1, state.range(0) / 50)),
+                                1)))
+        return;
     const QString heading = QStringLiteral("Jak rozpocząć pracę z programem?");
     for (auto _ : state) {
         QTextDocument document;
@@ -84,18 +91,13 @@ void BM_StartSectionPastTheBound(benchmark::State& state)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("pomoc.rtf"));
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) {
-            state.SkipWithError("cannot write the help file");
-            return;
-        }
-        const QByteArray filler = QByteArray("Dalszy tekst pomocy, {\\b kt\\'f3ry} nie jest potrzebny.\\par ")
-                                      .repeated(qMax<qint64>(1, state.range(0) / 60));
-        file.write("{\\rtf1\\ansi " + filler
-                   + (state.range(1) ? QByteArray("Jak rozpocz\\'b9\\'e6 prac\\'ea z programem?\\par Koniec.}")
-                                     : QByteArray("}")));
-    }
+    const QByteArray filler = QByteArray("Dalszy tekst pomocy, {\\b kt\\'f3ry} nie jest potrzebny.\\par ")
+                                  .repeated(qMax<qint64>(1, state.range(0) / 60));
+    if (!WriteHelpFile(state, path,
+                       "{\\rtf1\\ansi " + filler
+                           + (state.range(1) ? QByteArray("Jak rozpocz\\'b9\\'e6 prac\\'ea z programem?\\par Koniec.}")
+                                             : QByteArray("}"))))
+        return;
     const QString heading = QStringLiteral("Jak rozpocząć pracę z programem?");
     for (auto _ : state) {
         QTextDocument document;
