@@ -13,6 +13,7 @@
 #include "printing/ui/PrintPage.h"
 #include "printing/ui/TOpcje_druku.h"
 #include "project/ProjectFile.h"
+#include "support/core/ProgramSeams.h"
 #include "support/core/MemorySettings.h"
 #include "support/core/ProgramFolder.h"
 #include "support/core/SchoolFixture.h"
@@ -89,7 +90,7 @@ QList<std::pair<QWidget*, bool>> OwnFlags(QWidget* main)
     return flags;
 }
 
-class TmainClassToolTest : public ::testing::Test {
+class TmainClassToolTest : public ::testing::Test, protected test::ProgramSeams {
 protected:
     void SetUp() override
     {
@@ -114,13 +115,6 @@ protected:
 
     ProjectData& D() { return window->Data(); }
 
-    test::ProgramFolder folder;
-    MemorySettings settings;
-    ScopedSettingsStore installSettings{settings};
-    ScriptedMessageService messages;
-    ScopedMessageService installMessages{messages};
-    ScriptedFileDialogs dialogs;
-    ScopedFileDialogs installDialogs{dialogs};
     std::unique_ptr<Tmain> window;
     Tktool* tool = nullptr;
 };

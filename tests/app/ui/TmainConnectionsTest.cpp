@@ -10,6 +10,7 @@
 #include "platform/ui/StringGrid.h"
 #include "printing/ui/PrintPage.h"
 #include "project/ProjectFile.h"
+#include "support/core/ProgramSeams.h"
 #include "support/core/MemorySettings.h"
 #include "support/core/ProgramFolder.h"
 #include "support/core/ProjectFileTexts.h"
@@ -76,7 +77,7 @@ QStringList ModalsOpenedBy(const std::function<void()>& act,
     return opened;
 }
 
-class TmainConnectionsTest : public ::testing::Test {
+class TmainConnectionsTest : public ::testing::Test, protected test::ProgramSeams {
 protected:
     void SetUp() override
     {
@@ -91,13 +92,6 @@ protected:
         window->show();
     }
 
-    test::ProgramFolder folder;
-    MemorySettings settings;
-    ScopedSettingsStore installSettings{settings};
-    ScriptedMessageService messages;
-    ScopedMessageService installMessages{messages};
-    ScriptedFileDialogs dialogs;
-    ScopedFileDialogs installDialogs{dialogs};
     std::unique_ptr<Tmain> window;
 };
 

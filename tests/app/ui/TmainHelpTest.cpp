@@ -8,6 +8,7 @@
 #include "platform/ui/HelpViewer.h"
 #include "timetable/ui/TWizard.h"
 #include "timetable/ui/TimetablePage.h"
+#include "support/core/ProgramSeams.h"
 #include "support/core/MemorySettings.h"
 #include "support/core/ProgramFolder.h"
 #include "support/core/ScriptedFileDialogs.h"
@@ -42,7 +43,7 @@ using test::ScopedSettingsStore;
 using test::ScriptedFileDialogs;
 using test::ScriptedMessageService;
 
-class TmainHelpTest : public ::testing::Test {
+class TmainHelpTest : public ::testing::Test, protected test::ProgramSeams {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
@@ -69,13 +70,6 @@ protected:
         return open.isEmpty() ? nullptr : open.last();
     }
 
-    test::ProgramFolder folder;
-    MemorySettings settings;
-    ScopedSettingsStore installSettings{settings};
-    ScriptedMessageService messages;
-    ScopedMessageService installMessages{messages};
-    ScriptedFileDialogs dialogs;
-    ScopedFileDialogs installDialogs{dialogs};
     std::unique_ptr<Tmain> window;
 };
 

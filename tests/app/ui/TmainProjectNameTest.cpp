@@ -9,6 +9,7 @@
 #include "project/ProjectFile.h"
 #include "records/ui/Tskalaocen.h"
 #include "school/TextHelpers.h"
+#include "support/core/ProgramSeams.h"
 #include "support/core/FixedScreen.h"
 #include "support/core/MemorySettings.h"
 #include "support/core/ProgramFolder.h"
@@ -29,20 +30,13 @@
 namespace quib {
 namespace {
 
-class TmainProjectNameTest : public ::testing::Test {
+class TmainProjectNameTest : public ::testing::Test, protected test::ProgramSeams {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
     }
 
-    test::ProgramFolder folder;
-    test::MemorySettings settings;
-    test::ScopedSettingsStore installSettings{settings};
-    test::ScriptedMessageService messages;
-    test::ScopedMessageService installMessages{messages};
-    test::ScriptedFileDialogs dialogs;
-    test::ScopedFileDialogs installDialogs{dialogs};
     test::FixedScreen screen{1280};
 };
 

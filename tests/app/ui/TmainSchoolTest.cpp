@@ -3,6 +3,7 @@
 #include "editors/ui/Tnowyrok.h"
 #include "editors/ui/Tszkola.h"
 #include "project/ProjectFile.h"
+#include "support/core/ProgramSeams.h"
 #include "support/core/MemorySettings.h"
 #include "support/core/ProgramFolder.h"
 #include "support/core/SchoolFixture.h"
@@ -54,7 +55,7 @@ void WhenDialogShows(std::function<void(T&)> drive) {
     });
 }
 
-class TmainSchoolTest : public ::testing::Test {
+class TmainSchoolTest : public ::testing::Test, protected test::ProgramSeams {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
@@ -81,14 +82,7 @@ protected:
         window->show();
     }
 
-    test::ProgramFolder folder;
     QString projectPath;
-    MemorySettings settings;
-    ScopedSettingsStore installSettings{settings};
-    ScriptedMessageService messages;
-    ScopedMessageService installMessages{messages};
-    ScriptedFileDialogs dialogs;
-    ScopedFileDialogs installDialogs{dialogs};
     std::unique_ptr<Tmain> window;
 };
 

@@ -8,6 +8,7 @@
 #include "editors/ui/Tktool.h"
 #include "platform/ui/StringGrid.h"
 #include "project/ProjectFile.h"
+#include "support/core/ProgramSeams.h"
 #include "support/core/FixedScreen.h"
 #include "support/core/MemorySettings.h"
 #include "support/core/ProgramFolder.h"
@@ -39,7 +40,7 @@ namespace {
 using test::ModalScript;
 using test::SchoolFixture;
 
-class TmainTeachersTest : public ::testing::Test {
+class TmainTeachersTest : public ::testing::Test, protected test::ProgramSeams {
 protected:
     void SetUp() override
     {
@@ -66,13 +67,6 @@ protected:
         return window;
     }
 
-    test::ProgramFolder folder;
-    test::MemorySettings settings;
-    test::ScopedSettingsStore installSettings{settings};
-    test::ScriptedMessageService messages;
-    test::ScopedMessageService installMessages{messages};
-    test::ScriptedFileDialogs dialogs;
-    test::ScopedFileDialogs installDialogs{dialogs};
     test::FixedScreen screen{1280};
 };
 

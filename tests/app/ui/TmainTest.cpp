@@ -8,6 +8,7 @@
 #include "timetable/ui/TeacherPlanPage.h"
 #include "timetable/ui/TimetablePage.h"
 #include "project/ProjectFile.h"
+#include "support/core/ProgramSeams.h"
 #include "support/core/MemorySettings.h"
 #include "support/core/ProgramFolder.h"
 #include "support/core/ProjectFileTexts.h"
@@ -67,7 +68,7 @@ void WriteBytes(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
-class TmainTest : public ::testing::Test {
+class TmainTest : public ::testing::Test, protected test::ProgramSeams {
 protected:
     void SetUp() override
     {
@@ -102,13 +103,6 @@ protected:
         return window;
     }
 
-    test::ProgramFolder folder; // the program folder
-    MemorySettings settings;
-    ScopedSettingsStore installSettings{settings};
-    ScriptedMessageService messages;
-    ScopedMessageService installMessages{messages};
-    ScriptedFileDialogs dialogs;
-    ScopedFileDialogs installDialogs{dialogs};
 };
 
 // --- start-up ---

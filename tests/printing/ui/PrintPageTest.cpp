@@ -11,6 +11,7 @@
 #include "school/TimeOfDay.h"
 #include "platform/ui/QtPrintService.h"
 
+#include "support/core/ProgramSeams.h"
 #include "support/core/MemorySettings.h"
 #include "support/core/ProgramFolder.h"
 #include "support/core/SchoolFixture.h"
@@ -91,7 +92,7 @@ int PdfPageCount(const QString& path)
     return count;
 }
 
-class PrintPageTest : public ::testing::Test {
+class PrintPageTest : public ::testing::Test, protected test::ProgramSeams {
 protected:
     void SetUp() override
     {
@@ -127,13 +128,6 @@ protected:
     }
     PageDocument& Document() { return page->Document(); }
 
-    test::ProgramFolder folder;
-    test::MemorySettings settings;
-    test::ScopedSettingsStore installSettings{settings};
-    test::ScriptedMessageService messages;
-    test::ScopedMessageService installMessages{messages};
-    test::ScriptedFileDialogs dialogs;
-    test::ScopedFileDialogs installDialogs{dialogs};
     PdfPrintService printer{folder.filePath(QStringLiteral("pdf"))};
     std::unique_ptr<Tmain> window;
     PrintPage* page = nullptr;

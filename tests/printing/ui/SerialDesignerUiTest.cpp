@@ -7,6 +7,7 @@
 #include "printing/ui/Tseryjna.h"
 #include "records/ui/Tunczniowie.h"
 
+#include "support/core/ProgramSeams.h"
 #include "support/core/MemorySettings.h"
 #include "support/core/ProgramFolder.h"
 #include "support/core/SchoolFixture.h"
@@ -58,7 +59,7 @@ ProjectData School()
     return f.Build();
 }
 
-class SerialDesignerUiTest : public ::testing::Test {
+class SerialDesignerUiTest : public ::testing::Test, protected test::ProgramSeams {
 protected:
     void SetUp() override
     {
@@ -106,13 +107,6 @@ protected:
         Mouse(QEvent::MouseButtonRelease, x2, y2);
     }
 
-    test::ProgramFolder folder;
-    test::MemorySettings settings;
-    test::ScopedSettingsStore installSettings{settings};
-    test::ScriptedMessageService messages;
-    test::ScopedMessageService installMessages{messages};
-    test::ScriptedFileDialogs dialogs;
-    test::ScopedFileDialogs installDialogs{dialogs};
     PdfPrintService printer{folder.filePath(QStringLiteral("pdf"))};
     std::unique_ptr<Tmain> window;
     PrintPage* page = nullptr;
