@@ -12,14 +12,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -28,10 +31,13 @@ namespace quib {
 namespace {
 
 using test::BackupNameTooLong;
+using test::BackupNamesTaken;
 using test::BackupNotWritten;
 using test::CannotSave;
 using test::FileBytes;
+using test::KeptCopiesNote;
 using test::LeaveQuestion;
+using test::MissingFolderAtStart;
 using test::MemorySettings;
 using test::NotAProject;
 using test::NotSavedSaveAsHint;
@@ -254,6 +260,77 @@ TEST_F(ProjectSessionTest, ARefusedStartFileIsForgottenOnceAnotherFileIsTheProje
         EXPECT_TRUE(fresh.Save());
         EXPECT_TRUE(FileBytes(refused).startsWith(ProjectFileHeader));
         EXPECT_TRUE(messages.Calls().isEmpty()) << messages.Messages().join(QLatin1Char('|')).toStdString();
+    }
+}
+
+// A refused start file leaves a new project; a backup copy beside the file
+// may hold the school's year, and the refusal names each one there, so the
+// user knows where the work is. A start file that is gone says nothing, as
+// a new project under that name is what the user expects.
+TEST_F(ProjectSessionTest, ARefusedStartFileNamesTheCopiesKeptBesideIt)
+{
+    struct Case {
+        const char* what;
+        int copies; // "~", "~~" ... + the name
+        bool refused;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {"no copy", 0, true, {NotAProject}},
+        {"one copy", 1, true, {NotAProject + QStringLiteral("\n") + KeptCopiesNote({QStringLiteral("~rok.fpl")})}},
+        {"two copies", 2, true,
+         {NotAProject + QStringLiteral("\n")
+          + KeptCopiesNote({QStringLiteral("~rok.fpl"), QStringLiteral("~~rok.fpl")})}},
+        {"a start file that is gone, beside its copy", 1, false, {}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir docs(Docs(QStringLiteral("kopie%1").arg(++n)));
+        ASSERT_TRUE(docs.mkpath(QStringLiteral(".")));
+        const QString path = QDir::toNativeSeparators(docs.filePath(QStringLiteral("rok.fpl")));
+        if (c.refused) {
+            QFile junk(path);
+            ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+            junk.write(Junk);
+        }
+        QString backup = path;
+        for (int k = 0; k < c.copies; ++k) {
+            backup = BackupPathFor(backup);
+            ProjectData year = SmallSchool();
+            ASSERT_TRUE(SaveProject(year, backup));
+        }
+        messages.ClearCalls();
+        ProjectSession fresh(folder.path());
+        fresh.OpenAtStart(path);
+        EXPECT_EQ(messages.Messages(), c.shown);
+        EXPECT_EQ(fresh.Data().Teachers.size(), 0) << "a new project is open";
+    }
+}
+
+// A start file in a folder that does not exist could never be saved there:
+// the start says so at once, not the backup ten minutes later.
+TEST_F(ProjectSessionTest, AStartFileInAFolderThatDoesNotExistSaysSoAtOnce)
+{
+    ASSERT_TRUE(QFile(Docs(QStringLiteral("plik"))).open(QIODevice::WriteOnly));
+    struct Case {
+        QString path;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {MissingFolderPath(), {MissingFolderAtStart(QFileInfo(MissingFolderPath()).absolutePath(), QStringLiteral("plan.fpl"))}},
+        {Docs(QStringLiteral("plik/plan.fpl")),
+         {MissingFolderAtStart(Docs(QStringLiteral("plik")), QStringLiteral("plan.fpl"))}},
+        {Docs(QStringLiteral("plan.fpl")), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        messages.ClearCalls();
+        ProjectSession fresh(folder.path());
+        fresh.OpenAtStart(c.path);
+        EXPECT_EQ(messages.Messages(), c.shown);
+        EXPECT_EQ(settings.Value(Projekt), c.path);
+        EXPECT_EQ(fresh.Data().Teachers.size(), 0);
     }
 }
 
@@ -639,47 +716,197 @@ TEST_F(ProjectSessionTest, ABackupThatCannotBeWrittenSaysSoOnceForEachCause)
     EXPECT_EQ(messages.Messages(), QStringList{BackupNotWritten});
 }
 
-// While the open project is not what its file holds, "~" + the name may be
-// the last good copy of the school's year: no backup replaces it, nor any
-// other file. The work goes to the first name beside it that is free, and
-// the next ticks replace only that; once the project is saved to its name,
-// the backup is "~" + the name again.
-TEST_F(ProjectSessionTest, ABackupNeverReplacesTheCopyItKeepsWhileTheProjectIsNotWhatItsFileHolds)
+// The "~" copy beside a project may be the last good copy of the school's
+// year. A backup replaces it only when this session wrote it, or when this
+// session loaded the project file and the copy is no newer than the file
+// was then; in every other case the work goes to the first free name of
+// "~~", "~~~" ... and the next backups keep to that name, whatever saves
+// come between. Every road to the backup's name: the start file loaded,
+// reopened or opened after a new project; refused in each way a file is
+// refused; missing; a new project under a used name; then no save,
+// "Zapisz projekt", a save under another used name, a new school year.
+TEST_F(ProjectSessionTest, ABackupReplacesACopyOnlyWhenThisSessionWroteItOrLoadedAFileNoOlder)
 {
-    struct Case {
+    enum class Start { Loaded, Reopened, OpenedAfterNew, Zeros, Garbled, NewerVersion, Cut, Missing, NewUnderName };
+    enum class Later { None, Save, SaveAsUsedName, NewSchoolYear };
+    enum class Copy { None, Older, Newer };
+    struct StartKind {
         const char* what;
-        // Leaves the session on the project "rok.fpl" in the folder.
-        std::function<void(ProjectSession&, const QString& path)> start;
-        int backupsBefore; // "~", "~~" ... + the name, each a good copy
-        bool refused;      // the save to the name asks first
+        Start start;
     };
-    const auto refusedStart = [](ProjectSession& s, const QString& path) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(4096, '\0')); // a cut save over the old file
-        file.close();
-        s.OpenAtStart(path);
+    const StartKind starts[] = {
+        {"the start file loaded", Start::Loaded},
+        {"the start file opened again", Start::Reopened},
+        {"opened after a new project", Start::OpenedAfterNew},
+        {"a start file whose first bytes are zero", Start::Zeros},
+        {"a start file that is no project", Start::Garbled},
+        {"a start file of a newer version", Start::NewerVersion},
+        {"a start file cut short", Start::Cut},
+        {"a start file that is gone", Start::Missing},
+        {"a new project under the file's name", Start::NewUnderName},
     };
-    const Case cases[] = {
-        {"a start file whose first bytes are zero", refusedStart, 1, true},
-        {"the same, the next names taken too", refusedStart, 2, true},
-        {"a start file that is gone", [](ProjectSession& s, const QString& path) { s.OpenAtStart(path); }, 1, false},
-        {"a new project under the name",
-         [](ProjectSession& s, const QString& path) {
-             s.BeginNewProject(path);
-             s.Reset();
-         },
-         1, false},
+    const std::pair<const char*, Later> laters[] = {
+        {"no save", Later::None},
+        {"Zapisz projekt", Later::Save},
+        {"saved as another used name", Later::SaveAsUsedName},
+        {"a new school year", Later::NewSchoolYear},
     };
+    const std::pair<const char*, Copy> copies[] = {
+        {"no copy", Copy::None}, {"an older copy", Copy::Older}, {"a newer copy", Copy::Newer}};
+    const auto setModified = [](const QString& path, qint64 secondsFromNow) {
+        timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) + secondsFromNow, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0) << path.toStdString();
+    };
+    const QByteArray school = EncodeProject(SmallSchool());
     int n = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        QDir docs(Docs(QStringLiteral("rok%1").arg(++n)));
+    for (const StartKind& s : starts) {
+        for (const auto& [laterWhat, later] : laters) {
+            for (const auto& [copyWhat, copy] : copies) {
+                SCOPED_TRACE(std::string(s.what) + ", " + laterWhat + ", " + copyWhat);
+                QDir docs(Docs(QStringLiteral("rok%1").arg(++n)));
+                ASSERT_TRUE(docs.mkpath(QStringLiteral(".")));
+                const auto at = [&docs](const char* name) {
+                    return QDir::toNativeSeparators(docs.filePath(QString::fromUtf8(name)));
+                };
+                const QString path = at("rok.fpl");
+                const QString tilde = at("~rok.fpl");
+                // The file as the start finds it, last changed ten minutes ago.
+                QByteArray file = school;
+                switch (s.start) {
+                case Start::Zeros: file = QByteArray(4096, '\0'); break;
+                case Start::Garbled: file = Junk; break;
+                case Start::NewerVersion: file.replace(ProjectFileHeader.size(), 8, QByteArray("\0\0\0\0\0\0\0@", 8)); break;
+                case Start::Cut: file.truncate(file.size() / 2); break;
+                default: break;
+                }
+                if (s.start != Start::Missing) {
+                    QFile out(path);
+                    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+                    out.write(file);
+                    out.close();
+                    setModified(path, -600);
+                }
+                QByteArray kept;
+                if (copy != Copy::None) {
+                    ProjectData year = SmallSchool(QStringLiteral("Kopia"));
+                    ASSERT_TRUE(SaveProject(year, tilde));
+                    setModified(tilde, copy == Copy::Older ? -1200 : -60);
+                    kept = FileBytes(tilde);
+                }
+                // Another used name, with a copy of its own beside it.
+                const QString other = at("inny.fpl");
+                ProjectData otherYear = SmallSchool(QStringLiteral("Inny"));
+                ASSERT_TRUE(SaveProject(otherYear, other));
+                ASSERT_TRUE(SaveProject(otherYear, at("~inny.fpl")));
+                const QByteArray otherKept = FileBytes(at("~inny.fpl"));
+
+                ProjectSession fresh(folder.path());
+                bool loaded = false;
+                switch (s.start) {
+                case Start::Loaded: fresh.OpenAtStart(path); loaded = true; break;
+                case Start::Reopened:
+                    fresh.OpenAtStart(path);
+                    fresh.Data().Teachers = SmallSchool(QStringLiteral("Przed")).Teachers;
+                    fresh.BackupTick();
+                    ASSERT_TRUE(fresh.Open(path));
+                    loaded = true;
+                    break;
+                case Start::OpenedAfterNew:
+                    fresh.OpenAtStart(other);
+                    fresh.BeginNewProject(at("nowy.fpl"));
+                    fresh.Reset();
+                    fresh.Data().Teachers = SmallSchool(QStringLiteral("Nowy")).Teachers;
+                    fresh.BackupTick();
+                    ASSERT_EQ(fresh.BackupPath(), at("~nowy.fpl"));
+                    ASSERT_TRUE(fresh.Open(path));
+                    loaded = true;
+                    break;
+                case Start::NewUnderName:
+                    fresh.OpenAtStart(other);
+                    fresh.BeginNewProject(path);
+                    fresh.Reset();
+                    break;
+                default: fresh.OpenAtStart(path); break;
+                }
+                const bool refused = s.start != Start::Loaded && s.start != Start::Reopened
+                    && s.start != Start::OpenedAfterNew && s.start != Start::Missing
+                    && s.start != Start::NewUnderName;
+                messages.ClearCalls();
+                const bool replaces = copy == Copy::None || (loaded && copy == Copy::Older);
+                const QString first = replaces ? tilde : at("~~rok.fpl");
+
+                fresh.Data().Teachers = SmallSchool().Teachers;
+                fresh.BackupTick();
+                EXPECT_EQ(fresh.BackupPath(), first);
+                EXPECT_EQ(TeachersIn(first), 1);
+
+                QString project = path;
+                QString last = first;
+                switch (later) {
+                case Later::None: break;
+                case Later::Save:
+                    if (refused)
+                        messages.AnswerYes(RefusedFileQuestion(QStringLiteral("rok.fpl")));
+                    ASSERT_TRUE(fresh.Save());
+                    break;
+                case Later::SaveAsUsedName:
+                    ASSERT_TRUE(fresh.SaveAs(other));
+                    project = other;
+                    last = at("~~inny.fpl");
+                    break;
+                case Later::NewSchoolYear:
+                    // As the command does: the old year saved, then the new file.
+                    if (refused)
+                        messages.AnswerYes(RefusedFileQuestion(QStringLiteral("rok.fpl")));
+                    ASSERT_TRUE(fresh.Save());
+                    fresh.SetProjectPath(at("rok 2024-2025.fpl"));
+                    ASSERT_TRUE(fresh.Save());
+                    project = at("rok 2024-2025.fpl");
+                    last = at("~rok 2024-2025.fpl");
+                    break;
+                }
+                for (int tick = 2; tick <= 3; ++tick) {
+                    fresh.Data().Teachers.append(fresh.Data().Teachers.first());
+                    fresh.BackupTick();
+                    EXPECT_EQ(fresh.BackupPath(), last) << "tick " << tick;
+                    EXPECT_EQ(TeachersIn(last), tick) << "tick " << tick;
+                }
+                if (!replaces) {
+                    EXPECT_TRUE(FileBytes(tilde) == kept) << "the copy beside the file is kept byte for byte";
+                }
+                if (later == Later::SaveAsUsedName) {
+                    EXPECT_TRUE(FileBytes(at("~inny.fpl")) == otherKept) << "the copy beside the other name is kept";
+                }
+                if (last != first) {
+                    EXPECT_EQ(TeachersIn(first), 1) << "the first backup stays where it went";
+                }
+                EXPECT_EQ(fresh.ProjectPath(), project);
+                EXPECT_TRUE(messages.Messages().isEmpty()) << messages.Messages().join(QLatin1Char('|')).toStdString();
+                EXPECT_EQ(messages.PendingAnswers(), 0);
+                if (HasFailure())
+                    return;
+            }
+        }
+    }
+}
+
+// Beside a refused start file, each copy already there is kept: the backup
+// takes the first free name of "~~", "~~~", "~~~~" + the name; with all four
+// taken it replaces none and says why, once.
+TEST_F(ProjectSessionTest, BesideARefusedFileTheBackupTakesTheFirstFreeNameOrSaysAllAreTaken)
+{
+    for (int taken = 1; taken <= 4; ++taken) {
+        SCOPED_TRACE(taken);
+        QDir docs(Docs(QStringLiteral("zajete%1").arg(taken)));
         ASSERT_TRUE(docs.mkpath(QStringLiteral(".")));
         const QString path = QDir::toNativeSeparators(docs.filePath(QStringLiteral("rok.fpl")));
+        QFile junk(path);
+        ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+        junk.write(Junk);
+        junk.close();
         QString backup = path;
         QList<QByteArray> kept;
-        for (int k = 0; k < c.backupsBefore; ++k) {
+        for (int k = 0; k < taken; ++k) {
             backup = BackupPathFor(backup);
             ProjectData year = SmallSchool(QStringLiteral("Rocznik%1").arg(k));
             ASSERT_TRUE(SaveProject(year, backup));
@@ -687,30 +914,29 @@ TEST_F(ProjectSessionTest, ABackupNeverReplacesTheCopyItKeepsWhileTheProjectIsNo
         }
         const QString free = BackupPathFor(backup);
         ProjectSession fresh(folder.path());
-        c.start(fresh, path);
+        fresh.OpenAtStart(path);
         messages.ClearCalls();
-
         fresh.Data().Teachers = SmallSchool().Teachers;
-        fresh.BackupTick();
-        fresh.Data().Teachers.append(fresh.Data().Teachers.first());
-        fresh.BackupTick();
-        backup = path;
-        for (int k = 0; k < c.backupsBefore; ++k) {
-            backup = BackupPathFor(backup);
-            EXPECT_TRUE(FileBytes(backup) == kept[k]) << "the copy " << backup.toStdString() << " is kept";
+        for (int tick = 1; tick <= 3; ++tick) {
+            fresh.BackupTick();
+            if (taken < 4) {
+                EXPECT_TRUE(messages.Messages().isEmpty()) << "tick " << tick;
+                EXPECT_EQ(fresh.BackupPath(), free);
+            } else {
+                EXPECT_EQ(messages.Messages(), QStringList{BackupNamesTaken}) << "tick " << tick;
+                EXPECT_TRUE(fresh.BackupPath().isEmpty());
+            }
         }
-        EXPECT_EQ(TeachersIn(free), 2) << "the work is backed up where it replaced nothing";
-        EXPECT_EQ(fresh.BackupPath(), free);
-
-        // Saved to its name, the project is what its file holds.
-        if (c.refused)
-            messages.AnswerYes(RefusedFileQuestion(QStringLiteral("rok.fpl")));
-        ASSERT_TRUE(fresh.Save());
-        fresh.BackupTick();
-        EXPECT_EQ(TeachersIn(BackupPathFor(path)), 2);
-        EXPECT_EQ(fresh.BackupPath(), BackupPathFor(path));
-        EXPECT_TRUE(messages.Messages().isEmpty()) << messages.Messages().join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(messages.PendingAnswers(), 0);
+        backup = path;
+        for (int k = 0; k < taken; ++k) {
+            backup = BackupPathFor(backup);
+            EXPECT_TRUE(FileBytes(backup) == kept[k]) << backup.toStdString();
+        }
+        EXPECT_EQ(QFile::exists(free), taken < 4);
+        if (taken == 4) {
+            EXPECT_FALSE(QFile::exists(BackupPathFor(free))) << "no fifth name";
+        }
+        messages.ClearCalls();
     }
 }
 

@@ -24,6 +24,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -45,6 +46,7 @@ using test::BackupNotWritten;
 using test::CannotSave;
 using test::FileBytes;
 using test::LeaveQuestion;
+using test::MissingFolderForName;
 using test::MemorySettings;
 using test::NotAProject;
 using test::NotSavedSaveAsHint;
@@ -343,6 +345,34 @@ TEST_F(TmainTest, NewProjectTakesTheChosenNameAndStartsEmpty)
     EXPECT_TRUE(dialogs.Calls()[0].request.confirmOverwrite);
     // The old project was not touched.
     EXPECT_EQ(ReadProject(path).Teachers.size(), 1);
+}
+
+// A name typed into a folder that does not exist is refused where it is
+// typed, and the name asked again: "Nowy projekt" and "Zapisz projekt jako
+// ..." alike. Cancelled then, nothing changes.
+TEST_F(TmainTest, ANameInAFolderThatDoesNotExistIsRefusedAndAskedAgain)
+{
+    const QString path = WriteProject(QStringLiteral("szkola.fpl"), SmallSchool());
+    const QString missing = QDir::toNativeSeparators(folder.filePath(QStringLiteral("brak")));
+    const QString told = MissingFolderForName(missing);
+    auto window = Start(path);
+
+    messages.AnswerNo(QStringLiteral("Czy mam zapisać aktualnie wprowadzone zmiany"));
+    dialogs.AnswerSave(missing + QStringLiteral("/plan")).AnswerSave(Docs(QStringLiteral("plan")));
+    window->Nowyplan1->trigger();
+    EXPECT_EQ(messages.Messages(), QStringList{told});
+    EXPECT_EQ(dialogs.Calls().size(), 2);
+    EXPECT_EQ(settings.Value(Projekt), Docs(QStringLiteral("plan.fpl")));
+    EXPECT_TRUE(window->Data().Teachers.isEmpty());
+
+    messages.ClearCalls();
+    window->Data().Teachers = SmallSchool().Teachers;
+    dialogs.AnswerSave(missing + QStringLiteral("/kopia.fpl")).CancelSave();
+    window->Zapiszplanjako1->trigger();
+    EXPECT_EQ(messages.Messages(), QStringList{told});
+    EXPECT_EQ(settings.Value(Projekt), Docs(QStringLiteral("plan.fpl")));
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    EXPECT_EQ(dialogs.PendingAnswers(), 0);
 }
 
 TEST_F(TmainTest, NewProjectStopsWhenTheSaveBeforeItFails)
