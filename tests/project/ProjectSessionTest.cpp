@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QSet>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -22,8 +24,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
 #include <functional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -32,7 +36,7 @@ namespace {
 
 using test::BackupNameTooLong;
 using test::BackupNamesTaken;
-using test::BackupNotWritten;
+using test::BackupFolderGone;
 using test::CannotSave;
 using test::FileBytes;
 using test::KeptCopiesNote;
@@ -702,18 +706,75 @@ TEST_F(ProjectSessionTest, ABackupThatCannotBeWrittenSaysSoOnceForEachCause)
     }
     EXPECT_EQ(QDir(Docs(QString())).entryList(QDir::Files | QDir::Hidden), QStringList{name});
 
-    // Another project, whose backup's name is taken by a folder.
+    // Another project, whose backup's four names are taken by folders: the
+    // backup replaces none of them and says so, once.
     messages.ClearCalls();
     const QString other = WriteProject(QStringLiteral("Liceum.fpl"), SmallSchool());
-    ASSERT_TRUE(QDir().mkdir(Docs(QStringLiteral("~Liceum.fpl"))));
+    for (const char* taken : {"~Liceum.fpl", "~~Liceum.fpl", "~~~Liceum.fpl", "~~~~Liceum.fpl"})
+        ASSERT_TRUE(QDir().mkdir(Docs(QString::fromLatin1(taken))));
     ASSERT_TRUE(session.Open(other));
     for (int tick = 1; tick <= 3; ++tick) {
         session.BackupTick();
-        EXPECT_EQ(messages.Messages(), QStringList{BackupNotWritten}) << "tick " << tick;
+        EXPECT_EQ(messages.Messages(), QStringList{BackupNamesTaken}) << "tick " << tick;
     }
     // Saving the project itself goes on without a word.
     EXPECT_TRUE(session.Save());
-    EXPECT_EQ(messages.Messages(), QStringList{BackupNotWritten});
+    EXPECT_EQ(messages.Messages(), QStringList{BackupNamesTaken});
+    for (const char* taken : {"~Liceum.fpl", "~~Liceum.fpl", "~~~Liceum.fpl", "~~~~Liceum.fpl"})
+        EXPECT_TRUE(QDir(Docs(QString::fromLatin1(taken))).isEmpty()) << taken;
+}
+
+// Each cause of a failed backup has its own words, the same for every error
+// number of that cause. Only where the project itself still saves does the
+// message say so; where the folder, the disk or its room fails the project
+// too, the message says that and how to keep the work.
+TEST(BackupFailureMessageTest, EachCauseOfAFailedBackupHasItsOwnText)
+{
+    struct Case {
+        int error;
+        bool projectWritable;
+        const char* cause;
+        std::string says;
+        bool projectStillSaves;
+    };
+    const Case cases[] = {
+        {ENAMETOOLONG, true, "name", "jest za długa dla tego folderu", true},
+        {EEXIST, true, "names taken", "zajmują wcześniejsze kopie", true},
+        {EACCES, true, "folder refuses, file writable", "wprost w miejscu swojego pliku", false},
+        {EPERM, true, "folder refuses, file writable", "wprost w miejscu swojego pliku", false},
+        {EACCES, false, "folder refuses all", "nie da się w nim zapisać także samego projektu", false},
+        {EPERM, false, "folder refuses all", "nie da się w nim zapisać także samego projektu", false},
+        {EROFS, true, "read-only disk", "jest tylko do odczytu", false},
+        {ENOSPC, true, "no room", "brakuje miejsca", false},
+        {EDQUOT, true, "quota", "przydział miejsca", false},
+        {ENOENT, true, "folder gone", "folder projektu nie istnieje", false},
+        {ENOTDIR, true, "folder gone", "folder projektu nie istnieje", false},
+        {ENODEV, true, "folder gone", "folder projektu nie istnieje", false},
+        {EIO, true, "disk error", "zgłosił błąd zapisu", false},
+        {EMFILE, true, "other", "błąd nr " + std::to_string(EMFILE), false},
+        {0, true, "none of the system's", "pliku kopii nie daje się zapisać", false},
+    };
+    QMap<QString, QString> textOfCause;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.cause) + ", error " + std::to_string(c.error));
+        const QString text = BackupFailureMessage(c.error, c.projectWritable);
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Nie można zapisać kopii zapasowej projektu: ")));
+        EXPECT_TRUE(text.contains(QString::fromStdString(c.says))) << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("Sam projekt zapisuje się jak dotąd")), c.projectStillSaves)
+            << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("\"Zapisz projekt jako ...\"")), c.error != EEXIST)
+            << "where the project cannot stay, the way to keep it";
+        EXPECT_TRUE(text.endsWith(QStringLiteral("Z tej przyczyny ten komunikat nie pojawi się ponownie.")));
+        const QString cause = QString::fromUtf8(c.cause);
+        if (c.error != EMFILE && c.error != 0) {
+            if (textOfCause.contains(cause))
+                EXPECT_EQ(text, textOfCause[cause]) << "one text for one cause";
+            else
+                textOfCause[cause] = text;
+        }
+    }
+    EXPECT_EQ(QSet<QString>(textOfCause.cbegin(), textOfCause.cend()).size(), textOfCause.size())
+        << "no two causes share a text";
 }
 
 // The "~" copy beside a project may be the last good copy of the school's
@@ -971,7 +1032,7 @@ TEST_F(ProjectSessionTest, TheBackupSkipsItsTicksWhileBlockedAndNeverStacksItsMe
 
     session.BackupBlocked = false;
     session.BackupTick();
-    EXPECT_EQ(watching.Messages(), QStringList{BackupNotWritten});
+    EXPECT_EQ(watching.Messages(), QStringList{BackupFolderGone});
     EXPECT_FALSE(watching.timerActiveDuringMessage);
     EXPECT_TRUE(session.BackupTimer().isActive()) << "the backup goes on after the message";
 }

@@ -42,10 +42,11 @@
 namespace quib {
 namespace {
 
-using test::BackupNotWritten;
+using test::BackupFolderGone;
 using test::CannotSave;
 using test::FileBytes;
 using test::LeaveQuestion;
+using test::MissingFolderAtStart;
 using test::MissingFolderForName;
 using test::MemorySettings;
 using test::NotAProject;
@@ -102,6 +103,22 @@ protected:
         auto window = std::make_unique<Tmain>(folder.path());
         window->StartupProjectPath = argument;
         window->show();
+        return window;
+    }
+
+    // A project in a folder that does not exist: the start says so, and
+    // nothing can be written there.
+    QString MissingFolderProject() const
+    {
+        return QDir::toNativeSeparators(folder.filePath(QStringLiteral("brak/plan.fpl")));
+    }
+    std::unique_ptr<Tmain> StartInMissingFolder()
+    {
+        auto window = Start(MissingFolderProject());
+        EXPECT_EQ(messages.Messages(),
+                  QStringList{MissingFolderAtStart(QDir::toNativeSeparators(folder.filePath(QStringLiteral("brak"))),
+                                                   QStringLiteral("plan.fpl"))});
+        messages.ClearCalls();
         return window;
     }
 
@@ -268,9 +285,7 @@ TEST_F(TmainTest, ClosingQuestionsAnsweredEachWay)
 
 TEST_F(TmainTest, ClosingSaveThatFailsKeepsTheProgramOpen)
 {
-    // A project in a folder that does not exist cannot be written.
-    const QString path = QDir::toNativeSeparators(folder.filePath(QStringLiteral("brak/plan.fpl")));
-    auto window = Start(path);
+    auto window = StartInMissingFolder();
     messages.AnswerYes(LeaveQuestion).AnswerYes(SaveQuestion);
 
     EXPECT_FALSE(window->close());
@@ -377,8 +392,8 @@ TEST_F(TmainTest, ANameInAFolderThatDoesNotExistIsRefusedAndAskedAgain)
 
 TEST_F(TmainTest, NewProjectStopsWhenTheSaveBeforeItFails)
 {
-    const QString path = QDir::toNativeSeparators(folder.filePath(QStringLiteral("brak/plan.fpl")));
-    auto window = Start(path);
+    const QString path = MissingFolderProject();
+    auto window = StartInMissingFolder();
     window->Data().Teachers = SmallSchool().Teachers;
     messages.AnswerYes(QStringLiteral("Czy mam zapisać aktualnie wprowadzone zmiany"));
 
@@ -437,8 +452,7 @@ TEST_F(TmainTest, BackupWritesTildeNameBesideTheProjectAndKeepsThePath)
 TEST_F(TmainTest, BackupSkipsWhileBlockedAndNeverStacksItsMessages)
 {
     // A project in a missing folder: every backup fails with the message.
-    const QString path = QDir::toNativeSeparators(folder.filePath(QStringLiteral("brak/plan.fpl")));
-    auto window = Start(path);
+    auto window = StartInMissingFolder();
     window->Session().StartBackup();
 
     window->Session().BackupBlocked = true;
@@ -466,7 +480,7 @@ TEST_F(TmainTest, BackupSkipsWhileBlockedAndNeverStacksItsMessages)
 
     window->Session().BackupBlocked = false;
     window->Session().BackupTick();
-    EXPECT_EQ(watching.Messages(), QStringList{BackupNotWritten});
+    EXPECT_EQ(watching.Messages(), QStringList{BackupFolderGone});
     EXPECT_FALSE(watching.timerActiveDuringMessage);
     EXPECT_TRUE(window->Session().BackupTimer().isActive()) << "the backup goes on after the message";
 }

@@ -31,17 +31,25 @@ inline const QString SavingInPlaceNotice = QStringLiteral(
     "Dopóki zapis się nie zakończy, folder nie przechowuje ani starej, ani nowej wersji projektu.");
 
 // A backup that cannot be written, said once for each cause.
-inline const QString BackupNotSavedTail = QStringLiteral(
-    ".\nDotyczy to tylko kopii zapasowej. Sam projekt zapisuje się jak dotąd poleceniem \"Zapisz projekt\". "
-    "Z tej przyczyny ten komunikat nie pojawi się ponownie.");
-inline const QString BackupNameTooLong = QStringLiteral("Nie można zapisać kopii zapasowej projektu: nazwa pliku kopii "
-                                                 "(\"~\" i nazwa projektu) jest za długa dla tego folderu")
+inline const QString BackupNotSavedTail = QStringLiteral("\nZ tej przyczyny ten komunikat nie pojawi się ponownie.");
+inline const QString BackupNameTooLong =
+    QStringLiteral("Nie można zapisać kopii zapasowej projektu: nazwa pliku kopii (\"~\" i nazwa projektu) jest za "
+                   "długa dla tego folderu.\nSam projekt zapisuje się jak dotąd poleceniem \"Zapisz projekt\"; aby "
+                   "miał kopię zapasową, zapisz go pod krótszą nazwą poleceniem \"Zapisz projekt jako ...\" z menu "
+                   "Plik.")
     + BackupNotSavedTail;
-inline const QString BackupNamesTaken = QStringLiteral("Nie można zapisać kopii zapasowej projektu: nazwy kopii są "
-                                                      "zajęte przez wcześniejsze kopie, które program zachowuje")
+inline const QString BackupNamesTaken =
+    QStringLiteral("Nie można zapisać kopii zapasowej projektu: nazwy kopii (\"~\", \"~~\", \"~~~\" i \"~~~~\" "
+                   "przed nazwą projektu) zajmują wcześniejsze kopie, które program zachowuje.\nSam projekt zapisuje "
+                   "się jak dotąd poleceniem \"Zapisz projekt\". Aby znów powstawały kopie zapasowe, przenieś "
+                   "wcześniejsze kopie, gdy nie będą już potrzebne, do innego folderu.")
     + BackupNotSavedTail;
-inline const QString BackupNotWritten =
-    QStringLiteral("Nie można zapisać kopii zapasowej projektu: pliku kopii nie daje się zapisać") + BackupNotSavedTail;
+inline const QString BackupFolderGone =
+    QStringLiteral("Nie można zapisać kopii zapasowej projektu: folder projektu nie istnieje (dysk mógł zostać "
+                   "odłączony), więc nie da się w nim zapisać także samego projektu.\nAby zachować pracę, podłącz "
+                   "dysk ponownie albo zapisz projekt w innym miejscu poleceniem \"Zapisz projekt jako ...\" z menu "
+                   "Plik.")
+    + BackupNotSavedTail;
 
 // After the refusal of a start file, the backup copies found beside it.
 inline QString KeptCopiesNote(const QStringList& names)
