@@ -29,7 +29,9 @@
 #include <functional>
 #include <limits>
 #include <csignal>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -1300,6 +1302,205 @@ TEST_F(ProjectFileTest, ACompleteSaveRemovesWhatCutSavesLeftButNoFileASaveIsWrit
     ASSERT_TRUE(LoadProject(loaded, path, test::ProgramDir()));
     ExpectSameStoredData(loaded, d);
     EXPECT_TRUE(messages.Calls().isEmpty());
+}
+
+// A disk of `capacity` bytes in all: a write that would make the files of
+// the folder hold more fails as a full disk does. `during` runs before the
+// first write, as another program's save beside this one would.
+class SmallDisk : public ProjectWriter {
+public:
+    SmallDisk(QString folder, qint64 capacity, std::function<void()> during = {})
+        : folder_(std::move(folder)), capacity_(capacity), during_(std::move(during))
+    {
+    }
+    bool Write(QIODevice& file, QByteArrayView bytes) override
+    {
+        if (std::exchange(first_, false) && during_)
+            during_();
+        qint64 used = 0;
+        for (const QFileInfo& f : QDir(folder_).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+            used += f.size();
+        if (used + bytes.size() > capacity_) {
+            errno = ENOSPC;
+            return false;
+        }
+        return ProjectWriter::Write(file, bytes);
+    }
+    void SaveFailed(int error) override
+    {
+        errors.append(error);
+        ProjectWriter::SaveFailed(error);
+    }
+    void BeforeWrite(ProjectData&) override { ++attempts; }
+    QList<int> errors;
+    int attempts = 0;
+
+private:
+    QString folder_;
+    qint64 capacity_;
+    std::function<void()> during_;
+    bool first_ = true;
+};
+
+// A stick with room for the project twice over and little more: a save
+// killed half-way left a copy that takes the room of the next. Its
+// leftover goes before the new copy is made, and one that turns up while
+// the save writes (another program's save beside it, killed) goes when the
+// disk is found full, and the save is tried once more. A leftover that
+// another save still writes (locked) is left, and the save fails with the
+// message, the old file whole.
+TEST_F(ProjectFileTest, ALeftoverOfACutSaveNeverTakesTheRoomASaveNeeds)
+{
+    ProjectData d = test::RichProject();
+    d.Plan = PlanTable(210, PlanRow(20));
+    const qint64 size = EncodeProject(d).size();
+    struct Case {
+        const char* what;
+        bool leftoverBefore;
+        bool locked;
+        bool leftoverDuring;
+        qint64 capacity;
+        bool saved;
+        int attempts; // a second only where the disk was found full and room was made
+    };
+    const Case cases[] = {
+        {"a killed save's copy", true, false, false, 2 * size + size / 4, true, 1},
+        {"a copy still being written", true, true, false, 2 * size + size / 4, false, 1},
+        {"a killed save's copy turns up while writing", false, false, true, 2 * size + size / 4, true, 2},
+        {"no leftover, too small a disk", false, false, false, size + size / 2, false, 1},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir stick(Path(QStringLiteral("stick%1").arg(++n)));
+        ASSERT_TRUE(stick.mkpath(QStringLiteral(".")));
+        const QString path = stick.filePath(QStringLiteral("plan.fpl"));
+        ProjectData old = SmallProject();
+        old.Plan = d.Plan;
+        ASSERT_TRUE(SaveProject(old, path));
+        const QByteArray oldBytes = ReadBytes(path);
+        const QString leftover = stick.filePath(QStringLiteral(".~quibk1ll3d"));
+        int lock = -1;
+        const auto leave = [&] {
+            WriteBytes(leftover, QByteArray(size - size / 8, 'x'));
+            if (c.locked) {
+                lock = ::open(QFile::encodeName(leftover).constData(), O_RDONLY | O_CLOEXEC);
+                ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+            }
+        };
+        if (c.leftoverBefore)
+            leave();
+        messages.ClearCalls();
+        SmallDisk disk(stick.path(), c.capacity, c.leftoverDuring ? std::function<void()>(leave) : nullptr);
+
+        EXPECT_EQ(SaveProject(d, path, disk), c.saved);
+        EXPECT_EQ(disk.attempts, c.attempts);
+
+        if (c.saved) {
+            EXPECT_TRUE(ReadBytes(path) == EncodeProject(d));
+            EXPECT_TRUE(messages.Calls().isEmpty());
+            EXPECT_EQ(stick.entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("plan.fpl")});
+        } else {
+            EXPECT_TRUE(ReadBytes(path) == oldBytes) << "the old file whole";
+            EXPECT_EQ(messages.Messages(), QStringList{kCannotSave});
+            EXPECT_EQ(disk.errors, QList<int>{ENOSPC});
+            QStringList left{QStringLiteral("plan.fpl")};
+            if (c.locked)
+                left.prepend(QStringLiteral(".~quibk1ll3d"));
+            EXPECT_EQ(stick.entryList(QDir::Files | QDir::Hidden), left) << "no copy of its own left";
+        }
+        if (lock >= 0)
+            ::close(lock);
+    }
+}
+
+// Only a folder that refuses new files has its file written in place: a new
+// file that cannot be made for lack of room, a quota or a failing disk fails
+// the save and leaves the old file as it was, which in place it would not.
+TEST_F(ProjectFileTest, OnlyAFolderRefusingNewFilesHasItsFileWrittenInPlace)
+{
+    const QString path = Path(QStringLiteral("projekt.fpl"));
+    ProjectData small = SmallProject();
+    ProjectData rich = test::RichProject();
+    struct Case {
+        int error;
+        bool inPlace;
+    };
+    for (const Case c : {Case{EACCES, true}, Case{EPERM, true}, Case{ENOSPC, false}, Case{EDQUOT, false},
+                         Case{EIO, false}, Case{EMFILE, false}}) {
+        SCOPED_TRACE(c.error);
+        ASSERT_TRUE(SaveProject(small, path));
+        const QByteArray old = ReadBytes(path);
+        class NoNewFile : public ProjectWriter {
+        public:
+            explicit NoNewFile(int error) : error_(error) {}
+            int CreateNewFile(int, const char*, mode_t) override
+            {
+                errno = error_;
+                return -1;
+            }
+            void SaveFailed(int error) override
+            {
+                failed = error;
+                ProjectWriter::SaveFailed(error);
+            }
+            int failed = 0;
+
+        private:
+            int error_;
+        } folder(c.error);
+        messages.ClearCalls();
+        EXPECT_EQ(SaveProject(rich, path, folder), c.inPlace);
+        if (c.inPlace) {
+            EXPECT_TRUE(ReadBytes(path) == EncodeProject(rich));
+        } else {
+            EXPECT_TRUE(ReadBytes(path) == old);
+            EXPECT_EQ(folder.failed, c.error);
+            EXPECT_EQ(messages.Messages(), QStringList{kCannotSave});
+        }
+        EXPECT_EQ(FilesInDir(), QStringList{QStringLiteral("projekt.fpl")});
+    }
+}
+
+// The same on a real disk of fixed size (a 2 MB tmpfs in a mount namespace
+// of this test's own, where the system allows one): a killed save's copy
+// fills the disk, and the next save still fits.
+TEST_F(ProjectFileTest, OnARealFullDiskAKilledSavesCopyGivesWayToTheNextSave)
+{
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        GTEST_SKIP() << "no mount namespace of its own here";
+    const QString mountPoint = Path(QStringLiteral("stick"));
+    ASSERT_TRUE(QDir().mkpath(mountPoint));
+    if (::mount("quib-test", QFile::encodeName(mountPoint).constData(), "tmpfs", 0, "size=2m") != 0)
+        GTEST_SKIP() << "no tmpfs of a fixed size here";
+    struct Unmount {
+        QByteArray at;
+        ~Unmount() { ::umount2(at.constData(), MNT_DETACH); }
+    } unmount{QFile::encodeName(mountPoint)};
+
+    ProjectData d = test::RichProject();
+    d.Plan = PlanTable(210, PlanRow(40)); // about 870 KB
+    const qsizetype size = EncodeProject(d).size();
+    ASSERT_GT(size, 800 * 1024);
+    ASSERT_LT(size, 1000 * 1024);
+    const QString path = mountPoint + QStringLiteral("/plan.fpl");
+    ASSERT_TRUE(SaveProject(d, path));
+    // What a save killed half-way leaves, and all the room there was.
+    const QString leftover = mountPoint + QStringLiteral("/.~quibk1ll3d");
+    {
+        QFile fill(leftover);
+        ASSERT_TRUE(fill.open(QIODevice::WriteOnly));
+        const QByteArray block(64 * 1024, 'x');
+        while (fill.write(block) == block.size()) {
+        }
+    }
+    ASSERT_GT(QFileInfo(leftover).size(), size / 2);
+
+    d.Teachers.removeLast();
+    EXPECT_TRUE(SaveProject(d, path));
+    EXPECT_TRUE(messages.Calls().isEmpty()) << messages.Messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(ReadBytes(path) == EncodeProject(d));
+    EXPECT_FALSE(QFileInfo::exists(leftover));
 }
 
 // A save in place cut short at any point leaves the old file whole or a
