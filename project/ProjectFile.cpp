@@ -1002,7 +1002,7 @@ bool HeldStill(const RegularFile& file, ProjectReader& reader)
     const FileStamp& stamp = file.Stamp();
     const qint64 settleNs = gSettleMs.load() * 1000000;
     const qint64 now = NowNs();
-    if ((stamp.ModifiedNs <= now && now - stamp.ModifiedNs >= settleNs) || SavedByThisRun(stamp))
+    if (now - stamp.ModifiedNs >= settleNs || SavedByThisRun(stamp))
         return true;
     reader.Pause(ProjectLookGap);
     return file.Unchanged() && file.StillAtItsName();
