@@ -2,6 +2,7 @@
 
 #include "platform/PathBytes.h"
 #include "project/ProjectFile.h"
+#include "project/ProjectLoadParts.h"
 #include "project/ProjectPaths.h"
 #include "support/core/MemorySettings.h"
 #include "support/core/ProgramFolder.h"
@@ -1035,6 +1036,44 @@ TEST_F(ProjectSessionTest, TheBackupSkipsItsTicksWhileBlockedAndNeverStacksItsMe
     EXPECT_EQ(watching.Messages(), QStringList{BackupFolderGone});
     EXPECT_FALSE(watching.timerActiveDuringMessage);
     EXPECT_TRUE(session.BackupTimer().isActive()) << "the backup goes on after the message";
+}
+
+// A load's wait lets the backup timer tick; such a tick writes nothing, as
+// the open project is on its way out and the path already names the file
+// being loaded. The next tick backs up the project loaded.
+TEST_F(ProjectSessionTest, ABackupTickDuringALoadsWaitWritesNothing)
+{
+    const QString path = WriteProject(QStringLiteral("Liceum.fpl"), SmallSchool());
+    const QString other = Docs(QStringLiteral("inny.fpl"));
+    QFile::copy(path, other); // written now by another program: looked at twice
+    class TickingReader : public ProjectReader {
+    public:
+        explicit TickingReader(ProjectSession& session) : session_(session) {}
+        void Pause(std::chrono::milliseconds) override
+        {
+            ++pauses;
+            EXPECT_TRUE(session_.Loading());
+            session_.BackupTick();
+        }
+        int pauses = 0;
+
+    private:
+        ProjectSession& session_;
+    } reader(session);
+    const std::chrono::milliseconds settle = ProjectSettleTime();
+    SetProjectSettleTime(std::chrono::milliseconds(2500));
+    session.SetReader(&reader);
+    StartWith(other);
+    SetProjectSettleTime(settle);
+    session.SetReader(nullptr);
+    EXPECT_EQ(reader.pauses, 1);
+    EXPECT_FALSE(session.Loading());
+    const QStringList files = QDir(Docs(QString())).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(QSet<QString>(files.cbegin(), files.cend()),
+              (QSet<QString>{QStringLiteral("Liceum.fpl"), QStringLiteral("inny.fpl")}));
+    EXPECT_EQ(heard.beforeSave, 0);
+    session.BackupTick();
+    EXPECT_EQ(TeachersIn(BackupPathFor(other)), 1);
 }
 
 TEST_F(ProjectSessionTest, AfterTheBackupStopsATickLeavesTheTimerStopped)

@@ -8,6 +8,7 @@
 #include "timetable/ui/TeacherPlanPage.h"
 #include "timetable/ui/TimetablePage.h"
 #include "project/ProjectFile.h"
+#include "project/ProjectLoadParts.h"
 #include "support/core/ProgramSeams.h"
 #include "support/core/MemorySettings.h"
 #include "support/core/ProgramFolder.h"
@@ -21,6 +22,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -241,6 +244,88 @@ TEST_F(TmainTest, RefusedStartFileIsReplacedOnlyAfterTheUserAgrees)
     window->Zapisz1->trigger();
     window->Session().BackupTick();
     EXPECT_TRUE(QFile::exists(BackupPathFor(path)));
+    EXPECT_TRUE(messages.Calls().isEmpty());
+}
+
+// A start file or an opened file that changed just before is looked at
+// twice before it is read. Meanwhile the window is on the screen (the open
+// dialog gone), paints and shows the busy cursor; then the cursor is back.
+TEST_F(TmainTest, TheWaitForAFileChangedJustBeforeKeepsTheWindowPaintingWithTheBusyCursor)
+{
+    const QString saved = WriteProject(QStringLiteral("Liceum.fpl"), SmallSchool());
+    struct Settle {
+        std::chrono::milliseconds was = ProjectSettleTime();
+        Settle() { SetProjectSettleTime(std::chrono::milliseconds(2500)); }
+        ~Settle() { SetProjectSettleTime(was); }
+    } settle;
+    // What the wait showed.
+    struct Seen {
+        bool looked = false;
+        bool loading = false;
+        bool onScreen = false;
+        bool busyCursor = false;
+        int paints = 0;
+    };
+    class PaintCounter : public QObject {
+    public:
+        explicit PaintCounter(Seen& seen, Tmain& window) : seen_(seen), window_(window) {}
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint && window_.Session().Loading())
+                ++seen_.paints;
+            return QObject::eventFilter(watched, event);
+        }
+
+    private:
+        Seen& seen_;
+        Tmain& window_;
+    };
+    // Looks at the window once the load's wait runs events.
+    const auto watch = [](Tmain& window, Seen& seen) {
+        QTimer::singleShot(0, &window, [&window, &seen] {
+            seen.looked = true;
+            seen.loading = window.Session().Loading();
+            seen.onScreen = window.windowHandle() && window.windowHandle()->isVisible();
+            const QCursor* cursor = QGuiApplication::overrideCursor();
+            seen.busyCursor = cursor && cursor->shape() == Qt::WaitCursor;
+            window.update();
+        });
+    };
+    const auto checkSeen = [](const Seen& seen) {
+        EXPECT_TRUE(seen.looked);
+        EXPECT_TRUE(seen.loading) << "the events ran while the load waited";
+        EXPECT_TRUE(seen.onScreen);
+        EXPECT_TRUE(seen.busyCursor);
+        EXPECT_GT(seen.paints, 0) << "the window painted while it waited";
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the cursor is back";
+    };
+
+    // At start.
+    const QString copied = Docs(QStringLiteral("kopia.fpl"));
+    ASSERT_TRUE(QFile::copy(saved, copied));
+    auto window = std::make_unique<Tmain>(folder.path());
+    window->StartupProjectPath = copied;
+    Seen atStart;
+    PaintCounter atStartPaints(atStart, *window);
+    window->installEventFilter(&atStartPaints);
+    watch(*window, atStart);
+    window->show();
+    window->removeEventFilter(&atStartPaints);
+    checkSeen(atStart);
+    EXPECT_EQ(window->Data().Teachers.size(), 1);
+
+    // "Otwórz projekt".
+    const QString opened = Docs(QStringLiteral("druga kopia.fpl"));
+    ASSERT_TRUE(QFile::copy(saved, opened));
+    dialogs.AnswerOpen(opened);
+    Seen atOpen;
+    PaintCounter atOpenPaints(atOpen, *window);
+    window->installEventFilter(&atOpenPaints);
+    watch(*window, atOpen);
+    window->Otwrzplan1->trigger();
+    window->removeEventFilter(&atOpenPaints);
+    checkSeen(atOpen);
+    EXPECT_EQ(settings.Value(Projekt), opened);
     EXPECT_TRUE(messages.Calls().isEmpty());
 }
 
