@@ -437,26 +437,30 @@ void BM_LoadProject(benchmark::State& state)
     Report(state);
 }
 
-// The project's bytes written by another program just before the opening,
-// then left so, dated an hour ahead, or dated an hour back.
+// The project's file as another program left it just before the opening:
+// its bytes as this program saved them, but written by another (a copy), and
+// then dated now, an hour ahead or an hour back; its change time is now in
+// every case. Only the times differ, so the three are compared side by side.
 enum class LeftAs { JustCopied, DatedAhead, AtRest };
 
 void LoadLeftAs(benchmark::State& state, LeftAs left)
 {
     Fixture& f = Shared();
     const QString path = f.dir.filePath(QStringLiteral("obcy.fpl"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(f.bytes) != f.bytes.size()) {
+        state.SkipWithError("cannot write the file");
+        return;
+    }
+    file.close();
+    const QByteArray name = QFile::encodeName(path);
     ProjectData d;
     for (auto _ : state) {
         state.PauseTiming();
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(f.bytes) != f.bytes.size())
-            state.SkipWithError("cannot write the file");
-        file.close();
-        if (left != LeftAs::JustCopied) {
-            const timespec times[2] = {{0, UTIME_OMIT},
-                                       {::time(nullptr) + (left == LeftAs::DatedAhead ? 3600 : -3600), 0}};
-            ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
-        }
+        timespec times[2] = {{0, UTIME_OMIT}, {0, UTIME_NOW}};
+        if (left != LeftAs::JustCopied)
+            times[1] = {::time(nullptr) + (left == LeftAs::DatedAhead ? 3600 : -3600), 0};
+        ::utimensat(AT_FDCWD, name.constData(), times, 0);
         state.ResumeTiming();
         if (!LoadProject(d, path, QString()))
             state.SkipWithError("load failed");
