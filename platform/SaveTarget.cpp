@@ -149,12 +149,9 @@ SaveOpen SaveTarget::Open(const QString& path, SaveFileSystem& fs, const SaveOve
     bool exists = false;
     int oldFd = -1;
     if (::fstatat(folder_, name_.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
-        if (!over.Any) {
-            if (!S_ISREG(old.st_mode) || !over.Allows(StampOf(old))) {
-                error_ = EEXIST;
-                return SaveOpen::Exists;
-            }
-            replacing_ = StampOf(old);
+        if (!over.Any && !S_ISREG(old.st_mode)) {
+            error_ = EEXIST;
+            return SaveOpen::Exists;
         }
         if (!S_ISREG(old.st_mode))
             return SaveOpen::NotRegularFile;
@@ -169,6 +166,15 @@ SaveOpen SaveTarget::Open(const QString& path, SaveFileSystem& fs, const SaveOve
             || opened.st_ino != old.st_ino) {
             ::close(oldFd);
             return SaveOpen::NotRegularFile;
+        }
+        // Whether it may be replaced is decided on the file opened.
+        if (!over.Any) {
+            if (!over.Allows(StampOf(opened))) {
+                ::close(oldFd);
+                error_ = EEXIST;
+                return SaveOpen::Exists;
+            }
+            replacing_ = StampOf(opened);
         }
         exists = true;
     } else if (errno != ENOENT) {
@@ -241,18 +247,24 @@ bool SaveTarget::TakeName()
     // holds it as allowed. No call checks and renames in one: the moment
     // between them is as short as it can be made.
     if (replacing_) {
-        struct stat now {};
-        if (::fstatat(folder_, name_.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0) {
-            const FileStamp named = StampOf(now);
-            if (!S_ISREG(now.st_mode) || named.Device != replacing_->Device || named.Inode != replacing_->Inode
-                || !over_.Allows(named)) {
+        const int fd = OpenRetrying(folder_, name_.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd >= 0) {
+            FileStamp named;
+            const bool same = StampOfOpenFile(fd, named) && named.Device == replacing_->Device
+                && named.Inode == replacing_->Inode && over_.Allows(named);
+            ::close(fd);
+            if (!same) {
                 errno = EEXIST;
                 return false;
             }
             return ::renameat(folder_, newName_.constData(), folder_, name_.constData()) == 0;
         }
-        if (errno != ENOENT)
+        if (errno != ENOENT) {
+            // A link or another kind of file put there meanwhile is kept too.
+            if (errno == ELOOP || errno == ENXIO)
+                errno = EEXIST;
             return false;
+        }
     }
     // A name that appeared since the opening is kept too.
     if (::renameat2(folder_, newName_.constData(), folder_, name_.constData(), RENAME_NOREPLACE) == 0)
