@@ -17,6 +17,16 @@
 // the opening of an empty project (BM_OpenEmptyProjectWindow), all in the
 // same run.
 //
+// Opening a project file as another program left it, side by side
+// (BM_LoadProject_JustCopied, _DatedAhead, _AtRest): written just before
+// and dated an hour ahead of the clock, each looked at twice, one pause
+// (ProjectLookGap, 100 ms) apart, and at rest: last modified an hour ago,
+// though its change time is now (a copy that kept its time, a rename), read
+// at once. Goals: at rest within the load's goal (1.5 times BM_PlainRead),
+// whatever its times; the other two within that plus the pause, and within
+// the 250 ms of a first view. BM_LoadProject loads the file this program has
+// just saved, and so waits for nothing.
+//
 // Peak memory is measured in a child process of this program that holds
 // nothing but the project, as Quib does: it loads the file, then loads it
 // again over the open project (or saves it).
@@ -40,6 +50,9 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <ctime>
 #include <unistd.h>
 
 #include <cstdio>
@@ -424,6 +437,41 @@ void BM_LoadProject(benchmark::State& state)
     Report(state);
 }
 
+// The project's file as another program left it just before the opening:
+// its bytes as this program saved them, but written by another (a copy), and
+// then dated now, an hour ahead or an hour back; its change time is now in
+// every case. Only the times differ, so the three are compared side by side.
+enum class LeftAs { JustCopied, DatedAhead, AtRest };
+
+void LoadLeftAs(benchmark::State& state, LeftAs left)
+{
+    Fixture& f = Shared();
+    const QString path = f.dir.filePath(QStringLiteral("obcy.fpl"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(f.bytes) != f.bytes.size()) {
+        state.SkipWithError("cannot write the file");
+        return;
+    }
+    file.close();
+    const QByteArray name = QFile::encodeName(path);
+    ProjectData d;
+    for (auto _ : state) {
+        state.PauseTiming();
+        timespec times[2] = {{0, UTIME_OMIT}, {0, UTIME_NOW}};
+        if (left != LeftAs::JustCopied)
+            times[1] = {::time(nullptr) + (left == LeftAs::DatedAhead ? 3600 : -3600), 0};
+        ::utimensat(AT_FDCWD, name.constData(), times, 0);
+        state.ResumeTiming();
+        if (!LoadProject(d, path, QString()))
+            state.SkipWithError("load failed");
+    }
+    Report(state);
+}
+
+void BM_LoadProject_JustCopied(benchmark::State& state) { LoadLeftAs(state, LeftAs::JustCopied); }
+void BM_LoadProject_DatedAhead(benchmark::State& state) { LoadLeftAs(state, LeftAs::DatedAhead); }
+void BM_LoadProject_AtRest(benchmark::State& state) { LoadLeftAs(state, LeftAs::AtRest); }
+
 // The same load on the loading thread alone: in parts decoded one after
 // another (OneThread), and every section whole where it is read
 // (WholeSections), as the load was before it was cut into parts.
@@ -500,6 +548,9 @@ BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainRead_Chunks64K)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainRead_FreshBuffer)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadProject)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadProject_JustCopied)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadProject_DatedAhead)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadProject_AtRest)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadProject_OneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadProject_WholeSections)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadProjectFromBytes)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -7,7 +7,11 @@
 // file once held the start for 38 s). A start heading near the end of a
 // large file, or missing: the reading stops at its bound, so the time is
 // that of the bound, whatever the file's size (100 MB once kept the splash
-// up 20 s and took 700 MB).
+// up 20 s and took 700 MB). What comes before the start heading costs its
+// reading alone: 50,000 empty paragraphs before it (the bound's worth,
+// BM_StartSectionAfterEmptyParagraphs) within the time of the bound's worth
+// of ordinary text without the heading (BM_StartSectionPastTheBound/1 MB),
+// as none of them reaches a document.
 
 #include "platform/RtfReader.h"
 
@@ -106,6 +110,30 @@ void BM_StartSectionPastTheBound(benchmark::State& state)
     }
 }
 
+// The start heading after range(0) empty paragraphs, within the bound.
+void BM_StartSectionAfterEmptyParagraphs(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pomoc.rtf"));
+    const QByteArray rtf = "{\\rtf1\\ansi " + QByteArray("\\par ").repeated(int(state.range(0)))
+        + "Jak rozpocz\\'b9\\'e6 prac\\'ea z programem?\\par Najpierw nauczyciele.\\par\\par\\par Dalej.}";
+    if (rtf.size() > MaxHelpFileBytes) {
+        state.SkipWithError("the file is past the bound");
+        return;
+    }
+    if (!WriteHelpFile(state, path, rtf))
+        return;
+    const QString heading = QStringLiteral("Jak rozpocząć pracę z programem?");
+    for (auto _ : state) {
+        QTextDocument document;
+        document.documentLayout();
+        if (LoadHelpSection(path, heading, document) != HelpSectionLoad::Loaded)
+            state.SkipWithError("no section");
+        benchmark::DoNotOptimize(document.documentLayout()->documentSize());
+    }
+    state.SetBytesProcessed(state.iterations() * rtf.size());
+}
+
 } // namespace
 } // namespace quib
 
@@ -129,6 +157,7 @@ BENCHMARK(quib::BM_StartSectionOfALargeHelpFile)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+BENCHMARK(quib::BM_StartSectionAfterEmptyParagraphs)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(quib::BM_StartSectionPastTheBound)
     ->Args({1 << 20, 1})
     ->Args({100 << 20, 1})

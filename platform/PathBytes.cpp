@@ -1,6 +1,8 @@
 #include "platform/PathBytes.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <sys/stat.h>
 
@@ -112,6 +114,22 @@ bool PathExists(const QString& path)
 {
     struct stat st {};
     return !path.isEmpty() && ::stat(PathToBytes(path).constData(), &st) == 0;
+}
+
+QString FolderOfPath(const QString& path)
+{
+    const QString absolute = QFileInfo(QDir::fromNativeSeparators(path)).absoluteFilePath();
+    return absolute.left(qMax<qsizetype>(1, absolute.lastIndexOf(QLatin1Char('/'))));
+}
+
+PathKind KindOfPath(const QString& path)
+{
+    struct stat st {};
+    if (path.isEmpty() || ::stat(PathToBytes(path).constData(), &st) != 0)
+        return PathKind::Missing;
+    if (S_ISDIR(st.st_mode))
+        return PathKind::Folder;
+    return S_ISREG(st.st_mode) ? PathKind::RegularFile : PathKind::Other;
 }
 
 } // namespace quib

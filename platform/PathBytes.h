@@ -25,4 +25,12 @@ QString ShownPath(const QString& path);
 // Whether the name, a link followed, is anything.
 bool PathExists(const QString& path);
 
+// The folder the name is in, absolute, as text: every byte kept (Qt's own
+// absolutePath() would lose one that is no UTF-8).
+QString FolderOfPath(const QString& path);
+
+// What the name, a link followed, is.
+enum class PathKind { Missing, Folder, RegularFile, Other };
+PathKind KindOfPath(const QString& path);
+
 } // namespace quib

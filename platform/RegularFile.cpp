@@ -38,6 +38,22 @@ qint64 ReadUpTo(qint64 want, Step step)
 
 } // namespace
 
+FileStamp StampOf(const struct stat& st)
+{
+    return {quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
+            qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+            qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+}
+
+bool StampOfOpenFile(int fd, FileStamp& stamp)
+{
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0)
+        return false;
+    stamp = StampOf(st);
+    return true;
+}
+
 RegularFile::~RegularFile()
 {
     close();
@@ -69,10 +85,9 @@ FileOpen RegularFile::Open(const QString& path)
     if (flags >= 0)
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     fd_ = fd;
-    size_ = qint64(st.st_size);
-    stamp_ = {quint64(st.st_dev), quint64(st.st_ino), size_,
-              qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
-              qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+    stamp_ = StampOf(st);
+    size_ = stamp_.Size;
+    name_ = name;
     QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     return FileOpen::Opened;
 }
@@ -86,6 +101,7 @@ void RegularFile::close()
     fd_ = -1;
     size_ = 0;
     stamp_ = {};
+    name_.clear();
 }
 
 bool RegularFile::seek(qint64 pos)
@@ -155,13 +171,15 @@ bool RegularFile::ReadAll(QByteArray& bytes)
 
 bool RegularFile::Unchanged() const
 {
-    struct stat st {};
-    if (fd_ < 0 || ::fstat(fd_, &st) != 0)
-        return false;
-    const FileStamp now{quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
-                        qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
-                        qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
-    return now == stamp_ && now.Size == size_;
+    FileStamp now;
+    return StampOfOpenFile(fd_, now) && now == stamp_ && now.Size == size_;
+}
+
+bool RegularFile::StillAtItsName() const
+{
+    struct stat named {};
+    return fd_ >= 0 && ::stat(name_.constData(), &named) == 0 && quint64(named.st_dev) == stamp_.Device
+        && quint64(named.st_ino) == stamp_.Inode;
 }
 
 FileOpen ReadRegularFile(const QString& path, QByteArray& bytes)

@@ -12,6 +12,8 @@
 #include <QIODevice>
 #include <QString>
 
+struct stat;
+
 namespace quib {
 
 enum class FileOpen { Opened, Missing, NotRegularFile, Failed };
@@ -26,6 +28,11 @@ struct FileStamp {
     qint64 ChangedNs = 0;
     bool operator==(const FileStamp&) const = default;
 };
+
+// The stamp of what the system says of a file.
+FileStamp StampOf(const struct stat& st);
+// The stamp of an open file; false when the system cannot give it.
+bool StampOfOpenFile(int fd, FileStamp& stamp);
 
 // A read-only, unbuffered device over the opened file: random access, and
 // size() is the size at opening whatever the file does afterwards.
@@ -64,6 +71,9 @@ public:
     // and new bytes). The opening looked at the times, so the system gives
     // the next write a time of its own.
     bool Unchanged() const;
+    // The name it was opened by still leads to this file: a program that
+    // writes a new copy and gives it the name has not replaced it since.
+    bool StillAtItsName() const;
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override;
@@ -73,6 +83,7 @@ private:
     int fd_ = -1;
     qint64 size_ = 0;
     FileStamp stamp_;
+    QByteArray name_;
 };
 
 // Open and ReadAll in one: Failed also when the read fails; bytes are empty

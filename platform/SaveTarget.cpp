@@ -6,12 +6,15 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,7 +65,32 @@ int OpenRetrying(int folder, const char* name, int flags, mode_t mode = 0)
     return fd;
 }
 
+// The files this run's saves left complete, the latest last.
+std::mutex gSavedMutex;
+std::array<FileStamp, 256> gSaved;
+size_t gSavedNext = 0;
+
+void RememberSaved(const FileStamp& file)
+{
+    const std::lock_guard<std::mutex> lock(gSavedMutex);
+    gSaved[gSavedNext % gSaved.size()] = file;
+    ++gSavedNext;
+}
+
 } // namespace
+
+bool SaveOver::Allows(const FileStamp& file) const
+{
+    return Any || (Written && *Written == file) || (ModifiedUpToNs && file.ModifiedNs <= *ModifiedUpToNs);
+}
+
+bool SavedByThisRun(const FileStamp& file)
+{
+    if (file.Size < 0)
+        return false;
+    const std::lock_guard<std::mutex> lock(gSavedMutex);
+    return std::find(gSaved.begin(), gSaved.end(), file) != gSaved.end();
+}
 
 int SaveFileSystem::CreateNewFile(int folder, const char* name, mode_t mode)
 {
@@ -90,10 +118,11 @@ void SaveTarget::CloseFile()
     fd_ = -1;
 }
 
-SaveOpen SaveTarget::Open(const QString& path, SaveFileSystem& fs, SaveOver over)
+SaveOpen SaveTarget::Open(const QString& path, SaveFileSystem& fs, const SaveOver& over)
 {
     fs_ = &fs;
     over_ = over;
+    replacing_.reset();
     error_ = 0;
     QFileInfo info(QDir::fromNativeSeparators(path));
     // A link is followed here, once, to the file it names; from here on no
@@ -105,9 +134,7 @@ SaveOpen SaveTarget::Open(const QString& path, SaveFileSystem& fs, SaveOver over
             std::free(target);
         }
     }
-    // Qt's absolutePath() would lose a byte of the name that is no UTF-8.
-    const QString absolute = info.absoluteFilePath();
-    const QString folderPath = absolute.left(qMax<qsizetype>(1, absolute.lastIndexOf(QLatin1Char('/'))));
+    const QString folderPath = FolderOfPath(info.absoluteFilePath());
     name_ = PathToBytes(info.fileName());
     if (name_.isEmpty())
         return SaveOpen::Failed;
@@ -122,7 +149,7 @@ SaveOpen SaveTarget::Open(const QString& path, SaveFileSystem& fs, SaveOver over
     bool exists = false;
     int oldFd = -1;
     if (::fstatat(folder_, name_.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
-        if (over == SaveOver::KeepExisting) {
+        if (!over.Any && !S_ISREG(old.st_mode)) {
             error_ = EEXIST;
             return SaveOpen::Exists;
         }
@@ -140,11 +167,22 @@ SaveOpen SaveTarget::Open(const QString& path, SaveFileSystem& fs, SaveOver over
             ::close(oldFd);
             return SaveOpen::NotRegularFile;
         }
+        // Whether it may be replaced is decided on the file opened.
+        if (!over.Any) {
+            if (!over.Allows(StampOf(opened))) {
+                ::close(oldFd);
+                error_ = EEXIST;
+                return SaveOpen::Exists;
+            }
+            replacing_ = StampOf(opened);
+        }
         exists = true;
     } else if (errno != ENOENT) {
         return Failing(SaveOpen::Failed);
     }
 
+    // A cut save's leftover must not take the room the new file needs.
+    RemoveLeftovers();
     int createError = 0;
     for (int i = 0; i < kNewNameTries; ++i) {
         const QByteArray candidate = NewFileName();
@@ -172,7 +210,11 @@ SaveOpen SaveTarget::Open(const QString& path, SaveFileSystem& fs, SaveOver over
             break;
     }
     if (fd_ < 0) {
-        if (oldFd < 0) {
+        // Only a folder that refuses new files is written in place: a full
+        // disk or a failing one would leave the old file half overwritten.
+        if (oldFd < 0 || (createError != EACCES && createError != EPERM)) {
+            if (oldFd >= 0)
+                ::close(oldFd);
             error_ = createError;
             return SaveOpen::Failed;
         }
@@ -199,8 +241,31 @@ bool SaveTarget::SyncData()
 
 bool SaveTarget::TakeName()
 {
-    if (over_ == SaveOver::Replace)
+    if (over_.Any)
         return ::renameat(folder_, newName_.constData(), folder_, name_.constData()) == 0;
+    // The file allowed at the opening is replaced only while the name still
+    // holds it as allowed. No call checks and renames in one: the moment
+    // between them is as short as it can be made.
+    if (replacing_) {
+        const int fd = OpenRetrying(folder_, name_.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd >= 0) {
+            FileStamp named;
+            const bool same = StampOfOpenFile(fd, named) && named.Device == replacing_->Device
+                && named.Inode == replacing_->Inode && over_.Allows(named);
+            ::close(fd);
+            if (!same) {
+                errno = EEXIST;
+                return false;
+            }
+            return ::renameat(folder_, newName_.constData(), folder_, name_.constData()) == 0;
+        }
+        if (errno != ENOENT) {
+            // A link or another kind of file put there meanwhile is kept too.
+            if (errno == ELOOP || errno == ENXIO)
+                errno = EEXIST;
+            return false;
+        }
+    }
     // A name that appeared since the opening is kept too.
     if (::renameat2(folder_, newName_.constData(), folder_, name_.constData(), RENAME_NOREPLACE) == 0)
         return true;
@@ -233,7 +298,7 @@ bool SaveTarget::Commit(qint64 size)
         Cancel();
         return false;
     }
-    CloseFile();
+    // The file stays open for Done, which takes its stamp.
     newName_.clear();
     if (!fs_->SyncFolder(folder_))
         return Failing(false);
@@ -241,7 +306,16 @@ bool SaveTarget::Commit(qint64 size)
     return true;
 }
 
-void SaveTarget::RemoveLeftovers()
+FileStamp SaveTarget::Done()
+{
+    FileStamp stamp;
+    if (StampOfOpenFile(fd_, stamp))
+        RememberSaved(stamp);
+    CloseFile();
+    return stamp;
+}
+
+int SaveTarget::RemoveLeftovers()
 {
     // The folder read through a descriptor of its own (a shared one would
     // share its position), every name looked at within the open folder.
@@ -250,12 +324,13 @@ void SaveTarget::RemoveLeftovers()
         listing = ::openat(folder_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     while (listing < 0 && errno == EINTR);
     if (listing < 0)
-        return;
+        return 0;
     DIR* dir = ::fdopendir(listing);
     if (!dir) {
         ::close(listing);
-        return;
+        return 0;
     }
+    int removed = 0;
     while (const dirent* entry = ::readdir(dir)) {
         if (!IsNewFileName(entry->d_name))
             continue;
@@ -267,11 +342,13 @@ void SaveTarget::RemoveLeftovers()
         struct stat opened {};
         struct stat named {};
         if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
-            && ::fstatat(folder_, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(opened, named))
-            ::unlinkat(folder_, entry->d_name, 0);
+            && ::fstatat(folder_, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(opened, named)
+            && ::unlinkat(folder_, entry->d_name, 0) == 0)
+            ++removed;
         ::close(fd);
     }
     ::closedir(dir);
+    return removed;
 }
 
 void SaveTarget::Cancel()

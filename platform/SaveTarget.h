@@ -9,13 +9,18 @@
 // files, the existing file itself is written over.
 //
 // The new file is locked (flock) by its writer from its making to the
-// moment it takes the name. A complete save removes the new files earlier
-// saves left in the folder when they were cut short (killed, a power cut),
-// each only while holding its lock, so a file another running save is still
-// writing is never touched.
+// moment it takes the name. The new files earlier saves left in the folder
+// when they were cut short (killed, a power cut) are removed before the new
+// file is made and again once it has the name, each only while holding its
+// lock, so a file another running save is still writing is never touched and
+// a leftover never takes the room a save needs.
+
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <QString>
+
+#include <optional>
 
 #include <sys/types.h>
 
@@ -42,8 +47,24 @@ enum class SaveOpen {
     Exists,         // the name exists, and the save was to keep what it holds
 };
 
-// What a save may do to a file already of that name.
-enum class SaveOver { Replace, KeepExisting };
+// What a save may do to a file already of that name: replace any (a
+// project's own save), or only what one of these allows, keeping anything
+// else (the save then fails with EEXIST).
+struct SaveOver {
+    bool Any = true;
+    // The file a save of this run left there, as it left it.
+    std::optional<FileStamp> Written;
+    // A file last modified no later than this, in nanoseconds of the clock.
+    std::optional<qint64> ModifiedUpToNs;
+
+    static SaveOver Replace() { return {}; }
+    static SaveOver KeepExisting() { return {false, {}, {}}; }
+    bool Allows(const FileStamp& file) const;
+};
+
+// The file held this stamp when a save of this run left it complete (taken
+// at the end of every save that ends well, the last few hundred kept).
+bool SavedByThisRun(const FileStamp& file);
 
 class SaveTarget {
 public:
@@ -53,7 +74,7 @@ public:
     SaveTarget(const SaveTarget&) = delete;
     SaveTarget& operator=(const SaveTarget&) = delete;
 
-    SaveOpen Open(const QString& path, SaveFileSystem& fs, SaveOver over = SaveOver::Replace);
+    SaveOpen Open(const QString& path, SaveFileSystem& fs, const SaveOver& over = SaveOver::Replace());
     // The system's error number of the last failure, 0 when there was none
     // (EEXIST for Exists).
     int Error() const { return error_; }
@@ -69,8 +90,15 @@ public:
     // keeps what exists) and the folder is synced; a file written in place
     // is cut to the size and synced. Then the leftovers of cut saves go.
     bool Commit(qint64 size);
+    // The save is complete: what the name now holds is remembered as this
+    // run's (SavedByThisRun) and its stamp given back. Call after Commit and
+    // whatever is written in place after it.
+    FileStamp Done();
     // Gives up: a new file is removed, the name keeps what it had.
     void Cancel();
+    // Removes the leftovers of cut saves in the folder that no save holds
+    // locked; how many went.
+    int RemoveLeftovers();
 
 private:
     void CloseFile();
@@ -82,7 +110,6 @@ private:
         return result;
     }
     bool TakeName();
-    void RemoveLeftovers();
 
     SaveFileSystem* fs_ = nullptr;
     int folder_ = -1;
@@ -90,7 +117,10 @@ private:
     QByteArray name_;
     QByteArray newName_; // empty in place
     bool inPlace_ = false;
-    SaveOver over_ = SaveOver::Replace;
+    SaveOver over_;
+    // The file of the name the save was allowed to replace, when it may not
+    // replace any.
+    std::optional<FileStamp> replacing_;
     int error_ = 0;
     QFile device_;
 };

@@ -801,13 +801,26 @@ void ProjectWriter::SavingInPlace() {}
 
 void ProjectWriter::SaveFailed(int) { ShowMessageOk(kCannotSave); }
 
+void ProjectReader::Pause(std::chrono::milliseconds time) { std::this_thread::sleep_for(time); }
+
+void ProjectReader::Refused(const QString& message) { ShowMessageOk(message); }
+
+void ProjectReader::Read() {}
+
 bool SaveProject(ProjectData& d, const QString& path)
 {
     ProjectWriter writer;
     return SaveProject(d, path, writer);
 }
 
-bool SaveProject(ProjectData& d, const QString& path, ProjectWriter& writer)
+namespace {
+
+enum class SaveAttempt { Saved, Failed, RoomMade };
+
+// One save; a failure leaves its cause in `error`. RoomMade: the disk was
+// full and the leftovers of saves cut short meanwhile were removed, so
+// another attempt may fit.
+SaveAttempt SaveOnce(ProjectData& d, const QString& path, ProjectWriter& writer, int& error)
 {
     // The old file is replaced only by a complete new one, where the folder
     // lets a new file be made; else the old file is written over, as the
@@ -815,8 +828,8 @@ bool SaveProject(ProjectData& d, const QString& path, ProjectWriter& writer)
     SaveTarget target;
     const SaveOpen opened = target.Open(path, writer, writer.Over);
     if (opened != SaveOpen::NewFile && opened != SaveOpen::InPlace) {
-        writer.SaveFailed(opened == SaveOpen::NotRegularFile ? EISDIR : target.Error());
-        return false;
+        error = opened == SaveOpen::NotRegularFile ? EISDIR : target.Error();
+        return SaveAttempt::Failed;
     }
     const bool inPlace = opened == SaveOpen::InPlace;
     if (inPlace)
@@ -859,14 +872,32 @@ bool SaveProject(ProjectData& d, const QString& path, ProjectWriter& writer)
             throw WriteFailed{};
     } catch (const DamagedData&) { // a list too long for its count
         target.Cancel();
-        writer.SaveFailed(0);
-        return false;
+        error = 0;
+        return SaveAttempt::Failed;
     } catch (const WriteFailed& failed) {
         target.Cancel();
-        writer.SaveFailed(failed.error);
-        return false;
+        error = failed.error;
+        // Another save cut short while this one wrote may have left what
+        // takes the room.
+        const bool full = failed.error == ENOSPC || failed.error == EDQUOT;
+        return full && !inPlace && target.RemoveLeftovers() > 0 ? SaveAttempt::RoomMade : SaveAttempt::Failed;
     }
-    return true;
+    writer.Saved = target.Done();
+    return SaveAttempt::Saved;
+}
+
+} // namespace
+
+bool SaveProject(ProjectData& d, const QString& path, ProjectWriter& writer)
+{
+    int error = 0;
+    SaveAttempt attempt = SaveOnce(d, path, writer, error);
+    if (attempt == SaveAttempt::RoomMade)
+        attempt = SaveOnce(d, path, writer, error);
+    if (attempt == SaveAttempt::Saved)
+        return true;
+    writer.SaveFailed(error);
+    return false;
 }
 
 namespace {
@@ -879,17 +910,18 @@ enum class LoadOutcome { Loaded, Refused, WrongGuess, Changed };
 // lists. Damage found after the timetable's layout was guessed says nothing
 // yet (WrongGuess): the caller reads the file again without guessing.
 LoadOutcome LoadFromReader(ProjectData& d, ByteReader& rd, const ImageBytes& image, const QString& programFolder,
-                           const ProjectLoadParts& split, bool mayGuess, const std::function<bool()>& unchanged = {})
+                           const ProjectLoadParts& split, bool mayGuess, ProjectReader& reader,
+                           const std::function<bool()>& unchanged = {})
 {
     const qsizetype headerSize = ProjectFileHeader.size();
     try {
         if (rd.remaining() < headerSize
             || QByteArrayView(rd.take(headerSize), headerSize) != QByteArrayView(ProjectFileHeader)) {
-            ShowMessageOk(kNotProjectFile);
+            reader.Refused(kNotProjectFile);
             return LoadOutcome::Refused;
         }
     } catch (const DamagedData&) { // the header could not be read
-        ShowMessageOk(kCannotOpen);
+        reader.Refused(kCannotOpen);
         return LoadOutcome::Refused;
     }
     ProjectData fresh;
@@ -900,7 +932,7 @@ LoadOutcome LoadFromReader(ProjectData& d, ByteReader& rd, const ImageBytes& ima
         const double version = rd.f64();
         kind = ClassifyVersion(version);
         if (kind == StoredVersion::Unknown) {
-            ShowMessageOk(VersionMessage(version));
+            reader.Refused(VersionMessage(version));
             return LoadOutcome::Refused;
         }
         if (kind == StoredVersion::V10) {
@@ -920,11 +952,12 @@ LoadOutcome LoadFromReader(ProjectData& d, ByteReader& rd, const ImageBytes& ima
     } catch (const DamagedData&) {
         if (sections.WasGuessed())
             return LoadOutcome::WrongGuess;
-        ShowMessageOk(kCannotOpen);
+        reader.Refused(kCannotOpen);
         return LoadOutcome::Refused;
     }
     // Read at different moments, the bytes are of one file only when it did
     // not change meanwhile.
+    reader.Read();
     if (unchanged && !unchanged())
         return LoadOutcome::Changed;
 
@@ -945,9 +978,9 @@ LoadOutcome LoadFromReader(ProjectData& d, ByteReader& rd, const ImageBytes& ima
     return LoadOutcome::Loaded;
 }
 
-// How long a file must have been still before its bytes are taken for one
-// version: the time another program's rewrite may pause between its
-// writes, and more than the two seconds a FAT stick's clock counts in.
+// A file last changed longer ago than this has no rewrite in progress: the
+// time another program's rewrite may pause between its writes, and more
+// than the two seconds a FAT stick's clock counts in.
 std::atomic<qint64> gSettleMs{2500};
 
 qint64 NowNs()
@@ -957,19 +990,22 @@ qint64 NowNs()
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
-// Waits until the opened file has been still for the settling time: false
-// when it changed meanwhile. A time after the clock's (another machine's
-// clock) is waited out once, as a change now would be.
-bool WaitUntilStill(const RegularFile& file)
+// Whether the opened file may be read now: at once when its contents last
+// changed longer than the settling time ago (its modification time; a
+// rename, a "cp -p" or a "touch" to an old time change only the change
+// time) or when this run saved it completely; else it is looked at again a
+// short time later (also when its time lies after the clock's, as another
+// machine's clock or a FAT stick read in another time zone give it), and
+// may be read only when it held still and still has its name.
+bool HeldStill(const RegularFile& file, ProjectReader& reader)
 {
-    const qint64 settleNs = gSettleMs.load() * 1000000;
     const FileStamp& stamp = file.Stamp();
-    const qint64 lastChange = std::max(stamp.ModifiedNs, stamp.ChangedNs);
-    const qint64 wait = std::clamp<qint64>(lastChange + settleNs - NowNs(), 0, settleNs);
-    if (wait == 0)
+    const qint64 settleNs = gSettleMs.load() * 1000000;
+    const qint64 now = NowNs();
+    if (now - stamp.ModifiedNs >= settleNs || SavedByThisRun(stamp))
         return true;
-    std::this_thread::sleep_for(std::chrono::nanoseconds(wait));
-    return file.Unchanged();
+    reader.Pause(ProjectLookGap);
+    return file.Unchanged() && file.StillAtItsName();
 }
 
 } // namespace
@@ -983,26 +1019,41 @@ bool LoadProjectFromBytes(ProjectData& d, QByteArrayView bytes, const QString& p
                           const ProjectLoadParts& parts)
 {
     ByteReader rd(bytes);
-    return LoadFromReader(d, rd, ImageBytes(bytes), programFolder, parts, false) == LoadOutcome::Loaded;
+    ProjectReader reader;
+    return LoadFromReader(d, rd, ImageBytes(bytes), programFolder, parts, false, reader) == LoadOutcome::Loaded;
 }
 
 bool LoadProject(ProjectData& d, const QString& path, const QString& programFolder)
 {
-    return LoadProject(d, path, programFolder, ProjectLoadParts{});
+    ProjectReader reader;
+    return LoadProject(d, path, programFolder, ProjectLoadParts{}, reader);
+}
+
+bool LoadProject(ProjectData& d, const QString& path, const QString& programFolder, ProjectReader& reader)
+{
+    return LoadProject(d, path, programFolder, ProjectLoadParts{}, reader);
 }
 
 bool LoadProject(ProjectData& d, const QString& path, const QString& programFolder, const ProjectLoadParts& parts)
+{
+    ProjectReader reader;
+    return LoadProject(d, path, programFolder, parts, reader);
+}
+
+bool LoadProject(ProjectData& d, const QString& path, const QString& programFolder, const ProjectLoadParts& parts,
+                 ProjectReader& reader)
 {
     // The reader keeps its own window of the file, which is read as the body
     // is decoded, so the open project, the new one and the whole file are
     // never in memory together. The file is read at different moments, so
     // the load is kept only when the file did not change from its opening
-    // to the end of the reading. A file changed shortly before the reading
-    // may be halfway through a rewrite by another program that paused: it
-    // is read only once it has been still for the settling time. A file
-    // still changing at the second reading is refused, so a file another
-    // program rewrites in place never loads half old and half new. A name
-    // that is not a regular file is refused before anything is read.
+    // to the end of the reading. A file changed shortly before may be
+    // halfway through a rewrite by another program: it is read only once it
+    // held still between two looks. A file that changed during the looks or
+    // the reading is opened and read once more, and refused when it changes
+    // again, so a file another program rewrites never loads half old and
+    // half new. A name that is not a regular file is refused before anything
+    // is read.
     for (int reading = 0; reading < 2; ++reading) {
         RegularFile file;
         switch (file.Open(path)) {
@@ -1010,28 +1061,30 @@ bool LoadProject(ProjectData& d, const QString& path, const QString& programFold
             return true;
         case FileOpen::NotRegularFile:
         case FileOpen::Failed:
-            ShowMessageOk(kCannotOpen);
+            reader.Refused(kCannotOpen);
             return false;
         case FileOpen::Opened:
             break;
         }
-        if (!WaitUntilStill(file))
+        if (!HeldStill(file, reader))
             continue;
         for (const bool mayGuess : {true, false}) {
             if (!file.seek(0)) {
-                ShowMessageOk(kCannotOpen);
+                reader.Refused(kCannotOpen);
                 return false;
             }
             ByteReader rd(file, kReadWindow);
             const LoadOutcome outcome = LoadFromReader(d, rd, ImageBytes(file), programFolder, parts, mayGuess,
-                                                       [&file] { return file.Unchanged(); });
+                                                       reader, [&file] { return file.Unchanged(); });
             if (outcome == LoadOutcome::Changed)
                 break;
+            if (outcome == LoadOutcome::Loaded)
+                reader.Loaded = file.Stamp();
             if (outcome != LoadOutcome::WrongGuess)
                 return outcome == LoadOutcome::Loaded;
         }
     }
-    ShowMessageOk(kCannotOpen);
+    reader.Refused(kCannotOpen);
     return false;
 }
 

@@ -8,6 +8,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <chrono>
+
 class QIODevice;
 
 namespace quib {
@@ -41,9 +43,29 @@ public:
     // long for its count). Shows "Nie można zapisać pliku.".
     virtual void SaveFailed(int error);
 
-    // Whether a file of that name may be replaced; a file kept makes the
-    // save fail with EEXIST.
-    SaveOver Over = SaveOver::Replace;
+    // Which file of that name may be replaced; a file kept makes the save
+    // fail with EEXIST.
+    SaveOver Over = SaveOver::Replace();
+    // After a save that ended well: the file as the save left it.
+    FileStamp Saved;
+};
+
+// How LoadProject lets time pass and tells a refusal. The defaults sleep and
+// show the message; the program keeps its window painting while it waits,
+// and a test changes the file where another program would.
+class ProjectReader {
+public:
+    virtual ~ProjectReader() = default;
+    // Lets `time` pass between two looks at a file that changed lately.
+    virtual void Pause(std::chrono::milliseconds time);
+    // The file is refused: shows why.
+    virtual void Refused(const QString& message);
+    // One reading of the file's bytes is decoded; next the file is checked
+    // to have held still while they were read.
+    virtual void Read();
+
+    // After a load from a file that ended well: the file as it was read.
+    FileStamp Loaded;
 };
 
 // Writes the whole data set into a new file with a short name of its own in
@@ -66,6 +88,13 @@ bool SaveProject(ProjectData& d, const QString& path, ProjectWriter& writer);
 // missing file changes nothing and gives true.
 // programFolder holds defprofil.txt for the fresh project a 1.0 file starts from.
 bool LoadProject(ProjectData& d, const QString& path, const QString& programFolder);
+// The same, waiting and refusing through the reader. A file last changed
+// longer than the settling time ago is read at once, as is one this run
+// saved completely; one changed lately or dated after the clock is looked at
+// twice, the reader's pause apart, and read once it held still. A file that
+// changes meanwhile, or while it is read, is read once more; changing again,
+// it is refused with "Nie można otworzyć pliku.".
+bool LoadProject(ProjectData& d, const QString& path, const QString& programFolder, ProjectReader& reader);
 
 // LoadProject on the bytes of a file already read.
 bool LoadProjectFromBytes(ProjectData& d, QByteArrayView bytes, const QString& programFolder);

@@ -26,13 +26,18 @@ struct ProjectLoadParts {
 inline constexpr ProjectLoadParts WholeSections{false, std::numeric_limits<qsizetype>::max()};
 
 bool LoadProject(ProjectData& d, const QString& path, const QString& programFolder, const ProjectLoadParts& parts);
+bool LoadProject(ProjectData& d, const QString& path, const QString& programFolder, const ProjectLoadParts& parts,
+                 ProjectReader& reader);
 bool LoadProjectFromBytes(ProjectData& d, QByteArrayView bytes, const QString& programFolder,
                           const ProjectLoadParts& parts);
 
-// A project file read from disk must have been still this long, else the
-// load waits for it (a rewrite by another program may have paused half-way).
-// Tests that write a file and load it at once shorten it.
+// A project file read from disk last changed longer ago than this is read
+// at once; one changed since is looked at twice first (a rewrite by another
+// program may have paused half-way). Tests that write a file and load it at
+// once shorten it.
 void SetProjectSettleTime(std::chrono::milliseconds settle);
 std::chrono::milliseconds ProjectSettleTime();
+// The time between the two looks at a file that changed lately.
+inline constexpr std::chrono::milliseconds ProjectLookGap{100};
 
 } // namespace quib

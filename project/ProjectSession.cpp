@@ -14,6 +14,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <unistd.h>
 
 #include <utility>
 
@@ -70,11 +71,82 @@ private:
     int error_ = 0;
 };
 
-// The names a backup of work that does not match its file may take: "~~" +
-// the name and on, after "~" + the name.
-constexpr int kKeptBackupNames = 4;
+// Waits as the session's reader does; a refusal also names the copies kept
+// beside the file.
+class SessionReader : public ProjectReader {
+public:
+    SessionReader(ProjectReader& reader, const QString& keptCopies)
+        : reader_(reader)
+        , keptCopies_(keptCopies)
+    {
+    }
+    void Pause(std::chrono::milliseconds time) override { reader_.Pause(time); }
+    void Refused(const QString& message) override
+    {
+        reader_.Refused(keptCopies_.isEmpty() ? message : message + QLatin1Char('\n') + keptCopies_);
+    }
+    void Read() override { reader_.Read(); }
 
-enum class BackupFailure { NameTooLong, FolderRefuses, NoSpace, NamesTaken, Other };
+private:
+    ProjectReader& reader_;
+    const QString& keptCopies_;
+};
+
+// The names a backup may take: "~" + the name, then "~~" + the name and on.
+constexpr int kBackupNames = 4;
+
+QStringList BackupNamesFor(const QString& project)
+{
+    QStringList names;
+    QString name = project;
+    for (int k = 0; k < kBackupNames; ++k)
+        names.append(name = BackupPathFor(name));
+    return names;
+}
+
+QString FileNameOf(const QString& path)
+{
+    return ShownPath(QFileInfo(QDir::fromNativeSeparators(path)).fileName());
+}
+
+// The backup copies beside a file, as its refusal names them; empty when
+// there is none.
+QString KeptCopiesNote(const QString& project)
+{
+    QStringList kept;
+    for (const QString& name : BackupNamesFor(project))
+        if (KindOfPath(name) == PathKind::RegularFile)
+            kept.append(FileNameOf(name));
+    if (kept.isEmpty())
+        return {};
+    if (kept.size() == 1)
+        return QStringLiteral("Obok pliku zachowała się jego kopia zapasowa: ") + kept[0]
+            + QStringLiteral(". Program jej nie zmieni; aby wrócić do zapisanej w niej pracy, otwórz ją poleceniem "
+                             "\"Otwórz projekt\" z menu Plik.");
+    const QString last = kept.takeLast();
+    return QStringLiteral("Obok pliku zachowały się jego kopie zapasowe: ") + kept.join(QStringLiteral(", "))
+        + QStringLiteral(" i ") + last
+        + QStringLiteral(". Program ich nie zmieni; aby wrócić do zapisanej w nich pracy, otwórz jedną z nich "
+                         "poleceniem \"Otwórz projekt\" z menu Plik.");
+}
+
+QString ShownFolderOf(const QString& path)
+{
+    return QDir::toNativeSeparators(ShownPath(FolderOfPath(path)));
+}
+
+// The causes of a failed backup, each told once a session in words of its own.
+enum class BackupFailure {
+    NameTooLong,
+    FolderRefuses,
+    ReadOnlyMedium,
+    NoSpace,
+    NoQuota,
+    NamesTaken,
+    FolderGone,
+    MediumError,
+    Other
+};
 
 BackupFailure BackupFailureOf(int error)
 {
@@ -83,44 +155,94 @@ BackupFailure BackupFailureOf(int error)
         return BackupFailure::NameTooLong;
     case EACCES:
     case EPERM:
-    case EROFS:
         return BackupFailure::FolderRefuses;
+    case EROFS:
+        return BackupFailure::ReadOnlyMedium;
     case ENOSPC:
-    case EDQUOT:
         return BackupFailure::NoSpace;
+    case EDQUOT:
+        return BackupFailure::NoQuota;
     case EEXIST:
         return BackupFailure::NamesTaken;
+    case ENOENT:
+    case ENOTDIR:
+    case ENODEV:
+    case ENXIO:
+        return BackupFailure::FolderGone;
+    case EIO:
+        return BackupFailure::MediumError;
     default:
         return BackupFailure::Other;
     }
 }
 
-QString BackupFailureMessage(BackupFailure cause)
-{
-    QString why;
-    switch (cause) {
-    case BackupFailure::NameTooLong:
-        why = QStringLiteral("nazwa pliku kopii (\"~\" i nazwa projektu) jest za długa dla tego folderu");
-        break;
-    case BackupFailure::FolderRefuses:
-        why = QStringLiteral("folder projektu nie pozwala zapisać w nim pliku kopii");
-        break;
-    case BackupFailure::NoSpace:
-        why = QStringLiteral("na dysku brakuje miejsca");
-        break;
-    case BackupFailure::NamesTaken:
-        why = QStringLiteral("nazwy kopii są zajęte przez wcześniejsze kopie, które program zachowuje");
-        break;
-    case BackupFailure::Other:
-        why = QStringLiteral("pliku kopii nie daje się zapisać");
-        break;
-    }
-    return QStringLiteral("Nie można zapisać kopii zapasowej projektu: ") + why + QStringLiteral(".\n")
-        + QStringLiteral("Dotyczy to tylko kopii zapasowej. Sam projekt zapisuje się jak dotąd poleceniem "
-                         "\"Zapisz projekt\". Z tej przyczyny ten komunikat nie pojawi się ponownie.");
-}
+const QString kSaveElsewhere =
+    QStringLiteral("zapisz projekt w innym miejscu poleceniem \"Zapisz projekt jako ...\" z menu Plik.");
 
 } // namespace
+
+QString BackupFailureMessage(int error, bool projectWritable)
+{
+    QString text;
+    switch (BackupFailureOf(error)) {
+    case BackupFailure::NameTooLong:
+        text = QStringLiteral("nazwa pliku kopii (\"~\" i nazwa projektu) jest za długa dla tego folderu.\n"
+                              "Sam projekt zapisuje się jak dotąd poleceniem \"Zapisz projekt\"; aby miał kopię "
+                              "zapasową, zapisz go pod krótszą nazwą poleceniem \"Zapisz projekt jako ...\" z menu "
+                              "Plik.");
+        break;
+    case BackupFailure::FolderRefuses:
+        text = projectWritable
+            ? QStringLiteral("folder projektu nie pozwala utworzyć w nim nowego pliku.\n"
+                             "Sam projekt zapisuje się poleceniem \"Zapisz projekt\" wprost w miejscu swojego "
+                             "pliku; aby miał kopię zapasową, ")
+                + kSaveElsewhere
+            : QStringLiteral("folder projektu nie pozwala zapisać w nim żadnego pliku, więc nie da się w nim zapisać "
+                             "także samego projektu.\nAby zachować pracę, ")
+                + kSaveElsewhere;
+        break;
+    case BackupFailure::ReadOnlyMedium:
+        text = QStringLiteral("dysk projektu jest tylko do odczytu, więc nie da się na nim zapisać także samego "
+                              "projektu.\nAby zachować pracę, ")
+            + kSaveElsewhere;
+        break;
+    case BackupFailure::NoSpace:
+        text = QStringLiteral("na dysku projektu brakuje miejsca, więc może się nie dać zapisać także samego "
+                              "projektu.\nZwolnij miejsce na tym dysku albo ")
+            + kSaveElsewhere;
+        break;
+    case BackupFailure::NoQuota:
+        text = QStringLiteral("wyczerpał się przydział miejsca na dysku dla tego użytkownika, więc może się nie dać "
+                              "zapisać także samego projektu.\nUsuń niepotrzebne pliki z tego dysku albo ")
+            + kSaveElsewhere;
+        break;
+    case BackupFailure::NamesTaken:
+        text = QStringLiteral("nazwy kopii (\"~\", \"~~\", \"~~~\" i \"~~~~\" przed nazwą projektu) zajmują "
+                              "wcześniejsze kopie, które program zachowuje.\n"
+                              "Sam projekt zapisuje się jak dotąd poleceniem \"Zapisz projekt\". Aby znów powstawały "
+                              "kopie zapasowe, przenieś wcześniejsze kopie, gdy nie będą już potrzebne, do innego "
+                              "folderu.");
+        break;
+    case BackupFailure::FolderGone:
+        text = QStringLiteral("folder projektu nie istnieje (dysk mógł zostać odłączony), więc nie da się w nim "
+                              "zapisać także samego projektu.\nAby zachować pracę, podłącz dysk ponownie albo ")
+            + kSaveElsewhere;
+        break;
+    case BackupFailure::MediumError:
+        text = QStringLiteral("dysk projektu zgłosił błąd zapisu (mógł zostać odłączony albo jest uszkodzony), więc "
+                              "może się nie dać zapisać także samego projektu.\nAby zachować pracę, ")
+            + kSaveElsewhere;
+        break;
+    case BackupFailure::Other:
+        text = (error != 0 ? QStringLiteral("system nie pozwolił zapisać pliku kopii (błąd nr %1).\n").arg(error)
+                           : QStringLiteral("pliku kopii nie daje się zapisać.\n"))
+            + QStringLiteral("Zapisz projekt poleceniem \"Zapisz projekt\"; gdyby i to się nie udało, ")
+            + kSaveElsewhere;
+        break;
+    }
+    return QStringLiteral("Nie można zapisać kopii zapasowej projektu: ") + text
+        + QStringLiteral("\nZ tej przyczyny ten komunikat nie pojawi się ponownie.");
+}
 
 ProjectSession::ProjectSession(const QString& programFolder, QObject* parent)
     : ProjectEvents(parent)
@@ -140,11 +262,17 @@ void ProjectSession::SetProjectPath(const QString& path)
     WriteSetting(QLatin1String(ProjectSetting), path);
 }
 
-bool ProjectSession::Load(const QString& path)
+bool ProjectSession::Load(const QString& path, const QString& keptCopies)
 {
-    if (!LoadProject(data_, path, programFolder_))
+    SessionReader reader(*reader_, keptCopies);
+    loading_ = true;
+    const bool loaded = LoadProject(data_, path, programFolder_, reader);
+    loading_ = false;
+    if (!loaded)
         return false;
-    MatchesFile(true);
+    // Another project's backups keep to names of their own.
+    loaded_ = LoadedFile{path, reader.Loaded.ModifiedNs};
+    backupPath_.clear();
     Q_EMIT ProjectReplaced();
     return true;
 }
@@ -152,23 +280,15 @@ bool ProjectSession::Load(const QString& path)
 void ProjectSession::Reset()
 {
     ResetProject(data_, programFolder_);
-    MatchesFile(false);
-    Q_EMIT ProjectReplaced();
-}
-
-void ProjectSession::MatchesFile(bool matches)
-{
-    matchesFile_ = matches;
+    loaded_.reset();
     backupPath_.clear();
+    Q_EMIT ProjectReplaced();
 }
 
 bool ProjectSession::Write(const QString& path)
 {
     SessionWriter writer(*this, inPlaceSaid_);
-    if (!SaveProject(data_, path, writer))
-        return false;
-    MatchesFile(true);
-    return true;
+    return SaveProject(data_, path, writer);
 }
 
 bool ProjectSession::IsRefusedStartFile(const QString& path) const
@@ -186,7 +306,7 @@ void ProjectSession::OpenAtStart(const QString& argument)
     const QString path = ChooseStartupProject(argument, ProjectPath(), programFolder_);
     SetProjectPath(path);
     if (PathExists(path)) {
-        const bool loaded = Load(path);
+        const bool loaded = Load(path, KeptCopiesNote(path));
         Q_EMIT ProjectPathChanged();
         if (!loaded) {
             Reset();
@@ -195,6 +315,12 @@ void ProjectSession::OpenAtStart(const QString& argument)
     } else {
         Q_EMIT ProjectPathChanged();
         Reset();
+        // Nothing could ever be saved there: said now, not by the backup later.
+        if (KindOfPath(FolderOfPath(path)) != PathKind::Folder)
+            ShowMessageOk(QStringLiteral("Nie ma folderu ") + ShownFolderOf(path)
+                          + QStringLiteral(", w którym miał być projekt ") + FileNameOf(path)
+                          + QStringLiteral(". Otwarto nowy, pusty projekt; aby go zachować, zapisz go w istniejącym "
+                                           "folderze poleceniem \"Zapisz projekt jako ...\" z menu Plik."));
     }
 }
 
@@ -208,6 +334,14 @@ bool ProjectSession::Open(const QString& path)
     refusedStartFile_.clear();
     Q_EMIT ProjectPathChanged();
     return true;
+}
+
+bool ProjectSession::FolderExistsFor(const QString& path) const
+{
+    if (KindOfPath(FolderOfPath(path)) == PathKind::Folder)
+        return true;
+    ShowMessageOk(QStringLiteral("Nie ma folderu ") + ShownFolderOf(path) + QStringLiteral(". Wybierz istniejący folder."));
+    return false;
 }
 
 bool ProjectSession::SaveBeforeNew()
@@ -298,7 +432,7 @@ void ProjectSession::StopBackup()
 
 void ProjectSession::BackupTick()
 {
-    if (BackupBlocked || backupRunning_ || UnexpectedErrorReported())
+    if (BackupBlocked || backupRunning_ || loading_ || UnexpectedErrorReported())
         return;
     const QString project = ProjectPath();
     if (project.isEmpty())
@@ -313,42 +447,41 @@ void ProjectSession::BackupTick()
 
 void ProjectSession::WriteBackup(const QString& project)
 {
+    const QStringList names = BackupNamesFor(project);
+    // Once a name is taken, the backups keep to it.
+    const qsizetype kept = backupProject_ == project ? names.indexOf(backupPath_) : -1;
+    const bool loadedThis = loaded_ && SamePath(loaded_->path, project);
     BackupWriter writer(*this, inPlaceSaid_);
-    if (matchesFile_) {
-        const QString path = BackupPathFor(project);
-        if (SaveProject(data_, path, writer))
-            backupPath_ = path;
-        else
-            TellBackupFailed(writer.Error());
-        return;
-    }
-    // Only a backup this work made itself is replaced.
-    if (!backupPath_.isEmpty()) {
-        if (!SaveProject(data_, backupPath_, writer))
-            TellBackupFailed(writer.Error());
-        return;
-    }
-    writer.Over = SaveOver::KeepExisting;
-    QString path = BackupPathFor(project);
-    for (int tildes = 1; tildes <= kKeptBackupNames; ++tildes) {
-        if (SaveProject(data_, path, writer)) {
-            backupPath_ = path;
+    for (qsizetype k = qMax<qsizetype>(0, kept); k < names.size(); ++k) {
+        const QString& name = names[k];
+        writer.Over = SaveOver::KeepExisting();
+        if (const auto written = writtenBackups_.constFind(name); written != writtenBackups_.constEnd())
+            writer.Over.Written = *written;
+        if (k == 0 && loadedThis)
+            writer.Over.ModifiedUpToNs = loaded_->modifiedNs;
+        if (SaveProject(data_, name, writer)) {
+            backupPath_ = name;
+            backupProject_ = project;
+            writtenBackups_.insert(name, writer.Saved);
             return;
         }
         if (writer.Error() != EEXIST)
             break;
-        path = BackupPathFor(path);
     }
-    TellBackupFailed(writer.Error());
+    TellBackupFailed(writer.Error(), project);
 }
 
-void ProjectSession::TellBackupFailed(int error)
+void ProjectSession::TellBackupFailed(int error, const QString& project)
 {
     const BackupFailure cause = BackupFailureOf(error);
     if (backupFailuresShown_.contains(int(cause)))
         return;
     backupFailuresShown_.append(int(cause));
-    ShowMessageOk(BackupFailureMessage(cause));
+    // Where the folder refuses new files, the project's own file may still
+    // be written over.
+    const bool projectWritable = KindOfPath(project) == PathKind::RegularFile
+        && ::access(PathToBytes(project).constData(), W_OK) == 0;
+    ShowMessageOk(BackupFailureMessage(error, projectWritable));
 }
 
 } // namespace quib

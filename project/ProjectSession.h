@@ -6,15 +6,20 @@
 // the commands decide is here, and questions go through the message
 // service, so the rules are checked without a window.
 
+#include "platform/RegularFile.h"
+#include "project/ProjectFile.h"
 #include "school/ProjectData.h"
 #include "school/ProjectEvents.h"
 #include "school/StandardSettings.h"
 #include "timetable/PlanEditState.h"
 #include "timetable/PlanView.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QTimer>
+
+#include <optional>
 
 namespace quib {
 
@@ -40,8 +45,9 @@ public:
     // The first show: the file named by the argument, else by the setting,
     // else the default project beside the program, becomes the setting; a
     // file that exists is loaded, else a new project waits for the first
-    // save. A file that is no readable project leaves a new project that
-    // replaces the file only after asking (see Save).
+    // save (a folder that does not exist is told at once). A file that is no
+    // readable project leaves a new project that replaces the file only
+    // after asking (see Save); its refusal names the backup copies beside it.
     void OpenAtStart(const QString& argument);
     // "Otwórz projekt" with the chosen file. False, with the open project,
     // its path and its data as they were, when the file is missing or
@@ -62,8 +68,17 @@ public:
     // "Zapisz projekt jako ...": the chosen name becomes the path and the
     // project is written there (the file dialog asked before overwriting).
     bool SaveAs(const QString& path);
+    // A name typed for a new project or a save as: false, with the message,
+    // when its folder does not exist.
+    bool FolderExistsFor(const QString& path) const;
     // The closing questions; true when the program may end.
     bool MayClose();
+
+    // How loads wait for a file that changed lately: by default they sleep;
+    // the main window gives one that keeps it painting. Not owned.
+    void SetReader(ProjectReader* reader) { reader_ = reader ? reader : &sleepingReader_; }
+    // A load (and its wait) runs.
+    bool Loading() const { return loading_; }
 
     // --- the page switch ---
     // The data work of showing page 1..5, before the main window shows it,
@@ -87,14 +102,15 @@ public:
     void StopBackup();
     void SetBackupInterval(int milliseconds) { backupTimer_.setInterval(milliseconds); }
     const QTimer& BackupTimer() const { return backupTimer_; }
-    // One tick: writes the backup unless blocked or after an unexpected
-    // error; beside a refused start file too, which it never touches. No
-    // other tick comes while its save (or its message) runs. While the open
-    // project is not what its file holds (a refused or missing start file, a
-    // new project not saved yet), an existing backup may be the last good
-    // copy of the school's year: it is kept, and the work goes to the first
-    // of "~~" + the name, "~~~" + the name ... that replaces nothing. A
-    // backup that cannot be written says so once for each cause.
+    // One tick: writes the backup unless blocked, while a load runs or after
+    // an unexpected error; beside a refused start file too, which it never
+    // touches. No other tick comes while its save (or its message) runs.
+    // "~" + the name may be the last good copy of the school's year: it is
+    // replaced only when this session wrote it, or when this session loaded
+    // the project's file and the copy was no newer than the file then. Else
+    // the work goes to the first of "~~" + the name, "~~~", "~~~~" that
+    // holds no other copy, and the next ticks keep to that name. A backup
+    // that cannot be written says so once for each cause.
     void BackupTick();
     // Where the last tick wrote, empty before the first.
     const QString& BackupPath() const { return backupPath_; }
@@ -104,13 +120,12 @@ Q_SIGNALS:
     void ProjectPathChanged();
 
 private:
-    bool Load(const QString& path);
+    // keptCopies: what a refusal adds, the copies found beside the file.
+    bool Load(const QString& path, const QString& keptCopies = {});
     bool Write(const QString& path);
     bool IsRefusedStartFile(const QString& path) const;
     void WriteBackup(const QString& project);
-    void TellBackupFailed(int error);
-    // The open project came from its file or went to it.
-    void MatchesFile(bool matches);
+    void TellBackupFailed(int error, const QString& project);
 
     QString programFolder_;
     ProjectData data_;
@@ -121,17 +136,33 @@ private:
     QString refusedStartFile_;
     // The notice of a save over the old file has been shown.
     bool inPlaceSaid_ = false;
-    // The open project is what its file holds: the backup may replace "~" +
-    // the name.
-    bool matchesFile_ = false;
-    // The backup this project's work went to while it did not match its
-    // file: replaced by the next ticks, as it holds nothing else.
+    // The project file this session loaded, as it was read: a "~" copy no
+    // newer than it may be replaced. None for a new, refused or missing
+    // start file.
+    struct LoadedFile {
+        QString path;
+        qint64 modifiedNs = 0;
+    };
+    std::optional<LoadedFile> loaded_;
+    // The name the open project's backups keep to once taken, and the
+    // project it was taken for.
     QString backupPath_;
+    QString backupProject_;
+    // Each backup this session wrote, by its name, as it left it.
+    QHash<QString, FileStamp> writtenBackups_;
+    ProjectReader sleepingReader_;
+    ProjectReader* reader_ = &sleepingReader_;
+    bool loading_ = false;
     // The causes of failed backups already told.
     QList<int> backupFailuresShown_;
     QTimer backupTimer_;
     bool backupEnabled_ = false;
     bool backupRunning_ = false;
 };
+
+// The message of a backup that failed for the system's error number `error`
+// (0: a cause of none of the system's). projectWritable: where the folder
+// refuses new files, the project's own file can still be written over.
+QString BackupFailureMessage(int error, bool projectWritable);
 
 } // namespace quib

@@ -26,8 +26,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -90,6 +92,21 @@ QPixmap MarkerPicture()
     return picture;
 }
 
+// A load's wait for a file that changed lately: the windows keep painting
+// and show the busy cursor; what the user types or clicks meanwhile comes
+// once the load is done.
+class WindowPause : public ProjectReader {
+public:
+    void Pause(std::chrono::milliseconds time) override
+    {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        QEventLoop loop;
+        QTimer::singleShot(time, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        QGuiApplication::restoreOverrideCursor();
+    }
+};
+
 QFrame* MakePage(const char* name, QWidget* parent)
 {
     auto* page = new QFrame(parent);
@@ -104,6 +121,7 @@ QFrame* MakePage(const char* name, QWidget* parent)
 Tmain::Tmain(const QString& programFolder, QWidget* parent)
     : QMainWindow(parent)
     , programFolder_(programFolder)
+    , loadPause_(std::make_unique<WindowPause>())
     , session_(programFolder)
     , data_(session_.Data())
     , editState_(session_.EditState())
@@ -116,6 +134,7 @@ Tmain::Tmain(const QString& programFolder, QWidget* parent)
     Timer1.setSingleShot(false);
     connect(&Timer1, &QTimer::timeout, this, &Tmain::Timer1Timer);
     connect(&session_, &ProjectSession::ProjectPathChanged, this, &Tmain::ShowProjectName);
+    session_.SetReader(loadPause_.get());
 
     // Every "Pomoc" button opens the pages beside this program.
     SetHelpProgramFolder(programFolder_);
@@ -484,10 +503,10 @@ QString Tmain::DocumentsFolder() const
 
 // --- showing, pages ---
 
-void Tmain::showEvent(QShowEvent* event)
+void Tmain::setVisible(bool visible)
 {
-    QMainWindow::showEvent(event);
-    if (!shownOnce_) {
+    QMainWindow::setVisible(visible);
+    if (visible && !shownOnce_) {
         shownOnce_ = true;
         FormShow();
     }
@@ -664,7 +683,7 @@ void Tmain::Wywietl3Click()
 
 // The save dialog of "Nowy projekt" and "Zapisz projekt jako ...": in
 // Dokumenty, asking before overwriting; empty when cancelled, else the name
-// with ".fpl" where it has none.
+// with ".fpl" where it has none, in a folder that exists.
 QString Tmain::AskProjectSaveName(const QString& title) const
 {
     FileDialogRequest request;
@@ -673,8 +692,12 @@ QString Tmain::AskProjectSaveName(const QString& title) const
     request.folder = DocumentsFolder();
     request.defaultSuffix = QStringLiteral("fpl");
     request.confirmOverwrite = true;
-    const QString name = GetSaveFileName(request);
-    return name.isEmpty() ? name : WithFplExtension(name);
+    // A name in a folder that does not exist is refused here and asked again.
+    for (;;) {
+        const QString name = GetSaveFileName(request);
+        if (name.isEmpty() || session_.FolderExistsFor(name))
+            return name.isEmpty() ? name : WithFplExtension(name);
+    }
 }
 
 void Tmain::Nowyplan1Click()

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <memory>
 #include <utility>
 
 class QAction;
@@ -215,8 +216,12 @@ Q_SIGNALS:
     void PlanErrorMarkersWanted();
     void CheckedCellWanted(int column, int gridRow);
 
+public:
+    // The first show opens the project once the window is on the screen,
+    // so a wait for its file shows the window.
+    void setVisible(bool visible) override;
+
 protected:
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -253,6 +258,8 @@ private:
 
     QString programFolder_;
     QPointer<Tkrok> tutorial_;
+    // How the session's loads wait: the window painting, the busy cursor.
+    std::unique_ptr<ProjectReader> loadPause_;
     ProjectSession session_;
     // The session's, named as the window's handlers have always named them.
     ProjectData& data_;

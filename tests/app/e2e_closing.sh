@@ -54,12 +54,14 @@ has_line() { grep -qsxF -- "$1" "$report"; }
 last_line_is() { [ "$(tail -n 1 "$report")" = "$1" ]; }
 answered() { ! last_line_is "$1"; } # the question was the last thing reported
 file_state() { stat -c '%s %y' "$1"; md5sum < "$1"; }
-# The windows of one program, by its process: nothing of another's on the display.
-# The search finds nothing while the window is still on its way: wait for it.
+# The windows of one program, by its process: nothing of another's on the display
+# (--all: the process and the name both, not either; the main window is on the
+# screen behind a message shown at start). The search finds nothing while the
+# window is still on its way: wait for it.
 find_window() { # pid, name pattern
   local found
   for _ in $(seq 1 200); do
-    found=$(xdotool search --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -n 1 || true)
+    found=$(xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -n 1 || true)
     if [ -n "$found" ]; then echo "$found"; return 0; fi
     sleep 0.1
   done

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <cstdio>
 #include <sys/stat.h>
 
 namespace quib {
@@ -160,6 +163,51 @@ TEST(RegularFileTest, AWriteAfterTheOpeningIsSeenWhateverItWrote)
         if (!c.bytes.isEmpty())
             Write(path, c.bytes, c.mode);
         EXPECT_EQ(file.Unchanged(), c.unchanged) << c.what;
+    }
+}
+
+// Whether the name still leads to the file opened: a new copy given the
+// name, the file removed, or a link moved elsewhere turn it away; a write
+// into the file itself does not (Unchanged tells that).
+TEST(RegularFileTest, TheNameStillLeadsToTheFileOpenedUntilAnotherTakesIt)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plik"));
+    const QString link = dir.filePath(QStringLiteral("dowiazanie"));
+    const QString other = dir.filePath(QStringLiteral("inny"));
+    struct Case {
+        const char* what;
+        bool throughLink;
+        std::function<void()> change;
+        bool stillAtItsName;
+    };
+    const Case cases[] = {
+        {"nothing done", false, [] {}, true},
+        {"written in place", false, [&] { Write(path, "X", QIODevice::ReadWrite); }, true},
+        {"a new copy takes the name", false, [&] {
+             Write(other, "nowy");
+             ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
+         }, false},
+        {"removed", false, [&] { ASSERT_TRUE(QFile::remove(path)); }, false},
+        {"opened through a link", true, [] {}, true},
+        {"its link moved to another file", true, [&] {
+             Write(other, "nowy");
+             ASSERT_TRUE(QFile::remove(link));
+             ASSERT_TRUE(QFile::link(other, link));
+         }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& name : {path, link, other})
+            QFile::remove(name);
+        Write(path, "abcdef");
+        if (c.throughLink) {
+            ASSERT_TRUE(QFile::link(path, link));
+        }
+        RegularFile file;
+        ASSERT_EQ(file.Open(c.throughLink ? link : path), FileOpen::Opened);
+        c.change();
+        EXPECT_EQ(file.StillAtItsName(), c.stillAtItsName);
     }
 }
 

@@ -29,7 +29,9 @@
 #include <functional>
 #include <limits>
 #include <csignal>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -1302,6 +1304,205 @@ TEST_F(ProjectFileTest, ACompleteSaveRemovesWhatCutSavesLeftButNoFileASaveIsWrit
     EXPECT_TRUE(messages.Calls().isEmpty());
 }
 
+// A disk of `capacity` bytes in all: a write that would make the files of
+// the folder hold more fails as a full disk does. `during` runs before the
+// first write, as another program's save beside this one would.
+class SmallDisk : public ProjectWriter {
+public:
+    SmallDisk(QString folder, qint64 capacity, std::function<void()> during = {})
+        : folder_(std::move(folder)), capacity_(capacity), during_(std::move(during))
+    {
+    }
+    bool Write(QIODevice& file, QByteArrayView bytes) override
+    {
+        if (std::exchange(first_, false) && during_)
+            during_();
+        qint64 used = 0;
+        for (const QFileInfo& f : QDir(folder_).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+            used += f.size();
+        if (used + bytes.size() > capacity_) {
+            errno = ENOSPC;
+            return false;
+        }
+        return ProjectWriter::Write(file, bytes);
+    }
+    void SaveFailed(int error) override
+    {
+        errors.append(error);
+        ProjectWriter::SaveFailed(error);
+    }
+    void BeforeWrite(ProjectData&) override { ++attempts; }
+    QList<int> errors;
+    int attempts = 0;
+
+private:
+    QString folder_;
+    qint64 capacity_;
+    std::function<void()> during_;
+    bool first_ = true;
+};
+
+// A stick with room for the project twice over and little more: a save
+// killed half-way left a copy that takes the room of the next. Its
+// leftover goes before the new copy is made, and one that turns up while
+// the save writes (another program's save beside it, killed) goes when the
+// disk is found full, and the save is tried once more. A leftover that
+// another save still writes (locked) is left, and the save fails with the
+// message, the old file whole.
+TEST_F(ProjectFileTest, ALeftoverOfACutSaveNeverTakesTheRoomASaveNeeds)
+{
+    ProjectData d = test::RichProject();
+    d.Plan = PlanTable(210, PlanRow(20));
+    const qint64 size = EncodeProject(d).size();
+    struct Case {
+        const char* what;
+        bool leftoverBefore;
+        bool locked;
+        bool leftoverDuring;
+        qint64 capacity;
+        bool saved;
+        int attempts; // a second only where the disk was found full and room was made
+    };
+    const Case cases[] = {
+        {"a killed save's copy", true, false, false, 2 * size + size / 4, true, 1},
+        {"a copy still being written", true, true, false, 2 * size + size / 4, false, 1},
+        {"a killed save's copy turns up while writing", false, false, true, 2 * size + size / 4, true, 2},
+        {"no leftover, too small a disk", false, false, false, size + size / 2, false, 1},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir stick(Path(QStringLiteral("stick%1").arg(++n)));
+        ASSERT_TRUE(stick.mkpath(QStringLiteral(".")));
+        const QString path = stick.filePath(QStringLiteral("plan.fpl"));
+        ProjectData old = SmallProject();
+        old.Plan = d.Plan;
+        ASSERT_TRUE(SaveProject(old, path));
+        const QByteArray oldBytes = ReadBytes(path);
+        const QString leftover = stick.filePath(QStringLiteral(".~quibk1ll3d"));
+        int lock = -1;
+        const auto leave = [&] {
+            WriteBytes(leftover, QByteArray(size - size / 8, 'x'));
+            if (c.locked) {
+                lock = ::open(QFile::encodeName(leftover).constData(), O_RDONLY | O_CLOEXEC);
+                ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+            }
+        };
+        if (c.leftoverBefore)
+            leave();
+        messages.ClearCalls();
+        SmallDisk disk(stick.path(), c.capacity, c.leftoverDuring ? std::function<void()>(leave) : nullptr);
+
+        EXPECT_EQ(SaveProject(d, path, disk), c.saved);
+        EXPECT_EQ(disk.attempts, c.attempts);
+
+        if (c.saved) {
+            EXPECT_TRUE(ReadBytes(path) == EncodeProject(d));
+            EXPECT_TRUE(messages.Calls().isEmpty());
+            EXPECT_EQ(stick.entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("plan.fpl")});
+        } else {
+            EXPECT_TRUE(ReadBytes(path) == oldBytes) << "the old file whole";
+            EXPECT_EQ(messages.Messages(), QStringList{kCannotSave});
+            EXPECT_EQ(disk.errors, QList<int>{ENOSPC});
+            QStringList left{QStringLiteral("plan.fpl")};
+            if (c.locked)
+                left.prepend(QStringLiteral(".~quibk1ll3d"));
+            EXPECT_EQ(stick.entryList(QDir::Files | QDir::Hidden), left) << "no copy of its own left";
+        }
+        if (lock >= 0)
+            ::close(lock);
+    }
+}
+
+// Only a folder that refuses new files has its file written in place: a new
+// file that cannot be made for lack of room, a quota or a failing disk fails
+// the save and leaves the old file as it was, which in place it would not.
+TEST_F(ProjectFileTest, OnlyAFolderRefusingNewFilesHasItsFileWrittenInPlace)
+{
+    const QString path = Path(QStringLiteral("projekt.fpl"));
+    ProjectData small = SmallProject();
+    ProjectData rich = test::RichProject();
+    struct Case {
+        int error;
+        bool inPlace;
+    };
+    for (const Case c : {Case{EACCES, true}, Case{EPERM, true}, Case{ENOSPC, false}, Case{EDQUOT, false},
+                         Case{EIO, false}, Case{EMFILE, false}}) {
+        SCOPED_TRACE(c.error);
+        ASSERT_TRUE(SaveProject(small, path));
+        const QByteArray old = ReadBytes(path);
+        class NoNewFile : public ProjectWriter {
+        public:
+            explicit NoNewFile(int error) : error_(error) {}
+            int CreateNewFile(int, const char*, mode_t) override
+            {
+                errno = error_;
+                return -1;
+            }
+            void SaveFailed(int error) override
+            {
+                failed = error;
+                ProjectWriter::SaveFailed(error);
+            }
+            int failed = 0;
+
+        private:
+            int error_;
+        } folder(c.error);
+        messages.ClearCalls();
+        EXPECT_EQ(SaveProject(rich, path, folder), c.inPlace);
+        if (c.inPlace) {
+            EXPECT_TRUE(ReadBytes(path) == EncodeProject(rich));
+        } else {
+            EXPECT_TRUE(ReadBytes(path) == old);
+            EXPECT_EQ(folder.failed, c.error);
+            EXPECT_EQ(messages.Messages(), QStringList{kCannotSave});
+        }
+        EXPECT_EQ(FilesInDir(), QStringList{QStringLiteral("projekt.fpl")});
+    }
+}
+
+// The same on a real disk of fixed size (a 2 MB tmpfs in a mount namespace
+// of this test's own, where the system allows one): a killed save's copy
+// fills the disk, and the next save still fits.
+TEST_F(ProjectFileTest, OnARealFullDiskAKilledSavesCopyGivesWayToTheNextSave)
+{
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        GTEST_SKIP() << "no mount namespace of its own here";
+    const QString mountPoint = Path(QStringLiteral("stick"));
+    ASSERT_TRUE(QDir().mkpath(mountPoint));
+    if (::mount("quib-test", QFile::encodeName(mountPoint).constData(), "tmpfs", 0, "size=2m") != 0)
+        GTEST_SKIP() << "no tmpfs of a fixed size here";
+    struct Unmount {
+        QByteArray at;
+        ~Unmount() { ::umount2(at.constData(), MNT_DETACH); }
+    } unmount{QFile::encodeName(mountPoint)};
+
+    ProjectData d = test::RichProject();
+    d.Plan = PlanTable(210, PlanRow(40)); // about 870 KB
+    const qsizetype size = EncodeProject(d).size();
+    ASSERT_GT(size, 800 * 1024);
+    ASSERT_LT(size, 1000 * 1024);
+    const QString path = mountPoint + QStringLiteral("/plan.fpl");
+    ASSERT_TRUE(SaveProject(d, path));
+    // What a save killed half-way leaves, and all the room there was.
+    const QString leftover = mountPoint + QStringLiteral("/.~quibk1ll3d");
+    {
+        QFile fill(leftover);
+        ASSERT_TRUE(fill.open(QIODevice::WriteOnly));
+        const QByteArray block(64 * 1024, 'x');
+        while (fill.write(block) == block.size()) {
+        }
+    }
+    ASSERT_GT(QFileInfo(leftover).size(), size / 2);
+
+    d.Teachers.removeLast();
+    EXPECT_TRUE(SaveProject(d, path));
+    EXPECT_TRUE(messages.Calls().isEmpty()) << messages.Messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(ReadBytes(path) == EncodeProject(d));
+    EXPECT_FALSE(QFileInfo::exists(leftover));
+}
+
 // A save in place cut short at any point leaves the old file whole or a
 // file refused at the next open as no project file; never one that loads as
 // something it never was. The header is blanked first and written last.
@@ -1885,6 +2086,229 @@ TEST_F(ProjectFileTest, AFileRewrittenInPlaceDuringTheLoadLoadsAsOneVersionOrNot
     writer.join();
     EXPECT_GE(accepted, 8);
     RecordProperty("mixed_at_rest", mixedAtRest);
+}
+
+// A reader that records each pause and each reading and runs what a test
+// wants done to the file there, as another program would do it.
+class WatchingReader : public ProjectReader {
+public:
+    void Pause(std::chrono::milliseconds time) override
+    {
+        gaps.append(time);
+        if (onPause)
+            onPause(int(gaps.size()));
+    }
+    void Read() override
+    {
+        ++readings;
+        if (onRead)
+            onRead(readings);
+    }
+    QList<std::chrono::milliseconds> gaps;
+    int readings = 0;
+    std::function<void(int)> onPause;
+    std::function<void(int)> onRead;
+};
+
+// Sets the file's modification time to `ns` on the clock, which also moves
+// its change time to now.
+void SetModifiedNs(const QString& path, qint64 ns)
+{
+    const timespec times[2] = {{0, UTIME_OMIT}, {time_t(ns / 1000000000), long(ns % 1000000000)}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+qint64 ClockNs()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+constexpr qint64 kSecondNs = 1000000000;
+
+// Writes the bytes over the file where they stand, as a program that
+// rewrites a file in place does, and dates the file `modifiedNs`.
+void RewriteInPlace(const QString& path, const QByteArray& bytes, qint64 modifiedNs)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, bytes.constData(), size_t(bytes.size()), 0), bytes.size());
+    ::close(fd);
+    SetModifiedNs(path, modifiedNs);
+}
+
+// A file is read at once when its contents last changed longer than the
+// settling time ago, whatever its change time says (a copy kept its time,
+// a rename, a "touch" to an old time), or when this run saved it; one
+// changed lately, or dated after the clock, is looked at twice first, one
+// short pause apart.
+TEST_F(ProjectFileTest, OnlyAFileChangedLatelyOrDatedAheadIsLookedAtTwice)
+{
+    const ScopedSettleTime settling(std::chrono::milliseconds(2500));
+    ProjectData d = SmallProject();
+    const QByteArray bytes = EncodeProject(d);
+    struct Case {
+        const char* what;
+        std::function<void(const QString& path)> make;
+        int pauses;
+    };
+    const auto written = [&bytes](const QString& path) { WriteBytes(path, bytes); };
+    const auto modified = [&bytes](qint64 fromNowNs) {
+        return [&bytes, fromNowNs](const QString& path) {
+            WriteBytes(path, bytes);
+            SetModifiedNs(path, ClockNs() + fromNowNs);
+        };
+    };
+    const Case cases[] = {
+        {"copied an hour ago, its change time now", modified(-3600 * kSecondNs), 0},
+        {"changed just past the settling time", modified(-2600 * qint64(1000000)), 0},
+        {"changed within the settling time", modified(-2000 * qint64(1000000)), 1},
+        {"written just now", written, 1},
+        {"dated a second ahead", modified(kSecondNs), 1},
+        {"dated an hour ahead", modified(3600 * kSecondNs), 1},
+        {"saved by this run", [&d](const QString& path) { ASSERT_TRUE(SaveProject(d, path)); }, 0},
+        {"saved by this run, then written again",
+         [&d, &bytes](const QString& path) {
+             ASSERT_TRUE(SaveProject(d, path));
+             RewriteInPlace(path, bytes, ClockNs() - kSecondNs);
+         },
+         1},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = Path(QStringLiteral("czas%1.fpl").arg(++n));
+        c.make(path);
+        messages.ClearCalls();
+        WatchingReader reader;
+        ProjectData loaded;
+        ASSERT_TRUE(LoadProject(loaded, path, test::ProgramDir(), reader));
+        EXPECT_EQ(reader.gaps.size(), c.pauses);
+        for (const std::chrono::milliseconds gap : reader.gaps)
+            EXPECT_EQ(gap, ProjectLookGap);
+        EXPECT_EQ(reader.readings, 1);
+        EXPECT_TRUE(EncodeProject(loaded) == bytes);
+        EXPECT_TRUE(messages.Calls().isEmpty());
+    }
+}
+
+// Another program writing the file while it is looked at: rewritten in
+// place or replaced by a new copy that takes its name, the file is read
+// once more, and the new version opens; still changing at the second look,
+// it is refused, the open project kept.
+TEST_F(ProjectFileTest, AFileChangedBetweenTheLooksOpensAsItsNewVersion)
+{
+    const ScopedSettleTime settling(std::chrono::milliseconds(2500));
+    const ProjectData first = SmallProject();
+    ProjectData next = SmallProject();
+    next.Teachers[0].Surname = QStringLiteral("Zmieniona");
+    const QByteArray oldBytes = EncodeProject(first);
+    const QByteArray newBytes = EncodeProject(next);
+    ASSERT_EQ(oldBytes.size(), newBytes.size());
+    // How the other program changes the file: in place, by a new copy that
+    // takes the name, or by a link that is moved to a new copy (the file
+    // first opened is then not touched at all).
+    enum class Change { InPlace, NewCopy, LinkMoved };
+    struct Case {
+        const char* what;
+        Change change;
+        int changes; // at how many pauses
+        bool loaded;
+    };
+    const Case cases[] = {
+        {"rewritten in place at the first look", Change::InPlace, 1, true},
+        {"replaced by a new copy at the first look", Change::NewCopy, 1, true},
+        {"its link moved to a new copy at the first look", Change::LinkMoved, 1, true},
+        {"rewritten at every look", Change::InPlace, 2, false},
+        {"replaced at every look", Change::NewCopy, 2, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = Path(QStringLiteral("zmiana%1.fpl").arg(++n));
+        const QString target = path + QStringLiteral(".0");
+        const qint64 base = ClockNs() - kSecondNs;
+        WriteBytes(c.change == Change::LinkMoved ? target : path, oldBytes);
+        SetModifiedNs(c.change == Change::LinkMoved ? target : path, base);
+        if (c.change == Change::LinkMoved) {
+            ASSERT_TRUE(QFile::link(target, path));
+        }
+        WatchingReader reader;
+        reader.onPause = [&](int pause) {
+            if (pause > c.changes)
+                return;
+            const QByteArray& bytes = pause % 2 ? newBytes : oldBytes;
+            const qint64 at = base + pause * 1000000;
+            if (c.change == Change::InPlace) {
+                RewriteInPlace(path, bytes, at);
+                return;
+            }
+            const QString copy = path + QStringLiteral(".%1").arg(pause);
+            WriteBytes(copy, bytes);
+            SetModifiedNs(copy, at);
+            if (c.change == Change::LinkMoved) {
+                const QString link = path + QStringLiteral(".link");
+                ASSERT_TRUE(QFile::link(copy, link));
+                ASSERT_EQ(::rename(QFile::encodeName(link).constData(), QFile::encodeName(path).constData()), 0);
+                return;
+            }
+            ASSERT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()), 0);
+        };
+        ProjectData open = OpenProject();
+        messages.ClearCalls();
+        EXPECT_EQ(LoadProject(open, path, test::ProgramDir(), reader), c.loaded);
+        EXPECT_EQ(reader.gaps.size(), 2) << "one look for each reading";
+        if (c.loaded) {
+            EXPECT_TRUE(EncodeProject(open) == newBytes) << "the new version";
+            EXPECT_TRUE(messages.Calls().isEmpty());
+        } else {
+            EXPECT_EQ(messages.Messages(), QStringList{kCannotOpen});
+            ExpectSameProject(open, OpenProject());
+        }
+        EXPECT_EQ(reader.readings, c.loaded ? 1 : 0);
+    }
+}
+
+// A file that changes while its bytes are read is read once more; changing
+// during that reading too, it is refused with exactly the message of a file
+// that cannot be opened, never given as read nor refused without a word.
+TEST_F(ProjectFileTest, AFileChangedWhileItIsReadIsReadOnceMoreThenRefused)
+{
+    const ScopedSettleTime settling(std::chrono::milliseconds(2500));
+    const ProjectData first = ProjectLargerThanTheReadWindow();
+    ProjectData next = first;
+    next.Students.last().FirstName = QStringLiteral("Zmieniona");
+    const QByteArray oldBytes = EncodeProject(first);
+    const QByteArray newBytes = EncodeProject(next);
+    ASSERT_EQ(oldBytes.size(), newBytes.size());
+    for (const int changes : {1, 2}) {
+        SCOPED_TRACE(changes);
+        const QString path = Path(QStringLiteral("czytany%1.fpl").arg(changes));
+        WriteBytes(path, oldBytes);
+        // At rest: the first reading comes at once.
+        SetModifiedNs(path, ClockNs() - 3600 * kSecondNs);
+        WatchingReader reader;
+        const qint64 base = ClockNs() - kSecondNs;
+        reader.onRead = [&](int reading) {
+            if (reading <= changes)
+                RewriteInPlace(path, reading % 2 ? newBytes : oldBytes, base + reading * 1000000);
+        };
+        ProjectData open = OpenProject();
+        messages.ClearCalls();
+        const bool loaded = LoadProject(open, path, test::ProgramDir(), reader);
+        EXPECT_EQ(reader.readings, 2);
+        EXPECT_EQ(reader.gaps.size(), 1) << "the file read again had just changed";
+        if (changes == 1) {
+            EXPECT_TRUE(loaded);
+            EXPECT_TRUE(EncodeProject(open) == newBytes);
+            EXPECT_TRUE(messages.Calls().isEmpty());
+        } else {
+            EXPECT_FALSE(loaded);
+            EXPECT_EQ(messages.Messages(), QStringList{kCannotOpen});
+            ExpectSameProject(open, OpenProject());
+        }
+    }
 }
 
 // The lists a load replaces go on their own while the program goes on; a

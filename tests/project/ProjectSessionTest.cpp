@@ -2,6 +2,7 @@
 
 #include "platform/PathBytes.h"
 #include "project/ProjectFile.h"
+#include "project/ProjectLoadParts.h"
 #include "project/ProjectPaths.h"
 #include "support/core/MemorySettings.h"
 #include "support/core/ProgramFolder.h"
@@ -12,15 +13,22 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QSet>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <ctime>
 #include <functional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -28,10 +36,13 @@ namespace quib {
 namespace {
 
 using test::BackupNameTooLong;
-using test::BackupNotWritten;
+using test::BackupNamesTaken;
+using test::BackupFolderGone;
 using test::CannotSave;
 using test::FileBytes;
+using test::KeptCopiesNote;
 using test::LeaveQuestion;
+using test::MissingFolderAtStart;
 using test::MemorySettings;
 using test::NotAProject;
 using test::NotSavedSaveAsHint;
@@ -254,6 +265,77 @@ TEST_F(ProjectSessionTest, ARefusedStartFileIsForgottenOnceAnotherFileIsTheProje
         EXPECT_TRUE(fresh.Save());
         EXPECT_TRUE(FileBytes(refused).startsWith(ProjectFileHeader));
         EXPECT_TRUE(messages.Calls().isEmpty()) << messages.Messages().join(QLatin1Char('|')).toStdString();
+    }
+}
+
+// A refused start file leaves a new project; a backup copy beside the file
+// may hold the school's year, and the refusal names each one there, so the
+// user knows where the work is. A start file that is gone says nothing, as
+// a new project under that name is what the user expects.
+TEST_F(ProjectSessionTest, ARefusedStartFileNamesTheCopiesKeptBesideIt)
+{
+    struct Case {
+        const char* what;
+        int copies; // "~", "~~" ... + the name
+        bool refused;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {"no copy", 0, true, {NotAProject}},
+        {"one copy", 1, true, {NotAProject + QStringLiteral("\n") + KeptCopiesNote({QStringLiteral("~rok.fpl")})}},
+        {"two copies", 2, true,
+         {NotAProject + QStringLiteral("\n")
+          + KeptCopiesNote({QStringLiteral("~rok.fpl"), QStringLiteral("~~rok.fpl")})}},
+        {"a start file that is gone, beside its copy", 1, false, {}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir docs(Docs(QStringLiteral("kopie%1").arg(++n)));
+        ASSERT_TRUE(docs.mkpath(QStringLiteral(".")));
+        const QString path = QDir::toNativeSeparators(docs.filePath(QStringLiteral("rok.fpl")));
+        if (c.refused) {
+            QFile junk(path);
+            ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+            junk.write(Junk);
+        }
+        QString backup = path;
+        for (int k = 0; k < c.copies; ++k) {
+            backup = BackupPathFor(backup);
+            ProjectData year = SmallSchool();
+            ASSERT_TRUE(SaveProject(year, backup));
+        }
+        messages.ClearCalls();
+        ProjectSession fresh(folder.path());
+        fresh.OpenAtStart(path);
+        EXPECT_EQ(messages.Messages(), c.shown);
+        EXPECT_EQ(fresh.Data().Teachers.size(), 0) << "a new project is open";
+    }
+}
+
+// A start file in a folder that does not exist could never be saved there:
+// the start says so at once, not the backup ten minutes later.
+TEST_F(ProjectSessionTest, AStartFileInAFolderThatDoesNotExistSaysSoAtOnce)
+{
+    ASSERT_TRUE(QFile(Docs(QStringLiteral("plik"))).open(QIODevice::WriteOnly));
+    struct Case {
+        QString path;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {MissingFolderPath(), {MissingFolderAtStart(QFileInfo(MissingFolderPath()).absolutePath(), QStringLiteral("plan.fpl"))}},
+        {Docs(QStringLiteral("plik/plan.fpl")),
+         {MissingFolderAtStart(Docs(QStringLiteral("plik")), QStringLiteral("plan.fpl"))}},
+        {Docs(QStringLiteral("plan.fpl")), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        messages.ClearCalls();
+        ProjectSession fresh(folder.path());
+        fresh.OpenAtStart(c.path);
+        EXPECT_EQ(messages.Messages(), c.shown);
+        EXPECT_EQ(settings.Value(Projekt), c.path);
+        EXPECT_EQ(fresh.Data().Teachers.size(), 0);
     }
 }
 
@@ -625,61 +707,268 @@ TEST_F(ProjectSessionTest, ABackupThatCannotBeWrittenSaysSoOnceForEachCause)
     }
     EXPECT_EQ(QDir(Docs(QString())).entryList(QDir::Files | QDir::Hidden), QStringList{name});
 
-    // Another project, whose backup's name is taken by a folder.
+    // Another project, whose backup's four names are taken by folders: the
+    // backup replaces none of them and says so, once.
     messages.ClearCalls();
     const QString other = WriteProject(QStringLiteral("Liceum.fpl"), SmallSchool());
-    ASSERT_TRUE(QDir().mkdir(Docs(QStringLiteral("~Liceum.fpl"))));
+    for (const char* taken : {"~Liceum.fpl", "~~Liceum.fpl", "~~~Liceum.fpl", "~~~~Liceum.fpl"})
+        ASSERT_TRUE(QDir().mkdir(Docs(QString::fromLatin1(taken))));
     ASSERT_TRUE(session.Open(other));
     for (int tick = 1; tick <= 3; ++tick) {
         session.BackupTick();
-        EXPECT_EQ(messages.Messages(), QStringList{BackupNotWritten}) << "tick " << tick;
+        EXPECT_EQ(messages.Messages(), QStringList{BackupNamesTaken}) << "tick " << tick;
     }
     // Saving the project itself goes on without a word.
     EXPECT_TRUE(session.Save());
-    EXPECT_EQ(messages.Messages(), QStringList{BackupNotWritten});
+    EXPECT_EQ(messages.Messages(), QStringList{BackupNamesTaken});
+    for (const char* taken : {"~Liceum.fpl", "~~Liceum.fpl", "~~~Liceum.fpl", "~~~~Liceum.fpl"})
+        EXPECT_TRUE(QDir(Docs(QString::fromLatin1(taken))).isEmpty()) << taken;
 }
 
-// While the open project is not what its file holds, "~" + the name may be
-// the last good copy of the school's year: no backup replaces it, nor any
-// other file. The work goes to the first name beside it that is free, and
-// the next ticks replace only that; once the project is saved to its name,
-// the backup is "~" + the name again.
-TEST_F(ProjectSessionTest, ABackupNeverReplacesTheCopyItKeepsWhileTheProjectIsNotWhatItsFileHolds)
+// Each cause of a failed backup has its own words, the same for every error
+// number of that cause. Only where the project itself still saves does the
+// message say so; where the folder, the disk or its room fails the project
+// too, the message says that and how to keep the work.
+TEST(BackupFailureMessageTest, EachCauseOfAFailedBackupHasItsOwnText)
 {
     struct Case {
-        const char* what;
-        // Leaves the session on the project "rok.fpl" in the folder.
-        std::function<void(ProjectSession&, const QString& path)> start;
-        int backupsBefore; // "~", "~~" ... + the name, each a good copy
-        bool refused;      // the save to the name asks first
-    };
-    const auto refusedStart = [](ProjectSession& s, const QString& path) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(4096, '\0')); // a cut save over the old file
-        file.close();
-        s.OpenAtStart(path);
+        int error;
+        bool projectWritable;
+        const char* cause;
+        std::string says;
+        bool projectStillSaves;
     };
     const Case cases[] = {
-        {"a start file whose first bytes are zero", refusedStart, 1, true},
-        {"the same, the next names taken too", refusedStart, 2, true},
-        {"a start file that is gone", [](ProjectSession& s, const QString& path) { s.OpenAtStart(path); }, 1, false},
-        {"a new project under the name",
-         [](ProjectSession& s, const QString& path) {
-             s.BeginNewProject(path);
-             s.Reset();
-         },
-         1, false},
+        {ENAMETOOLONG, true, "name", "jest za długa dla tego folderu", true},
+        {EEXIST, true, "names taken", "zajmują wcześniejsze kopie", true},
+        {EACCES, true, "folder refuses, file writable", "wprost w miejscu swojego pliku", false},
+        {EPERM, true, "folder refuses, file writable", "wprost w miejscu swojego pliku", false},
+        {EACCES, false, "folder refuses all", "nie da się w nim zapisać także samego projektu", false},
+        {EPERM, false, "folder refuses all", "nie da się w nim zapisać także samego projektu", false},
+        {EROFS, true, "read-only disk", "jest tylko do odczytu", false},
+        {ENOSPC, true, "no room", "brakuje miejsca", false},
+        {EDQUOT, true, "quota", "przydział miejsca", false},
+        {ENOENT, true, "folder gone", "folder projektu nie istnieje", false},
+        {ENOTDIR, true, "folder gone", "folder projektu nie istnieje", false},
+        {ENODEV, true, "folder gone", "folder projektu nie istnieje", false},
+        {EIO, true, "disk error", "zgłosił błąd zapisu", false},
+        {EMFILE, true, "other", "błąd nr " + std::to_string(EMFILE), false},
+        {0, true, "none of the system's", "pliku kopii nie daje się zapisać", false},
     };
-    int n = 0;
+    QMap<QString, QString> textOfCause;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        QDir docs(Docs(QStringLiteral("rok%1").arg(++n)));
+        SCOPED_TRACE(std::string(c.cause) + ", error " + std::to_string(c.error));
+        const QString text = BackupFailureMessage(c.error, c.projectWritable);
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Nie można zapisać kopii zapasowej projektu: ")));
+        EXPECT_TRUE(text.contains(QString::fromStdString(c.says))) << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("Sam projekt zapisuje się jak dotąd")), c.projectStillSaves)
+            << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("\"Zapisz projekt jako ...\"")), c.error != EEXIST)
+            << "where the project cannot stay, the way to keep it";
+        EXPECT_TRUE(text.endsWith(QStringLiteral("Z tej przyczyny ten komunikat nie pojawi się ponownie.")));
+        const QString cause = QString::fromUtf8(c.cause);
+        if (c.error != EMFILE && c.error != 0) {
+            if (textOfCause.contains(cause))
+                EXPECT_EQ(text, textOfCause[cause]) << "one text for one cause";
+            else
+                textOfCause[cause] = text;
+        }
+    }
+    EXPECT_EQ(QSet<QString>(textOfCause.cbegin(), textOfCause.cend()).size(), textOfCause.size())
+        << "no two causes share a text";
+}
+
+// The "~" copy beside a project may be the last good copy of the school's
+// year. A backup replaces it only when this session wrote it, or when this
+// session loaded the project file and the copy is no newer than the file
+// was then; in every other case the work goes to the first free name of
+// "~~", "~~~" ... and the next backups keep to that name, whatever saves
+// come between. Every road to the backup's name: the start file loaded,
+// reopened or opened after a new project; refused in each way a file is
+// refused; missing; a new project under a used name; then no save,
+// "Zapisz projekt", a save under another used name, a new school year.
+TEST_F(ProjectSessionTest, ABackupReplacesACopyOnlyWhenThisSessionWroteItOrLoadedAFileNoOlder)
+{
+    enum class Start { Loaded, Reopened, OpenedAfterNew, Zeros, Garbled, NewerVersion, Cut, Missing, NewUnderName };
+    enum class Later { None, Save, SaveAsUsedName, NewSchoolYear };
+    enum class Copy { None, Older, Newer };
+    struct StartKind {
+        const char* what;
+        Start start;
+    };
+    const StartKind starts[] = {
+        {"the start file loaded", Start::Loaded},
+        {"the start file opened again", Start::Reopened},
+        {"opened after a new project", Start::OpenedAfterNew},
+        {"a start file whose first bytes are zero", Start::Zeros},
+        {"a start file that is no project", Start::Garbled},
+        {"a start file of a newer version", Start::NewerVersion},
+        {"a start file cut short", Start::Cut},
+        {"a start file that is gone", Start::Missing},
+        {"a new project under the file's name", Start::NewUnderName},
+    };
+    const std::pair<const char*, Later> laters[] = {
+        {"no save", Later::None},
+        {"Zapisz projekt", Later::Save},
+        {"saved as another used name", Later::SaveAsUsedName},
+        {"a new school year", Later::NewSchoolYear},
+    };
+    const std::pair<const char*, Copy> copies[] = {
+        {"no copy", Copy::None}, {"an older copy", Copy::Older}, {"a newer copy", Copy::Newer}};
+    const auto setModified = [](const QString& path, qint64 secondsFromNow) {
+        timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) + secondsFromNow, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0) << path.toStdString();
+    };
+    const QByteArray school = EncodeProject(SmallSchool());
+    int n = 0;
+    for (const StartKind& s : starts) {
+        for (const auto& [laterWhat, later] : laters) {
+            for (const auto& [copyWhat, copy] : copies) {
+                SCOPED_TRACE(std::string(s.what) + ", " + laterWhat + ", " + copyWhat);
+                QDir docs(Docs(QStringLiteral("rok%1").arg(++n)));
+                ASSERT_TRUE(docs.mkpath(QStringLiteral(".")));
+                const auto at = [&docs](const char* name) {
+                    return QDir::toNativeSeparators(docs.filePath(QString::fromUtf8(name)));
+                };
+                const QString path = at("rok.fpl");
+                const QString tilde = at("~rok.fpl");
+                // The file as the start finds it, last changed ten minutes ago.
+                QByteArray file = school;
+                switch (s.start) {
+                case Start::Zeros: file = QByteArray(4096, '\0'); break;
+                case Start::Garbled: file = Junk; break;
+                case Start::NewerVersion: file.replace(ProjectFileHeader.size(), 8, QByteArray("\0\0\0\0\0\0\0@", 8)); break;
+                case Start::Cut: file.truncate(file.size() / 2); break;
+                default: break;
+                }
+                if (s.start != Start::Missing) {
+                    QFile out(path);
+                    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+                    out.write(file);
+                    out.close();
+                    setModified(path, -600);
+                }
+                QByteArray kept;
+                if (copy != Copy::None) {
+                    ProjectData year = SmallSchool(QStringLiteral("Kopia"));
+                    ASSERT_TRUE(SaveProject(year, tilde));
+                    setModified(tilde, copy == Copy::Older ? -1200 : -60);
+                    kept = FileBytes(tilde);
+                }
+                // Another used name, with a copy of its own beside it.
+                const QString other = at("inny.fpl");
+                ProjectData otherYear = SmallSchool(QStringLiteral("Inny"));
+                ASSERT_TRUE(SaveProject(otherYear, other));
+                ASSERT_TRUE(SaveProject(otherYear, at("~inny.fpl")));
+                const QByteArray otherKept = FileBytes(at("~inny.fpl"));
+
+                ProjectSession fresh(folder.path());
+                bool loaded = false;
+                switch (s.start) {
+                case Start::Loaded: fresh.OpenAtStart(path); loaded = true; break;
+                case Start::Reopened:
+                    fresh.OpenAtStart(path);
+                    fresh.Data().Teachers = SmallSchool(QStringLiteral("Przed")).Teachers;
+                    fresh.BackupTick();
+                    ASSERT_TRUE(fresh.Open(path));
+                    loaded = true;
+                    break;
+                case Start::OpenedAfterNew:
+                    fresh.OpenAtStart(other);
+                    fresh.BeginNewProject(at("nowy.fpl"));
+                    fresh.Reset();
+                    fresh.Data().Teachers = SmallSchool(QStringLiteral("Nowy")).Teachers;
+                    fresh.BackupTick();
+                    ASSERT_EQ(fresh.BackupPath(), at("~nowy.fpl"));
+                    ASSERT_TRUE(fresh.Open(path));
+                    loaded = true;
+                    break;
+                case Start::NewUnderName:
+                    fresh.OpenAtStart(other);
+                    fresh.BeginNewProject(path);
+                    fresh.Reset();
+                    break;
+                default: fresh.OpenAtStart(path); break;
+                }
+                const bool refused = s.start != Start::Loaded && s.start != Start::Reopened
+                    && s.start != Start::OpenedAfterNew && s.start != Start::Missing
+                    && s.start != Start::NewUnderName;
+                messages.ClearCalls();
+                const bool replaces = copy == Copy::None || (loaded && copy == Copy::Older);
+                const QString first = replaces ? tilde : at("~~rok.fpl");
+
+                fresh.Data().Teachers = SmallSchool().Teachers;
+                fresh.BackupTick();
+                EXPECT_EQ(fresh.BackupPath(), first);
+                EXPECT_EQ(TeachersIn(first), 1);
+
+                QString project = path;
+                QString last = first;
+                switch (later) {
+                case Later::None: break;
+                case Later::Save:
+                    if (refused)
+                        messages.AnswerYes(RefusedFileQuestion(QStringLiteral("rok.fpl")));
+                    ASSERT_TRUE(fresh.Save());
+                    break;
+                case Later::SaveAsUsedName:
+                    ASSERT_TRUE(fresh.SaveAs(other));
+                    project = other;
+                    last = at("~~inny.fpl");
+                    break;
+                case Later::NewSchoolYear:
+                    // As the command does: the old year saved, then the new file.
+                    if (refused)
+                        messages.AnswerYes(RefusedFileQuestion(QStringLiteral("rok.fpl")));
+                    ASSERT_TRUE(fresh.Save());
+                    fresh.SetProjectPath(at("rok 2024-2025.fpl"));
+                    ASSERT_TRUE(fresh.Save());
+                    project = at("rok 2024-2025.fpl");
+                    last = at("~rok 2024-2025.fpl");
+                    break;
+                }
+                for (int tick = 2; tick <= 3; ++tick) {
+                    fresh.Data().Teachers.append(fresh.Data().Teachers.first());
+                    fresh.BackupTick();
+                    EXPECT_EQ(fresh.BackupPath(), last) << "tick " << tick;
+                    EXPECT_EQ(TeachersIn(last), tick) << "tick " << tick;
+                }
+                if (!replaces) {
+                    EXPECT_TRUE(FileBytes(tilde) == kept) << "the copy beside the file is kept byte for byte";
+                }
+                if (later == Later::SaveAsUsedName) {
+                    EXPECT_TRUE(FileBytes(at("~inny.fpl")) == otherKept) << "the copy beside the other name is kept";
+                }
+                if (last != first) {
+                    EXPECT_EQ(TeachersIn(first), 1) << "the first backup stays where it went";
+                }
+                EXPECT_EQ(fresh.ProjectPath(), project);
+                EXPECT_TRUE(messages.Messages().isEmpty()) << messages.Messages().join(QLatin1Char('|')).toStdString();
+                EXPECT_EQ(messages.PendingAnswers(), 0);
+                if (HasFailure())
+                    return;
+            }
+        }
+    }
+}
+
+// Beside a refused start file, each copy already there is kept: the backup
+// takes the first free name of "~~", "~~~", "~~~~" + the name; with all four
+// taken it replaces none and says why, once.
+TEST_F(ProjectSessionTest, BesideARefusedFileTheBackupTakesTheFirstFreeNameOrSaysAllAreTaken)
+{
+    for (int taken = 1; taken <= 4; ++taken) {
+        SCOPED_TRACE(taken);
+        QDir docs(Docs(QStringLiteral("zajete%1").arg(taken)));
         ASSERT_TRUE(docs.mkpath(QStringLiteral(".")));
         const QString path = QDir::toNativeSeparators(docs.filePath(QStringLiteral("rok.fpl")));
+        QFile junk(path);
+        ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+        junk.write(Junk);
+        junk.close();
         QString backup = path;
         QList<QByteArray> kept;
-        for (int k = 0; k < c.backupsBefore; ++k) {
+        for (int k = 0; k < taken; ++k) {
             backup = BackupPathFor(backup);
             ProjectData year = SmallSchool(QStringLiteral("Rocznik%1").arg(k));
             ASSERT_TRUE(SaveProject(year, backup));
@@ -687,30 +976,29 @@ TEST_F(ProjectSessionTest, ABackupNeverReplacesTheCopyItKeepsWhileTheProjectIsNo
         }
         const QString free = BackupPathFor(backup);
         ProjectSession fresh(folder.path());
-        c.start(fresh, path);
+        fresh.OpenAtStart(path);
         messages.ClearCalls();
-
         fresh.Data().Teachers = SmallSchool().Teachers;
-        fresh.BackupTick();
-        fresh.Data().Teachers.append(fresh.Data().Teachers.first());
-        fresh.BackupTick();
-        backup = path;
-        for (int k = 0; k < c.backupsBefore; ++k) {
-            backup = BackupPathFor(backup);
-            EXPECT_TRUE(FileBytes(backup) == kept[k]) << "the copy " << backup.toStdString() << " is kept";
+        for (int tick = 1; tick <= 3; ++tick) {
+            fresh.BackupTick();
+            if (taken < 4) {
+                EXPECT_TRUE(messages.Messages().isEmpty()) << "tick " << tick;
+                EXPECT_EQ(fresh.BackupPath(), free);
+            } else {
+                EXPECT_EQ(messages.Messages(), QStringList{BackupNamesTaken}) << "tick " << tick;
+                EXPECT_TRUE(fresh.BackupPath().isEmpty());
+            }
         }
-        EXPECT_EQ(TeachersIn(free), 2) << "the work is backed up where it replaced nothing";
-        EXPECT_EQ(fresh.BackupPath(), free);
-
-        // Saved to its name, the project is what its file holds.
-        if (c.refused)
-            messages.AnswerYes(RefusedFileQuestion(QStringLiteral("rok.fpl")));
-        ASSERT_TRUE(fresh.Save());
-        fresh.BackupTick();
-        EXPECT_EQ(TeachersIn(BackupPathFor(path)), 2);
-        EXPECT_EQ(fresh.BackupPath(), BackupPathFor(path));
-        EXPECT_TRUE(messages.Messages().isEmpty()) << messages.Messages().join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(messages.PendingAnswers(), 0);
+        backup = path;
+        for (int k = 0; k < taken; ++k) {
+            backup = BackupPathFor(backup);
+            EXPECT_TRUE(FileBytes(backup) == kept[k]) << backup.toStdString();
+        }
+        EXPECT_EQ(QFile::exists(free), taken < 4);
+        if (taken == 4) {
+            EXPECT_FALSE(QFile::exists(BackupPathFor(free))) << "no fifth name";
+        }
+        messages.ClearCalls();
     }
 }
 
@@ -745,9 +1033,47 @@ TEST_F(ProjectSessionTest, TheBackupSkipsItsTicksWhileBlockedAndNeverStacksItsMe
 
     session.BackupBlocked = false;
     session.BackupTick();
-    EXPECT_EQ(watching.Messages(), QStringList{BackupNotWritten});
+    EXPECT_EQ(watching.Messages(), QStringList{BackupFolderGone});
     EXPECT_FALSE(watching.timerActiveDuringMessage);
     EXPECT_TRUE(session.BackupTimer().isActive()) << "the backup goes on after the message";
+}
+
+// A load's wait lets the backup timer tick; such a tick writes nothing, as
+// the open project is on its way out and the path already names the file
+// being loaded. The next tick backs up the project loaded.
+TEST_F(ProjectSessionTest, ABackupTickDuringALoadsWaitWritesNothing)
+{
+    const QString path = WriteProject(QStringLiteral("Liceum.fpl"), SmallSchool());
+    const QString other = Docs(QStringLiteral("inny.fpl"));
+    QFile::copy(path, other); // written now by another program: looked at twice
+    class TickingReader : public ProjectReader {
+    public:
+        explicit TickingReader(ProjectSession& session) : session_(session) {}
+        void Pause(std::chrono::milliseconds) override
+        {
+            ++pauses;
+            EXPECT_TRUE(session_.Loading());
+            session_.BackupTick();
+        }
+        int pauses = 0;
+
+    private:
+        ProjectSession& session_;
+    } reader(session);
+    const std::chrono::milliseconds settle = ProjectSettleTime();
+    SetProjectSettleTime(std::chrono::milliseconds(2500));
+    session.SetReader(&reader);
+    StartWith(other);
+    SetProjectSettleTime(settle);
+    session.SetReader(nullptr);
+    EXPECT_EQ(reader.pauses, 1);
+    EXPECT_FALSE(session.Loading());
+    const QStringList files = QDir(Docs(QString())).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(QSet<QString>(files.cbegin(), files.cend()),
+              (QSet<QString>{QStringLiteral("Liceum.fpl"), QStringLiteral("inny.fpl")}));
+    EXPECT_EQ(heard.beforeSave, 0);
+    session.BackupTick();
+    EXPECT_EQ(TeachersIn(BackupPathFor(other)), 1);
 }
 
 TEST_F(ProjectSessionTest, AfterTheBackupStopsATickLeavesTheTimerStopped)

@@ -8,6 +8,7 @@
 #include "timetable/ui/TeacherPlanPage.h"
 #include "timetable/ui/TimetablePage.h"
 #include "project/ProjectFile.h"
+#include "project/ProjectLoadParts.h"
 #include "support/core/ProgramSeams.h"
 #include "support/core/MemorySettings.h"
 #include "support/core/ProgramFolder.h"
@@ -21,9 +22,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -41,10 +45,12 @@
 namespace quib {
 namespace {
 
-using test::BackupNotWritten;
+using test::BackupFolderGone;
 using test::CannotSave;
 using test::FileBytes;
 using test::LeaveQuestion;
+using test::MissingFolderAtStart;
+using test::MissingFolderForName;
 using test::MemorySettings;
 using test::NotAProject;
 using test::NotSavedSaveAsHint;
@@ -100,6 +106,22 @@ protected:
         auto window = std::make_unique<Tmain>(folder.path());
         window->StartupProjectPath = argument;
         window->show();
+        return window;
+    }
+
+    // A project in a folder that does not exist: the start says so, and
+    // nothing can be written there.
+    QString MissingFolderProject() const
+    {
+        return QDir::toNativeSeparators(folder.filePath(QStringLiteral("brak/plan.fpl")));
+    }
+    std::unique_ptr<Tmain> StartInMissingFolder()
+    {
+        auto window = Start(MissingFolderProject());
+        EXPECT_EQ(messages.Messages(),
+                  QStringList{MissingFolderAtStart(QDir::toNativeSeparators(folder.filePath(QStringLiteral("brak"))),
+                                                   QStringLiteral("plan.fpl"))});
+        messages.ClearCalls();
         return window;
     }
 
@@ -225,6 +247,88 @@ TEST_F(TmainTest, RefusedStartFileIsReplacedOnlyAfterTheUserAgrees)
     EXPECT_TRUE(messages.Calls().isEmpty());
 }
 
+// A start file or an opened file that changed just before is looked at
+// twice before it is read. Meanwhile the window is on the screen (the open
+// dialog gone), paints and shows the busy cursor; then the cursor is back.
+TEST_F(TmainTest, TheWaitForAFileChangedJustBeforeKeepsTheWindowPaintingWithTheBusyCursor)
+{
+    const QString saved = WriteProject(QStringLiteral("Liceum.fpl"), SmallSchool());
+    struct Settle {
+        std::chrono::milliseconds was = ProjectSettleTime();
+        Settle() { SetProjectSettleTime(std::chrono::milliseconds(2500)); }
+        ~Settle() { SetProjectSettleTime(was); }
+    } settle;
+    // What the wait showed.
+    struct Seen {
+        bool looked = false;
+        bool loading = false;
+        bool onScreen = false;
+        bool busyCursor = false;
+        int paints = 0;
+    };
+    class PaintCounter : public QObject {
+    public:
+        explicit PaintCounter(Seen& seen, Tmain& window) : seen_(seen), window_(window) {}
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint && window_.Session().Loading())
+                ++seen_.paints;
+            return QObject::eventFilter(watched, event);
+        }
+
+    private:
+        Seen& seen_;
+        Tmain& window_;
+    };
+    // Looks at the window once the load's wait runs events.
+    const auto watch = [](Tmain& window, Seen& seen) {
+        QTimer::singleShot(0, &window, [&window, &seen] {
+            seen.looked = true;
+            seen.loading = window.Session().Loading();
+            seen.onScreen = window.windowHandle() && window.windowHandle()->isVisible();
+            const QCursor* cursor = QGuiApplication::overrideCursor();
+            seen.busyCursor = cursor && cursor->shape() == Qt::WaitCursor;
+            window.update();
+        });
+    };
+    const auto checkSeen = [](const Seen& seen) {
+        EXPECT_TRUE(seen.looked);
+        EXPECT_TRUE(seen.loading) << "the events ran while the load waited";
+        EXPECT_TRUE(seen.onScreen);
+        EXPECT_TRUE(seen.busyCursor);
+        EXPECT_GT(seen.paints, 0) << "the window painted while it waited";
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the cursor is back";
+    };
+
+    // At start.
+    const QString copied = Docs(QStringLiteral("kopia.fpl"));
+    ASSERT_TRUE(QFile::copy(saved, copied));
+    auto window = std::make_unique<Tmain>(folder.path());
+    window->StartupProjectPath = copied;
+    Seen atStart;
+    PaintCounter atStartPaints(atStart, *window);
+    window->installEventFilter(&atStartPaints);
+    watch(*window, atStart);
+    window->show();
+    window->removeEventFilter(&atStartPaints);
+    checkSeen(atStart);
+    EXPECT_EQ(window->Data().Teachers.size(), 1);
+
+    // "Otwórz projekt".
+    const QString opened = Docs(QStringLiteral("druga kopia.fpl"));
+    ASSERT_TRUE(QFile::copy(saved, opened));
+    dialogs.AnswerOpen(opened);
+    Seen atOpen;
+    PaintCounter atOpenPaints(atOpen, *window);
+    window->installEventFilter(&atOpenPaints);
+    watch(*window, atOpen);
+    window->Otwrzplan1->trigger();
+    window->removeEventFilter(&atOpenPaints);
+    checkSeen(atOpen);
+    EXPECT_EQ(settings.Value(Projekt), opened);
+    EXPECT_TRUE(messages.Calls().isEmpty());
+}
+
 // --- closing ---
 
 TEST_F(TmainTest, ClosingQuestionsAnsweredEachWay)
@@ -266,9 +370,7 @@ TEST_F(TmainTest, ClosingQuestionsAnsweredEachWay)
 
 TEST_F(TmainTest, ClosingSaveThatFailsKeepsTheProgramOpen)
 {
-    // A project in a folder that does not exist cannot be written.
-    const QString path = QDir::toNativeSeparators(folder.filePath(QStringLiteral("brak/plan.fpl")));
-    auto window = Start(path);
+    auto window = StartInMissingFolder();
     messages.AnswerYes(LeaveQuestion).AnswerYes(SaveQuestion);
 
     EXPECT_FALSE(window->close());
@@ -345,10 +447,38 @@ TEST_F(TmainTest, NewProjectTakesTheChosenNameAndStartsEmpty)
     EXPECT_EQ(ReadProject(path).Teachers.size(), 1);
 }
 
+// A name typed into a folder that does not exist is refused where it is
+// typed, and the name asked again: "Nowy projekt" and "Zapisz projekt jako
+// ..." alike. Cancelled then, nothing changes.
+TEST_F(TmainTest, ANameInAFolderThatDoesNotExistIsRefusedAndAskedAgain)
+{
+    const QString path = WriteProject(QStringLiteral("szkola.fpl"), SmallSchool());
+    const QString missing = QDir::toNativeSeparators(folder.filePath(QStringLiteral("brak")));
+    const QString told = MissingFolderForName(missing);
+    auto window = Start(path);
+
+    messages.AnswerNo(QStringLiteral("Czy mam zapisać aktualnie wprowadzone zmiany"));
+    dialogs.AnswerSave(missing + QStringLiteral("/plan")).AnswerSave(Docs(QStringLiteral("plan")));
+    window->Nowyplan1->trigger();
+    EXPECT_EQ(messages.Messages(), QStringList{told});
+    EXPECT_EQ(dialogs.Calls().size(), 2);
+    EXPECT_EQ(settings.Value(Projekt), Docs(QStringLiteral("plan.fpl")));
+    EXPECT_TRUE(window->Data().Teachers.isEmpty());
+
+    messages.ClearCalls();
+    window->Data().Teachers = SmallSchool().Teachers;
+    dialogs.AnswerSave(missing + QStringLiteral("/kopia.fpl")).CancelSave();
+    window->Zapiszplanjako1->trigger();
+    EXPECT_EQ(messages.Messages(), QStringList{told});
+    EXPECT_EQ(settings.Value(Projekt), Docs(QStringLiteral("plan.fpl")));
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    EXPECT_EQ(dialogs.PendingAnswers(), 0);
+}
+
 TEST_F(TmainTest, NewProjectStopsWhenTheSaveBeforeItFails)
 {
-    const QString path = QDir::toNativeSeparators(folder.filePath(QStringLiteral("brak/plan.fpl")));
-    auto window = Start(path);
+    const QString path = MissingFolderProject();
+    auto window = StartInMissingFolder();
     window->Data().Teachers = SmallSchool().Teachers;
     messages.AnswerYes(QStringLiteral("Czy mam zapisać aktualnie wprowadzone zmiany"));
 
@@ -407,8 +537,7 @@ TEST_F(TmainTest, BackupWritesTildeNameBesideTheProjectAndKeepsThePath)
 TEST_F(TmainTest, BackupSkipsWhileBlockedAndNeverStacksItsMessages)
 {
     // A project in a missing folder: every backup fails with the message.
-    const QString path = QDir::toNativeSeparators(folder.filePath(QStringLiteral("brak/plan.fpl")));
-    auto window = Start(path);
+    auto window = StartInMissingFolder();
     window->Session().StartBackup();
 
     window->Session().BackupBlocked = true;
@@ -436,7 +565,7 @@ TEST_F(TmainTest, BackupSkipsWhileBlockedAndNeverStacksItsMessages)
 
     window->Session().BackupBlocked = false;
     window->Session().BackupTick();
-    EXPECT_EQ(watching.Messages(), QStringList{BackupNotWritten});
+    EXPECT_EQ(watching.Messages(), QStringList{BackupFolderGone});
     EXPECT_FALSE(watching.timerActiveDuringMessage);
     EXPECT_TRUE(window->Session().BackupTimer().isActive()) << "the backup goes on after the message";
 }
