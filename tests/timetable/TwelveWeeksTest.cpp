@@ -164,7 +164,7 @@ TEST(TwelveWeeks, TheWeeksOfALessonAreThoseOfTheUnfoldedPlan)
                 expected |= CycleWeeks(1u << (w - 1));
         EXPECT_EQ(LessonWeeks(cell, p.Slot()), expected);
         EXPECT_EQ(CellLessonWeeks(cell), expected);
-        EXPECT_EQ(SlotCycleWeek(cell, p.Slot()), p.week);
+        EXPECT_EQ(SlotWeek(cell, p.Slot()), p.week);
     }
 }
 

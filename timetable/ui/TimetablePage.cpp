@@ -885,6 +885,9 @@ void TimetablePage::OpenPlanTip(int planRow, int column)
     source.Column = column;
     source.Row = planRow;
     source.Keyboard = StringGrid2;
+    // A lesson it writes may move the lesson kept in a folded cell to week
+    // 1, a move the "Przenoś" switch lets go without asking.
+    source.MoveWithoutAsking = checkbox5->isChecked();
 
     TipPlacement place;
     place.GridOrigin = StringGrid2->viewport()->mapToGlobal(QPoint(0, 0));

@@ -3,6 +3,7 @@
 #include "platform/ui/StringGrid.h"
 #include "timetable/ui/Ttip.h"
 #include "timetable/PlanViewAt.h"
+#include "timetable/TwelveWeeks.h"
 #include "support/core/MemorySettings.h"
 #include "support/core/SchoolFixture.h"
 #include "support/core/ScriptedMessages.h"
@@ -275,6 +276,54 @@ TEST_F(TimetablePageTest, DeleteKeyByWeek)
     EXPECT_EQ(d.Plan[R][C1a].Weeks[2].Subject, 0);
     EXPECT_EQ(d.Plan[R][C1a].Weeks[2].Room, 2);
     EXPECT_EQ(d.Plan[R][C1a].Weeks[1].Subject, Maths + 1);
+}
+
+// 1a's lesson of week 2 of two kept in week 1 (folded), Kowalski in room
+// 102, beside 1b's week-1 lesson with Kowalski. In week 2, chosen in the week
+// selector, 1a's cell shows no lesson: Delete leaves it as it is. A lesson
+// written there through the picker makes the kept one week 1's: asked
+// about, and on "Tak" kept without Kowalski; with "Przenoś" down, without
+// the question.
+TEST_F(TimetablePageTest, TheMarkedWeekOfAFoldedCellThroughTheKeysAndThePicker)
+{
+    for (const bool moveWithoutAsking : {false, true}) {
+        SCOPED_TRACE(moveWithoutAsking ? "Przenoś down" : "Przenoś up");
+        test::SchoolFixture f = School();
+        f.Lesson(R, C1a, Maths, 1, 1, 1).Lesson(R, C1b, Maths, 1, 0, 1);
+        ProjectData folded = f.Build();
+        folded.Plan[R][C1a].Rotation = 2;
+        folded.Plan[R][C1a].Weeks[2].Subject = -2;
+        folded.Plan[R][C1b].Rotation = 2;
+        ASSERT_EQ(test::SavedDoubleBookings(folded), QStringList{});
+        Open(folded);
+        if (moveWithoutAsking)
+            page->checkbox5->click();
+
+        page->ComboBox4->setFocus();
+        test::SendKeyClick(page->ComboBox4, Qt::Key_Down);
+        ASSERT_EQ(d.ShownWeek, 2) << "the week selector";
+        Grid()->SelectCell(C1a, R + 1);
+        test::SendKeyClick(Grid(), Qt::Key_Delete);
+        EXPECT_EQ(d.Plan[R][C1a], folded.Plan[R][C1a]) << "Delete where the week shows no lesson";
+        EXPECT_TRUE(messages.Calls().isEmpty());
+
+        test::SendKeyClick(Grid(), Qt::Key_Return);
+        ASSERT_TRUE(Tip()->isVisible());
+        EXPECT_FALSE(Tip()->RadioButton1->isEnabled());
+        test::SendKeyClick(Tip()->StringGrid1, Qt::Key_Z); // Nowak: Kowalski teaches 1b then
+        ASSERT_EQ(Tip()->StringGrid3->Row(), 1);
+        if (!moveWithoutAsking)
+            messages.AnswerYes(QStringLiteral("Przeniesienie bez numeru sali lub nauczyciela."));
+        Tip()->SpeedButton1->click();
+        EXPECT_FALSE(Tip()->isVisible());
+        const Tkomorka& cell = d.Plan[R][C1a];
+        EXPECT_EQ(cell.Weeks[2], (Tlekcja{{}, 0, Maths + 1, 1, 0}));
+        EXPECT_EQ(cell.Weeks[1], (Tlekcja{{}, 2, Maths + 1, 0, 0})) << "week 1's, without Kowalski";
+        EXPECT_EQ(test::SavedDoubleBookings(d), QStringList{});
+        EXPECT_EQ(messages.Texts().size(), moveWithoutAsking ? 0 : 1);
+        messages.ClearCalls();
+        page.reset();
+    }
 }
 
 // ---------------------------------------------------------------------------
