@@ -175,6 +175,10 @@ Tkomorka SplitWorkingCopy::LoadColumn(int planColumn, bool isFirst) const
         target.IsElective = first.IsElective;
         column.Weeks[1].Subject = 0;
     }
+    // A marker that marks nothing (beyond the rotation, a second one) holds
+    // no lesson, and none stands in the working copy.
+    for (int w = 1; w <= WeekSlots; ++w)
+        column.Weeks[w].Subject = std::max(column.Weeks[w].Subject, qint32(0));
     return column;
 }
 

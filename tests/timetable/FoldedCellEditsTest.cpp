@@ -12,9 +12,11 @@
 // back, books no room, no teacher and no class twice in any of the twelve
 // weeks.
 
+#include "printing/Printouts.h"
 #include "timetable/CellCommands.h"
 #include "timetable/LessonPicker.h"
 #include "timetable/PlanRules.h"
+#include "timetable/SplitWorkingCopy.h"
 #include "timetable/Wizard.h"
 
 #include "support/core/SchoolFixture.h"
@@ -23,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -446,6 +449,100 @@ TEST(FoldedCellEdits, TheWizardLeavesAnHourThatKeepsALaterWeek)
     EXPECT_EQ(d.Plan[Row][C1a], before);
     EXPECT_TRUE(d.Plan[Row + 1][C1a].Weeks[1].HasLesson()) << "the next hour is filled";
     EXPECT_EQ(SavedDoubleBookings(d), QStringList{});
+}
+
+// --- one reading of a cell ---------------------------------------------------
+
+// 1a's cell as the project file may hold it, plain, folded or damaged, each
+// lesson with a teacher of its own. Every reader reads each lesson in the
+// same weeks: the rules (LessonWeeks), the split dialog (its working
+// column unfolded, each week slot of its rotation), the printouts' merge
+// (the class cell unfolded beside an elective lesson of week 4), and the
+// plan unfolded on its own; the split dialog's Ok on the unchanged working
+// copy stores every lesson in its weeks again.
+TEST(FoldedCellEdits, EveryReaderReadsACellAlike)
+{
+    struct Case {
+        const char* name;
+        int rotation;
+        std::array<int, 4> slots; // per slot: a teacher (0..2) holding a lesson, or -j a marker, or 9 nothing
+    } const cases[] = {
+        {"plain, two weeks", 2, {Nowak, Kowalski, 9, 9}},
+        {"folded at week 2 of three, week 3 its own", 3, {Nowak, -2, Kowalski, 9}},
+        {"folded at week 3 of four, week 2 its own", 4, {Nowak, Kowalski, -3, 9}},
+        {"a marker beyond the rotation marks nothing", 2, {Nowak, 9, -3, 9}},
+        {"a marker of another week marks its own slot", 3, {Nowak, 9, -2, 9}},
+        {"two markers: the first counts", 4, {Nowak, -2, 9, -4}},
+        {"a marker in a cell of five weeks marks nothing", 5, {Nowak, -2, 9, 9}},
+        {"a marker in a cell without a rotation marks nothing", 0, {Nowak, -2, 9, 9}},
+        {"a marker in a weekly cell marks nothing", 1, {Nowak, -2, 9, 9}},
+    };
+    test::ScriptedMessageService messages;
+    test::ScopedMessageService installMessages{messages};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProjectData d = TwoClasses();
+        Tkomorka& cell = d.Plan[Row][C1a];
+        cell.Rotation = c.rotation;
+        for (int w = 1; w <= 4; ++w) {
+            const int v = c.slots[size_t(w - 1)];
+            if (v < 0)
+                cell.Weeks[w].Subject = v;
+            else if (v != 9)
+                cell.Weeks[w] = Lesson(Maths, v, R101);
+        }
+        // The elective group's lesson of week 4 of four, folded, which the
+        // printouts merge into 1a's cell.
+        PutFolded(d, CInf, 4, 4, Lesson(Computing, Wisniewska, R108));
+        const Tkomorka stored = cell;
+        const QList<Tkomorka> printed = MergedColumnCells(d, C1a + 1);
+        SplitWorkingCopy copy(d);
+        copy.PlanRow = Row;
+        copy.PlanColumn = C1a;
+        copy.LoadHourColumns();
+        ASSERT_GE(copy.Columns.size(), 1);
+        const Tkomorka& work = copy.Columns[0];
+
+        for (int s = 1; s <= 4; ++s) {
+            const Tlekcja& lesson = stored.Weeks[s];
+            if (!lesson.HasLesson())
+                continue;
+            SCOPED_TRACE("the lesson of slot " + std::to_string(s));
+            const CycleWeeks weeks = LessonWeeks(stored, s);
+            CycleWeeks unfolded = 0;
+            for (const int w : WeeksOf(stored, s))
+                unfolded |= CycleWeeks(1u << (w - 1));
+            EXPECT_EQ(unfolded, weeks) << "the plan unfolded on its own";
+            int inSplit = 0, inPrint = 0;
+            for (int w = 1; w <= 4; ++w) {
+                if (work.Weeks[w].HasLesson() && work.Weeks[w].Teacher == lesson.Teacher) {
+                    EXPECT_EQ(RotationWeeks(work.Rotation, w), weeks) << "the split dialog's week " << w;
+                    ++inSplit;
+                }
+                if (printed[Row].Weeks[w].HasLesson() && printed[Row].Weeks[w].Teacher == lesson.Teacher) {
+                    EXPECT_EQ(RotationWeeks(stored.Rotation, w), weeks) << "printed as week " << w;
+                    ++inPrint;
+                }
+            }
+            EXPECT_EQ(inSplit, 1);
+            EXPECT_EQ(inPrint, 1);
+        }
+        for (int w = 1; w <= 4; ++w)
+            EXPECT_GE(work.Weeks[w].Subject, 0) << "no marker in the working copy, week " << w;
+
+        copy.ApplySplitToPlan();
+        for (int s = 1; s <= 4; ++s) {
+            if (!stored.Weeks[s].HasLesson())
+                continue;
+            int found = 0;
+            for (int w = 1; w <= 4; ++w)
+                if (cell.Weeks[w].HasLesson() && cell.Weeks[w].Teacher == stored.Weeks[s].Teacher) {
+                    EXPECT_EQ(LessonWeeks(cell, w), LessonWeeks(stored, s)) << "stored again, slot " << s;
+                    ++found;
+                }
+            EXPECT_EQ(found, 1) << "the lesson of slot " << s << " stored again";
+        }
+    }
 }
 
 } // namespace
