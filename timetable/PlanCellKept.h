@@ -329,8 +329,43 @@ struct PlanCellPainter::Fonts {
 
 // What a painter keeps from frame to frame: its own, used by one thread at
 // a time, so no two painters share an entry. A new painter starts with none.
+namespace plancell {
+
+// A left panel cell's picture: what it shows at its size on a target of a
+// format.
+struct PanelKey {
+    LeftPanelPaintSpec Paint;
+    QSize Size;
+    QImage::Format Format = QImage::Format_Invalid;
+    int Hints = 0;
+    Qt::LayoutDirection Direction = Qt::LeftToRight;
+    bool operator==(const PanelKey& o) const
+    {
+        const LeftPanelPaintSpec& a = Paint;
+        const LeftPanelPaintSpec& b = o.Paint;
+        return a.Fill == b.Fill && a.Bold == b.Bold && a.Text == b.Text && a.TextColour == b.TextColour
+            && a.FontHeight == b.FontHeight && a.SilverTopLine == b.SilverTopLine
+            && a.SilverLeftLine == b.SilverLeftLine && Size == o.Size && Format == o.Format && Hints == o.Hints
+            && Direction == o.Direction;
+    }
+};
+
+inline size_t qHash(const PanelKey& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.Paint.Fill.rgba(), k.Paint.Bold, k.Paint.Text, k.Paint.TextColour.rgba(),
+                      k.Paint.FontHeight, k.Paint.SilverTopLine, k.Paint.SilverLeftLine, k.Size.width(),
+                      k.Size.height(), int(k.Format), k.Hints, int(k.Direction));
+}
+
+// Far more than the distinct cells of a left panel at every zoom (the days,
+// the lesson hours, the header); a full store starts afresh.
+constexpr qsizetype MaxKeptPanelCells = 2048;
+
+} // namespace plancell
+
 struct PlanCellKept {
     QHash<plancell::TriangleKey, QImage> Triangles;
+    QHash<plancell::PanelKey, QImage> Panel;
     QHash<plancell::MeasureKey, int> Widths;
     QHash<plancell::MeasureKey, qint64> RoomWidths; // in 64ths of a pixel
     plancell::KeptPieces Pieces;

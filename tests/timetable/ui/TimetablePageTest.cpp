@@ -2,6 +2,9 @@
 
 #include "platform/ui/StringGrid.h"
 #include "timetable/ui/Ttip.h"
+#include "timetable/ui/PlanPageParts.h"
+#include "timetable/PlanModel.h"
+#include "timetable/PlanGridPaint.h"
 #include "timetable/PlanViewAt.h"
 #include "timetable/TwelveWeeks.h"
 #include "support/core/MemorySettings.h"
@@ -381,6 +384,53 @@ TEST_F(TimetablePageTest, ZoomButtonsAndCellSizes)
     page->checkbox1->click();
     EXPECT_FALSE(page->StringGrid3->isVisible());
     EXPECT_FALSE(Grid()->SelectCell(C1a, 0)) << "the header row is never selected";
+}
+
+// The left panel shows each of its cells as that cell painted alone under a
+// clip of its own shows it, over the window's colour, at every zoom, the
+// first time and again from the pictures kept: the days, the lesson hours
+// and the header, scrolled down to the second day too.
+TEST_F(TimetablePageTest, TheLeftPanelShowsEachCellAsPaintedAlone)
+{
+    Open(School().Build());
+    StringGrid* panel = page->StringGrid3;
+    const QList<PlanRowLabel> labels = PlanRowLabels(d);
+    for (int z = MinPlanZoomTenths; z <= MaxPlanZoomTenths; ++z) {
+        while (page->ZoomTenths() > z)
+            page->SpeedButton27->click();
+        while (page->ZoomTenths() < z)
+            page->SpeedButton26->click();
+        ASSERT_EQ(page->ZoomTenths(), z);
+        for (const int top : {1, 9}) {
+            Grid()->SetTopRow(top);
+            test::ProcessEventsFor(5);
+            ASSERT_EQ(panel->TopRow(), Grid()->TopRow());
+            QImage expected(panel->viewport()->size(), QImage::Format_RGB32);
+            expected.fill(panel->palette().color(QPalette::Window));
+            QPainter p(&expected);
+            for (int row = 0; row < panel->RowCount(); ++row) {
+                for (int column = 0; column < 2; ++column) {
+                    const QRect rect = panel->CellRect(column, row);
+                    if (rect.isEmpty())
+                        continue;
+                    const PlanRowLabel label = RowLabelOf(labels, row);
+                    p.save();
+                    p.setClipRect(rect);
+                    PaintLeftPanelCell(p, rect,
+                                       BuildLeftPanelSpec(d, state, column, row, label.Day, label.Lesson,
+                                                          rect.height(), z));
+                    p.restore();
+                }
+            }
+            p.end();
+            for (const char* pass : {"first", "again"}) {
+                QImage image(panel->viewport()->size(), QImage::Format_RGB32);
+                image.fill(Qt::black);
+                panel->viewport()->render(&image);
+                EXPECT_EQ(image, expected) << "zoom " << z << " top " << top << ' ' << pass;
+            }
+        }
+    }
 }
 
 TEST_F(TimetablePageTest, CommandsOfOthersAreDisabledUntilOffered)
