@@ -200,7 +200,7 @@ PlanCellPainter::PicturePlace PlanCellPainter::KeptPicture(CellPaint&& shown, QS
                                                            QPainter::RenderHints hints, Qt::LayoutDirection direction)
 {
     KeptCells& kept = kept_->Cells;
-    CellKey key{std::move(shown), size, format, int(hints), direction};
+    CellKey key{std::move(shown), {size, format, int(hints), direction}};
     key.Hash = CellKeyHash(key);
     auto it = kept.Pictures.constFind(key);
     if (it == kept.Pictures.constEnd()) {
@@ -581,7 +581,7 @@ void PlanCellPainter::PaintLeftPanelFrame(QPainter& p, const std::vector<std::pa
             p.restore();
             continue;
         }
-        PanelKey key{paint, rect.size(), target->format(), int(p.renderHints()), p.layoutDirection()};
+        PanelKey key{paint, {rect.size(), target->format(), int(p.renderHints()), p.layoutDirection()}};
         auto it = kept.constFind(key);
         if (it == kept.constEnd()) {
             if (kept.size() >= MaxKeptPanelCells)

@@ -313,6 +313,7 @@ struct LeftPanelPaintSpec {
     int FontHeight = 1;
     bool SilverTopLine = false;
     bool SilverLeftLine = false;
+    bool operator==(const LeftPanelPaintSpec&) const = default;
 };
 // dayText and lessonText are the left panel's two texts of the row (the day
 // number and the lesson label).
