@@ -20,8 +20,8 @@
 //   across the plan (BM_PaintScroll, worst_frame_ms);
 // - a zoom step: the frame after each click on "-" between 1.0 and 0.4,
 //   cold and back to a zoom seen, the painting alone (BM_PaintZoom) and
-//   the whole way of the click through the timetable page in a window
-//   (BM_ZoomClickFrame);
+//   the whole way of a mouse click through the timetable page in a window
+//   on an X server, until the frame is on the screen (BM_ZoomClickFrame);
 // - the first frame in a new process of this program, Qt's font start and
 //   glyph caches included (BM_FirstFrameInNewProcess, goal 100 ms; the
 //   second argument 1 for the school with varied names).
@@ -44,14 +44,19 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QToolButton>
+#include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
 
 #include <benchmark/benchmark.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <chrono>
@@ -323,20 +328,25 @@ void ZoomSteps(benchmark::internal::Benchmark* b)
 BENCHMARK(BM_PaintZoom)->Apply(ZoomSteps)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The same steps as a user takes them: the timetable page itself in a
-// 1280 x 1024 window, over the largest timetable saved and opened again as
-// the program opens it, a click on its "-" (or "+" back to a zoom seen),
-// timed from the click to the end of the frame painted after it: the zoom
-// handler, the relayout of the grid and its left panel (column widths, row
-// heights, scroll range), every widget Qt repaints for it and the frame's
-// way to the screen. The page is made anew for each run, so a zoom not
-// seen is cold; the clicks before the timed one each paint their frame and
-// a look elsewhere, as a user scrolls. Third argument: the milliseconds the
+// 1280 x 1024 window on an X server (xcb, under Xvfb in scripts/bench.sh),
+// over the largest timetable saved and opened again as the program opens
+// it, a click of the mouse on its "-" (or "+" back to a zoom seen) sent
+// through the server to the window as a mouse's button reaches it, timed
+// from the button let go to the frame shown: the way of the click through
+// the server and Qt, the zoom handler, the relayout of the grid and its left
+// panel (column widths, row heights, scroll range), every widget Qt repaints
+// for it, the frame's way to the server and the server drawing it (the
+// clock stops when the server answers after the last frame painted for the
+// click). The page is made anew for each run, so a zoom not seen is cold;
+// the clicks before the timed one each paint their frame and a look
+// elsewhere, as a user scrolls. Third argument: the milliseconds the
 // program idles before the timed click, as between a user's clicks (0: the
-// click at once). Goal: every step under 16 ms, in the two-core run too.
-// page_ms: from the click to the start of the grid's cells (the handler,
-// the relayout, the left panel, the grid's frame); the rest is the cells,
-// the scroll bars and the flush. On the offscreen platform unless
-// QT_QPA_PLATFORM names another (DISPLAY=:N QT_QPA_PLATFORM=xcb under Xvfb).
+// click at once). Goal: every step under 16 ms, in the two-core run too
+// (the program and the X server on the same two CPUs). page_ms: from the
+// button let go to the start of the grid's cells (the way of the click, the
+// handler, the relayout, the left panel, the grid's frame); the rest is the
+// cells, the scroll bars and the frame's way to the screen. Without an X
+// display (the offscreen platform) the step is not measured.
 const ProjectData& Opened()
 {
     static const ProjectData d = [] {
@@ -351,36 +361,107 @@ const ProjectData& Opened()
     return d;
 }
 
-// When the grid's cells start to be painted.
-class CellsPainted : public QObject {
+// The X server the program's windows are on: a connection of its own for
+// the mouse, as a mouse's events come from outside the program, and the
+// program's connection for the answer that says the frame is drawn.
+class XServer {
 public:
-    explicit CellsPainted(const QElapsedTimer& clock) : clock_(clock) {}
-    int Count = 0;
-    qint64 StartNs = 0;
-    bool eventFilter(QObject*, QEvent* e) override
+    XServer()
+    {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (x11 == nullptr)
+            return;
+        program_ = x11->connection();
+        mouse_ = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(mouse_) != 0) {
+            xcb_disconnect(mouse_);
+            mouse_ = nullptr;
+            return;
+        }
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(mouse_)).data->root;
+    }
+    ~XServer()
+    {
+        if (mouse_ != nullptr)
+            xcb_disconnect(mouse_);
+    }
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+    bool Available() const { return mouse_ != nullptr; }
+    // The mouse's left button pressed (or let go) over the middle of
+    // `widget`, sent to its window.
+    void Button(const QWidget* widget, bool press) const
+    {
+        const QWidget* window = widget->window();
+        const QPoint at = widget->mapTo(window, widget->rect().center());
+        const QPoint global = widget->mapToGlobal(widget->rect().center());
+        xcb_button_press_event_t e;
+        std::memset(&e, 0, sizeof e);
+        e.response_type = press ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE;
+        e.detail = 1;
+        e.time = XCB_CURRENT_TIME;
+        e.root = root_;
+        e.event = xcb_window_t(window->winId());
+        e.root_x = int16_t(global.x());
+        e.root_y = int16_t(global.y());
+        e.event_x = int16_t(at.x());
+        e.event_y = int16_t(at.y());
+        e.state = press ? 0 : XCB_BUTTON_MASK_1;
+        e.same_screen = 1;
+        // No event mask: the event goes to the program that made the window.
+        xcb_send_event(mouse_, 0, e.event, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));
+        xcb_flush(mouse_);
+    }
+    // Returns when the server has done all the program sent it before.
+    void Answered() const { std::free(xcb_get_input_focus_reply(program_, xcb_get_input_focus(program_), nullptr)); }
+
+private:
+    xcb_connection_t* program_ = nullptr;
+    xcb_connection_t* mouse_ = nullptr;
+    xcb_window_t root_ = 0;
+};
+
+// What Qt paints: every widget's paint events, and among them when the
+// grid's cells start to be painted.
+class Painted : public QObject {
+public:
+    Painted(const QElapsedTimer& clock, const QWidget* cells) : clock_(clock), cells_(cells) {}
+    int Widgets = 0;
+    int Cells = 0;
+    qint64 CellsNs = 0;
+    bool eventFilter(QObject* o, QEvent* e) override
     {
         if (e->type() == QEvent::Paint) {
-            ++Count;
-            StartNs = clock_.nsecsElapsed();
+            ++Widgets;
+            if (o == cells_) {
+                ++Cells;
+                CellsNs = clock_.nsecsElapsed();
+            }
         }
         return false;
     }
 
 private:
     const QElapsedTimer& clock_;
+    const QWidget* cells_;
 };
 
 struct ZoomPage {
-    ZoomPage() : data(Opened())
+    explicit ZoomPage(const XServer& server) : server(server), data(Opened())
     {
         window.setGeometry(0, 0, 1280, 1024);
         page = std::make_unique<TimetablePage>(data, edit, &window);
         page->setGeometry(window.rect());
         window.show();
         page->PageShown();
-        page->StringGrid2->viewport()->installEventFilter(&cells);
+        painted = std::make_unique<Painted>(clock, page->StringGrid2->viewport());
+        QCoreApplication::instance()->installEventFilter(painted.get());
+        Settle();
         ScrollTo(100, 400);
     }
+    ~ZoomPage() { QCoreApplication::instance()->removeEventFilter(painted.get()); }
+    ZoomPage(const ZoomPage&) = delete;
+    ZoomPage& operator=(const ZoomPage&) = delete;
     // Everything Qt has to do, the posted repaints included.
     static void Settle()
     {
@@ -393,27 +474,57 @@ struct ZoomPage {
         page->StringGrid2->SetLeftCol(left);
         Settle();
     }
+    // Qt's events handled once (`wait`: asleep until there are some, as the
+    // program waits for the user, not taking a CPU from the server and Qt's
+    // threads); where it painted, it has sent the frame to the server by
+    // then, and the frame is shown when the server answers.
+    void Pass(bool wait)
+    {
+        const int before = painted->Widgets;
+        QCoreApplication::processEvents(wait ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
+        if (painted->Widgets != before) {
+            server.Answered();
+            shownNs = clock.nsecsElapsed();
+        }
+    }
     struct Timed {
         double Ms = 0;
         double PageMs = 0;
+        bool Shown = false;
     };
-    // A click and the frame after it.
+    // A click and the frame after it: the button pressed, and once it shows
+    // it is down, let go; timed from the button let go until the frame with
+    // the grid's new cells, and whatever Qt paints with it, is on the screen.
     Timed Click(QAbstractButton* button)
     {
-        const int before = cells.Count;
+        // Wakes the waits should the server not deliver.
+        QTimer giveUp;
+        giveUp.setSingleShot(true);
+        giveUp.start(2000);
         clock.start();
-        button->click();
-        while (cells.Count == before && clock.elapsed() < 2000)
-            QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        return {double(clock.nsecsElapsed()) / 1e6, double(cells.StartNs) / 1e6};
+        server.Button(button, true);
+        while (!button->isDown() && giveUp.isActive())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        Settle();
+        const int before = painted->Cells;
+        giveUp.start(2000);
+        clock.start();
+        shownNs = -1;
+        server.Button(button, false);
+        while (painted->Cells == before && giveUp.isActive())
+            Pass(true);
+        for (int i = 0; i < 3; ++i)
+            Pass(false);
+        return {double(shownNs) / 1e6, double(painted->CellsNs) / 1e6, painted->Cells != before && shownNs >= 0};
     }
+    const XServer& server;
+    QElapsedTimer clock;
     ProjectData data;
     PlanEditState edit;
     QWidget window;
     std::unique_ptr<TimetablePage> page;
-    QElapsedTimer clock;
-    CellsPainted cells{clock};
+    std::unique_ptr<Painted> painted;
+    qint64 shownNs = -1;
 };
 
 void BM_ZoomClickFrame(benchmark::State& state)
@@ -421,9 +532,14 @@ void BM_ZoomClickFrame(benchmark::State& state)
     const int tenths = int(state.range(0));
     const bool seen = state.range(1) != 0;
     const int idleMs = int(state.range(2));
+    const XServer server;
+    if (!server.Available()) {
+        state.SkipWithError("no X display: the step is measured on xcb (scripts/bench.sh runs it under Xvfb)");
+        return;
+    }
     double worst = 0, page = 0;
     for (auto _ : state) {
-        ZoomPage p;
+        ZoomPage p(server);
         QAbstractButton* out = p.page->SpeedButton27;
         QAbstractButton* in = p.page->SpeedButton26;
         // Down a tenth a click, to the zoom before `tenths` (cold) or to
@@ -437,8 +553,10 @@ void BM_ZoomClickFrame(benchmark::State& state)
             p.Click(in);
         QThread::msleep(idleMs);
         const ZoomPage::Timed t = p.Click(seen ? in : out);
-        if (p.page->ZoomTenths() != tenths)
-            state.SkipWithError("the clicks reached another zoom");
+        if (!t.Shown || p.page->ZoomTenths() != tenths) {
+            state.SkipWithError("the clicks reached another zoom, or no frame was shown");
+            break;
+        }
         worst = std::max(worst, t.Ms);
         page = std::max(page, t.PageMs);
         state.SetIterationTime(t.Ms / 1000.0);
@@ -502,10 +620,11 @@ BENCHMARK(BM_FirstFrameInNewProcess)
 
 int main(int argc, char** argv)
 {
-    // Text needs a GUI application; the zoom clicks a window, shown on the
-    // offscreen platform unless QT_QPA_PLATFORM names another (Xvfb's xcb).
+    // Text needs a GUI application; the zoom clicks a window on the X
+    // display DISPLAY names (xcb), or with none on the offscreen platform,
+    // unless QT_QPA_PLATFORM names a platform.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb");
     QApplication app(argc, argv);
     // Side-by-side work as the program runs it.
     const quib::InstalledSideBySidePool sideBySide;

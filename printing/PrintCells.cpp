@@ -33,18 +33,15 @@ void RestorePlanCopy(ProjectData& d)
 
 namespace {
 
-// A folded cell (week 1 holding the lesson of week j, slot j holding -j)
-// gets the lesson back into slot j.
+// A folded cell (week 1 holding the lesson of week j, slot j marked) gets
+// the lesson back into slot j, the fold read as the rules read it.
 void Unfold(Tkomorka& k)
 {
-    if (k.Weeks[1].Subject <= 0 || k.Rotation <= 1)
+    const int j = FoldedWeek(k);
+    if (j == 0 || !k.Weeks[1].HasLesson())
         return;
-    for (int w = 1; w <= std::min(4, int(k.Rotation)); ++w) {
-        if (k.Weeks[w].Subject < 0) {
-            k.Weeks[w] = k.Weeks[1];
-            k.Weeks[1].Subject = 0;
-        }
-    }
+    k.Weeks[j] = k.Weeks[1];
+    k.Weeks[1].Subject = 0;
 }
 
 // The class cell k with the elective cell's lessons, both unfolded: every

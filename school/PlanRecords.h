@@ -63,6 +63,39 @@ struct Tkomorka {
     friend bool operator==(const Tkomorka&, const Tkomorka&) = default;
 };
 
+// The fold of a cell: a cycle of 2, 3 or 4 weeks whose first week has no
+// lesson keeps its first later week's lesson in slot 1 and marks that
+// week's slot with a negative subject. The marked slot (2..Rotation): the
+// first one within the cell's rotation holding a negative subject, whatever
+// its value; 0 for a cell that is not folded. A marker beyond the rotation,
+// or in a cell of another rotation, marks nothing (those slots are unused).
+// Every reader of the plan decodes the fold through this and SlotWeek, so
+// the rules, the split dialog and the printouts read a damaged cell alike.
+inline int FoldedWeek(const Tkomorka& cell)
+{
+    if (cell.Rotation < 2 || cell.Rotation > CellWeeks::Count)
+        return 0;
+    for (int j = 2; j <= cell.Rotation; ++j)
+        if (cell.Weeks[j].Subject < 0)
+            return j;
+    return 0;
+}
+
+// The week of its cycle (1..4) whose lesson week slot `slot` (1..4) of
+// `cell` holds: the slot's own week, but slot 1 of a folded cell holds the
+// lesson of the marked week. 0 when the slot holds no lesson (empty, a
+// marker, or a slot outside 1..4).
+inline int SlotWeek(const Tkomorka& cell, int slot)
+{
+    if (slot < 1 || slot > CellWeeks::Count || !cell.Weeks[slot].HasLesson())
+        return 0;
+    if (slot == 1) {
+        if (const int folded = FoldedWeek(cell))
+            return folded;
+    }
+    return slot;
+}
+
 // Where the machine keeps a cell exactly as the file stores it (little-endian,
 // every field at its stored offset, no padding), a row of cells is read and
 // written as its bytes.

@@ -92,7 +92,10 @@ bool DeleteCellLessons(ProjectData& d, int planRow, int column)
             return false;
         for (int w = 1; w <= WeekSlots; ++w)
             cell->Weeks[w].Subject = 0;
-    } else {
+    } else if (cell->Weeks[week].HasLesson()) {
+        // Only a lesson goes: the marker of a folded cell's week, which the
+        // week shows as empty, stays, or the lesson kept in slot 1 would
+        // become week 1's unchecked.
         cell->Weeks[week].Subject = 0;
     }
     return true;

@@ -23,9 +23,10 @@ InsertStart StartInsertCommand(ProjectData& d, int planRow, int column);
 
 // The Delete key on plan cell (planRow, column): in week 1 every slot's
 // subject goes (asking first when more than one slot holds a lesson), in an
-// alternate week only the shown slot's. Rooms, teachers, the elective mark,
-// the rotation and the split state stay. False when the question was
-// declined or the cell is outside the plan.
+// alternate week only the shown slot's lesson: a week that shows none (a
+// folded cell's marked week among them) leaves the cell as it is. Rooms,
+// teachers, the elective mark, the rotation and the split state stay.
+// False when the question was declined or the cell is outside the plan.
 bool DeleteCellLessons(ProjectData& d, int planRow, int column);
 
 // The week-1 slot of the cell holds a lesson.

@@ -281,12 +281,39 @@ TipApplyResult ApplyTipToCell(Tkomorka& cell, int week, const TipChoice& choice)
     return TipApplyResult::Written;
 }
 
-TipApplyResult ApplyTip(ProjectData& d, int planRow, int column, const TipChoice& choice)
+TipApplyResult ApplyTip(ProjectData& d, int planRow, int column, const TipChoice& choice, bool moveWithoutAsking)
 {
     Tkomorka* cell = CellAt(d, planRow, column);
     if (!cell)
         return TipApplyResult::NothingToApply;
-    return ApplyTipToCell(*cell, ShownSlot(d), choice);
+    const int week = ShownSlot(d);
+    // A rotation changed empties the cell first, so nothing is kept then.
+    const bool keeps = choice.SubjectIndex >= 0 && std::clamp(choice.Rotation, 1, WeekSlots) == cell->Rotation;
+    if (keeps && week > 1 && week == FoldedWeek(*cell) && cell->Weeks[1].HasLesson()) {
+        const MoveCheckResult check = CheckKeptLessonInWeekOne(d, planRow, column);
+        const MoveOutcome outcome = ClassifyMoveOutcome(check);
+        switch (outcome.Verdict) {
+        case MoveVerdict::RefuseWithText:
+        case MoveVerdict::RefuseElective:
+        case MoveVerdict::RefuseUnprepared:
+            ShowMessageOk(outcome.Text);
+            return TipApplyResult::Refused;
+        case MoveVerdict::Ask:
+            if (!moveWithoutAsking && AskYesNo(outcome.Text) != AnswerFirst)
+                return TipApplyResult::Declined;
+            cell = CellAt(d, planRow, column); // the question ran the event loop
+            if (!cell)
+                return TipApplyResult::NothingToApply;
+            if (check.RoomClash != 0)
+                cell->Weeks[1].Room = 0;
+            if (check.TeacherClash != 0)
+                cell->Weeks[1].Teacher = 0;
+            break;
+        case MoveVerdict::Allow:
+            break;
+        }
+    }
+    return ApplyTipToCell(*cell, week, choice);
 }
 
 TipApplyResult ApplyTipInSplit(Tkomorka& cell, int week, const TipChoice& choice)

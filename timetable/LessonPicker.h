@@ -118,14 +118,26 @@ struct TipChoice {
     qint32 Room = 0;          // the selected room row's number, 0 for "?" or no rooms
 };
 
-enum class TipApplyResult { NothingToApply, Declined, Written };
+enum class TipApplyResult {
+    NothingToApply,
+    Declined, // a question was answered no: nothing written
+    Refused,  // the rules refused it (the message was shown): nothing written
+    Written,
+};
 
 // Writes the choice into week slot `week` of the cell. A change of a set
 // rotation asks first when the cell holds any lesson, and then empties
 // every slot.
 TipApplyResult ApplyTipToCell(Tkomorka& cell, int week, const TipChoice& choice);
-// In the plan: the cell (planRow, column), week ShownWeek.
-TipApplyResult ApplyTip(ProjectData& d, int planRow, int column, const TipChoice& choice);
+// In the plan: the cell (planRow, column), week ShownWeek. A lesson written
+// into the marked week of a folded cell makes the lesson kept in slot 1 the
+// lesson of week 1, as the main plan shows it: it is checked there first
+// (CheckKeptLessonInWeekOne) and, as a move, refused with the rules'
+// message, or asked about on a room or teacher clash (unless
+// moveWithoutAsking, the "Przenoś" switch) and on yes kept without the
+// clashing room or teacher.
+TipApplyResult ApplyTip(ProjectData& d, int planRow, int column, const TipChoice& choice,
+                        bool moveWithoutAsking = false);
 // In the split dialog's working cell: week w of the working copy, raising its
 // rotation to w when lower.
 TipApplyResult ApplyTipInSplit(Tkomorka& cell, int week, const TipChoice& choice);

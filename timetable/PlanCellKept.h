@@ -191,19 +191,25 @@ inline bool SameCellPaint(const CellPaint& a, const CellPaint& b)
 // A field added to CellPaint must be compared above (and hashed below).
 static_assert(sizeof(CellPaint) == 224, "compare and hash the new CellPaint field in SameCellPaint and qHash");
 
-// A kept picture depends on nothing but the decision, the cell's size and how
-// the target paints (pixel format, hints, direction), so it never goes stale.
-struct CellKey {
-    CellPaint Paint;
+// A picture's size and how the target it is copied to paints (pixel format,
+// hints, direction).
+struct PictureTarget {
     QSize Size;
     QImage::Format Format = QImage::Format_Invalid;
     int Hints = 0;
     Qt::LayoutDirection Direction = Qt::LeftToRight;
+    bool operator==(const PictureTarget&) const = default;
+};
+
+// A kept picture depends on nothing but the decision and its target, so it
+// never goes stale.
+struct CellKey {
+    CellPaint Paint;
+    PictureTarget Target;
     size_t Hash = 0; // of all the above, made once: every cell of a frame looks its picture up
     bool operator==(const CellKey& o) const
     {
-        return Hash == o.Hash && Size == o.Size && Format == o.Format && Hints == o.Hints
-            && Direction == o.Direction && SameCellPaint(Paint, o.Paint);
+        return Hash == o.Hash && Target == o.Target && SameCellPaint(Paint, o.Paint);
     }
 };
 
@@ -217,10 +223,11 @@ inline size_t CellKeyHash(const CellKey& k)
     const quint64 flags = quint64(c.Header) | quint64(c.HasLesson) << 1 | quint64(c.LessonEdges) << 2
         | quint64(c.BlueTriangle) << 3 | quint64(c.RedTriangle) << 4 | quint64(c.WhiteTriangleOutline) << 5
         | quint64(c.SilverTopLine) << 6 | quint64(c.BlockTop) << 7 | quint64(c.BlockBottom) << 8
-        | quint64(c.BlockSides) << 9 | quint64(c.Frame) << 10 | quint64(c.Hatch) << 14 | quint64(k.Direction) << 18
-        | quint64(quint32(c.ClashFrame)) << 20 | quint64(quint32(k.Format)) << 32 | quint64(quint32(k.Hints)) << 40;
+        | quint64(c.BlockSides) << 9 | quint64(c.Frame) << 10 | quint64(c.Hatch) << 14
+        | quint64(k.Target.Direction) << 18 | quint64(quint32(c.ClashFrame)) << 20
+        | quint64(quint32(k.Target.Format)) << 32 | quint64(quint32(k.Target.Hints)) << 40;
     const quint64 colours = quint64(c.Fill.rgba()) << 32 | c.TextColour.rgba();
-    const quint64 sizes = quint64(quint16(k.Size.width())) | quint64(quint16(k.Size.height())) << 16
+    const quint64 sizes = quint64(quint16(k.Target.Size.width())) | quint64(quint16(k.Target.Size.height())) << 16
         | quint64(quint16(c.LessonFontHeight)) << 32 | quint64(quint16(c.SilverFontHeight)) << 48;
     size_t h = qHashMulti(0, flags, colours, sizes, c.SubjectSpan, c.ColumnErrorCount);
     for (const QString* text : {&c.HeaderText, &c.MemberText, &c.SilverText, &c.SubjectText, &c.RoomText, &c.Ellipsis})
@@ -329,8 +336,32 @@ struct PlanCellPainter::Fonts {
 
 // What a painter keeps from frame to frame: its own, used by one thread at
 // a time, so no two painters share an entry. A new painter starts with none.
+namespace plancell {
+
+// A left panel cell's picture: what it shows on its target.
+struct PanelKey {
+    LeftPanelPaintSpec Paint;
+    PictureTarget Target;
+    bool operator==(const PanelKey&) const = default;
+};
+
+inline size_t qHash(const PanelKey& k, size_t seed = 0)
+{
+    const LeftPanelPaintSpec& p = k.Paint;
+    return qHashMulti(seed, p.Fill.rgba(), p.Bold, p.Text, p.TextColour.rgba(), p.FontHeight, p.SilverTopLine,
+                      p.SilverLeftLine, k.Target.Size.width(), k.Target.Size.height(), int(k.Target.Format),
+                      k.Target.Hints, int(k.Target.Direction));
+}
+
+// Far more than the distinct cells of a left panel at every zoom (the days,
+// the lesson hours, the header); a full store starts afresh.
+constexpr qsizetype MaxKeptPanelCells = 2048;
+
+} // namespace plancell
+
 struct PlanCellKept {
     QHash<plancell::TriangleKey, QImage> Triangles;
+    QHash<plancell::PanelKey, QImage> Panel;
     QHash<plancell::MeasureKey, int> Widths;
     QHash<plancell::MeasureKey, qint64> RoomWidths; // in 64ths of a pixel
     plancell::KeptPieces Pieces;

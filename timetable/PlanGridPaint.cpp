@@ -200,7 +200,7 @@ PlanCellPainter::PicturePlace PlanCellPainter::KeptPicture(CellPaint&& shown, QS
                                                            QPainter::RenderHints hints, Qt::LayoutDirection direction)
 {
     KeptCells& kept = kept_->Cells;
-    CellKey key{std::move(shown), size, format, int(hints), direction};
+    CellKey key{std::move(shown), {size, format, int(hints), direction}};
     key.Hash = CellKeyHash(key);
     auto it = kept.Pictures.constFind(key);
     if (it == kept.Pictures.constEnd()) {
@@ -567,6 +567,37 @@ void PlanCellPainter::PaintFitted(QPainter& p, const QRect& rect, const CellPain
     }
     if (!scratch)
         p.restore();
+}
+
+void PlanCellPainter::PaintLeftPanelFrame(QPainter& p, const std::vector<std::pair<QRect, LeftPanelPaintSpec>>& cells)
+{
+    const QImage* target = KeepingTarget(p);
+    QHash<PanelKey, QImage>& kept = kept_->Panel;
+    for (const auto& [rect, paint] : cells) {
+        if (!target || rect.isEmpty() || rect.width() > 1000 || rect.height() > 1000 || paint.Fill.alpha() != 255) {
+            p.save();
+            p.setClipRect(rect);
+            PaintLeftPanel(p, rect, paint);
+            p.restore();
+            continue;
+        }
+        PanelKey key{paint, {rect.size(), target->format(), int(p.renderHints()), p.layoutDirection()}};
+        auto it = kept.constFind(key);
+        if (it == kept.constEnd()) {
+            if (kept.size() >= MaxKeptPanelCells)
+                kept.clear();
+            // The cell's own fill covers its picture, as it covers the cell.
+            QImage picture(rect.size(), target->format());
+            QPainter cell(&picture);
+            cell.setRenderHints(QPainter::RenderHints::fromInt(~0), false);
+            cell.setRenderHints(p.renderHints(), true);
+            cell.setLayoutDirection(p.layoutDirection());
+            PaintLeftPanel(cell, QRect(QPoint(0, 0), rect.size()), paint);
+            cell.end();
+            it = kept.insert(std::move(key), std::move(picture));
+        }
+        p.drawImage(rect.topLeft(), *it);
+    }
 }
 
 void PlanCellPainter::PaintLeftPanel(QPainter& p, const QRect& rect, const LeftPanelPaintSpec& paint)

@@ -225,6 +225,10 @@ public:
     // keep: never more than MaxPlanKeptCellBytes, however long it paints.
     qsizetype KeptCellBytes() const;
     void PaintLeftPanel(QPainter& painter, const QRect& rect, const LeftPanelPaintSpec& paint);
+    // The left panel's cells of a frame, each as PaintLeftPanel paints it
+    // under a clip of its own: where the pictures can be kept, each cell is
+    // painted once into a picture and copied wherever it shows again.
+    void PaintLeftPanelFrame(QPainter& painter, const std::vector<std::pair<QRect, LeftPanelPaintSpec>>& cells);
     // A whole frame: each cell with BuildCellPaint's decision, painted in
     // the frame's order as Paint paints it under a clip of its own. Where the
     // pictures can be kept, the decisions, fits and new pictures are made
@@ -309,6 +313,7 @@ struct LeftPanelPaintSpec {
     int FontHeight = 1;
     bool SilverTopLine = false;
     bool SilverLeftLine = false;
+    bool operator==(const LeftPanelPaintSpec&) const = default;
 };
 // dayText and lessonText are the left panel's two texts of the row (the day
 // number and the lesson label).

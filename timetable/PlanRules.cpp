@@ -27,11 +27,15 @@ using clash::ForEachMember;
 
 constexpr int WeekSlots = 4;
 
-// An elective rule's test: week slot 1 of the cell holds a lesson.
-bool HasLessonAt(const ProjectData& d, int planRow, int column)
+// An elective rule's test: week slot 1 of the cell holds a lesson; or,
+// asked about some weeks of the twelve, a lesson of the cell takes place in
+// one of them.
+bool HasLessonAt(const ProjectData& d, int planRow, int column, CycleWeeks weeks = 0)
 {
     const Tkomorka* cell = CellAt(d, planRow, column);
-    return cell && cell->Weeks[1].HasLesson();
+    if (!cell)
+        return false;
+    return weeks == 0 ? cell->Weeks[1].HasLesson() : (CellLessonWeeks(*cell) & weeks) != 0;
 }
 
 // The class column of every member of an elective group, as ColumnOfClass
@@ -93,15 +97,18 @@ qint32 ValidTeacher(const ProjectData& d, qint64 teacher)
 // The main grid's side of the clash rules: the places are the plan rows of
 // the shown week; a lesson of another column meets the weeks asked for as
 // its rotation makes it take place (LessonWeeks), while the elective rules
-// look at week slot 1; a member class has its column among the class
-// columns (found once for a member check), and one without stops a move
-// check and a member check.
+// look at week slot 1, or, given electiveWeeks, at the lessons taking place
+// in those weeks of the twelve; a member class has its column among the
+// class columns (found once for a member check), and one without stops a
+// move check and a member check.
 class PlanHours {
 public:
-    PlanHours(const ProjectData& d, PlanEditState* state, const MemberColumns* columns = nullptr)
+    PlanHours(const ProjectData& d, PlanEditState* state, const MemberColumns* columns = nullptr,
+              CycleWeeks electiveWeeks = 0)
         : d_(d)
         , state_(state)
         , columns_(columns)
+        , electiveWeeks_(electiveWeeks)
     {
     }
     static constexpr bool UnplacedMemberStops = true;
@@ -115,7 +122,7 @@ public:
     void ForEachElective(int planRow, Visit visit) const
     {
         for (int i = ClassColumnLimit(d_); i < d_.PlanColumns.size(); ++i) {
-            if (!quib::HasLessonAt(d_, planRow, i))
+            if (!quib::HasLessonAt(d_, planRow, i, electiveWeeks_))
                 continue;
             const Tklasa* group = ColumnClass(d_, i);
             if (group && visit(i, *group))
@@ -137,7 +144,10 @@ public:
         const MemberClass m = DecodeMemberCode(code);
         return ColumnOfClass(d_, m.Cohort, m.ClassIndex, ColumnRange::ClassColumns);
     }
-    bool HasLessonAt(int planRow, int column) const { return quib::HasLessonAt(d_, planRow, column); }
+    bool HasLessonAt(int planRow, int column) const
+    {
+        return quib::HasLessonAt(d_, planRow, column, electiveWeeks_);
+    }
     QString Header(int column) const { return PlanColumnHeader(d_, column); }
     void Mark(qint32 kind, int column, int planRow) const
     {
@@ -152,6 +162,7 @@ private:
     const ProjectData& d_;
     PlanEditState* state_;
     const MemberColumns* columns_;
+    CycleWeeks electiveWeeks_;
 };
 static_assert(clash::ClashSite<PlanHours>);
 
@@ -184,30 +195,23 @@ std::array<clash::MovedLesson, 4> MovedLessons(const ProjectData& d, const Tkomo
 
 } // namespace
 
-int SlotCycleWeek(const Tkomorka& cell, int slot)
+CycleWeeks RotationWeeks(int rotation, int week)
 {
-    if (slot != 1 || cell.Rotation <= 1 || cell.Rotation > WeekSlots)
-        return slot;
-    // The split dialog unfolds the first slot holding a marker; read it so.
-    for (int j = 2; j <= WeekSlots; ++j)
-        if (cell.Weeks[j].Subject < 0)
-            return j;
-    return slot;
+    if (week < 1 || week > WeekSlots)
+        return 0;
+    int r = rotation >= 1 && rotation <= WeekSlots ? rotation : 1;
+    if (week > r)
+        r = WeekSlots;
+    CycleWeeks weeks = 0;
+    for (int w = 1; w <= CycleWeekCount; ++w)
+        if ((w - 1) % r + 1 == week)
+            weeks |= CycleWeeks(1u << (w - 1));
+    return weeks;
 }
 
 CycleWeeks LessonWeeks(const Tkomorka& cell, int slot)
 {
-    if (slot < 1 || slot > WeekSlots || !cell.Weeks[slot].HasLesson())
-        return 0;
-    const int week = SlotCycleWeek(cell, slot);
-    int rotation = cell.Rotation >= 1 && cell.Rotation <= WeekSlots ? cell.Rotation : 1;
-    if (week > rotation)
-        rotation = WeekSlots;
-    CycleWeeks weeks = 0;
-    for (int w = 1; w <= CycleWeekCount; ++w)
-        if ((w - 1) % rotation + 1 == week)
-            weeks |= CycleWeeks(1u << (w - 1));
-    return weeks;
+    return RotationWeeks(cell.Rotation, SlotWeek(cell, slot));
 }
 
 CycleWeeks CellLessonWeeks(const Tkomorka& cell)
@@ -384,6 +388,26 @@ MoveCheckResult CheckMoveConflicts(const ProjectData& d, PlanEditState& state, i
 {
     MoveCheckResult result;
     CheckMoveConflicts(d, state, sourceRow, sourceColumn, targetRow, targetColumn, result);
+    return result;
+}
+
+MoveCheckResult CheckKeptLessonInWeekOne(const ProjectData& d, int planRow, int column)
+{
+    MoveCheckResult result;
+    const Tkomorka* cell = CellAt(d, planRow, column);
+    if (!cell || FoldedWeek(*cell) == 0 || !cell->Weeks[1].HasLesson())
+        return result;
+    // In week 1 the lesson takes place in the weeks of the twelve that come
+    // back to week 1 of the cell's rotation; its room and teacher meet the
+    // other columns' lessons of those weeks, and so do its class's students
+    // (or its members') those of the elective groups and classes then.
+    const CycleWeeks weeks = RotationWeeks(cell->Rotation, 1);
+    clash::MoveEnds ends;
+    ends.SourceAt = ends.TargetAt = planRow;
+    ends.SourceColumn = ends.TargetColumn = column;
+    const Tlekcja& kept = cell->Weeks[1];
+    ends.Source[0] = {ValidRoom(d, kept.Room), ValidTeacher(d, kept.Teacher), weeks, weeks};
+    clash::CheckMoveAt(PlanHours(d, nullptr, nullptr, weeks), ends, result);
     return result;
 }
 

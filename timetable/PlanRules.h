@@ -34,17 +34,17 @@ inline constexpr int CycleWeekCount = 12;
 using CycleWeeks = quint16;
 inline constexpr CycleWeeks EveryWeek = 0x0FFF;
 
-// The week of its rotation that week slot `slot` (1..4) of `cell` stands
-// for: the slot itself, but slot 1 of a folded cell (week 1 empty, the first
-// later week's lesson kept in slot 1, -j in slot j) stands for week j.
-int SlotCycleWeek(const Tkomorka& cell, int slot);
+// The weeks of the twelve in which the lesson of week `week` (1..4) of a
+// cell of rotation `rotation` takes place: every week w with
+// ((w - 1) mod R) + 1 = week. A cell without a rotation counts as weekly;
+// a week beyond the rotation is its own week of every four. None for a week
+// outside 1..4.
+CycleWeeks RotationWeeks(int rotation, int week);
 
 // The weeks of the twelve in which the lesson in week slot `slot` (1..4) of
-// `cell` takes place: with rotation R, every week w with
-// ((w - 1) mod R) + 1 = the week the slot stands for (SlotCycleWeek), so a
-// weekly lesson fills slot 1 and takes place every week. A cell without a
-// rotation counts as weekly; a lesson in a slot beyond its cell's rotation
-// counts in its own week of every four. None when the slot holds no lesson.
+// `cell` takes place: those of the week the slot holds (SlotWeek, which
+// decodes a folded cell) in the cell's rotation, so a weekly lesson fills
+// slot 1 and takes place every week. None when the slot holds no lesson.
 // Every rule that asks which lessons of one hour meet (moves, swaps, block
 // moves, both pickers, the split dialog, the wizard) decides with this.
 CycleWeeks LessonWeeks(const Tkomorka& cell, int slot);
@@ -169,6 +169,17 @@ void CheckMoveConflicts(const ProjectData& d, PlanEditState& state, int sourceRo
                         int targetColumn, MoveCheckResult& result);
 MoveCheckResult CheckMoveConflicts(const ProjectData& d, PlanEditState& state, int sourceRow, int sourceColumn,
                                    int targetRow, int targetColumn);
+
+// A folded cell's kept lesson (slot 1, the lesson of its marked week)
+// becomes the lesson of week 1 once its marked week gets a lesson of its
+// own: checked there as a move is, in the weeks of the twelve that come
+// back to week 1 of the cell's rotation: its room and teacher against the
+// other columns' lessons of the hour in those weeks, its class against the
+// elective groups taking it then, an elective group against the groups
+// sharing a member and the member classes with a lesson then. Nothing for a
+// cell that is not folded or outside the plan. The clash marker is left
+// alone.
+MoveCheckResult CheckKeptLessonInWeekOne(const ProjectData& d, int planRow, int column);
 
 // What a move check's outcome means to the drop, the block move, the split
 // dialog and the wizard.

@@ -164,21 +164,21 @@ Tkomorka SplitWorkingCopy::LoadColumn(int planColumn, bool isFirst) const
         column.Rotation = 1;
     column.SplitState = 0;
 
-    // Unfold: the lesson of a later week stored in slot 1 goes back there.
-    if (column.Rotation > 1) {
-        for (int j = 1; j <= WeekSlots; ++j) {
-            if (column.Weeks[j].Subject >= 0)
-                continue;
-            Tlekcja& target = column.Weeks[j];
-            const Tlekcja& first = column.Weeks[1];
-            target.Subject = first.Subject;
-            target.Room = first.Room;
-            target.Teacher = first.Teacher;
-            target.IsElective = first.IsElective;
-            column.Weeks[1].Subject = 0;
-            break;
-        }
+    // Unfold: the lesson of a later week stored in slot 1 goes back there,
+    // as the rules read the fold.
+    if (const int j = FoldedWeek(column)) {
+        Tlekcja& target = column.Weeks[j];
+        const Tlekcja& first = column.Weeks[1];
+        target.Subject = first.Subject;
+        target.Room = first.Room;
+        target.Teacher = first.Teacher;
+        target.IsElective = first.IsElective;
+        column.Weeks[1].Subject = 0;
     }
+    // A marker that marks nothing (beyond the rotation, a second one) holds
+    // no lesson, and none stands in the working copy.
+    for (int w = 1; w <= WeekSlots; ++w)
+        column.Weeks[w].Subject = std::max(column.Weeks[w].Subject, qint32(0));
     return column;
 }
 
@@ -224,9 +224,10 @@ void SplitWorkingCopy::ApplySplitToPlan()
             cell.Weeks[w].IsElective = work.Weeks[w].IsElective;
         }
         // Fold: a cycle whose first week is empty keeps its first lesson in
-        // slot 1 with the marker in that week's slot. Only the weeks written
-        // back are looked at, so no marker stands for a lesson not stored.
-        if (r > 1 && !work.Weeks[1].HasLesson()) {
+        // slot 1 with the marker in that week's slot, as FoldedWeek reads
+        // it. Only the weeks written back are looked at, so no marker stands
+        // for a lesson not stored.
+        if (r > 1 && r <= WeekSlots && !work.Weeks[1].HasLesson()) {
             for (int w = 2; w <= stored; ++w) {
                 if (!work.Weeks[w].HasLesson())
                     continue;
@@ -396,12 +397,9 @@ MoveCheckResult SplitWorkingCopy::CheckMoveConflictsInSplit(int sourceWeek, int 
     const int to = targetWeek + 1;
     const Tlekcja& source = Columns[sourceColumn].Weeks[from];
     const Tlekcja& target = Columns[targetColumn].Weeks[to];
-    Tkomorka placed;
-    placed.Rotation = std::max(Columns[sourceColumn].Rotation, qint32(to));
-    placed.Weeks[from].Subject = 1;
-    placed.Weeks[to].Subject = 1;
-    const CycleWeeks atTo = LessonWeeks(placed, to);
-    const CycleWeeks atFrom = LessonWeeks(placed, from);
+    const int rotation = std::max(Columns[sourceColumn].Rotation, qint32(to));
+    const CycleWeeks atTo = RotationWeeks(rotation, to);
+    const CycleWeeks atFrom = RotationWeeks(rotation, from);
     clash::MoveEnds ends;
     ends.SourceAt = from;
     ends.SourceColumn = sourceColumn;
@@ -555,11 +553,9 @@ TakenSlots SplitWorkingCopy::SplitTakenSlots(int column, int week) const
     // its column's rotation, raised to the week as the picker raises it; a
     // room or teacher of another column's lesson in any of those weeks is
     // taken, whatever slot that lesson sits in (a weekly one in slot 1).
-    Tkomorka placed;
-    placed.Rotation = column >= 0 && column < Columns.size() ? std::max(Columns[column].Rotation, qint32(week))
-                                                            : qint32(week);
-    placed.Weeks[week].Subject = 1;
-    ForEachLessonMeeting(Columns, column, LessonWeeks(placed, week),
+    const int rotation = column >= 0 && column < Columns.size() ? std::max(Columns[column].Rotation, qint32(week))
+                                                                : week;
+    ForEachLessonMeeting(Columns, column, RotationWeeks(rotation, week),
                          [&taken](int, const Tlekcja& lesson) { taken << lesson; });
     if (column < 0 || column >= Columns.size())
         return taken;

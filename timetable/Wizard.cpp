@@ -334,6 +334,15 @@ bool HasLesson(const ProjectData& d, int planRow, int column)
         && d.Plan[planRow][column].Weeks[1].HasLesson();
 }
 
+// Some week slot of the cell holds a lesson.
+bool HoldsAnyLesson(const Tkomorka& cell)
+{
+    for (int w = 1; w <= WeekSlots; ++w)
+        if (cell.Weeks[w].HasLesson())
+            return true;
+    return false;
+}
+
 // One day of one column; returns the lessons placed.
 int SweepDay(ProjectData& d, CandidateCache& cache, RowBusy& busy, const WizardOptions& o,
              const LessonPickOptions& pick, int column, int day)
@@ -365,7 +374,10 @@ int SweepDay(ProjectData& d, CandidateCache& cache, RowBusy& busy, const WizardO
             seen = true;
         const bool candidate = (seen || h - 1 <= o.LatestStart) && n <= o.MaxGaps + 1 && lessons < o.MaxPerDay
             && !here && last < h;
-        if (!candidate)
+        // The sweep writes a weekly lesson: an hour whose week 1 is empty but
+        // which keeps a later week's lesson (its week 1 deleted) would run
+        // that lesson in other weeks, unchecked, so it is left as it is.
+        if (!candidate || HoldsAnyLesson(d.Plan[r][column]))
             continue;
         const LessonPick found = Pick(d, cache, busy, -1, pick, column, r, 1);
         if (!found.Found)

@@ -127,7 +127,9 @@ inline constexpr char WizardClearQuestion[] =
 
 // Fills the class columns greedily, day by day, hour by hour, a sweep at a
 // time, within the chosen days and criteria. Only week slot 1 of empty cells
-// is written, with Rotation 1.
+// is written, with Rotation 1; a cell whose week 1 is empty but which holds
+// a lesson in a later week slot is not filled, as the weekly rotation would
+// move that lesson into other weeks.
 WizardResult RunTimetableWizard(ProjectData& d, const WizardOptions& options, const WizardHooks& hooks,
                                 WizardStop stop = WizardStop::Early);
 

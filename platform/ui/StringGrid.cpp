@@ -9,6 +9,8 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace quib {
 
@@ -476,7 +478,13 @@ void StringGrid::DrawDefault(QPainter& painter, int col, int row, const QRect& r
 void StringGrid::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     const QRect clip = event->rect();
-    painter.fillRect(clip, palette().color(QPalette::Window));
+    // The cells OnDrawCells paints cover their rectangles: only the lines
+    // between them and the space beyond them are filled (a whole screen's
+    // fill beneath them after a zoom would be painted over).
+    if (!OnDrawCells)
+        painter.fillRect(clip, palette().color(QPalette::Window));
+    std::vector<std::pair<int, int>> colSpans; // x and width of each column shown
+    std::vector<std::pair<int, int>> rowSpans;
     const int width = viewport()->width();
     const int height = viewport()->height();
     std::vector<GridCellPlace> places;
@@ -491,11 +499,15 @@ void StringGrid::paintEvent(QPaintEvent* event) {
 
     auto paintRow = [&](int row, int y) {
         const int h = RowHeight(row);
+        rowSpans.emplace_back(y, h);
+        const bool firstRow = rowSpans.size() == 1;
         int x = 0;
         for (int c = 0; c < colCount_; ++c) {
             if (c == fixedCols_) c = std::max(c, leftCol_);
             if (c >= colCount_ || x > width) break;
             const int w = ColWidth(c);
+            if (firstRow)
+                colSpans.emplace_back(x, w);
             const QRect rect(x, y, w, h);
             if (rect.intersects(clip)) {
                 GridDrawState state;
@@ -534,6 +546,27 @@ void StringGrid::paintEvent(QPaintEvent* event) {
     }
     if (!OnDrawCells)
         return;
+    // Every row has the same columns: what lies outside the rows' spans or
+    // outside the columns' spans is outside every cell.
+    const QColor background = palette().color(QPalette::Window);
+    auto fillGaps = [&](const std::vector<std::pair<int, int>>& spans, bool across) {
+        int at = across ? clip.left() : clip.top();
+        const int end = across ? clip.right() + 1 : clip.bottom() + 1;
+        auto fill = [&](int from, int to) {
+            if (to <= from)
+                return;
+            painter.fillRect(across ? QRect(from, clip.top(), to - from, clip.height())
+                                    : QRect(clip.left(), from, clip.width(), to - from),
+                             background);
+        };
+        for (const auto& [start, size] : spans) {
+            fill(at, std::min(start, end));
+            at = std::max(at, start + size);
+        }
+        fill(at, end);
+    };
+    fillGaps(colSpans, true);
+    fillGaps(rowSpans, false);
     OnDrawCells(painter, places);
     // A focus frame lies inside its cell, which no other cell paints over.
     for (const GridCellPlace& place : places) {

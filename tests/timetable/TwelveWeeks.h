@@ -2,9 +2,10 @@
 // The plan unfolded over the twelve weeks in which the rotations 1 to 4
 // repeat together, found on its own, week by week, as a reader of the plan
 // would: week w of a cell of rotation R is week ((w - 1) mod R) + 1 of its
-// rotation; a folded cell (week 1 empty, -j in slot j) keeps that week's
-// lesson in slot 1. A lesson standing beyond its cell's rotation is read in
-// its own week of every four.
+// rotation, and each week slot holds the lesson of the week the model says
+// it holds (SlotWeek: slot 1 of a folded cell that of its marked week). A
+// lesson standing beyond its cell's rotation is read in its own week of
+// every four.
 
 #include "project/ProjectFile.h"
 #include "school/ProjectData.h"
@@ -24,23 +25,14 @@ inline std::vector<const Tlekcja*> LessonsInWeek(const Tkomorka& cell, int week)
 {
     std::vector<const Tlekcja*> lessons;
     const int rotation = cell.Rotation >= 1 && cell.Rotation <= 4 ? cell.Rotation : 1;
-    const int own = (week - 1) % rotation + 1;
-    int folded = 0;
-    for (int j = 2; j <= 4 && rotation > 1 && folded == 0; ++j)
-        if (cell.Weeks[j].Subject < 0)
-            folded = j;
-    const Tlekcja* lesson = nullptr;
-    if (folded == 0)
-        lesson = &cell.Weeks[own];
-    else if (own == folded)
-        lesson = &cell.Weeks[1];
-    else if (own != 1)
-        lesson = &cell.Weeks[own];
-    if (lesson && lesson->HasLesson())
-        lessons.push_back(lesson);
-    for (int j = rotation + 1; j <= 4; ++j)
-        if (cell.Weeks[j].HasLesson() && (week - 1) % 4 + 1 == j)
-            lessons.push_back(&cell.Weeks[j]);
+    for (int slot = 1; slot <= 4; ++slot) {
+        const int held = SlotWeek(cell, slot);
+        if (held == 0)
+            continue;
+        const int cycle = held > rotation ? 4 : rotation;
+        if ((week - 1) % cycle + 1 == held)
+            lessons.push_back(&cell.Weeks[slot]);
+    }
     return lessons;
 }
 
@@ -76,6 +68,43 @@ inline QStringList DoubleBookings(const ProjectData& d)
                         found << QStringLiteral("row %1 week %2 teacher %3").arg(r).arg(w).arg(a.Teacher);
                 }
             }
+        }
+    }
+    return found;
+}
+
+// Every class whose students have two lessons in one of the twelve weeks of
+// one hour: its own and an elective group's that it is a member of, or two
+// elective groups' that it is a member of.
+inline QStringList ClassesBookedTwice(const ProjectData& d)
+{
+    QStringList found;
+    auto columnOf = [&d](qint32 code) {
+        const MemberClass m = DecodeMemberCode(code);
+        for (int c = 0; c < d.ClassColumnCount && c < d.PlanColumns.size(); ++c)
+            if (d.PlanColumns[c].Cohort == m.Cohort && d.PlanColumns[c].ClassIndex == m.ClassIndex)
+                return c;
+        return -1;
+    };
+    for (int r = 0; r < d.Plan.size(); ++r) {
+        for (int w = 1; w <= TwelveWeeks; ++w) {
+            QList<int> lessons(d.PlanColumns.size(), 0); // per class column, its students' lessons
+            for (int c = 0; c < d.Plan[r].size() && c < d.PlanColumns.size(); ++c) {
+                if (LessonsInWeek(d.Plan[r][c], w).empty())
+                    continue;
+                if (c < d.ClassColumnCount) {
+                    ++lessons[c];
+                    continue;
+                }
+                const Tkolumna& e = d.PlanColumns[c];
+                const Tklasa& group = d.Cohorts[e.Cohort - 1][e.ClassIndex - 1];
+                for (int i = 0; i < group.CurriculumCount; ++i)
+                    if (const int member = columnOf(group.Curriculum[i]); member >= 0)
+                        ++lessons[member];
+            }
+            for (int c = 0; c < lessons.size(); ++c)
+                if (lessons[c] > 1)
+                    found << QStringLiteral("row %1 week %2 class column %3").arg(r).arg(w).arg(c);
         }
     }
     return found;

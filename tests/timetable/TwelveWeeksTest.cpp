@@ -164,7 +164,7 @@ TEST(TwelveWeeks, TheWeeksOfALessonAreThoseOfTheUnfoldedPlan)
                 expected |= CycleWeeks(1u << (w - 1));
         EXPECT_EQ(LessonWeeks(cell, p.Slot()), expected);
         EXPECT_EQ(CellLessonWeeks(cell), expected);
-        EXPECT_EQ(SlotCycleWeek(cell, p.Slot()), p.week);
+        EXPECT_EQ(SlotWeek(cell, p.Slot()), p.week);
     }
 }
 
@@ -535,16 +535,29 @@ TEST(TwelveWeeks, TheSplitPickerOffersOnlyWhatCanBeStored)
 // --- the wizard -----------------------------------------------------------
 
 // 1a's Monday lesson 1 was deleted and kept its rotation; 1b has rooms 101
-// and 102 in weeks 1 and 2 of a rotation of at least two. The wizard writes
-// a weekly lesson, the single pick one of the cell's rotation: neither may
-// take a room 1b uses in a week the new lesson takes place in.
+// and 102 in weeks 1 and 2 of a rotation of at least two, its own or 1a's.
+// The wizard writes a weekly lesson, the single pick one of the cell's
+// rotation: neither may take a room 1b uses in a week the new lesson takes
+// place in. Where the rotations differ, 1b's week 2 meets 1a's week 1
+// beyond the four weeks (a three-week week 1 meets a two-week week 2 in
+// week 4, a two-week one a three-week week 2 in week 5, a four-week one a
+// three-week week 2 in week 5, a three-week one a four-week week 2 in week
+// 10): a room marked busy in 1b's own week slot alone would be taken.
 TEST(TwelveWeeks, TheWizardOnAnEmptiedCellOfEachRotation)
 {
+    struct Row {
+        int rotation;      // 1a's
+        int otherRotation; // 1b's
+    } const rows[] = {
+        {1, 2}, {2, 2}, {3, 3}, {4, 4}, {3, 2}, {2, 3}, {4, 3}, {3, 4},
+    };
     test::ScriptedMessageService messages;
     test::ScopedMessageService installMessages{messages};
-    for (int rotation = 1; rotation <= 4; ++rotation) {
+    for (const Row& row : rows) {
+        const int rotation = row.rotation;
         for (const bool sweep : {true, false}) {
-            SCOPED_TRACE(std::to_string(rotation) + (sweep ? " sweep" : " single pick"));
+            SCOPED_TRACE(std::to_string(rotation) + " beside " + std::to_string(row.otherRotation)
+                         + (sweep ? " sweep" : " single pick"));
             ProjectData d = School();
             const Tkomorka kept = Cell({rotation, 1}, Wisniewska, R103);
             Put(d, 0, C1a, kept);
@@ -552,7 +565,7 @@ TEST(TwelveWeeks, TheWizardOnAnEmptiedCellOfEachRotation)
             ASSERT_TRUE(DeleteCellLessons(d, 0, C1a));
             ASSERT_EQ(d.Plan[0][C1a].Rotation, rotation);
             Tkomorka other;
-            other.Rotation = std::max(rotation, 2);
+            other.Rotation = row.otherRotation;
             other.Weeks[1] = Cell({1, 1}, Kowalski, R101).Weeks[1];
             other.Weeks[2] = Cell({1, 1}, Kowalski, R102).Weeks[1];
             Put(d, 0, C1b, other);
@@ -569,8 +582,12 @@ TEST(TwelveWeeks, TheWizardOnAnEmptiedCellOfEachRotation)
             ASSERT_TRUE(placed.Weeks[1].HasLesson());
             EXPECT_EQ(placed.Rotation, sweep ? 1 : rotation);
             EXPECT_NE(placed.Weeks[1].Teacher, Kowalski + 1);
-            const CycleWeeks weeks = LessonWeeks(placed, 1);
-            const bool meetsWeek2 = (weeks & LessonWeeks(other, 2)) != 0;
+            const bool meetsWeek2 = !CommonWeeks(Cell({placed.Rotation, 1}, Nowak, R101),
+                                                 Cell({row.otherRotation, 2}, Nowak, R101))
+                                         .isEmpty();
+            if (!sweep && rotation != row.otherRotation) {
+                EXPECT_TRUE(meetsWeek2) << "the row's two weeks meet";
+            }
             EXPECT_EQ(placed.Weeks[1].Room, meetsWeek2 ? R103 + 1 : R102 + 1);
             EXPECT_EQ(SavedDoubleBookings(d), QStringList{});
         }

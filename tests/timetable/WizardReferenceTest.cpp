@@ -188,6 +188,13 @@ int SweepDay(ProjectData& d, const WizardOptions& o, const LessonPickOptions& pi
             seen = true;
         if (!((seen || h - 1 <= o.LatestStart) && n <= o.MaxGaps + 1 && lessons < o.MaxPerDay && !here && last < h))
             continue;
+        // An hour keeping a later week's lesson is not filled: the weekly
+        // lesson's rotation would move that one into other weeks.
+        bool keeps = false;
+        for (int w = 2; w <= WeekSlots; ++w)
+            keeps = keeps || d.Plan[r][column].Weeks[w].HasLesson();
+        if (keeps)
+            continue;
         const LessonPick found = Pick(d, -1, pick, column, r);
         if (!found.Found)
             continue;

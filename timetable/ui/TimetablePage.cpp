@@ -257,9 +257,7 @@ void TimetablePage::BuildControls()
         SyncLeftPanel();
     });
 
-    StringGrid3->OnDrawCell = [this](QPainter& p, int c, int r, const QRect& rect, const GridDrawState&) {
-        DrawLeftPanelCell(p, c, r, rect);
-    };
+    StringGrid3->OnDrawCells = [this](QPainter& p, const std::vector<GridCellPlace>& cells) { DrawLeftPanelCells(p, cells); };
     StringGrid3->OnSelectCell = [this](int, int r) {
         LeftPanelRow = r;
         return false;
@@ -490,12 +488,16 @@ void TimetablePage::DrawPlanCells(QPainter& painter, const std::vector<GridCellP
     }
 }
 
-void TimetablePage::DrawLeftPanelCell(QPainter& painter, int column, int gridRow, const QRect& rect)
+void TimetablePage::DrawLeftPanelCells(QPainter& painter, const std::vector<GridCellPlace>& places)
 {
-    const PlanRowLabel label = RowLabelOf(rowLabels_, gridRow);
-    cellPainter_.PaintLeftPanel(painter, rect,
-                                BuildLeftPanelSpec(d_, state_, column, gridRow, label.Day, label.Lesson, rect.height(),
-                                          view_->ZoomTenths()));
+    std::vector<std::pair<QRect, LeftPanelPaintSpec>> cells;
+    cells.reserve(places.size());
+    for (const GridCellPlace& place : places) {
+        const PlanRowLabel label = RowLabelOf(rowLabels_, place.Row);
+        cells.emplace_back(place.Rect, BuildLeftPanelSpec(d_, state_, place.Col, place.Row, label.Day, label.Lesson,
+                                                          place.Rect.height(), view_->ZoomTenths()));
+    }
+    cellPainter_.PaintLeftPanelFrame(painter, cells);
 }
 
 // --- zoom and switches ---
@@ -885,6 +887,9 @@ void TimetablePage::OpenPlanTip(int planRow, int column)
     source.Column = column;
     source.Row = planRow;
     source.Keyboard = StringGrid2;
+    // A lesson it writes may move the lesson kept in a folded cell to week
+    // 1, a move the "Przenoś" switch lets go without asking.
+    source.MoveWithoutAsking = checkbox5->isChecked();
 
     TipPlacement place;
     place.GridOrigin = StringGrid2->viewport()->mapToGlobal(QPoint(0, 0));

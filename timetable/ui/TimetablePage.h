@@ -209,7 +209,7 @@ private:
     void ShowWeek();
     void ShowLeftPanel();
     void DrawPlanCells(QPainter& painter, const std::vector<GridCellPlace>& places);
-    void DrawLeftPanelCell(QPainter& painter, int column, int gridRow, const QRect& rect);
+    void DrawLeftPanelCells(QPainter& painter, const std::vector<GridCellPlace>& places);
     void PlaceCellButton(int column, int gridRow);
     void SyncLeftPanel();
     void ShowPlanPopup(QPoint globalPos);

@@ -481,7 +481,7 @@ void Ttip::SpeedButton1Click()
         if (source.SplitCopy)
             source.SplitCopy->ApplyTipInSplit(source.Column, source.Row, choice);
     } else {
-        ApplyTip(d_, source.Row, source.Column, choice);
+        ApplyTip(d_, source.Row, source.Column, choice, source.MoveWithoutAsking);
     }
     hide();
     Q_EMIT Written(source.Context, source.Column, source.Row);

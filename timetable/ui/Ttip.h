@@ -39,6 +39,7 @@ struct TipSource {
     int Column = 0;
     int Row = 0;
     SplitWorkingCopy* SplitCopy = nullptr; // the split dialog's working copy (TipContextSplit)
+    bool MoveWithoutAsking = false;        // a move the write causes goes without the question (TipContextPlan)
     QPointer<QWidget> Keyboard;       // the owner grid: takes the keyboard back when the user closes the picker
 };
 

@@ -2,7 +2,11 @@
 
 #include "platform/ui/StringGrid.h"
 #include "timetable/ui/Ttip.h"
+#include "timetable/ui/PlanPageParts.h"
+#include "timetable/PlanModel.h"
+#include "timetable/PlanGridPaint.h"
 #include "timetable/PlanViewAt.h"
+#include "timetable/TwelveWeeks.h"
 #include "support/core/MemorySettings.h"
 #include "support/core/SchoolFixture.h"
 #include "support/core/ScriptedMessages.h"
@@ -277,6 +281,54 @@ TEST_F(TimetablePageTest, DeleteKeyByWeek)
     EXPECT_EQ(d.Plan[R][C1a].Weeks[1].Subject, Maths + 1);
 }
 
+// 1a's lesson of week 2 of two kept in week 1 (folded), Kowalski in room
+// 102, beside 1b's week-1 lesson with Kowalski. In week 2, chosen in the week
+// selector, 1a's cell shows no lesson: Delete leaves it as it is. A lesson
+// written there through the picker makes the kept one week 1's: asked
+// about, and on "Tak" kept without Kowalski; with "Przenoś" down, without
+// the question.
+TEST_F(TimetablePageTest, TheMarkedWeekOfAFoldedCellThroughTheKeysAndThePicker)
+{
+    for (const bool moveWithoutAsking : {false, true}) {
+        SCOPED_TRACE(moveWithoutAsking ? "Przenoś down" : "Przenoś up");
+        test::SchoolFixture f = School();
+        f.Lesson(R, C1a, Maths, 1, 1, 1).Lesson(R, C1b, Maths, 1, 0, 1);
+        ProjectData folded = f.Build();
+        folded.Plan[R][C1a].Rotation = 2;
+        folded.Plan[R][C1a].Weeks[2].Subject = -2;
+        folded.Plan[R][C1b].Rotation = 2;
+        ASSERT_EQ(test::SavedDoubleBookings(folded), QStringList{});
+        Open(folded);
+        if (moveWithoutAsking)
+            page->checkbox5->click();
+
+        page->ComboBox4->setFocus();
+        test::SendKeyClick(page->ComboBox4, Qt::Key_Down);
+        ASSERT_EQ(d.ShownWeek, 2) << "the week selector";
+        Grid()->SelectCell(C1a, R + 1);
+        test::SendKeyClick(Grid(), Qt::Key_Delete);
+        EXPECT_EQ(d.Plan[R][C1a], folded.Plan[R][C1a]) << "Delete where the week shows no lesson";
+        EXPECT_TRUE(messages.Calls().isEmpty());
+
+        test::SendKeyClick(Grid(), Qt::Key_Return);
+        ASSERT_TRUE(Tip()->isVisible());
+        EXPECT_FALSE(Tip()->RadioButton1->isEnabled());
+        test::SendKeyClick(Tip()->StringGrid1, Qt::Key_Z); // Nowak: Kowalski teaches 1b then
+        ASSERT_EQ(Tip()->StringGrid3->Row(), 1);
+        if (!moveWithoutAsking)
+            messages.AnswerYes(QStringLiteral("Przeniesienie bez numeru sali lub nauczyciela."));
+        Tip()->SpeedButton1->click();
+        EXPECT_FALSE(Tip()->isVisible());
+        const Tkomorka& cell = d.Plan[R][C1a];
+        EXPECT_EQ(cell.Weeks[2], (Tlekcja{{}, 0, Maths + 1, 1, 0}));
+        EXPECT_EQ(cell.Weeks[1], (Tlekcja{{}, 2, Maths + 1, 0, 0})) << "week 1's, without Kowalski";
+        EXPECT_EQ(test::SavedDoubleBookings(d), QStringList{});
+        EXPECT_EQ(messages.Texts().size(), moveWithoutAsking ? 0 : 1);
+        messages.ClearCalls();
+        page.reset();
+    }
+}
+
 // ---------------------------------------------------------------------------
 // zoom, switches, hooks
 
@@ -332,6 +384,53 @@ TEST_F(TimetablePageTest, ZoomButtonsAndCellSizes)
     page->checkbox1->click();
     EXPECT_FALSE(page->StringGrid3->isVisible());
     EXPECT_FALSE(Grid()->SelectCell(C1a, 0)) << "the header row is never selected";
+}
+
+// The left panel shows each of its cells as that cell painted alone under a
+// clip of its own shows it, over the window's colour, at every zoom, the
+// first time and again from the pictures kept: the days, the lesson hours
+// and the header, scrolled down to the second day too.
+TEST_F(TimetablePageTest, TheLeftPanelShowsEachCellAsPaintedAlone)
+{
+    Open(School().Build());
+    StringGrid* panel = page->StringGrid3;
+    const QList<PlanRowLabel> labels = PlanRowLabels(d);
+    for (int z = MinPlanZoomTenths; z <= MaxPlanZoomTenths; ++z) {
+        while (page->ZoomTenths() > z)
+            page->SpeedButton27->click();
+        while (page->ZoomTenths() < z)
+            page->SpeedButton26->click();
+        ASSERT_EQ(page->ZoomTenths(), z);
+        for (const int top : {1, 9}) {
+            Grid()->SetTopRow(top);
+            test::ProcessEventsFor(5);
+            ASSERT_EQ(panel->TopRow(), Grid()->TopRow());
+            QImage expected(panel->viewport()->size(), QImage::Format_RGB32);
+            expected.fill(panel->palette().color(QPalette::Window));
+            QPainter p(&expected);
+            for (int row = 0; row < panel->RowCount(); ++row) {
+                for (int column = 0; column < 2; ++column) {
+                    const QRect rect = panel->CellRect(column, row);
+                    if (rect.isEmpty())
+                        continue;
+                    const PlanRowLabel label = RowLabelOf(labels, row);
+                    p.save();
+                    p.setClipRect(rect);
+                    PaintLeftPanelCell(p, rect,
+                                       BuildLeftPanelSpec(d, state, column, row, label.Day, label.Lesson,
+                                                          rect.height(), z));
+                    p.restore();
+                }
+            }
+            p.end();
+            for (const char* pass : {"first", "again"}) {
+                QImage image(panel->viewport()->size(), QImage::Format_RGB32);
+                image.fill(Qt::black);
+                panel->viewport()->render(&image);
+                EXPECT_EQ(image, expected) << "zoom " << z << " top " << top << ' ' << pass;
+            }
+        }
+    }
 }
 
 TEST_F(TimetablePageTest, CommandsOfOthersAreDisabledUntilOffered)
