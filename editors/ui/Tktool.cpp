@@ -208,6 +208,11 @@ Tktool::Tktool(ProjectEvents& session, ClassMapState& map, QWidget* parent)
         RefillProfileList();
         FillClassSubjectList();
     });
+    // The student list chooses form tutors too.
+    connect(&session, &ProjectEvents::StudentRecordsChanged, this, [this] {
+        if (isVisible() && !ShowsRange())
+            ShowClassInTool();
+    });
 }
 
 Tktool::~Tktool() = default;

@@ -426,6 +426,28 @@ TEST_F(TmainClassToolTest, TheTutorBoxFollowsATeacherRename)
     }
 }
 
+// A tutor chosen in the students window opened from the class map shows in
+// the tool's tutor box as soon as the window closes.
+TEST_F(TmainClassToolTest, TheTutorBoxFollowsATutorChosenInTheStudentList)
+{
+    ClickBox(0, 0);
+    ASSERT_TRUE(tool->isVisible());
+    ASSERT_EQ(tool->ComboBox1->currentIndex(), 0);
+    ModalScript modals;
+    modals.Then([](QWidget* w) {
+        auto* tutor = w->findChild<QComboBox*>(QStringLiteral("ComboBox3"));
+        ASSERT_NE(tutor, nullptr);
+        tutor->setCurrentIndex(1);
+        Q_EMIT tutor->activated(1);
+        w->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click(); // "Zamknij"
+    });
+    window->Classes->Listauczniw1->trigger(); // "Lista uczniów dla tej klasy"
+    EXPECT_EQ(modals.Shown(), 1);
+    ASSERT_EQ(D().Cohorts[0][0].FormTutor, 1);
+    EXPECT_TRUE(tool->isVisible());
+    EXPECT_EQ(tool->ComboBox1->currentIndex(), 1);
+}
+
 // Both class picks, "Wybierz klasę" of the print options and "Przypisz
 // klasę" of the elective panel: the menu bar stays in its place, disabled
 // with the other controls, its keys dead; nothing in the window moves.
