@@ -5,6 +5,7 @@
 #include "school/ProjectEvents.h"
 #include "editors/ui/CheckListDelegate.h"
 #include "editors/ui/TPrzedmioty.h"
+#include "school/ui/FocusKeeping.h"
 
 #include <algorithm>
 
@@ -580,16 +581,19 @@ void Tktool::FillElectiveMemberList()
 
 void Tktool::UpdateElectiveListButtons()
 {
+    // A press that took the selection away leaves the focus on the list,
+    // not on "Wyczyść listę" beside the buttons.
     const bool selected = SelectedItem(ListBox2) >= 0;
-    SpeedButton6->setEnabled(selected);
-    SpeedButton8->setEnabled(selected);
-    SpeedButton7->setEnabled(ListBox2->count() > 0);
+    SetEnabledKeepingFocus(SpeedButton6, selected, ListBox2);
+    SetEnabledKeepingFocus(SpeedButton8, selected, ListBox2);
+    SetEnabledKeepingFocus(SpeedButton7, ListBox2->count() > 0, ListBox2);
 }
 
 void Tktool::UpdateProfileButtons()
 {
-    bitbtn2->setEnabled(SelectedItem(CheckListBox1) >= 0);
-    SpeedButton15->setEnabled(bitbtn2->isEnabled());
+    const bool selected = SelectedItem(CheckListBox1) >= 0;
+    SetEnabledKeepingFocus(bitbtn2, selected, CheckListBox1);
+    SetEnabledKeepingFocus(SpeedButton15, selected, CheckListBox1);
     Q_EMIT ProfileButtonsUpdated();
 }
 

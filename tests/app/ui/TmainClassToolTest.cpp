@@ -448,6 +448,68 @@ TEST_F(TmainClassToolTest, TheTutorBoxFollowsATutorChosenInTheStudentList)
     EXPECT_EQ(tool->ComboBox1->currentIndex(), 1);
 }
 
+// A button of the class tool or of the teachers page that its own press
+// disables (the selection it works on goes) leaves the focus on its list,
+// not on the next control of the tab chain ("Wyczyść listę" after "Usuń z
+// listy").
+TEST_F(TmainClassToolTest, AButtonThatDisablesItselfLeavesTheFocusOnItsList)
+{
+    struct Press {
+        const char* button;
+        std::function<void()> show;        // the page and the entry
+        std::function<QListWidget*()> list; // what the button works on, row 0 chosen
+        std::function<QWidget*()> control;
+        QString question; // answered "&Tak"
+    };
+    // The group with a second member, so that "Wyczyść listę" stays enabled
+    // after a member goes.
+    auto groupOfTwo = [this] {
+        Tklasa& group = D().Cohorts[0][2];
+        group.Curriculum = {52, 51}; // 1b, 1a
+        group.Hours = {10, 5};
+        group.CurriculumCount = 2;
+        ClickBox(0, 2);
+    };
+    const Press presses[] = {
+        {"class tool: Usuń z listy", groupOfTwo, [this] { return tool->ListBox2; },
+         [this] { return tool->SpeedButton6; }, QStringLiteral("Czy na pewno chcesz usunąć z listy zaznaczoną pozycję?")},
+        {"class tool: Wyczyść listę", groupOfTwo, [this] { return tool->ListBox2; },
+         [this] { return tool->SpeedButton7; }, QStringLiteral("Czy na pewno chcesz wyczyścić całą listę?")},
+        {"class tool: the profile's Usuń", [this] { ClickBox(0, 0); }, [this] { return tool->CheckListBox1; },
+         [this] { return tool->bitbtn2; },
+         QStringLiteral("Czy na pewno chcesz usunąć profil/kwalifikacje z powyższej listy?")},
+        {"teachers page: Usuń profil", [this] { window->SpeedButton1->click(); },
+         [this] { return window->TeachersPage1->CheckListBox1; },
+         [this] { return window->TeachersPage1->SpeedButton14; },
+         QStringLiteral("Czy na pewno chcesz usunąć profil/kwalifikacje z powyższej listy?")},
+    };
+    for (const Press& press : presses) {
+        SCOPED_TRACE(press.button);
+        window->SpeedButton2->click();
+        press.show();
+        QListWidget* list = press.list();
+        QWidget* control = press.control();
+        ASSERT_TRUE(list->isVisible());
+        QWidget* owner = list->window();
+        owner->activateWindow();
+        ASSERT_TRUE(test::WaitUntil([&] { return owner->isActiveWindow(); }));
+        ASSERT_GE(list->count(), 2);
+        list->setCurrentRow(list->count() - 1);
+        ASSERT_TRUE(control->isEnabled());
+        control->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(control->hasFocus());
+        messages.AnswerYes(press.question);
+        test::SendKeyClick(control, Qt::Key_Space);
+        test::ProcessEventsFor(5);
+        ASSERT_FALSE(control->isEnabled()) << "the press took the selection away";
+        owner->activateWindow();
+        ASSERT_TRUE(test::WaitUntil([&] { return owner->isActiveWindow(); }));
+        EXPECT_EQ(QApplication::focusWidget(), list)
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+        messages.ClearCalls();
+    }
+}
+
 // Both class picks, "Wybierz klasę" of the print options and "Przypisz
 // klasę" of the elective panel: the menu bar stays in its place, disabled
 // with the other controls, its keys dead; nothing in the window moves.

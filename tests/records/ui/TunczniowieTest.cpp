@@ -354,6 +354,61 @@ TEST_F(TunczniowieTest, DeletingTheSelectedRowsAndChoosingATutor)
     EXPECT_EQ(d.Cohorts[0][0].FormTutor, 1);
 }
 
+// A button that its own press disables ("&Zmień dane" and "&Usuń pozycję"
+// take the selection away) hands the focus to the student list, never to
+// the next button, "Usuń wszystkich uczniów", where a stray Space would
+// ask to delete every student.
+TEST_F(TunczniowieTest, AButtonThatDisablesItselfLeavesTheFocusOnTheList)
+{
+    struct Press {
+        const char* button;
+        std::function<QPushButton*(Tunczniowie&)> control;
+        // Answers the question or works the dialog the press brings; `ran` is set when it ran.
+        std::function<void(Tunczniowie&, bool& ran)> answer;
+    };
+    const Press presses[] = {
+        {"&Zmień dane", [](Tunczniowie& w) { return w.BitBtn6; },
+         [](Tunczniowie& w, bool& ran) {
+             WhenModal<Tadd_uczen>(&w, [](Tadd_uczen* dialog) {
+                 Type(dialog->Edit1, QStringLiteral("Anita"));
+                 dialog->BitBtn1->click(); // "Zmień"
+             }, &ran);
+         }},
+        {"&Usuń pozycję", [](Tunczniowie& w) { return w.BitBtn4; },
+         [this](Tunczniowie&, bool& ran) {
+             messages.AnswerYes(QStringLiteral("Czy na pewno chcesz usunąć ucznia z listy?"));
+             ran = true;
+         }},
+    };
+    for (const Press& press : presses) {
+        SCOPED_TRACE(press.button);
+        d = School();
+        Tunczniowie window(d, 1, 1);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(test::WaitUntil([&] { return window.isActiveWindow(); }));
+        window.ListBox1->setCurrentRow(0);
+        window.ListBox1->item(0)->setSelected(true);
+        QPushButton* button = press.control(window);
+        ASSERT_TRUE(button->isEnabled());
+        button->setFocus();
+        ASSERT_TRUE(button->hasFocus());
+        bool ran = false;
+        press.answer(window, ran);
+        test::SendKeyClick(button, Qt::Key_Space);
+        test::ProcessEventsFor(5);
+        ASSERT_TRUE(ran);
+        ASSERT_FALSE(button->isEnabled()) << "the press took the selection away";
+        // A dialog the press opened has gone: the window is active again.
+        window.activateWindow();
+        ASSERT_TRUE(test::WaitUntil([&] { return window.isActiveWindow(); }));
+        EXPECT_EQ(QApplication::focusWidget(), window.ListBox1)
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+        EXPECT_FALSE(window.BitBtn2->hasFocus());
+        messages.ClearCalls();
+    }
+}
+
 TEST_F(TunczniowieTest, TheMenuOpensTheStudentListAndTheGradeScales)
 {
     test::ProgramFolder folder;
