@@ -560,6 +560,89 @@ TEST_F(TmainClassToolTest, AClassPickDisablesTheMenuBarInPlace)
 // The end of a pick for printing shows the print page again and builds the
 // printout at the zoom the page was left at, whether a class was picked or
 // the pick cancelled; only a new visit of the page starts at its opening zoom.
+// Where every shown control of a window stands, by its name, and the
+// window itself.
+QStringList ControlPlaces(QWidget* window)
+{
+    auto place = [](const QString& name, const QRect& r) {
+        return QStringLiteral("%1 at %2,%3 size %4x%5").arg(name).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    QStringList places{place(QStringLiteral("(window)"), window->geometry())};
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible())
+            continue;
+        QString name = w->objectName();
+        if (name.isEmpty())
+            name = QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + w->property("text").toString();
+        places.append(place(name, QRect(w->mapTo(window, QPoint(0, 0)), w->size())));
+    }
+    places.sort();
+    return places;
+}
+
+// A class picked for a printout fills the options window's class label, and
+// nothing in the window moves or grows: the label holds the room of its two
+// lines from the start, and a click aimed at the control under it lands there.
+TEST_F(TmainClassToolTest, APrintPickMovesNoControlOfTheOptionsWindow)
+{
+    struct Pick {
+        const char* name;
+        int kind;
+        std::function<void(TOpcje_druku*)> start;
+        int cohort, entry; // the box pressed, from 0; -1: Esc
+        QString symbol = {}; // the class's symbol, when another
+    };
+    const Pick picks[] = {
+        {"Plan lekcji dla klasy: Wybierz klasę, 1b", PrintClassTimetable,
+         [](TOpcje_druku* o) { o->SpeedButton2->click(); }, 0, 1},
+        {"Lista klas: Wybrany rocznik, ..., 1a", PrintClassList,
+         [](TOpcje_druku* o) {
+             o->RadioButton2->click();
+             o->SpeedButton1->click();
+         }, 0, 0},
+        {"Lista klas: Wybraną klasę, ..., 1b", PrintClassList,
+         [](TOpcje_druku* o) {
+             o->RadioButton3->click();
+             o->SpeedButton1->click();
+         }, 0, 1},
+        {"Plan lekcji dla klasy: Wybierz klasę, a symbol of ten letters", PrintClassTimetable,
+         [](TOpcje_druku* o) { o->SpeedButton2->click(); }, 0, 1, QStringLiteral("WWWWWWWWWW")},
+        {"Plan lekcji dla klasy: Wybierz klasę, Esc", PrintClassTimetable,
+         [](TOpcje_druku* o) { o->SpeedButton2->click(); }, -1, -1},
+    };
+    PrintPage* page = window->PrintPageWidget();
+    TOpcje_druku* options = page->Options;
+    for (const Pick& pick : picks) {
+        SCOPED_TRACE(pick.name);
+        window->SpeedButton1->click();
+        D().CurrentCohort = 0; // nothing chosen yet: the labels are empty
+        D().CurrentClass = 0;
+        window->SpeedButton16->click();
+        page->KindItems[pick.kind - 1]->trigger();
+        ASSERT_TRUE(options->isVisible());
+        QLabel* label = pick.kind == PrintClassList ? options->Label3 : options->Label5;
+        ASSERT_TRUE(label->text().isEmpty());
+        const QStringList before = ControlPlaces(options);
+        if (!pick.symbol.isEmpty())
+            D().Cohorts[pick.cohort][pick.entry].Symbol = pick.symbol;
+
+        pick.start(options);
+        ASSERT_EQ(window->CurrentPage, 2);
+        if (pick.cohort >= 0)
+            ClickBox(pick.cohort, pick.entry);
+        else
+            test::SendKeyClick(window.get(), Qt::Key_Escape);
+        ASSERT_EQ(window->CurrentPage, 4);
+        ASSERT_TRUE(options->isVisible());
+        if (pick.cohort >= 0) {
+            EXPECT_EQ(label->text(), QStringLiteral("Rocznik: 1\nSymbol klasy: ")
+                                         + D().Cohorts[pick.cohort][pick.entry].Symbol.str());
+        }
+        EXPECT_EQ(ControlPlaces(options), before);
+        EXPECT_EQ(test::CutLabels(options), QStringList());
+    }
+}
+
 TEST_F(TmainClassToolTest, APrintPickLeavesTheZoomAsItWas)
 {
     ClickBox(0, 1);
