@@ -214,6 +214,9 @@ Q_SIGNALS:
     void PlanRepaintWanted();
     void PlanErrorMarkersWanted();
     void CheckedCellWanted(int column, int gridRow);
+    // After the wizard: the cell bar and the status line are to name what
+    // the selected cell now holds.
+    void PlanStatusWanted();
 
 protected:
     void showEvent(QShowEvent* event) override;
