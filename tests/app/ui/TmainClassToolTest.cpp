@@ -37,6 +37,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
@@ -424,6 +426,55 @@ TEST_F(TmainClassToolTest, TheTutorBoxFollowsATeacherRename)
         EXPECT_EQ(tool->ComboBox1->currentIndex(), 1);
         EXPECT_EQ(D().Cohorts[0][0].FormTutor, 1);
     }
+}
+
+// The text a combo box shows, and whether it shows whole in the box's text
+// field at the box's font.
+bool ComboShowsWhole(const QComboBox* box)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = box->isEditable();
+    option.frame = box->hasFrame();
+    option.currentText = box->currentText();
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    // The label is drawn a pixel in from either side of the field.
+    return box->fontMetrics().horizontalAdvance(box->currentText()) <= field.width() - 2;
+}
+
+// Long tutors' names show whole in the tool's tutor box at this system's
+// fonts.
+TEST_F(TmainClassToolTest, ALongTutorNameShowsWholeInTheTutorBox)
+{
+    struct Name {
+        int title; // of the teachers page's list: 2 "mgr ", 5 "dr "
+        const char* first;
+        const char* surname;
+    };
+    const Name names[] = {{2, "Anna", "Kowalska-Nowak"}, {5, "Żaneta", "Ćwierć-Łęcka"}, {4, "Małgorzata", "Wąs"}};
+    for (const Name& name : names) {
+        Tnauczyciel t;
+        t.Title = name.title;
+        t.FirstName = QString::fromUtf8(name.first);
+        t.Surname = QString::fromUtf8(name.surname);
+        D().Teachers.append(t);
+    }
+    tool->FillTutorAndSubjectCombos();
+    ClickBox(0, 0);
+    ASSERT_TRUE(tool->isVisible());
+    for (int i = 0; i < int(std::size(names)); ++i) {
+        const int item = int(D().Teachers.size()) - int(std::size(names)) + i + 1;
+        tool->ComboBox1->setCurrentIndex(item);
+        Q_EMIT tool->ComboBox1->activated(item);
+        SCOPED_TRACE(tool->ComboBox1->currentText().toStdString());
+        ASSERT_TRUE(tool->ComboBox1->currentText().contains(QString::fromUtf8(names[i].surname)));
+        EXPECT_TRUE(ComboShowsWhole(tool->ComboBox1))
+            << tool->ComboBox1->fontMetrics().horizontalAdvance(tool->ComboBox1->currentText()) << " px in a box of "
+            << tool->ComboBox1->width();
+        EXPECT_LE(tool->ComboBox1->mapTo(tool, QPoint(tool->ComboBox1->width(), 0)).x(), tool->width() - 2)
+            << "inside the frame";
+    }
+    EXPECT_EQ(test::CutLabels(tool), QStringList());
 }
 
 // A tutor chosen in the students window opened from the class map shows in
