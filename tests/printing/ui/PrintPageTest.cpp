@@ -325,7 +325,9 @@ TEST_F(PrintPageTest, AnOptionClickScrollsTheThumbnailOfPageOneIntoView)
 
 // The options window follows a drag on its title strip itself, and the main
 // window's shortcuts work straight after a press there (Ctrl+U opens the
-// student list).
+// student list). The offscreen platform has no window manager to hand the
+// move to: this case runs under openbox as well (under_window_manager.sh),
+// where a move handed over leaves the window where it was.
 TEST_F(PrintPageTest, TheOptionsWindowMovesByItsStripAndCtrlUWorksAfterAPressThere)
 {
     OpenPage();
