@@ -145,15 +145,6 @@ private:
     MessageService& answers_;
 };
 
-int PlacedLessons(const ProjectData& d)
-{
-    int n = 0;
-    for (const PlanRow& row : d.Plan)
-        for (const Tkomorka& cell : row)
-            n += cell.Weeks[1].HasLesson() ? 1 : 0;
-    return n;
-}
-
 class TmainConnectionsTest : public ::testing::Test, protected test::ProgramSeams {
 protected:
     void SetUp() override
@@ -202,6 +193,13 @@ TEST_F(TmainConnectionsTest, EveryConnectedPageControlReachesWhatItOpensOrSets)
         w->Data().CurrentCohort = 1;
         w->Data().CurrentClass = 1;
         w->ShowClassInTool();
+    };
+    // "Godziny lekcyjne" of a plan page, its question answered "Tak".
+    auto lessonHours = [&](QToolButton* button) {
+        return [&messages = messages, button] {
+            messages.AnswerYes(QStringLiteral("Czy chcesz kontynuować?"));
+            button->click();
+        };
     };
     auto selectLesson = [w] {
         w->Wywietl3->trigger();
@@ -252,7 +250,7 @@ TEST_F(TmainConnectionsTest, EveryConnectedPageControlReachesWhatItOpensOrSets)
     QList<int> lessonsPainted;
     PaintWatch paints(w->Timetable->StringGrid2->viewport(), [&] {
         if (w->WizardRunning)
-            lessonsPainted.append(PlacedLessons(w->Data()));
+            lessonsPainted.append(test::PlacedLessons(w->Data()));
     });
     ModalLikeMessages modalMessages(messages);
     auto clickIn = [](const char* button) {
@@ -275,11 +273,7 @@ TEST_F(TmainConnectionsTest, EveryConnectedPageControlReachesWhatItOpensOrSets)
         std::function<bool(QDialog*)> inside = {}; // work inside an opened window
     };
     const Row rows[] = {
-        {"timetable: Godziny lekcyjne", showTimetable,
-         [&] {
-             messages.AnswerYes(QStringLiteral("Czy chcesz kontynuować?"));
-             w->Timetable->SpeedButton24->click();
-         },
+        {"timetable: Godziny lekcyjne", showTimetable, lessonHours(w->Timetable->SpeedButton24),
          {QStringLiteral("Tgodz_lekcyjne")}},
         {"timetable: Wykaz sal", showTimetable, [w] { w->Timetable->SpeedButton31->click(); },
          {QStringLiteral("Tfsale")}},
@@ -322,7 +316,7 @@ TEST_F(TmainConnectionsTest, EveryConnectedPageControlReachesWhatItOpensOrSets)
          {QStringLiteral("TWizard"), QStringLiteral("TSprawdz")},
          [&] {
              EXPECT_TRUE(lessonsPainted.contains(0)) << "the cleared plan shown while the wizard works";
-             EXPECT_GT(PlacedLessons(w->Data()), 0);
+             EXPECT_GT(test::PlacedLessons(w->Data()), 0);
          },
          [](QDialog* dialog) {
              auto* wizard = qobject_cast<TWizard*>(dialog);
@@ -370,11 +364,7 @@ TEST_F(TmainConnectionsTest, EveryConnectedPageControlReachesWhatItOpensOrSets)
              EXPECT_EQ(w->CurrentPage, 3);
              EXPECT_EQ(w->Timetable->StringGrid2->Row(), 1);
          }},
-        {"teachers' timetables: Godziny lekcyjne", showTeacherPlans,
-         [&] {
-             messages.AnswerYes(QStringLiteral("Czy chcesz kontynuować?"));
-             w->TeacherPlans->SpeedButton49->click();
-         },
+        {"teachers' timetables: Godziny lekcyjne", showTeacherPlans, lessonHours(w->TeacherPlans->SpeedButton49),
          {QStringLiteral("Tgodz_lekcyjne")}},
         {"teachers' timetables: Wykaz sal", showTeacherPlans, [w] { w->TeacherPlans->SpeedButton53->click(); },
          {QStringLiteral("Tfsale")}},
@@ -383,11 +373,7 @@ TEST_F(TmainConnectionsTest, EveryConnectedPageControlReachesWhatItOpensOrSets)
              showTeacherPlans();
              rowsBefore = w->TeacherPlans->StringGrid4->RowCount();
          },
-         [&] {
-             messages.AnswerYes(QStringLiteral("Czy chcesz kontynuować?"));
-             w->TeacherPlans->SpeedButton49->click();
-         },
-         {QStringLiteral("Tgodz_lekcyjne")},
+         lessonHours(w->TeacherPlans->SpeedButton49), {QStringLiteral("Tgodz_lekcyjne")},
          [&] {
              EXPECT_EQ(w->Data().LessonHourCount, 5);
              EXPECT_NE(w->TeacherPlans->StringGrid4->RowCount(), rowsBefore) << "the grid follows the new shape";

@@ -36,6 +36,7 @@ namespace {
 
 using test::MemorySettings;
 using test::NoIndex;
+using test::PlacedLessons;
 using test::SchoolFixture;
 using test::ScopedMessageService;
 using test::ScopedSettingsStore;
@@ -64,15 +65,6 @@ ProjectData School()
 bool AnyOf(const QStringList& texts, const QString& part)
 {
     return std::any_of(texts.begin(), texts.end(), [&](const QString& t) { return t.contains(part); });
-}
-
-int PlacedLessons(const ProjectData& d)
-{
-    int n = 0;
-    for (const PlanRow& row : d.Plan)
-        for (const Tkomorka& cell : row)
-            n += cell.Weeks[1].HasLesson() ? 1 : 0;
-    return n;
 }
 
 // Every control's own enabled state and every menu item's.

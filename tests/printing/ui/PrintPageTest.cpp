@@ -367,13 +367,6 @@ QStringList DocumentTexts(const PageDocument& document)
     return texts;
 }
 
-// Types into a line edit as a user does: the text and its user signal.
-void TypeInto(QLineEdit* edit, const QString& text)
-{
-    edit->setText(text);
-    Q_EMIT edit->textEdited(text);
-}
-
 // One cohort of 1a and 1b, two teachers, two students of 1a graded in
 // Matematyka on the standard scale; a template with the first student's
 // name and his Matematyka grade in words.
@@ -411,6 +404,24 @@ TEST_F(PrintPageTest, WhatTheStudentsWindowChangesReachesThePreview)
     // is the script's next step.
     auto pressLater = [](QPushButton* button) { QTimer::singleShot(0, button, [button] { button->click(); }); };
     auto close = [](QWidget* w) { static_cast<Tunczniowie*>(w)->BitBtn1->click(); };
+    // "Zmień dane" on the first student, `text` typed into `field` of the
+    // student's window, "Zmień"; then `then` in the students window.
+    auto changeFirst = [&](QLineEdit* Tadd_uczen::*field, const QString& text,
+                           const std::function<void(QWidget*)>& then) {
+        return [&selectRow, &pressLater, field, text, then](test::ModalScript& m) {
+            m.Then([&selectRow, &pressLater](QWidget* w) {
+                  auto* list = static_cast<Tunczniowie*>(w);
+                  selectRow(list, 0);
+                  pressLater(list->BitBtn6);
+              })
+                .Then([field, text](QWidget* w) {
+                    auto* dialog = static_cast<Tadd_uczen*>(w);
+                    test::TypeInto(dialog->*field, text);
+                    dialog->BitBtn1->click(); // "Zmień"
+                })
+                .Then(then);
+        };
+    };
 
     struct Row {
         const char* change;
@@ -422,19 +433,7 @@ TEST_F(PrintPageTest, WhatTheStudentsWindowChangesReachesThePreview)
     };
     const Row rows[] = {
         {"Zmień dane: a student renamed", PrintClassList,
-         [&](test::ModalScript& m) {
-             m.Then([&](QWidget* w) {
-                  auto* list = static_cast<Tunczniowie*>(w);
-                  selectRow(list, 0);
-                  pressLater(list->BitBtn6);
-              })
-                 .Then([](QWidget* w) {
-                     auto* dialog = static_cast<Tadd_uczen*>(w);
-                     TypeInto(dialog->Edit1, QStringLiteral("Adrian"));
-                     dialog->BitBtn1->click(); // "Zmień"
-                 })
-                 .Then(close);
-         },
+         changeFirst(&Tadd_uczen::Edit1, QStringLiteral("Adrian"), close),
          QStringLiteral("Adrian Lis"), QStringLiteral("Adam Lis")},
         {"Wychowawca klasy: a tutor chosen", PrintClassList,
          [&](test::ModalScript& m) {
@@ -451,8 +450,8 @@ TEST_F(PrintPageTest, WhatTheStudentsWindowChangesReachesThePreview)
              m.Then([&](QWidget* w) { pressLater(static_cast<Tunczniowie*>(w)->BitBtn3); })
                  .Then([](QWidget* w) {
                      auto* dialog = static_cast<Tadd_uczen*>(w);
-                     TypeInto(dialog->Edit1, QStringLiteral("Olaf"));
-                     TypeInto(dialog->Edit2, QStringLiteral("Kruk"));
+                     test::TypeInto(dialog->Edit1, QStringLiteral("Olaf"));
+                     test::TypeInto(dialog->Edit2, QStringLiteral("Kruk"));
                      dialog->ComboBox1->setCurrentIndex(1);
                      dialog->BitBtn1->click(); // "Dodaj"
                  })
@@ -483,37 +482,20 @@ TEST_F(PrintPageTest, WhatTheStudentsWindowChangesReachesThePreview)
          },
          QString(), QStringLiteral("Nie przypisano żadnego ucznia")},
         {"serial documents: the student renamed", PrintSerialDocuments,
-         [&](test::ModalScript& m) {
-             m.Then([&](QWidget* w) {
-                  auto* list = static_cast<Tunczniowie*>(w);
-                  selectRow(list, 0);
-                  pressLater(list->BitBtn6);
-              })
-                 .Then([](QWidget* w) {
-                     auto* dialog = static_cast<Tadd_uczen*>(w);
-                     TypeInto(dialog->Edit2, QStringLiteral("Lisowski"));
-                     dialog->BitBtn1->click();
-                 })
-                 .Then([&](QWidget* w) {
-                     // The list is filled again: chosen once more for the documents.
-                     auto* list = static_cast<Tunczniowie*>(w);
-                     selectRow(list, 0);
-                     list->BitBtn1->click();
-                 });
-         },
+         changeFirst(&Tadd_uczen::Edit2, QStringLiteral("Lisowski"),
+                     [&](QWidget* w) {
+                         // The list is filled again: chosen once more for the documents.
+                         auto* list = static_cast<Tunczniowie*>(w);
+                         selectRow(list, 0);
+                         list->BitBtn1->click();
+                     }),
          QStringLiteral("Adam Lisowski"), QStringLiteral("Adam Lis")},
         {"serial documents: a grade typed", PrintSerialDocuments,
          [&](test::ModalScript& m) {
              m.Then([&](QWidget* w) {
                  auto* list = static_cast<Tunczniowie*>(w);
                  selectRow(list, 0);
-                 StringGrid* grid = list->StringGrid1;
-                 ASSERT_TRUE(grid->SelectCell(0, 1));
-                 grid->ShowEditor();
-                 auto* editor = grid->viewport()->findChild<QLineEdit*>();
-                 ASSERT_NE(editor, nullptr);
-                 TypeInto(editor, QStringLiteral("5"));
-                 grid->HideEditor();
+                 test::TypeIntoCell(list->StringGrid1, 0, 1, QStringLiteral("5"));
                  list->BitBtn1->click();
              });
          },
@@ -526,13 +508,7 @@ TEST_F(PrintPageTest, WhatTheStudentsWindowChangesReachesThePreview)
                  int row = 0;
                  while (row < grades.size() && grades[row].Symbol.str() != QStringLiteral("4"))
                      ++row;
-                 StringGrid* grid = dialog->StringGrid1;
-                 ASSERT_TRUE(grid->SelectCell(2, row));
-                 grid->ShowEditor();
-                 auto* editor = grid->viewport()->findChild<QLineEdit*>();
-                 ASSERT_NE(editor, nullptr);
-                 TypeInto(editor, QStringLiteral("dobry plus"));
-                 grid->HideEditor();
+                 test::TypeIntoCell(dialog->StringGrid1, 2, row, QStringLiteral("dobry plus"));
                  dialog->BitBtn1->click();
              });
          },
