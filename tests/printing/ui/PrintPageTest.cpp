@@ -352,6 +352,9 @@ TEST_F(PrintPageTest, TheOptionsWindowMovesByItsStripAndCtrlUWorksAfterAPressThe
         }
     });
     watch.start();
+    // A window manager gives the keyboard to a window in its own time.
+    ASSERT_TRUE(test::WaitUntil([] { return QApplication::activeWindow() != nullptr; }))
+        << "no window of the program has the keyboard";
     test::SendWindowKeyClick(o, Qt::Key_U, Qt::ControlModifier, QStringLiteral("\x15"));
     test::ProcessEventsFor(10);
     watch.stop();
