@@ -23,6 +23,7 @@ public:
     void NotifySubjectsChanged() { Q_EMIT SubjectsChanged(); }
     void NotifySubjectAboutToBeDeleted(int index) { Q_EMIT SubjectAboutToBeDeleted(index); }
     void NotifySubjectDeleted(int index) { Q_EMIT SubjectDeleted(index); }
+    void NotifyStudentRecordsChanged() { Q_EMIT StudentRecordsChanged(); }
 
 Q_SIGNALS:
     // A load or a new project replaced the whole data set.
@@ -36,6 +37,9 @@ Q_SIGNALS:
     void SubjectAboutToBeDeleted(int index);
     // Subject `index` was deleted and every reference to the list renumbered.
     void SubjectDeleted(int index);
+    // The students, their grades, the grade scales or the classes' form
+    // tutors may have changed: the student list or the grade scales closed.
+    void StudentRecordsChanged();
     // A save has its file open and writes next: no selection mark may stay.
     void BeforeSave();
 };

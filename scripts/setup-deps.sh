@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth x11-apps x11-utils imagemagick xdotool libxcb1-dev
+  xvfb xauth x11-apps x11-utils imagemagick xdotool libxcb1-dev openbox
   qt6-translations-l10n
   fonts-liberation2 fonts-dejavu-core
   libmspack-dev gcab

@@ -243,6 +243,7 @@ void Tmain::FormCreate()
     Timetable->OfferLessonPick();
     connect(this, &Tmain::PlanRepaintWanted, Timetable, &TimetablePage::RepaintGrid);
     connect(this, &Tmain::PlanErrorMarkersWanted, Timetable, &TimetablePage::ShowErrorMarkers);
+    connect(this, &Tmain::PlanStatusWanted, Timetable, &TimetablePage::ShowSelectedCellStatus);
     connect(this, &Tmain::CheckedCellWanted, Timetable,
             [this](int column, int gridRow) { Timetable->ShowCheckedCell(column, gridRow, data_.ShownWeek); });
     BuildPrintPage();

@@ -215,6 +215,9 @@ Q_SIGNALS:
     void PlanRepaintWanted();
     void PlanErrorMarkersWanted();
     void CheckedCellWanted(int column, int gridRow);
+    // After the wizard: the cell bar and the status line are to name what
+    // the selected cell now holds.
+    void PlanStatusWanted();
 
 public:
     // The first show opens the project once the window is on the screen,

@@ -38,7 +38,7 @@ void Tmain::BuildPrintPage()
     connect(&session_, &ProjectEvents::ProjectReplaced, printPage_, &PrintPage::ResetSerialDesigner);
     // The printout follows what the other pages follow.
     for (auto changed : {&ProjectEvents::ProjectReplaced, &ProjectEvents::PlanShapeChanged,
-                         &ProjectEvents::SubjectsChanged})
+                         &ProjectEvents::SubjectsChanged, &ProjectEvents::StudentRecordsChanged})
         connect(&session_, changed, printPage_, &PrintPage::ProjectChanged);
     connect(&session_, &ProjectEvents::SubjectDeleted, printPage_, &PrintPage::ProjectChanged);
 

@@ -49,6 +49,7 @@ void Tmain::OpenStudentList(int cohort, int classIndex)
     // Form-tutor changes reach the teacher card.
     if (TeachersPage1 && !data_.Teachers.isEmpty())
         TeachersPage1->ShowTeacher(TeachersPage1->SelectedRow());
+    session_.NotifyStudentRecordsChanged();
     if (printKind >= 0)
         PrintStudentClassList(printKind, printCohort, printClass);
     if (printDocuments)
@@ -105,6 +106,8 @@ void Tmain::Skalaocen1Click()
 {
     Tskalaocen dialog(data_, this);
     dialog.exec();
+    // The scales are edited in place, whatever the dialog's end.
+    session_.NotifyStudentRecordsChanged();
 }
 
 } // namespace quib

@@ -124,6 +124,7 @@ void Tmain::SpeedButton34Click()
     session_.BackupBlocked = backupWasBlocked;
     WizardRunning = false;
     Q_EMIT PlanRepaintWanted();
+    Q_EMIT PlanStatusWanted();
 
     if (closeAfterWizard_) {
         closeAfterWizard_ = false;

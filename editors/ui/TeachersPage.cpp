@@ -12,6 +12,7 @@
 #include "platform/ui/StringGrid.h"
 #include "school/Messages.h"
 #include "school/TextHelpers.h"
+#include "school/ui/FocusKeeping.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -408,7 +409,8 @@ int TeachersPage::TutoredRow() const
 
 void TeachersPage::UpdateDeleteProfileButton()
 {
-    SpeedButton14->setEnabled(CheckListBox1->isEnabled() && SelectedQualification() >= 0);
+    // A delete that took the selection away leaves the focus on the list.
+    SetEnabledKeepingFocus(SpeedButton14, CheckListBox1->isEnabled() && SelectedQualification() >= 0, CheckListBox1);
 }
 
 int TeachersPage::SelectedTeacher() const

@@ -5,6 +5,7 @@
 #include "school/ProjectEvents.h"
 #include "editors/ui/CheckListDelegate.h"
 #include "editors/ui/TPrzedmioty.h"
+#include "school/ui/FocusKeeping.h"
 
 #include <algorithm>
 
@@ -20,6 +21,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -28,6 +30,7 @@ namespace quib {
 
 namespace {
 
+// The window's width, unless a tutor's name needs more (FitWidth).
 constexpr int ToolWidth = 170;
 
 // The three owner-drawn lists of the window: the profiles (a check list,
@@ -121,6 +124,20 @@ private:
     Kind kind_;
 };
 
+// The width a combo box needs to show each of its items whole: the widest
+// text, a pixel either side of it, and the box's frame and arrow.
+int ComboWidthForItems(const QComboBox& box)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(&box);
+    option.frame = box.hasFrame();
+    const QRect field = box.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &box);
+    int text = 0;
+    for (int i = 0; i < box.count(); ++i)
+        text = std::max(text, box.fontMetrics().horizontalAdvance(box.itemText(i)));
+    return text + 2 + option.rect.width() - field.width();
+}
+
 QLabel* Caption(QWidget* parent, QVBoxLayout* layout, const QString& text)
 {
     auto* label = new QLabel(text, parent);
@@ -207,6 +224,11 @@ Tktool::Tktool(ProjectEvents& session, ClassMapState& map, QWidget* parent)
     connect(&session, &ProjectEvents::SubjectDeleted, this, [this] {
         RefillProfileList();
         FillClassSubjectList();
+    });
+    // The student list chooses form tutors too.
+    connect(&session, &ProjectEvents::StudentRecordsChanged, this, [this] {
+        if (isVisible() && !ShowsRange())
+            ShowClassInTool();
     });
 }
 
@@ -354,8 +376,28 @@ void Tktool::FitHeight()
     // width, not at the width its contents would like.
     QLayout* l = layout();
     l->activate();
-    const int height = l->hasHeightForWidth() ? l->totalHeightForWidth(ToolWidth) : l->totalSizeHint().height();
-    resize(ToolWidth, std::max(height, l->totalMinimumSize().height()));
+    const int height = l->hasHeightForWidth() ? l->totalHeightForWidth(width()) : l->totalSizeHint().height();
+    resize(width(), std::max(height, l->totalMinimumSize().height()));
+}
+
+void Tktool::FitWidth()
+{
+    // 170 pixels held the longest names at the font the window was drawn
+    // for; at this system's font the tutor box may need more to show the
+    // chosen teacher whole. The window then grows to the left: it stands
+    // by the main window's right edge.
+    int margins = 0;
+    for (const QLayout* l : {layout(), Panel3->layout()})
+        margins += l->contentsMargins().left() + l->contentsMargins().right();
+    const int wanted = std::max(ToolWidth, ComboWidthForItems(*ComboBox1) + margins + 2 * Panel3->frameWidth());
+    if (wanted == width())
+        return;
+    const int right = x() + width();
+    setFixedWidth(wanted);
+    Label7->setGeometry(8, 4, wanted - 16, 17);
+    if (isVisible())
+        move(right - wanted, y());
+    FitHeight();
 }
 
 Tklasa* Tktool::Entry()
@@ -538,6 +580,7 @@ void Tktool::FillCombos(const QStringList& tutors, const QStringList& subjects)
             ComboBox1->setCurrentIndex(entry->FormTutor >= 0 && entry->FormTutor < ComboBox1->count()
                                            ? entry->FormTutor : -1);
     }
+    FitWidth();
 }
 
 void Tktool::FillClassSubjectList()
@@ -575,16 +618,19 @@ void Tktool::FillElectiveMemberList()
 
 void Tktool::UpdateElectiveListButtons()
 {
+    // A press that took the selection away leaves the focus on the list,
+    // not on "Wyczyść listę" beside the buttons.
     const bool selected = SelectedItem(ListBox2) >= 0;
-    SpeedButton6->setEnabled(selected);
-    SpeedButton8->setEnabled(selected);
-    SpeedButton7->setEnabled(ListBox2->count() > 0);
+    SetEnabledKeepingFocus(SpeedButton6, selected, ListBox2);
+    SetEnabledKeepingFocus(SpeedButton8, selected, ListBox2);
+    SetEnabledKeepingFocus(SpeedButton7, ListBox2->count() > 0, ListBox2);
 }
 
 void Tktool::UpdateProfileButtons()
 {
-    bitbtn2->setEnabled(SelectedItem(CheckListBox1) >= 0);
-    SpeedButton15->setEnabled(bitbtn2->isEnabled());
+    const bool selected = SelectedItem(CheckListBox1) >= 0;
+    SetEnabledKeepingFocus(bitbtn2, selected, CheckListBox1);
+    SetEnabledKeepingFocus(SpeedButton15, selected, CheckListBox1);
     Q_EMIT ProfileButtonsUpdated();
 }
 

@@ -53,6 +53,9 @@ public:
     void FillSchoolChoice();
     // The height the shown panel needs at the window's width.
     void FitHeight();
+    // The width the tutor box needs to show its longest teacher whole, at
+    // least the window's own 170 pixels.
+    void FitWidth();
     void FillClassSubjectList();
     void FillElectiveMemberList();
     void UpdateElectiveListButtons();

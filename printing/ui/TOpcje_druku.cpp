@@ -23,6 +23,13 @@ namespace quib {
 
 namespace {
 
+// "Rocznik: n", line break, "Symbol klasy: s".
+QString ClassLabelText(int cohort, const QString& symbol)
+{
+    return QStringLiteral("Rocznik: ") + QString::number(cohort) + QLatin1Char('\n') + QStringLiteral("Symbol klasy: ")
+        + symbol;
+}
+
 QFrame* MakePanel(const char* name, QWidget* parent, QVBoxLayout* into)
 {
     auto* panel = new QFrame(parent);
@@ -200,6 +207,13 @@ TOpcje_druku::TOpcje_druku(ProjectData& data, QWidget* parent)
     hidechbox = new QCheckBox(Panel11);
     hidechbox->setObjectName(QStringLiteral("hidechbox"));
     hidechbox->setGeometry(-100, -100, 10, 10);
+    // The class labels hold the room of their two lines from the start: the
+    // pick that fills them moves nothing below them.
+    for (QLabel* label : {Label3, Label5}) {
+        label->setText(ClassLabelText(MaxCohorts, QStringLiteral("a")));
+        label->setMinimumHeight(label->sizeHint().height());
+        label->clear();
+    }
     layout->addStretch(1);
     panels_ = {Panel1, Panel2, Panel3, Panel4, Panel5, Panel6, Panel8, panel9, Panel11};
     ShowPanelsFor(PrintGeneralTimetable);
@@ -341,8 +355,7 @@ void TOpcje_druku::ShowSelectedClass()
         const auto& cohort = d_.Cohorts[d_.CurrentCohort - 1];
         const QString symbol = d_.CurrentClass >= 1 && d_.CurrentClass <= cohort.size()
             ? cohort[d_.CurrentClass - 1].Symbol.str() : QString();
-        text = QStringLiteral("Rocznik: ") + QString::number(d_.CurrentCohort) + QLatin1Char('\n')
-            + QStringLiteral("Symbol klasy: ") + symbol;
+        text = ClassLabelText(d_.CurrentCohort, symbol);
     }
     Label3->setText(text);
     Label5->setText(text);

@@ -7,6 +7,7 @@
 #include "records/ui/Tadd_uczen.h"
 #include "school/Messages.h"
 #include "school/SchoolNames.h"
+#include "school/ui/FocusKeeping.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -426,8 +427,10 @@ QList<int> Tunczniowie::SelectedStudents() const
 void Tunczniowie::UpdateStudentSelection()
 {
     const QList<int> selected = SelectedStudents();
-    BitBtn4->setEnabled(!selected.isEmpty());
-    BitBtn6->setEnabled(!selected.isEmpty());
+    // A press that took the selection away leaves the focus on the list,
+    // not on "Usuń wszystkich uczniów" beside the buttons.
+    SetEnabledKeepingFocus(BitBtn4, !selected.isEmpty(), ListBox1);
+    SetEnabledKeepingFocus(BitBtn6, !selected.isEmpty(), ListBox1);
     const Twezel& n = nodes_[chosen_];
     const bool tutorPanel = n.Kind == NodeClass && !n.IsElective;
     Panel3->setVisible(tutorPanel);

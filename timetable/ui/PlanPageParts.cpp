@@ -89,6 +89,13 @@ void SelectAndScrollTo(StringGrid& grid, int column, int gridRow)
                                             grid.DefaultRowHeight());
     grid.SetTopRow(s.TopRow);
     grid.SetLeftCol(s.LeftCol);
+    // Columns wider than the others before it: on until it shows whole.
+    while (grid.LeftCol() < column && column >= grid.LeftCol() + grid.VisibleColCount()) {
+        const int left = grid.LeftCol();
+        grid.SetLeftCol(left + 1);
+        if (grid.LeftCol() == left)
+            break;
+    }
 }
 
 PlanRowLabel RowLabelOf(const QList<PlanRowLabel>& labels, int gridRow)

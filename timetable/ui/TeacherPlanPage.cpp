@@ -7,6 +7,7 @@
 #include "timetable/PlanCellHint.h"
 #include "timetable/ui/PlanPageParts.h"
 #include "timetable/ui/TimetablePage.h"
+#include "school/SchoolNames.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -219,6 +220,7 @@ void TeacherPlanPage::BuildTeacherPlan()
     const int columns = std::max<int>(1, int(d_.Teachers.size()));
     StringGrid4->SetRowCount(rows);
     StringGrid4->SetColCount(columns);
+    FitNameColumns();
     StringGrid5->SetRowCount(rows);
     if (StringGrid4->Row() >= rows || StringGrid4->Col() >= columns)
         StringGrid4->SetSelection(std::min(StringGrid4->Col(), columns - 1), std::min(StringGrid4->Row(), rows - 1));
@@ -252,8 +254,35 @@ void TeacherPlanPage::ApplyZoom()
     SizeLeftPanel(*StringGrid5, l);
     StringGrid4->SetDefaultColWidth(l.TeacherColumnWidth);
     StringGrid4->SetDefaultRowHeight(l.RowHeight);
+    FitNameColumns();
     SyncLeftPanel();
     RepaintGrid();
+}
+
+int TeacherPlanPage::TextHeight() const
+{
+    return std::max(1, StringGrid5->DefaultRowHeight() - int(std::lround(6.0 * view_.ZoomTenths() / 10.0)) - 2);
+}
+
+void TeacherPlanPage::FitNameColumns()
+{
+    // The header keeps a name whose width with one blank after it is below
+    // the column's less 4 pixels (FitTextWithEllipsis).
+    const QFontMetrics metrics(painter_.Font(TextHeight()));
+    for (int c = 0; c < StringGrid4->ColCount(); ++c) {
+        const QString name = c < d_.Teachers.size() ? TeacherDisplayName(d_, c + 1) : QString();
+        StringGrid4->SetColWidth(c, std::max(StringGrid4->DefaultColWidth(),
+                                             metrics.horizontalAdvance(name + QLatin1Char(' ')) + 5));
+    }
+}
+
+QString TeacherPlanPage::HeaderShown(int column)
+{
+    const QString suffix = cells_.BaseColumnWidth >= 40 ? QStringLiteral("...") : QString();
+    const QFontMetrics metrics(painter_.Font(TextHeight()));
+    const QString name = BuildTeacherCellPaint(d_, teacherPlan_, column, 0, false, false).HeaderText;
+    return FitTextWithEllipsis(name, suffix, StringGrid4->ColWidth(column) - 4,
+                               [&metrics](const QString& t) { return metrics.horizontalAdvance(t); });
 }
 
 void TeacherPlanPage::SyncLeftPanel() { quib::SyncLeftPanel(*StringGrid5, *StringGrid4); }
@@ -284,8 +313,7 @@ void TeacherPlanPage::DrawTeacherCell(QPainter& painter, int column, int row, co
     painter.setPen(TeacherFrame);
     painter.drawRect(rect.adjusted(0, 0, -1, -1));
 
-    const int zoom = view_.ZoomTenths();
-    const int fontHeight = std::max(1, StringGrid5->DefaultRowHeight() - int(std::lround(6.0 * zoom / 10.0)) - 2);
+    const int fontHeight = TextHeight();
     const QString suffix = cells_.BaseColumnWidth >= 40 ? QStringLiteral("...") : QString();
     const QFont& regular = painter_.Font(fontHeight);
     const QFont& bold = painter_.Font(fontHeight, true);
@@ -298,7 +326,7 @@ void TeacherPlanPage::DrawTeacherCell(QPainter& painter, int column, int row, co
     if (p.Header) {
         painter.setFont(regular);
         painter.setPen(Qt::black);
-        painter.drawText(rect, Qt::AlignCenter, fit(regularMetrics, p.HeaderText, suffix, rect.width() - 4));
+        painter.drawText(rect, Qt::AlignCenter, HeaderShown(column));
     } else if (p.HasLesson) {
         const QRect box(rect.left() + 2, rect.top() + 2, rect.width() - 5, rect.height() - 4);
         painter.fillRect(box, p.Box);

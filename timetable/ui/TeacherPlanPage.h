@@ -65,6 +65,8 @@ public:
 
     const TeacherPlanTable& TeacherPlan() const { return teacherPlan_; }
     qint32 LessonsWithoutTeacherCount = 0;
+    // The teacher's name as the header of column `column` shows it.
+    QString HeaderShown(int column);
 
     // --- handlers ---
     void ComboBox5Change();
@@ -115,6 +117,11 @@ private:
     void BuildControls();
     void FollowView();
     void ApplyZoom();
+    // Each teacher's column as wide as the others, or as its name needs to
+    // show whole in the header.
+    void FitNameColumns();
+    // The pixel height of the cells' texts at the zoom shown.
+    int TextHeight() const;
     void SyncLeftPanel();
     void DrawTeacherCell(QPainter& painter, int column, int row, const QRect& rect, bool selected);
     void DrawLeftPanelCell(QPainter& painter, int column, int row, const QRect& rect);

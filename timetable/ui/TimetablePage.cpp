@@ -583,6 +583,11 @@ void TimetablePage::UpdatePlanStatusBar(int column, int gridRow)
     ShowStatusTexts(BuildPlanStatus(d_, state_, column, gridRow));
 }
 
+void TimetablePage::ShowSelectedCellStatus()
+{
+    UpdatePlanStatusBar(StringGrid2->Col(), StringGrid2->Row());
+}
+
 void TimetablePage::ShowStatusTexts(const PlanStatusTexts& t)
 {
     if (!t.InPlan) {

@@ -114,6 +114,9 @@ public:
     void StringGrid3DblClick();
     void OpenSplitDialog();
     void UpdatePlanStatusBar(int column, int gridRow);
+    // The cell bar and the status line say again what the selected cell
+    // holds: the plan changed under them (the wizard).
+    void ShowSelectedCellStatus();
     // Fills the cell-info bar and the status line; the split dialog writes
     // its slots' texts here too.
     void ShowStatusTexts(const PlanStatusTexts& texts);

@@ -37,6 +37,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
@@ -426,6 +428,139 @@ TEST_F(TmainClassToolTest, TheTutorBoxFollowsATeacherRename)
     }
 }
 
+// The text a combo box shows, and whether it shows whole in the box's text
+// field at the box's font.
+bool ComboShowsWhole(const QComboBox* box)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = box->isEditable();
+    option.frame = box->hasFrame();
+    option.currentText = box->currentText();
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    // The label is drawn a pixel in from either side of the field.
+    return box->fontMetrics().horizontalAdvance(box->currentText()) <= field.width() - 2;
+}
+
+// Long tutors' names show whole in the tool's tutor box at this system's
+// fonts.
+TEST_F(TmainClassToolTest, ALongTutorNameShowsWholeInTheTutorBox)
+{
+    struct Name {
+        int title; // of the teachers page's list: 2 "mgr ", 5 "dr "
+        const char* first;
+        const char* surname;
+    };
+    const Name names[] = {{2, "Anna", "Kowalska-Nowak"}, {5, "Żaneta", "Ćwierć-Łęcka"}, {4, "Małgorzata", "Wąs"}};
+    for (const Name& name : names) {
+        Tnauczyciel t;
+        t.Title = name.title;
+        t.FirstName = QString::fromUtf8(name.first);
+        t.Surname = QString::fromUtf8(name.surname);
+        D().Teachers.append(t);
+    }
+    tool->FillTutorAndSubjectCombos();
+    ClickBox(0, 0);
+    ASSERT_TRUE(tool->isVisible());
+    for (int i = 0; i < int(std::size(names)); ++i) {
+        const int item = int(D().Teachers.size()) - int(std::size(names)) + i + 1;
+        tool->ComboBox1->setCurrentIndex(item);
+        Q_EMIT tool->ComboBox1->activated(item);
+        SCOPED_TRACE(tool->ComboBox1->currentText().toStdString());
+        ASSERT_TRUE(tool->ComboBox1->currentText().contains(QString::fromUtf8(names[i].surname)));
+        EXPECT_TRUE(ComboShowsWhole(tool->ComboBox1))
+            << tool->ComboBox1->fontMetrics().horizontalAdvance(tool->ComboBox1->currentText()) << " px in a box of "
+            << tool->ComboBox1->width();
+        EXPECT_LE(tool->ComboBox1->mapTo(tool, QPoint(tool->ComboBox1->width(), 0)).x(), tool->width() - 2)
+            << "inside the frame";
+    }
+    EXPECT_EQ(test::CutLabels(tool), QStringList());
+}
+
+// A tutor chosen in the students window opened from the class map shows in
+// the tool's tutor box as soon as the window closes.
+TEST_F(TmainClassToolTest, TheTutorBoxFollowsATutorChosenInTheStudentList)
+{
+    ClickBox(0, 0);
+    ASSERT_TRUE(tool->isVisible());
+    ASSERT_EQ(tool->ComboBox1->currentIndex(), 0);
+    ModalScript modals;
+    modals.Then([](QWidget* w) {
+        auto* tutor = w->findChild<QComboBox*>(QStringLiteral("ComboBox3"));
+        ASSERT_NE(tutor, nullptr);
+        tutor->setCurrentIndex(1);
+        Q_EMIT tutor->activated(1);
+        w->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click(); // "Zamknij"
+    });
+    window->Classes->Listauczniw1->trigger(); // "Lista uczniów dla tej klasy"
+    EXPECT_EQ(modals.Shown(), 1);
+    ASSERT_EQ(D().Cohorts[0][0].FormTutor, 1);
+    EXPECT_TRUE(tool->isVisible());
+    EXPECT_EQ(tool->ComboBox1->currentIndex(), 1);
+}
+
+// A button of the class tool or of the teachers page that its own press
+// disables (the selection it works on goes) leaves the focus on its list,
+// not on the next control of the tab chain ("Wyczyść listę" after "Usuń z
+// listy").
+TEST_F(TmainClassToolTest, AButtonThatDisablesItselfLeavesTheFocusOnItsList)
+{
+    struct Press {
+        const char* button;
+        std::function<void()> show;        // the page and the entry
+        std::function<QListWidget*()> list; // what the button works on, row 0 chosen
+        std::function<QWidget*()> control;
+        QString question; // answered "&Tak"
+    };
+    // The group with a second member, so that "Wyczyść listę" stays enabled
+    // after a member goes.
+    auto groupOfTwo = [this] {
+        Tklasa& group = D().Cohorts[0][2];
+        group.Curriculum = {52, 51}; // 1b, 1a
+        group.Hours = {10, 5};
+        group.CurriculumCount = 2;
+        ClickBox(0, 2);
+    };
+    const Press presses[] = {
+        {"class tool: Usuń z listy", groupOfTwo, [this] { return tool->ListBox2; },
+         [this] { return tool->SpeedButton6; }, QStringLiteral("Czy na pewno chcesz usunąć z listy zaznaczoną pozycję?")},
+        {"class tool: Wyczyść listę", groupOfTwo, [this] { return tool->ListBox2; },
+         [this] { return tool->SpeedButton7; }, QStringLiteral("Czy na pewno chcesz wyczyścić całą listę?")},
+        {"class tool: the profile's Usuń", [this] { ClickBox(0, 0); }, [this] { return tool->CheckListBox1; },
+         [this] { return tool->bitbtn2; },
+         QStringLiteral("Czy na pewno chcesz usunąć profil/kwalifikacje z powyższej listy?")},
+        {"teachers page: Usuń profil", [this] { window->SpeedButton1->click(); },
+         [this] { return window->TeachersPage1->CheckListBox1; },
+         [this] { return window->TeachersPage1->SpeedButton14; },
+         QStringLiteral("Czy na pewno chcesz usunąć profil/kwalifikacje z powyższej listy?")},
+    };
+    for (const Press& press : presses) {
+        SCOPED_TRACE(press.button);
+        window->SpeedButton2->click();
+        press.show();
+        QListWidget* list = press.list();
+        QWidget* control = press.control();
+        ASSERT_TRUE(list->isVisible());
+        QWidget* owner = list->window();
+        owner->activateWindow();
+        ASSERT_TRUE(test::WaitUntil([&] { return owner->isActiveWindow(); }));
+        ASSERT_GE(list->count(), 2);
+        list->setCurrentRow(list->count() - 1);
+        ASSERT_TRUE(control->isEnabled());
+        control->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(control->hasFocus());
+        messages.AnswerYes(press.question);
+        test::SendKeyClick(control, Qt::Key_Space);
+        test::ProcessEventsFor(5);
+        ASSERT_FALSE(control->isEnabled()) << "the press took the selection away";
+        owner->activateWindow();
+        ASSERT_TRUE(test::WaitUntil([&] { return owner->isActiveWindow(); }));
+        EXPECT_EQ(QApplication::focusWidget(), list)
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+        messages.ClearCalls();
+    }
+}
+
 // Both class picks, "Wybierz klasę" of the print options and "Przypisz
 // klasę" of the elective panel: the menu bar stays in its place, disabled
 // with the other controls, its keys dead; nothing in the window moves.
@@ -476,6 +611,89 @@ TEST_F(TmainClassToolTest, AClassPickDisablesTheMenuBarInPlace)
 // The end of a pick for printing shows the print page again and builds the
 // printout at the zoom the page was left at, whether a class was picked or
 // the pick cancelled; only a new visit of the page starts at its opening zoom.
+// Where every shown control of a window stands, by its name, and the
+// window itself.
+QStringList ControlPlaces(QWidget* window)
+{
+    auto place = [](const QString& name, const QRect& r) {
+        return QStringLiteral("%1 at %2,%3 size %4x%5").arg(name).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    QStringList places{place(QStringLiteral("(window)"), window->geometry())};
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible())
+            continue;
+        QString name = w->objectName();
+        if (name.isEmpty())
+            name = QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + w->property("text").toString();
+        places.append(place(name, QRect(w->mapTo(window, QPoint(0, 0)), w->size())));
+    }
+    places.sort();
+    return places;
+}
+
+// A class picked for a printout fills the options window's class label, and
+// nothing in the window moves or grows: the label holds the room of its two
+// lines from the start, and a click aimed at the control under it lands there.
+TEST_F(TmainClassToolTest, APrintPickMovesNoControlOfTheOptionsWindow)
+{
+    struct Pick {
+        const char* name;
+        int kind;
+        std::function<void(TOpcje_druku*)> start;
+        int cohort, entry; // the box pressed, from 0; -1: Esc
+        QString symbol = {}; // the class's symbol, when another
+    };
+    const Pick picks[] = {
+        {"Plan lekcji dla klasy: Wybierz klasę, 1b", PrintClassTimetable,
+         [](TOpcje_druku* o) { o->SpeedButton2->click(); }, 0, 1},
+        {"Lista klas: Wybrany rocznik, ..., 1a", PrintClassList,
+         [](TOpcje_druku* o) {
+             o->RadioButton2->click();
+             o->SpeedButton1->click();
+         }, 0, 0},
+        {"Lista klas: Wybraną klasę, ..., 1b", PrintClassList,
+         [](TOpcje_druku* o) {
+             o->RadioButton3->click();
+             o->SpeedButton1->click();
+         }, 0, 1},
+        {"Plan lekcji dla klasy: Wybierz klasę, a symbol of ten letters", PrintClassTimetable,
+         [](TOpcje_druku* o) { o->SpeedButton2->click(); }, 0, 1, QStringLiteral("WWWWWWWWWW")},
+        {"Plan lekcji dla klasy: Wybierz klasę, Esc", PrintClassTimetable,
+         [](TOpcje_druku* o) { o->SpeedButton2->click(); }, -1, -1},
+    };
+    PrintPage* page = window->PrintPageWidget();
+    TOpcje_druku* options = page->Options;
+    for (const Pick& pick : picks) {
+        SCOPED_TRACE(pick.name);
+        window->SpeedButton1->click();
+        D().CurrentCohort = 0; // nothing chosen yet: the labels are empty
+        D().CurrentClass = 0;
+        window->SpeedButton16->click();
+        page->KindItems[pick.kind - 1]->trigger();
+        ASSERT_TRUE(options->isVisible());
+        QLabel* label = pick.kind == PrintClassList ? options->Label3 : options->Label5;
+        ASSERT_TRUE(label->text().isEmpty());
+        const QStringList before = ControlPlaces(options);
+        if (!pick.symbol.isEmpty())
+            D().Cohorts[pick.cohort][pick.entry].Symbol = pick.symbol;
+
+        pick.start(options);
+        ASSERT_EQ(window->CurrentPage, 2);
+        if (pick.cohort >= 0)
+            ClickBox(pick.cohort, pick.entry);
+        else
+            test::SendKeyClick(window.get(), Qt::Key_Escape);
+        ASSERT_EQ(window->CurrentPage, 4);
+        ASSERT_TRUE(options->isVisible());
+        if (pick.cohort >= 0) {
+            EXPECT_EQ(label->text(), QStringLiteral("Rocznik: 1\nSymbol klasy: ")
+                                         + D().Cohorts[pick.cohort][pick.entry].Symbol.str());
+        }
+        EXPECT_EQ(ControlPlaces(options), before);
+        EXPECT_EQ(test::CutLabels(options), QStringList());
+    }
+}
+
 TEST_F(TmainClassToolTest, APrintPickLeavesTheZoomAsItWas)
 {
     ClickBox(0, 1);

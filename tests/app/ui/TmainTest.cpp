@@ -688,6 +688,85 @@ TEST_F(TmainTest, TheTeachersTimetablesFollowTheZoomAndTheCellSize)
     EXPECT_TRUE(messages.Calls().isEmpty());
 }
 
+// A long teacher's name shows whole in the header of its column of the
+// teachers' timetables at every zoom and cell size; a column whose name
+// fits keeps the width of the others.
+TEST_F(TmainTest, ALongTeacherNameShowsWholeInItsHeaderOnTheTeachersTimetables)
+{
+    ProjectData school = SmallSchool(QStringLiteral("Kowalska-Nowak"));
+    school.Teachers[0].Title = 2; // "mgr "
+    Tnauczyciel zaneta;
+    zaneta.Title = 5; // "dr "
+    zaneta.FirstName = QStringLiteral("Żaneta");
+    zaneta.Surname = QStringLiteral("Ćwierć-Łęcka");
+    school.Teachers.append(zaneta);
+    Tnauczyciel jan;
+    jan.FirstName = QStringLiteral("Jan");
+    jan.Surname = QStringLiteral("Bąk");
+    school.Teachers.append(jan);
+    auto window = Start(WriteProject(QStringLiteral("szkola.fpl"), school));
+    window->Dyury1->trigger();
+    ASSERT_EQ(window->CurrentPage, 5);
+    TeacherPlanPage* page = window->TeacherPlans;
+    ASSERT_EQ(page->StringGrid4->ColCount(), 3);
+    const QString names[] = {QStringLiteral("mgr Anna Kowalska-Nowak"), QStringLiteral("dr Żaneta Ćwierć-Łęcka"),
+                             QStringLiteral("Pan Jan Bąk")};
+    auto check = [&](const char* what) {
+        SCOPED_TRACE(what);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(page->HeaderShown(c), names[c]) << "column " << c << ", " << page->StringGrid4->ColWidth(c)
+                                                      << " px";
+    };
+    check("at the start");
+    EXPECT_EQ(page->StringGrid4->ColWidth(2), page->StringGrid4->DefaultColWidth()) << "a short name";
+    EXPECT_GT(page->StringGrid4->ColWidth(0), page->StringGrid4->DefaultColWidth());
+    for (int i = 0; i < CellSizeCount; ++i) {
+        window->CellSizeItems[i]->trigger();
+        check(window->CellSizeItems[i]->text().toUtf8().constData());
+    }
+    window->Wywietl3->trigger();
+    for (QToolButton* zoom : {window->Timetable->SpeedButton27, window->Timetable->SpeedButton27,
+                              window->Timetable->SpeedButton26, window->Timetable->SpeedButton26,
+                              window->Timetable->SpeedButton26, window->Timetable->SpeedButton26}) {
+        window->Wywietl3->trigger();
+        zoom->click();
+        window->Dyury1->trigger();
+        check(zoom->toolTip().toUtf8().constData());
+    }
+    EXPECT_TRUE(messages.Calls().isEmpty());
+}
+
+// "Plan zajęć" of the teachers page brings the teacher's column wholly into
+// view on the teachers' timetables when the columns before it are wider
+// than the others for their long names.
+TEST_F(TmainTest, ATeacherShownFromTheTeachersPageIsWhollyInViewPastWideColumns)
+{
+    SchoolFixture school;
+    school.FormPeriod().Subject(QStringLiteral("Matematyka"));
+    const int count = 14;
+    for (int i = 0; i < count; ++i)
+        school.Teacher(QStringLiteral("Małgorzata"), QStringLiteral("Kowalska-Nowak ") + QString::number(i), {1});
+    ProjectData d = school.Cohort().Class(QStringLiteral("a"), 28).StandardHours(6).ShapePlan().Build();
+    for (Tnauczyciel& t : d.Teachers)
+        t.Title = 4; // "mgr inż. "
+    auto window = Start(WriteProject(QStringLiteral("szkola.fpl"), d));
+    window->resize(900, 600);
+    window->SpeedButton1->click();
+    for (const int teacher : {count - 1, count / 2, 0}) {
+        SCOPED_TRACE(teacher);
+        window->TeachersPage1->StringGrid1->SetSelection(0, window->Data().TeacherOrder.indexOf(teacher));
+        ASSERT_EQ(window->TeachersPage1->SelectedTeacher(), teacher);
+        window->TeachersPage1->SpeedButton54->click();
+        ASSERT_EQ(window->CurrentPage, 5);
+        const StringGrid* grid = window->TeacherPlans->StringGrid4;
+        ASSERT_GT(grid->ColWidth(teacher), grid->DefaultColWidth());
+        const QRect header = grid->CellRect(teacher, 0);
+        EXPECT_TRUE(grid->viewport()->rect().contains(header)) << header.x() << "+" << header.width() << " in "
+                                                               << grid->viewport()->width();
+        window->SpeedButton1->click();
+    }
+}
+
 // The class names (row 0) and the teachers' names are in view on every
 // show of the timetable and the teachers' timetables, whatever happened to
 // the grid while its page was away: the lesson-hours command from the menu

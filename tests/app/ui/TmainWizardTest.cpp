@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -35,6 +36,7 @@ namespace {
 
 using test::MemorySettings;
 using test::NoIndex;
+using test::PlacedLessons;
 using test::SchoolFixture;
 using test::ScopedMessageService;
 using test::ScopedSettingsStore;
@@ -60,13 +62,9 @@ ProjectData School()
         .Build();
 }
 
-int PlacedLessons(const ProjectData& d)
+bool AnyOf(const QStringList& texts, const QString& part)
 {
-    int n = 0;
-    for (const PlanRow& row : d.Plan)
-        for (const Tkomorka& cell : row)
-            n += cell.Weeks[1].HasLesson() ? 1 : 0;
-    return n;
+    return std::any_of(texts.begin(), texts.end(), [&](const QString& t) { return t.contains(part); });
 }
 
 // Every control's own enabled state and every menu item's.
@@ -215,6 +213,31 @@ TEST_F(TmainWizardTest, ACompleteRunEndsWithTheReportAndTheErrorMarkers)
     EXPECT_EQ(markers, 1);
     EXPECT_GE(repaints, 1);
     EXPECT_FALSE(settings.Value(QStringLiteral("KreatorO5")).isEmpty()) << "the criteria were stored";
+}
+
+// After the run the cell bar under the timetable and the status line name
+// what the selected cell now holds, as choosing the cell again shows it,
+// not what it held before the wizard.
+TEST_F(TmainWizardTest, AfterTheRunTheStatusNamesWhatTheSelectedCellNowHolds)
+{
+    TimetablePage* page = window->Timetable;
+    ASSERT_EQ(page->StringGrid2->Col(), 0);
+    ASSERT_EQ(page->StringGrid2->Row(), 1); // 1a, Monday lesson 1, empty
+    ASSERT_FALSE(window->Data().Plan[0][0].Weeks[1].HasLesson());
+    auto shown = [&] {
+        return QStringList{page->Label25->text(), page->Label26->text(), page->Label27->text(),
+                           page->Label30->text(), window->Label3->text()};
+    };
+    const QStringList before = shown();
+    configure = [](TWizard& w) { w.CheckBox5->setChecked(false); };
+    RunWizard();
+    ASSERT_TRUE(reportShown);
+    ASSERT_TRUE(window->Data().Plan[0][0].Weeks[1].HasLesson());
+    const QStringList after = shown();
+    EXPECT_NE(after, before);
+    page->StringGrid2SelectCell(0, 1);
+    EXPECT_EQ(after, shown()) << after.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(AnyOf(after, QStringLiteral("Matematyka"))) << after.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(TmainWizardTest, DecliningTheClearingQuestionChangesNothingAndOpensNoReport)

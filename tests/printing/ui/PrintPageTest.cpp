@@ -7,7 +7,10 @@
 #include "printing/ui/TOpcje_druku.h"
 #include "editors/ui/Tedycjaprofili.h"
 #include "editors/ui/Tgodz_lekcyjne.h"
+#include "records/ui/Tadd_uczen.h"
+#include "records/ui/Tskalaocen.h"
 #include "records/ui/Tunczniowie.h"
+#include "platform/ui/StringGrid.h"
 #include "school/TimeOfDay.h"
 #include "platform/ui/QtPrintService.h"
 
@@ -322,7 +325,9 @@ TEST_F(PrintPageTest, AnOptionClickScrollsTheThumbnailOfPageOneIntoView)
 
 // The options window follows a drag on its title strip itself, and the main
 // window's shortcuts work straight after a press there (Ctrl+U opens the
-// student list).
+// student list). The offscreen platform has no window manager to hand the
+// move to: this case runs under openbox as well (under_window_manager.sh),
+// where a move handed over leaves the window where it was.
 TEST_F(PrintPageTest, TheOptionsWindowMovesByItsStripAndCtrlUWorksAfterAPressThere)
 {
     OpenPage();
@@ -347,10 +352,207 @@ TEST_F(PrintPageTest, TheOptionsWindowMovesByItsStripAndCtrlUWorksAfterAPressThe
         }
     });
     watch.start();
+    // A window manager gives the keyboard to a window in its own time.
+    ASSERT_TRUE(test::WaitUntil([] { return QApplication::activeWindow() != nullptr; }))
+        << "no window of the program has the keyboard";
     test::SendWindowKeyClick(o, Qt::Key_U, Qt::ControlModifier, QStringLiteral("\x15"));
     test::ProcessEventsFor(10);
     watch.stop();
     EXPECT_TRUE(opened) << "Ctrl+U opened the student list";
+}
+
+// Every text the document's pages hold, the pages not drawn yet among them.
+QStringList DocumentTexts(const PageDocument& document)
+{
+    QStringList texts;
+    for (int p = 1; p <= document.PageCount(); ++p)
+        texts += TextCapturingPrinter::PageTexts(document, p);
+    return texts;
+}
+
+// One cohort of 1a and 1b, two teachers, two students of 1a graded in
+// Matematyka on the standard scale; a template with the first student's
+// name and his Matematyka grade in words.
+ProjectData StudentSchool()
+{
+    SchoolFixture f;
+    f.FormPeriod().Subject(QStringLiteral("Matematyka")).StandardGradeScales();
+    f.Teacher(QStringLiteral("Anna"), QStringLiteral("Nowak"), {1});
+    f.Teacher(QStringLiteral("Olga"), QStringLiteral("Wrona"), {1});
+    f.Cohort().Class(QStringLiteral("a")).Curriculum(1, 4).Class(QStringLiteral("b")).Curriculum(1, 4);
+    f.StandardHours(6).ShapePlan();
+    f.Student(QStringLiteral("Adam"), QStringLiteral("Lis"), 1, 1, SexMale).Grade(1, QStringLiteral("4"));
+    f.Student(QStringLiteral("Ewa"), QStringLiteral("Sowa"), 1, 1, SexFemale).Grade(1, QStringLiteral("3"));
+    f.Template(QStringLiteral("Świadectwo"));
+    f.Field(1, 3, 3, 20, 20, 120, 30);
+    f.Field(1, 3, 8, 20, 40, 120, 50);
+    ProjectData d = f.Build();
+    d.DocTemplate.Fields[1].GradeSubjectMet = 2; // Matematyka
+    d.DocTemplate.Fields[1].GradeSubjectNotMet = 2;
+    d.DocDataRange = {0};
+    return d;
+}
+
+// With the print page in view, what is changed in the students window
+// (Ctrl+U) reaches the preview as soon as the window closes: its document
+// holds the project as it now is, as the print does.
+TEST_F(PrintPageTest, WhatTheStudentsWindowChangesReachesThePreview)
+{
+    auto selectRow = [](Tunczniowie* w, int row) {
+        w->ListBox1->clearSelection();
+        w->ListBox1->setCurrentRow(row);
+        w->ListBox1->item(row)->setSelected(true);
+    };
+    // Presses a button of the window after this step: the dialog it opens
+    // is the script's next step.
+    auto pressLater = [](QPushButton* button) { QTimer::singleShot(0, button, [button] { button->click(); }); };
+    auto close = [](QWidget* w) { static_cast<Tunczniowie*>(w)->BitBtn1->click(); };
+    // "Zmień dane" on the first student, `text` typed into `field` of the
+    // student's window, "Zmień"; then `then` in the students window.
+    auto changeFirst = [&](QLineEdit* Tadd_uczen::*field, const QString& text,
+                           const std::function<void(QWidget*)>& then) {
+        return [&selectRow, &pressLater, field, text, then](test::ModalScript& m) {
+            m.Then([&selectRow, &pressLater](QWidget* w) {
+                  auto* list = static_cast<Tunczniowie*>(w);
+                  selectRow(list, 0);
+                  pressLater(list->BitBtn6);
+              })
+                .Then([field, text](QWidget* w) {
+                    auto* dialog = static_cast<Tadd_uczen*>(w);
+                    test::TypeInto(dialog->*field, text);
+                    dialog->BitBtn1->click(); // "Zmień"
+                })
+                .Then(then);
+        };
+    };
+
+    struct Row {
+        const char* change;
+        int kind;
+        std::function<void(test::ModalScript&)> script; // the students window and what it opens
+        QString now;  // a part of a text the preview holds after the change, not before
+        QString gone; // a text the preview held before and holds no more
+        QAction* opens = nullptr; // the menu item that opens the window; Ctrl+U when none
+    };
+    const Row rows[] = {
+        {"Zmień dane: a student renamed", PrintClassList,
+         changeFirst(&Tadd_uczen::Edit1, QStringLiteral("Adrian"), close),
+         QStringLiteral("Adrian Lis"), QStringLiteral("Adam Lis")},
+        {"Wychowawca klasy: a tutor chosen", PrintClassList,
+         [&](test::ModalScript& m) {
+             m.Then([](QWidget* w) {
+                 auto* list = static_cast<Tunczniowie*>(w);
+                 list->ComboBox3->setCurrentIndex(2);
+                 Q_EMIT list->ComboBox3->activated(2);
+                 list->BitBtn1->click();
+             });
+         },
+         QStringLiteral("Klasa 1a     Wychowawca "), QStringLiteral("Klasa 1a     Brak wychowawcy")},
+        {"Nowy uczeń: a student added", PrintClassList,
+         [&](test::ModalScript& m) {
+             m.Then([&](QWidget* w) { pressLater(static_cast<Tunczniowie*>(w)->BitBtn3); })
+                 .Then([](QWidget* w) {
+                     auto* dialog = static_cast<Tadd_uczen*>(w);
+                     test::TypeInto(dialog->Edit1, QStringLiteral("Olaf"));
+                     test::TypeInto(dialog->Edit2, QStringLiteral("Kruk"));
+                     dialog->ComboBox1->setCurrentIndex(1);
+                     dialog->BitBtn1->click(); // "Dodaj"
+                 })
+                 .Then(close);
+         },
+         QStringLiteral("Olaf Kruk"), QString()},
+        {"Usuń pozycję: a student deleted", PrintClassList,
+         [&](test::ModalScript& m) {
+             messages.AnswerYes(QStringLiteral("Czy na pewno chcesz usunąć ucznia z listy?"));
+             m.Then([&](QWidget* w) {
+                 auto* list = static_cast<Tunczniowie*>(w);
+                 selectRow(list, 1);
+                 list->BitBtn4->click();
+                 list->BitBtn1->click();
+             });
+         },
+         QString(), QStringLiteral("Ewa Sowa")},
+        {"a drop on 1b: a student moved", PrintClassList,
+         [&](test::ModalScript& m) {
+             m.Then([&](QWidget* w) {
+                 auto* list = static_cast<Tunczniowie*>(w);
+                 selectRow(list, 0);
+                 for (int node = 0; node < list->Nodes().size(); ++node)
+                     if (list->Nodes()[node].Text == QStringLiteral("1b"))
+                         list->DropOnNode(node);
+                 list->BitBtn1->click();
+             });
+         },
+         QString(), QStringLiteral("Nie przypisano żadnego ucznia")},
+        {"serial documents: the student renamed", PrintSerialDocuments,
+         changeFirst(&Tadd_uczen::Edit2, QStringLiteral("Lisowski"),
+                     [&](QWidget* w) {
+                         // The list is filled again: chosen once more for the documents.
+                         auto* list = static_cast<Tunczniowie*>(w);
+                         selectRow(list, 0);
+                         list->BitBtn1->click();
+                     }),
+         QStringLiteral("Adam Lisowski"), QStringLiteral("Adam Lis")},
+        {"serial documents: a grade typed", PrintSerialDocuments,
+         [&](test::ModalScript& m) {
+             m.Then([&](QWidget* w) {
+                 auto* list = static_cast<Tunczniowie*>(w);
+                 selectRow(list, 0);
+                 test::TypeIntoCell(list->StringGrid1, 0, 1, QStringLiteral("5"));
+                 list->BitBtn1->click();
+             });
+         },
+         QStringLiteral("bardzo dobry"), QStringLiteral("dobry")},
+        {"Skala ocen: a grade's name", PrintSerialDocuments,
+         [&](test::ModalScript& m) {
+             m.Then([&](QWidget* w) {
+                 auto* dialog = static_cast<Tskalaocen*>(w);
+                 const QList<Tocena>& grades = window->Data().GradeScaleGrades[0];
+                 int row = 0;
+                 while (row < grades.size() && grades[row].Symbol.str() != QStringLiteral("4"))
+                     ++row;
+                 test::TypeIntoCell(dialog->StringGrid1, 2, row, QStringLiteral("dobry plus"));
+                 dialog->BitBtn1->click();
+             });
+         },
+         QStringLiteral("dobry plus"), QStringLiteral("dobry"), window->Skalaocen1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.change);
+        window->SpeedButton1->click();
+        window->Data() = StudentSchool();
+        ReshapePlan(window->Data());
+        OpenPage();
+        ChooseKind(row.kind);
+        page->Options->CheckBox19->setChecked(true); // "Drukuj listę uczniów"
+        Q_EMIT page->Options->CheckBox19->clicked(true);
+        ASSERT_TRUE(page->isVisible());
+        auto holds = [](const QStringList& texts, const QString& part) { return AnyContains(texts, part); };
+        const QStringList before = DocumentTexts(Document());
+        if (!row.now.isEmpty()) {
+            ASSERT_FALSE(holds(before, row.now)) << before.join(QLatin1Char('|')).toStdString();
+        }
+        if (!row.gone.isEmpty()) {
+            ASSERT_TRUE(before.contains(row.gone)) << before.join(QLatin1Char('|')).toStdString();
+        }
+
+        {
+            test::ModalScript modals;
+            row.script(modals);
+            (row.opens ? row.opens : window->Listaklas1)->trigger();
+            EXPECT_EQ(modals.PendingSteps(), 0);
+            EXPECT_EQ(modals.Unexpected(), 0);
+        }
+        ASSERT_EQ(window->CurrentPage, 4);
+        const QStringList after = DocumentTexts(Document());
+        if (!row.now.isEmpty()) {
+            EXPECT_TRUE(holds(after, row.now)) << after.join(QLatin1Char('|')).toStdString();
+        }
+        if (!row.gone.isEmpty()) {
+            EXPECT_FALSE(after.contains(row.gone)) << after.join(QLatin1Char('|')).toStdString();
+        }
+        messages.ClearCalls();
+    }
 }
 
 // The main window's status line says a printout is being prepared while it

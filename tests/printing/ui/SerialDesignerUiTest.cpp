@@ -351,7 +351,7 @@ TEST_F(SerialDesignerUiTest, SwitchingKindsOrPagesLeavesNoSelection)
     EXPECT_EQ(page->Designer().SelectedField, 0);
 }
 
-TEST_F(SerialDesignerUiTest, ZapiszOtworzAndNowyWzorLeaveNoSelectionAndItsCommandsOff)
+TEST_F(SerialDesignerUiTest, ZapiszOtworzNowyWzorAndASavedProjectLeaveNoSelectionAndItsCommandsOff)
 {
     AddSerialField(Template(), 1, DocFieldText, DocSourceAddress, 20, 10, 60, 20);
     Template().Fields[0].AutoSize = 0;
@@ -388,6 +388,15 @@ TEST_F(SerialDesignerUiTest, ZapiszOtworzAndNowyWzorLeaveNoSelectionAndItsComman
     messages.AnswerYes(QStringLiteral("Czy na pewno chcesz stworzyć nowy projekt świadectwa"));
     options->SpeedButton6->click();
     expectNoSelection("Nowy wzór");
+
+    // The project saved (Ctrl+S): the file holds no mark, and the designer
+    // keeps none.
+    AddSerialField(Template(), 1, DocFieldText, DocSourceAddress, 20, 10, 60, 20);
+    Template().Fields[0].AutoSize = 0;
+    page->BuildSerialDocument();
+    select();
+    window->Zapisz1->trigger();
+    expectNoSelection("Zapisz projekt");
 }
 
 TEST_F(SerialDesignerUiTest, ASeriesOfFieldsSavedAndOpenedAsATemplate)

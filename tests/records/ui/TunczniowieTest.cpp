@@ -65,12 +65,6 @@ ProjectData School()
         .Build();
 }
 
-void Type(QLineEdit* edit, const QString& text)
-{
-    edit->setText(text);
-    Q_EMIT edit->textEdited(text);
-}
-
 // Runs `drive` on the next modal window of type T once it is shown.
 template <class T>
 void WhenModal(QObject* context, std::function<void(T*)> drive, bool* ran)
@@ -118,8 +112,8 @@ TEST_F(TunczniowieTest, ANewStudentThroughTheDialog)
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Nowy uczeń"));
         EXPECT_EQ(dialog->BitBtn1->text(), QStringLiteral("Dodaj"));
         EXPECT_FALSE(dialog->Panel1->isVisible());
-        Type(dialog->Edit1, QStringLiteral("łucja"));
-        Type(dialog->Edit2, QStringLiteral("nowak-żak"));
+        test::TypeInto(dialog->Edit1, QStringLiteral("łucja"));
+        test::TypeInto(dialog->Edit2, QStringLiteral("nowak-żak"));
         dialog->BitBtn1->click(); // no sex chosen: stays open
         EXPECT_TRUE(dialog->isVisible());
         dialog->ComboBox1->setCurrentIndex(2);
@@ -222,15 +216,7 @@ TEST_F(TunczniowieTest, GradesTypedForTwoSelectedStudentsLandInTheRightStudentAn
     EXPECT_EQ(window.StringGrid2->Cell(0, 2), QStringLiteral("Matematyka"));
     EXPECT_FALSE(grid->SelectCell(0, 0)); // the names cannot be chosen
 
-    auto typeInto = [grid](int col, int row, const QString& text) {
-        ASSERT_TRUE(grid->SelectCell(col, row));
-        grid->ShowEditor();
-        ASSERT_TRUE(grid->IsEditorOpen());
-        auto* editor = grid->viewport()->findChild<QLineEdit*>();
-        ASSERT_NE(editor, nullptr);
-        Type(editor, text);
-        grid->HideEditor();
-    };
+    auto typeInto = [grid](int col, int row, const QString& text) { test::TypeIntoCell(grid, col, row, text); };
     typeInto(1, 1, QStringLiteral("5"));  // Jan, Polski
     typeInto(0, 2, QStringLiteral("bz")); // Anna, Matematyka
     typeInto(0, 3, QStringLiteral("6"));  // Anna, Zachowanie: not on its scale
@@ -302,8 +288,8 @@ TEST_F(TunczniowieTest, ASearchThroughItsDialogShowsTheResultNode)
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Szukaj ucznia"));
         EXPECT_TRUE(dialog->Panel1->isVisible());
         EXPECT_TRUE(dialog->CheckBox2->isEnabled());
-        Type(dialog->Edit2, QStringLiteral("SOW"));
-        Type(dialog->Edit4, QStringLiteral("5, 6"));
+        test::TypeInto(dialog->Edit2, QStringLiteral("SOW"));
+        test::TypeInto(dialog->Edit4, QStringLiteral("5, 6"));
         dialog->BitBtn1->click();
     }, &ran);
     window.BitBtn5->click();
@@ -315,7 +301,7 @@ TEST_F(TunczniowieTest, ASearchThroughItsDialogShowsTheResultNode)
 
     // Nothing found: the message, and the list stays.
     WhenModal<Tadd_uczen>(&window, [](Tadd_uczen* dialog) {
-        Type(dialog->Edit1, QStringLiteral("Zenon"));
+        test::TypeInto(dialog->Edit1, QStringLiteral("Zenon"));
         dialog->BitBtn1->click();
     }, &ran);
     window.BitBtn5->click();
@@ -352,6 +338,61 @@ TEST_F(TunczniowieTest, DeletingTheSelectedRowsAndChoosingATutor)
     window.ComboBox3->setCurrentIndex(1);
     Q_EMIT window.ComboBox3->activated(1);
     EXPECT_EQ(d.Cohorts[0][0].FormTutor, 1);
+}
+
+// A button that its own press disables ("&Zmień dane" and "&Usuń pozycję"
+// take the selection away) hands the focus to the student list, never to
+// the next button, "Usuń wszystkich uczniów", where a stray Space would
+// ask to delete every student.
+TEST_F(TunczniowieTest, AButtonThatDisablesItselfLeavesTheFocusOnTheList)
+{
+    struct Press {
+        const char* button;
+        std::function<QPushButton*(Tunczniowie&)> control;
+        // Answers the question or works the dialog the press brings; `ran` is set when it ran.
+        std::function<void(Tunczniowie&, bool& ran)> answer;
+    };
+    const Press presses[] = {
+        {"&Zmień dane", [](Tunczniowie& w) { return w.BitBtn6; },
+         [](Tunczniowie& w, bool& ran) {
+             WhenModal<Tadd_uczen>(&w, [](Tadd_uczen* dialog) {
+                 test::TypeInto(dialog->Edit1, QStringLiteral("Anita"));
+                 dialog->BitBtn1->click(); // "Zmień"
+             }, &ran);
+         }},
+        {"&Usuń pozycję", [](Tunczniowie& w) { return w.BitBtn4; },
+         [this](Tunczniowie&, bool& ran) {
+             messages.AnswerYes(QStringLiteral("Czy na pewno chcesz usunąć ucznia z listy?"));
+             ran = true;
+         }},
+    };
+    for (const Press& press : presses) {
+        SCOPED_TRACE(press.button);
+        d = School();
+        Tunczniowie window(d, 1, 1);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(test::WaitUntil([&] { return window.isActiveWindow(); }));
+        window.ListBox1->setCurrentRow(0);
+        window.ListBox1->item(0)->setSelected(true);
+        QPushButton* button = press.control(window);
+        ASSERT_TRUE(button->isEnabled());
+        button->setFocus();
+        ASSERT_TRUE(button->hasFocus());
+        bool ran = false;
+        press.answer(window, ran);
+        test::SendKeyClick(button, Qt::Key_Space);
+        test::ProcessEventsFor(5);
+        ASSERT_TRUE(ran);
+        ASSERT_FALSE(button->isEnabled()) << "the press took the selection away";
+        // A dialog the press opened has gone: the window is active again.
+        window.activateWindow();
+        ASSERT_TRUE(test::WaitUntil([&] { return window.isActiveWindow(); }));
+        EXPECT_EQ(QApplication::focusWidget(), window.ListBox1)
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+        EXPECT_FALSE(window.BitBtn2->hasFocus());
+        messages.ClearCalls();
+    }
 }
 
 TEST_F(TunczniowieTest, TheMenuOpensTheStudentListAndTheGradeScales)
@@ -431,14 +472,7 @@ TEST_F(TskalaocenTest, TypedCellsAreStoredLowerCaseAndOnlyWhenChanged)
     StringGrid* grid = dialog.StringGrid1;
     ASSERT_TRUE(grid->isVisible());
     ASSERT_EQ(grid->RowCount(), 13);
-    auto typeInto = [grid](int col, int row, const QString& text) {
-        ASSERT_TRUE(grid->SelectCell(col, row));
-        grid->ShowEditor();
-        auto* editor = grid->viewport()->findChild<QLineEdit*>();
-        ASSERT_NE(editor, nullptr);
-        Type(editor, text);
-        grid->HideEditor();
-    };
+    auto typeInto = [grid](int col, int row, const QString& text) { test::TypeIntoCell(grid, col, row, text); };
     typeInto(0, 2, QStringLiteral("Bz"));
     typeInto(2, 2, QStringLiteral("DOSTATECZNY PLUS"));
     EXPECT_EQ(QString(d.GradeScaleGrades[0][2].Symbol), QStringLiteral("b"));

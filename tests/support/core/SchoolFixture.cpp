@@ -32,6 +32,15 @@ int PlanRowOf(const ProjectData& d, int day, int lesson)
     return PlanRowOf(day, lesson, d.HoursPerDay);
 }
 
+int PlacedLessons(const ProjectData& d)
+{
+    int n = 0;
+    for (const PlanRow& row : d.Plan)
+        for (const Tkomorka& cell : row)
+            n += cell.Weeks[1].HasLesson() ? 1 : 0;
+    return n;
+}
+
 namespace {
 int Stored(int index) { return index < 0 ? 0 : index + 1; }
 } // namespace

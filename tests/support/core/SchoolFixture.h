@@ -49,6 +49,8 @@ double TimeText(const QString& text);
 // hoursPerDay rows a day.
 constexpr int PlanRowOf(int day, int lesson, int hoursPerDay) { return (day - 1) * hoursPerDay + (lesson - 1); }
 int PlanRowOf(const ProjectData& d, int day, int lesson);
+// The cells of the plan with a lesson in week slot 1.
+int PlacedLessons(const ProjectData& d);
 
 // A member class of an elective group: cohort and class from 1, and the
 // number of its students the group takes.

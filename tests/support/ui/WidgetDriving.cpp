@@ -1,9 +1,12 @@
 #include "support/ui/WidgetDriving.h"
 
+#include "platform/ui/StringGrid.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
 #include <QThread>
@@ -13,6 +16,23 @@
 #include <gtest/gtest.h>
 
 namespace quib::test {
+
+void TypeInto(QLineEdit* edit, const QString& text)
+{
+    edit->setText(text);
+    Q_EMIT edit->textEdited(text);
+}
+
+void TypeIntoCell(StringGrid* grid, int column, int row, const QString& text)
+{
+    ASSERT_TRUE(grid->SelectCell(column, row));
+    grid->ShowEditor();
+    ASSERT_TRUE(grid->IsEditorOpen());
+    auto* editor = grid->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    TypeInto(editor, text);
+    grid->HideEditor();
+}
 
 bool WaitUntil(const std::function<bool()>& done, int limitMs)
 {

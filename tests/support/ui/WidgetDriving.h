@@ -9,7 +9,12 @@
 
 #include <functional>
 
+class QLineEdit;
 class QWidget;
+
+namespace quib {
+class StringGrid;
+}
 
 namespace quib::test {
 
@@ -49,6 +54,12 @@ void SendMouseRelease(QWidget* widget, QPoint pos, Qt::MouseButton button = Qt::
 // button, as the window system gives it: to the top-level window (a menu's
 // own), which finds the control under the point, with its grabs and popups.
 void SendWindowMouseClick(QWidget* widget, QPoint pos);
+
+// Types into a line edit as a user does: the text and its user signal.
+void TypeInto(QLineEdit* edit, const QString& text);
+// Types into a cell of the grid through its editor: the cell selected, the
+// editor opened, the text typed, the editor closed.
+void TypeIntoCell(StringGrid* grid, int column, int row, const QString& text);
 
 // The texts of the shown labels of `window` that do not show whole at the
 // fonts of this system: narrower or lower than their text needs (wrapped
